@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang (build-fuzz/) and runs each for the given
+# seconds (default 20), starting from the corpus in fuzz/corpus/<name> when present.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-20}
+CORVANE_BUILD_DIR=build-fuzz scripts/build.sh -DCORVANE_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++-14 \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo
+shopt -s nullglob
+for target in build-fuzz/fuzz/fuzz_*; do
+  [ -x "$target" ] || continue
+  name=${target##*/fuzz_}
+  work=$(mktemp -d)
+  corpus=()
+  [ -d "fuzz/corpus/$name" ] && corpus=("fuzz/corpus/$name")
+  echo "fuzzing $name for ${seconds}s"
+  log="$work.log"
+  status=0
+  "$target" -max_total_time="$seconds" -print_final_stats=1 "$work" "${corpus[@]}" >"$log" 2>&1 || status=$?
+  grep -E '^stat::number_of_executed_units' "$log" || true
+  rm -rf "$work"
+  if [ "$status" -ne 0 ]; then
+    tail -n 60 "$log"
+    echo "fuzz target $name found a fault (crash input saved in the current folder)"
+    exit 1
+  fi
+  rm -f "$log"
+done

@@ -1,0 +1,23 @@
+// Every message box, input box and file dialog of the editor goes through this
+// interface, so that tests can answer them and see what was asked.
+#pragma once
+
+#include <QString>
+
+namespace corvane {
+
+class DialogService {
+public:
+    virtual ~DialogService() = default;
+    // Yes/No box with "Are you sure?"-style text; true only for Yes.
+    virtual bool confirm(const QString& caption, const QString& text) = 0;
+    // One-line input box; Cancel returns `preset`.
+    virtual QString inputText(const QString& caption, const QString& prompt, const QString& preset) = 0;
+    // File dialogs; an empty result means cancelled.
+    virtual QString openFileName() = 0;
+    virtual QString saveFileName() = 0;
+    virtual void error(const QString& caption, const QString& text) = 0;
+    virtual void warning(const QString& caption, const QString& text) = 0;
+};
+
+}  // namespace corvane

@@ -1,0 +1,68 @@
+// A dialog service for tests: answers come from queues set by the test, and
+// every question asked is recorded so the test can check it.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <vector>
+
+#include "app/ui/DialogService.h"
+
+namespace corvane::test {
+
+class ScriptedDialogs : public DialogService {
+public:
+    struct Asked {
+        QString kind;     // "confirm", "input", "open", "save", "error", "warning"
+        QString caption;
+        QString text;
+    };
+
+    std::deque<bool> confirmAnswers;      // empty: answers No
+    std::deque<QString> inputAnswers;     // empty: Cancel (returns the preset)
+    std::deque<QString> openAnswers;      // empty: cancelled
+    std::deque<QString> saveAnswers;      // empty: cancelled
+    std::vector<Asked> asked;
+
+    bool confirm(const QString& caption, const QString& text) override {
+        asked.push_back({"confirm", caption, text});
+        if (confirmAnswers.empty()) return false;
+        bool answer = confirmAnswers.front();
+        confirmAnswers.pop_front();
+        return answer;
+    }
+    QString inputText(const QString& caption, const QString& prompt, const QString& preset) override {
+        asked.push_back({"input", caption, prompt});
+        if (inputAnswers.empty()) return preset;
+        QString answer = inputAnswers.front();
+        inputAnswers.pop_front();
+        return answer;
+    }
+    QString openFileName() override { return take("open", openAnswers); }
+    QString saveFileName() override { return take("save", saveAnswers); }
+    void error(const QString& caption, const QString& text) override { asked.push_back({"error", caption, text}); }
+    void warning(const QString& caption, const QString& text) override { asked.push_back({"warning", caption, text}); }
+
+    int count(const QString& kind) const {
+        int n = 0;
+        for (const auto& a : asked) n += a.kind == kind;
+        return n;
+    }
+    const Asked* last(const QString& kind) const {
+        for (auto it = asked.rbegin(); it != asked.rend(); ++it)
+            if (it->kind == kind) return &*it;
+        return nullptr;
+    }
+
+private:
+    QString take(const QString& kind, std::deque<QString>& answers) {
+        asked.push_back({kind, {}, {}});
+        if (answers.empty()) return {};
+        QString answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+};
+
+}  // namespace corvane::test

@@ -1,0 +1,28 @@
+// A page host for page tests: its own model, scripted dialogs, an Image Editor
+// window, and a count of Episodes page refreshes asked for.
+#pragma once
+
+#include "app/ui/PageHost.h"
+#include "pictures/ui/TForm2.h"
+#include "support/ScriptedDialogs.h"
+
+namespace corvane::test {
+
+class TestHost : public PageHost {
+public:
+    TestHost() : model_(AllocateModel()) { ResetModelSelections(*model_); }
+    EditorModel& model() override { return *model_; }
+    DialogService& dialogs() override { return dialogs_; }
+    void RefreshEpisodesPage() override { ++refreshes; }
+    TForm2& imageEditor() override { return form2_; }
+
+    ScriptedDialogs& scripted() { return dialogs_; }
+    int refreshes = 0;
+
+private:
+    ModelPtr model_;
+    ScriptedDialogs dialogs_;
+    TForm2 form2_;
+};
+
+}  // namespace corvane::test
