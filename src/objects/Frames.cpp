@@ -1,0 +1,66 @@
+#include "objects/Frames.h"
+
+#include <array>
+
+#include "objects/ObjectTypes.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr std::array<const char*, kAnimationCount> kAnimationNames = {
+    "Wait", "Walk", "Walk left", "Walk right", "Walk back", "Attack", "Die"};
+
+bool NamesPicture(const ObjectRecord& object, std::int32_t entry) {
+    return entry >= 1 && entry <= object.pictureCount;
+}
+
+}  // namespace
+
+const char* AnimationName(int animation) {
+    return animation >= 0 && animation < kAnimationCount ? kAnimationNames[static_cast<std::size_t>(animation)]
+                                                         : nullptr;
+}
+
+int FrameEntryIndex(int column, int row) {
+    if (column < 0 || column >= kAnimationCount || row < 1 || row > kFramesPerAnimation) return -1;
+    return column * kFramesPerAnimation + row - 1;
+}
+
+std::optional<std::string> GetFrameEntryText(const EditorModel& model, int column, int row) {
+    const ObjectRecord* object = SelectedObject(model);
+    const int index = FrameEntryIndex(column, row);
+    if (object == nullptr || index < 0) return std::nullopt;
+    return std::to_string(object->frames[index]);
+}
+
+bool SetFrameEntry(EditorModel& model, int column, int row, std::string_view text) {
+    ObjectRecord* object = SelectedObject(model);
+    const int index = FrameEntryIndex(column, row);
+    if (object == nullptr || index < 0) return false;
+    std::int32_t& entry = object->frames[index];
+    if (const std::optional<std::int32_t> value = ParseInt32(text)) entry = *value;
+    if (entry < 0 || entry > object->pictureCount) entry = 0;
+    return true;
+}
+
+bool SelectFrameCell(EditorModel& model, int column, int row) {
+    const ObjectRecord* object = SelectedObject(model);
+    const int index = FrameEntryIndex(column, row);
+    if (object == nullptr || index < 0 || object->frames[index] <= 0) return false;
+    model.selectedPicture = object->frames[index] - 1;
+    return true;
+}
+
+int NextAnimationFrame(const ObjectRecord& object, int animation, int frame) {
+    if (animation < 0 || animation >= kAnimationCount) return -1;
+    const std::int32_t* entries = object.frames + animation * kFramesPerAnimation;
+    if (frame < -1 || frame >= kFramesPerAnimation) frame = -1;
+    for (int step = 1; step <= kFramesPerAnimation; ++step) {
+        const int next = (frame + step + kFramesPerAnimation) % kFramesPerAnimation;
+        if (NamesPicture(object, entries[next])) return next;
+    }
+    return -1;
+}
+
+}  // namespace corvane

@@ -1,0 +1,208 @@
+#include "objects/ObjectCommands.h"
+
+#include <algorithm>
+#include <cstring>
+#include <type_traits>
+
+#include "objects/ObjectTypes.h"
+#include "pictures/Picture.h"
+
+namespace corvane {
+
+namespace {
+
+// Exchanges two records byte by byte, without a temporary copy of a whole
+// (140 kB) object record.
+template <class T>
+void SwapInPlace(T& a, T& b) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    auto* first = reinterpret_cast<unsigned char*>(&a);
+    std::swap_ranges(first, first + sizeof(T), reinterpret_cast<unsigned char*>(&b));
+}
+
+// Calls f(type byte) for every placed object entry of every level, hero
+// entries left out.
+template <class F>
+void ForEachPlacedObject(EditorModel& model, F f) {
+    const int levels = std::clamp(model.levelCount, 0, kMaxLevels);
+    for (int l = 0; l < levels; ++l) {
+        LevelRecord& level = model.levels[l];
+        const int count = std::clamp(level.placedCount, 0, kMaxPlaced);
+        for (int i = 1; i < count; ++i) f(level.placed[i].type);
+    }
+}
+
+bool PlacesObject(EditorModel& model, int number) {
+    bool found = false;
+    ForEachPlacedObject(model, [&](std::uint8_t& type) { found = found || type == number; });
+    return found;
+}
+
+// Object number a Weapon's "Damage" names, or -1 for an amount.
+std::int64_t DamageReference(std::int32_t damage) { return damage <= 0 ? -static_cast<std::int64_t>(damage) : -1; }
+
+// Exchanges the numbers a and b in every reference to an object.
+void ExchangeObjectReferences(EditorModel& model, int a, int b) {
+    ForEachPlacedObject(model, [&](std::uint8_t& type) {
+        if (type >= kFirstPlacedMarker) return;
+        if (type == a) type = static_cast<std::uint8_t>(b);
+        else if (type == b) type = static_cast<std::uint8_t>(a);
+    });
+    for (int i = 0; i < model.objectCount; ++i) {
+        std::int32_t* params = model.objects[i].params;
+        if (params[0] == kEnemy) {
+            std::int32_t& powerUp = params[kEnemyPowerUpSlot];
+            if (powerUp == a) powerUp = b;
+            else if (powerUp == b) powerUp = a;
+        } else if (params[0] == kWeapon) {
+            std::int32_t& damage = params[kWeaponDamageSlot];
+            if (DamageReference(damage) == a) damage = -b;
+            else if (DamageReference(damage) == b) damage = -a;
+        }
+    }
+}
+
+MoveOutcome ExchangeObjects(EditorModel& model, int a, int b, int newSelection) {
+    // Placed entries of object 252 would have to become the marker value 253.
+    if (std::max(a, b) == kFirstPlacedMarker && std::min(a, b) == kFirstPlacedMarker - 1 &&
+        PlacesObject(model, kFirstPlacedMarker - 1)) {
+        return MoveOutcome::ReservedValue;
+    }
+    SwapInPlace(model.objects[a], model.objects[b]);
+    ExchangeObjectReferences(model, a, b);
+    model.selectedObject = newSelection;
+    return MoveOutcome::Moved;
+}
+
+// Exchanges pictures p and q (slot indices); frames keep showing the same pictures.
+void ExchangePictures(ObjectRecord& object, int p, int q) {
+    SwapInPlace(object.pictures[p], object.pictures[q]);
+    for (std::int32_t& entry : object.frames) {
+        if (entry == p + 1) entry = q + 1;
+        else if (entry == q + 1) entry = p + 1;
+    }
+}
+
+}  // namespace
+
+ObjectPicture* SelectedObjectPicture(EditorModel& model) {
+    ObjectRecord* object = SelectedObject(model);
+    if (object == nullptr || !ValidIndex(model.selectedPicture, object->pictureCount)) return nullptr;
+    return &object->pictures[model.selectedPicture];
+}
+
+const ObjectPicture* SelectedObjectPicture(const EditorModel& model) {
+    return SelectedObjectPicture(const_cast<EditorModel&>(model));
+}
+
+void SelectObject(EditorModel& model, int index) {
+    model.selectedObject = index;
+    model.selectedPicture = -1;
+}
+
+void SelectObjectPicture(EditorModel& model, int index) { model.selectedPicture = index; }
+
+bool AddObject(EditorModel& model) {
+    if (model.objectCount < 0 || model.objectCount >= kMaxObjects) return false;
+    ObjectRecord& object = model.objects[model.objectCount];
+    std::memset(object.params, 0, sizeof object.params);
+    std::memset(object.frames, 0, sizeof object.frames);
+    object.pictureCount = 0;
+    ++model.objectCount;
+    return true;
+}
+
+bool DeleteObject(EditorModel& model) {
+    if (SelectedObject(model) == nullptr) return false;
+    const int d = model.selectedObject;
+    --model.objectCount;
+    std::memmove(&model.objects[d], &model.objects[d + 1],
+                 static_cast<std::size_t>(model.objectCount - d) * sizeof(ObjectRecord));
+    ForEachPlacedObject(model, [d](std::uint8_t& type) {
+        if (type > d && type < kFirstPlacedMarker) --type;
+    });
+    for (int i = 0; i < model.objectCount; ++i) {
+        std::int32_t* params = model.objects[i].params;
+        if (params[0] == kEnemy && params[kEnemyPowerUpSlot] > d) --params[kEnemyPowerUpSlot];
+        if (params[0] == kWeapon && DamageReference(params[kWeaponDamageSlot]) > d) ++params[kWeaponDamageSlot];
+    }
+    return true;
+}
+
+MoveOutcome MoveObjectUp(EditorModel& model) {
+    const int s = model.selectedObject;
+    if (s < 1 || s >= model.objectCount) return MoveOutcome::NotMoved;
+    return ExchangeObjects(model, s - 1, s, s - 1);
+}
+
+MoveOutcome MoveObjectDown(EditorModel& model) {
+    const int s = model.selectedObject;
+    if (s < 0 || s >= model.objectCount - 1) return MoveOutcome::NotMoved;
+    return ExchangeObjects(model, s, s + 1, s + 1);
+}
+
+bool AddObjectPicture(EditorModel& model) {
+    ObjectRecord* object = SelectedObject(model);
+    if (object == nullptr || object->pictureCount < 0 || object->pictureCount >= kMaxPictures) return false;
+    ObjectPicture& picture = object->pictures[object->pictureCount];
+    std::memset(&picture, 0, sizeof picture);
+    SetDefaultObjectPicture(picture.picture);
+    ++object->pictureCount;
+    return true;
+}
+
+bool DeleteObjectPicture(EditorModel& model) {
+    if (SelectedObjectPicture(model) == nullptr) return false;
+    ObjectRecord& object = model.objects[model.selectedObject];
+    const int p = model.selectedPicture;
+    --object.pictureCount;
+    std::memmove(&object.pictures[p], &object.pictures[p + 1],
+                 static_cast<std::size_t>(object.pictureCount - p) * sizeof(ObjectPicture));
+    for (std::int32_t& entry : object.frames) {
+        if (entry > p) --entry;
+    }
+    return true;
+}
+
+bool MoveObjectPictureUp(EditorModel& model) {
+    ObjectRecord* object = SelectedObject(model);
+    const int p = model.selectedPicture;
+    if (object == nullptr || p < 1 || p >= object->pictureCount) return false;
+    ExchangePictures(*object, p - 1, p);
+    model.selectedPicture = p - 1;
+    return true;
+}
+
+bool MoveObjectPictureDown(EditorModel& model) {
+    ObjectRecord* object = SelectedObject(model);
+    const int p = model.selectedPicture;
+    if (object == nullptr || p < 0 || p >= object->pictureCount - 1) return false;
+    ExchangePictures(*object, p, p + 1);
+    model.selectedPicture = p + 1;
+    return true;
+}
+
+int PlacementValue(const ObjectPicture& picture, PlacementField field) {
+    switch (field) {
+        case PlacementField::HorizSize: return picture.horizSize;
+        case PlacementField::VertSize: return picture.vertSize;
+        case PlacementField::HorizShift: return picture.horizShift;
+        case PlacementField::VertShift: return picture.vertShift;
+    }
+    return 0;
+}
+
+bool SetPlacementValue(EditorModel& model, PlacementField field, int value) {
+    ObjectPicture* picture = SelectedObjectPicture(model);
+    if (picture == nullptr) return false;
+    const auto low = static_cast<std::uint8_t>(value);
+    switch (field) {
+        case PlacementField::HorizSize: picture->horizSize = low; break;
+        case PlacementField::VertSize: picture->vertSize = low; break;
+        case PlacementField::HorizShift: picture->horizShift = static_cast<std::int8_t>(low); break;
+        case PlacementField::VertShift: picture->vertShift = static_cast<std::int8_t>(low); break;
+    }
+    return true;
+}
+
+}  // namespace corvane
