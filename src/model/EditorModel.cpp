@@ -79,17 +79,21 @@ std::string_view TextView(const LevelRecord& level) {
     return std::string_view(begin, strnlen(begin, kMaxTextLength));
 }
 
-void InitNewLevel(LevelRecord& level) {
-    SetName(level.name, "Untitled");
-    level.kind = 0;
+void ResetLevelMap(LevelRecord& level) {
     level.width = 1;
     level.height = 1;
     level.cells[0][0].topWall = -1;
     level.cells[0][0].leftWall = -1;
     level.placedCount = 0;
-    level.text[0] = 0;
     level.ceilingColor = 3;
     level.floorColor = 3;
+}
+
+void InitNewLevel(LevelRecord& level) {
+    SetName(level.name, "Untitled");
+    level.kind = 0;
+    level.text[0] = 0;
+    ResetLevelMap(level);
 }
 
 }  // namespace corvane

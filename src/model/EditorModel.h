@@ -143,5 +143,8 @@ std::string_view TextView(const LevelRecord& level);
 
 // Initialises a level with the values a newly added level gets.
 void InitNewLevel(LevelRecord& level);
+// Only the map part of those values: a 1 x 1 empty map, no placed objects,
+// white ceiling and floor. Name, kind and text stay.
+void ResetLevelMap(LevelRecord& level);
 
 }  // namespace corvane

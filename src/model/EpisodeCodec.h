@@ -1,11 +1,17 @@
 // Between a stored episode's bytes (EpisodeData) and the working tables.
+// The byte format is described in docs/file-format.md.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "model/EditorModel.h"
 
 namespace corvane {
+
+// A map code skip count is stored in at most 15 bits.
+inline constexpr int kMaxSkipCount = 32767;
 
 // Which section of an episode's data could not be read.
 enum class DecodeSection { None, Levels, Walls, Objects };
@@ -13,17 +19,32 @@ const char* SectionName(DecodeSection section);  // "levels", "walls", "objects"
 
 struct EncodeResult {
     bool ok = true;
-    std::string reason;  // names the level or the size when !ok
+    std::string reason;  // a sentence for the user when !ok: names the level, object or size
+    int length = 0;      // bytes written when ok
 };
 
-// Packs the working tables into episodes[selectedEpisode]. Does nothing (ok)
-// when no episode is selected. On failure the slot keeps its previous bytes.
+// Packs the working tables into episodes[selectedEpisode]: data and length.
+// Does nothing (ok) when no episode is selected. Fails, leaving the slot's
+// previous bytes and length untouched, when the episode does not fit its
+// 120007 bytes or holds something the format cannot store (a map side outside
+// 1..255, a run of more than 32767 empty map positions, a wall value above
+// 127, an object picture longer than its slot). Normalises the level names in
+// memory (zero bytes after the first zero), nothing else. Allocates nothing
+// unless it fails; not reentrant (one fixed scratch area).
 EncodeResult EncodeEpisode(EditorModel& model);
 
-// Unpacks episodes[selectedEpisode] into the working tables. Returns the
-// section that failed (its count and those after it are 0) or None. An
-// episode with length 0 holds no data and is not damaged: None, empty tables.
-// Does nothing (None) when no episode is selected.
+// The same encoding into `out`: on success the first `length` bytes of `out`
+// hold the episode's data; on failure `out` may hold partial output.
+EncodeResult EncodeEpisodeData(EditorModel& model, std::span<std::uint8_t> out);
+
+// Unpacks episodes[selectedEpisode] into the working tables and sets
+// selectedLevel to -1. Returns the section that failed (its count and those
+// after it are 0, earlier sections keep what was read) or None. An episode
+// with length 0 holds no data and is not damaged: None, empty tables. Does
+// nothing (None) when no episode is selected. A story text level gets the map
+// values of a new level. A wall picture stored longer than 3314 bytes keeps
+// its first 3314; one stored shorter than its header says reads the missing
+// bytes as 0.
 DecodeSection DecodeEpisode(EditorModel& model);
 
 }  // namespace corvane

@@ -1,0 +1,127 @@
+#include "model/AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace corvane {
+
+namespace {
+
+// Closes the temporary file and removes it unless it was committed.
+class TempFile {
+public:
+    ~TempFile() {
+        if (fd >= 0) ::close(fd);
+        if (!committed && !name.empty()) ::unlink(name.c_str());
+    }
+    int fd = -1;
+    std::string name;
+    bool committed = false;
+};
+
+bool WriteAll(int fd, const std::uint8_t* bytes, std::size_t count) {
+    while (count > 0) {
+        const ssize_t written = ::write(fd, bytes, count);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (written == 0) {
+            errno = EIO;
+            return false;
+        }
+        bytes += written;
+        count -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+std::string Failure(const std::string& cause) {
+    return cause + " The file on disk was left as it was.";
+}
+
+}  // namespace
+
+std::string ErrnoSentence(int error) {
+    switch (error) {
+        case ENOENT: return "The file or its folder does not exist.";
+        case ENOTDIR: return "A part of the path is not a folder.";
+        case EACCES:
+        case EPERM: return "Permission was denied.";
+        case EROFS: return "The disk is read-only.";
+        case ENOSPC:
+        case EDQUOT: return "The disk is full.";
+        case EFBIG: return "The file is too large for this disk or account.";
+        case EISDIR: return "The path names a folder, not a file.";
+        default: break;
+    }
+    return std::string("The system reported: ") + std::strerror(error) + ".";
+}
+
+std::string WriteFileAtomically(const std::string& path,
+                                std::initializer_list<std::span<const std::uint8_t>> parts) {
+    if (path.empty()) return Failure("No file name was given.");
+
+    // Write where a symbolic link points, so that the link stays.
+    std::string target = path;
+    struct stat linkInfo {};
+    if (::lstat(path.c_str(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode)) {
+        if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+            target = resolved;
+            std::free(resolved);
+        }
+    }
+    struct stat existing {};
+    const bool exists = ::stat(target.c_str(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode)) return Failure(ErrnoSentence(EISDIR));
+
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+
+    TempFile temp;
+    static unsigned counter = 0;
+    for (int attempt = 0; attempt < 100 && temp.fd < 0; ++attempt) {
+        temp.name = (slash == std::string::npos ? std::string() : folder) + "." + base + ".tmp" +
+                    std::to_string(::getpid()) + "-" + std::to_string(++counter);
+        temp.fd = ::open(temp.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (temp.fd < 0 && errno != EEXIST) {
+            const int error = errno;
+            temp.name.clear();
+            return Failure(ErrnoSentence(error));
+        }
+    }
+    if (temp.fd < 0) {
+        temp.name.clear();
+        return Failure("No temporary file could be created next to it.");
+    }
+
+    if (exists) {
+        if (::fchmod(temp.fd, existing.st_mode & 07777) != 0) return Failure(ErrnoSentence(errno));
+        // Keeping the owner needs privileges; without them the new file is ours.
+        [[maybe_unused]] const int owned = ::fchown(temp.fd, existing.st_uid, existing.st_gid);
+    }
+    for (std::span<const std::uint8_t> part : parts)
+        if (!WriteAll(temp.fd, part.data(), part.size())) return Failure(ErrnoSentence(errno));
+    if (::fsync(temp.fd) != 0) return Failure(ErrnoSentence(errno));
+    const int fd = temp.fd;
+    temp.fd = -1;
+    if (::close(fd) != 0) return Failure(ErrnoSentence(errno));
+    if (::rename(temp.name.c_str(), target.c_str()) != 0) return Failure(ErrnoSentence(errno));
+    temp.committed = true;
+
+    // Make the rename itself durable; the new file is complete either way.
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return {};
+}
+
+}  // namespace corvane

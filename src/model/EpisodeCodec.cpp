@@ -1,0 +1,428 @@
+#include "model/EpisodeCodec.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "pictures/Picture.h"
+
+namespace corvane {
+
+namespace {
+
+// Writes little-endian values while they fit; past the capacity it only
+// counts, so that a failure can say how large the episode would be.
+class Writer {
+public:
+    explicit Writer(std::span<std::uint8_t> out) : out_(out) {}
+
+    std::size_t pos() const { return pos_; }
+    bool overflowed() const { return pos_ > out_.size(); }
+
+    void Byte(std::uint8_t value) {
+        if (pos_ < out_.size()) out_[pos_] = value;
+        ++pos_;
+    }
+    void Int32(std::int32_t value) {
+        if (pos_ + 4 <= out_.size()) Store(pos_, value);
+        pos_ += 4;
+    }
+    void Bytes(const std::uint8_t* bytes, std::size_t count) {
+        if (pos_ + count <= out_.size()) std::memcpy(out_.data() + pos_, bytes, count);
+        pos_ += count;
+    }
+    // Leaves room for `count` int32 values and returns where they go.
+    std::size_t Reserve(std::size_t count) {
+        const std::size_t at = pos_;
+        pos_ += 4 * count;
+        return at;
+    }
+    void Patch(std::size_t at, std::int32_t value) {
+        if (at + 4 <= out_.size()) Store(at, value);
+    }
+    // One or two bytes; the caller keeps count within 0..32767.
+    void SkipCount(int count) {
+        if (count < 128) {
+            Byte(static_cast<std::uint8_t>(count));
+        } else {
+            Byte(static_cast<std::uint8_t>(0x80 | (count >> 8)));
+            Byte(static_cast<std::uint8_t>(count & 0xFF));
+        }
+    }
+
+private:
+    void Store(std::size_t at, std::int32_t value) {
+        const auto u = static_cast<std::uint32_t>(value);
+        for (int i = 0; i < 4; ++i) out_[at + i] = static_cast<std::uint8_t>(u >> (8 * i));
+    }
+
+    std::span<std::uint8_t> out_;
+    std::size_t pos_ = 0;
+};
+
+// Reads little-endian values from the first n bytes; a read that would pass
+// them fails and leaves the position where it was.
+class Reader {
+public:
+    Reader(const std::uint8_t* data, std::int64_t n) : data_(data), n_(n) {}
+
+    std::int64_t pos() const { return pos_; }
+    void Seek(std::int64_t pos) { pos_ = pos; }
+    bool Within(std::int64_t count) const { return count >= 0 && pos_ + count <= n_; }
+    std::int64_t Left() const { return n_ - pos_; }
+
+    bool Byte(std::uint8_t& value) {
+        if (!Within(1)) return false;
+        value = data_[pos_++];
+        return true;
+    }
+    bool Int32(std::int32_t& value) {
+        if (!Within(4)) return false;
+        std::uint32_t u = 0;
+        for (int i = 0; i < 4; ++i) u |= static_cast<std::uint32_t>(data_[pos_ + i]) << (8 * i);
+        value = static_cast<std::int32_t>(u);
+        pos_ += 4;
+        return true;
+    }
+    bool Bytes(void* out, std::int64_t count) {
+        if (!Within(count)) return false;
+        std::memcpy(out, data_ + pos_, static_cast<std::size_t>(count));
+        pos_ += count;
+        return true;
+    }
+    const std::uint8_t* Here() const { return data_ + pos_; }
+    bool SkipCount(int& count) {
+        std::uint8_t first = 0, second = 0;
+        if (!Byte(first)) return false;
+        if ((first & 0x80) == 0) {
+            count = first;
+            return true;
+        }
+        if (!Byte(second)) return false;
+        count = (first & 0x7F) * 256 + second;
+        return true;
+    }
+
+private:
+    const std::uint8_t* data_;
+    std::int64_t n_;
+    std::int64_t pos_ = 0;
+};
+
+EncodeResult Fail(std::string reason) {
+    EncodeResult result;
+    result.ok = false;
+    result.reason = std::move(reason);
+    return result;
+}
+
+std::string LevelLabel(int index, const LevelRecord& level) {
+    return "Level " + std::to_string(index + 1) + " (\"" + std::string(NameView(level.name)) + "\")";
+}
+
+std::string RunTooLong(int index, const LevelRecord& level) {
+    return LevelLabel(index, level) + " cannot be stored: its map has more than " +
+           std::to_string(kMaxSkipCount) +
+           " empty edge positions in a row. Draw a wall into the large empty area or make the "
+           "map smaller.";
+}
+
+// The map code of one action level; returns why it cannot be stored, or an
+// empty string when it was written.
+std::string WriteMapCode(Writer& out, const LevelRecord& level, int index) {
+    const int width = level.width;
+    const int height = level.height;
+    int last = 0;  // position y * width + x of the last entry
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const MapCell& cell = level.cells[x][y];
+            if (cell.leftWall < 0 && cell.topWall < 0) continue;
+            const int position = y * width + x;
+            const WallCode values[2] = {cell.leftWall, cell.topWall};  // left edge first
+            for (int k = 0; k < 2; ++k) {
+                const WallCode value = values[k];
+                const int flag = k == 0 ? 0x00 : 0x80;
+                if (value < 0) continue;
+                if (value > 127)
+                    return LevelLabel(index, level) + " cannot be stored: its map holds the wall value " +
+                           std::to_string(value) + ", above the largest storable value 127.";
+                if (position - last > kMaxSkipCount) return RunTooLong(index, level);
+                out.SkipCount(position - last);
+                out.Byte(static_cast<std::uint8_t>(value | flag));
+                last = position;
+            }
+        }
+    }
+    const int final = height * width - last;
+    if (final > kMaxSkipCount) return RunTooLong(index, level);
+    out.SkipCount(final);
+    return {};
+}
+
+}  // namespace
+
+const char* SectionName(DecodeSection section) {
+    switch (section) {
+        case DecodeSection::Levels: return "levels";
+        case DecodeSection::Walls: return "walls";
+        case DecodeSection::Objects: return "objects";
+        case DecodeSection::None: break;
+    }
+    return "";
+}
+
+EncodeResult EncodeEpisodeData(EditorModel& model, std::span<std::uint8_t> buffer) {
+    if (model.levelCount < 0 || model.levelCount > kMaxLevels || model.wallCount < 0 ||
+        model.wallCount > kMaxWalls || model.objectCount < 0 || model.objectCount > kMaxObjects)
+        return Fail("The episode cannot be stored: its level, wall or object count is out of range.");
+
+    Writer out(buffer);
+
+    out.Int32(model.levelCount);
+    const std::size_t levelSizes = out.Reserve(static_cast<std::size_t>(model.levelCount));
+    for (int i = 0; i < model.levelCount; ++i) {
+        LevelRecord& level = model.levels[i];
+        const std::size_t start = out.pos();
+        NormaliseName(level.name);
+        out.Bytes(level.name, kNameLength);
+        if (level.kind == 0) {
+            if (level.width < 1 || level.width > kMaxMapDimension || level.height < 0 ||
+                level.height > kMaxMapDimension)
+                return Fail(LevelLabel(i, level) + " cannot be stored: its map is " +
+                            std::to_string(level.width) + " x " + std::to_string(level.height) +
+                            " cells; a stored map is 1 to 255 cells wide and at most 255 high.");
+            if (level.placedCount < 0 || level.placedCount > kMaxPlaced)
+                return Fail(LevelLabel(i, level) + " cannot be stored: its placed object count is out of range.");
+            out.Byte(static_cast<std::uint8_t>(level.width));
+            out.Byte(static_cast<std::uint8_t>(level.height));
+            if (std::string reason = WriteMapCode(out, level, i); !reason.empty())
+                return Fail(std::move(reason));
+            out.Int32(level.placedCount);
+            out.Bytes(&level.placed[0].x, 3 * static_cast<std::size_t>(level.placedCount));
+            out.Byte(static_cast<std::uint8_t>(level.ceilingColor));
+            out.Byte(static_cast<std::uint8_t>(level.floorColor));
+        } else {
+            out.Byte(0);
+            out.Byte(0);
+            out.Bytes(level.text, TextView(level).size());
+            out.Byte(0);
+        }
+        out.Patch(levelSizes + 4 * static_cast<std::size_t>(i), static_cast<std::int32_t>(out.pos() - start));
+    }
+
+    out.Int32(model.wallCount);
+    const std::size_t wallSizes = out.Reserve(2 * static_cast<std::size_t>(model.wallCount));
+    for (int i = 0; i < model.wallCount; ++i) {
+        const WallRecord& wall = model.walls[i];
+        // A picture read from a damaged file may claim more than its slot.
+        const int image = std::min(PictureLength(wall.image), kPictureCapacity);
+        out.Bytes(wall.image, static_cast<std::size_t>(image));
+        std::int32_t first = 0, second = image;
+        if (wall.useCornerImage != 0) {
+            const int corner = std::min(PictureLength(wall.cornerImage), kPictureCapacity);
+            out.Bytes(wall.cornerImage, static_cast<std::size_t>(corner));
+            first = image;
+            second = corner;
+        }
+        out.Patch(wallSizes + 8 * static_cast<std::size_t>(i), first);
+        out.Patch(wallSizes + 8 * static_cast<std::size_t>(i) + 4, second);
+    }
+
+    out.Int32(model.objectCount);
+    const std::size_t objectSizes = out.Reserve(static_cast<std::size_t>(model.objectCount));
+    for (int i = 0; i < model.objectCount; ++i) {
+        const ObjectRecord& object = model.objects[i];
+        const std::size_t start = out.pos();
+        for (std::int32_t param : object.params) out.Int32(param);
+        const int pictureCount = std::clamp(object.pictureCount, 0, kMaxPictures);
+        int stored = 0;
+        for (std::int32_t frame : object.frames) {
+            const int value = (frame >= 0 && frame <= pictureCount) ? frame : 0;
+            out.Byte(static_cast<std::uint8_t>(value));
+            stored = std::max(stored, value);
+        }
+        for (int m = 0; m < stored; ++m) {
+            const ObjectPicture& picture = object.pictures[m];
+            const int length = PictureLength(picture.picture);
+            if (length > kPictureCapacity)
+                return Fail("Object " + std::to_string(i + 1) + " cannot be stored: its picture " +
+                            std::to_string(m + 1) + " claims " + std::to_string(length) +
+                            " bytes, more than the 3314 a picture holds.");
+            out.Bytes(&picture.horizSize, 4 + static_cast<std::size_t>(length));
+        }
+        out.Patch(objectSizes + 4 * static_cast<std::size_t>(i), static_cast<std::int32_t>(out.pos() - start));
+    }
+
+    if (out.overflowed())
+        return Fail("The episode needs " + std::to_string(out.pos()) + " bytes, more than the " +
+                    std::to_string(buffer.size()) +
+                    " an episode can hold. Make maps smaller or remove levels, walls, objects or "
+                    "pictures.");
+    EncodeResult result;
+    result.length = static_cast<int>(out.pos());
+    return result;
+}
+
+EncodeResult EncodeEpisode(EditorModel& model) {
+    if (!EpisodeSelected(model)) return {};
+    static std::uint8_t scratch[kEpisodeDataCapacity];
+    EncodeResult result = EncodeEpisodeData(model, scratch);
+    if (!result.ok) return result;
+    EpisodeSlot& slot = model.episodes[model.selectedEpisode];
+    std::memcpy(slot.data, scratch, static_cast<std::size_t>(result.length));
+    slot.length = result.length;
+    return result;
+}
+
+namespace {
+
+bool DecodeLevel(Reader& in, LevelRecord& level) {
+    if (!in.Bytes(level.name, kNameLength)) return false;
+    level.name[kNameLength] = 0;
+    std::uint8_t width = 0, height = 0;
+    if (!in.Byte(width) || !in.Byte(height)) return false;
+
+    if (width == 0 && height == 0) {
+        // The format stores no map for a story text level: it gets a new level's.
+        ResetLevelMap(level);
+        level.kind = 1;
+        const auto limit = static_cast<std::size_t>(std::min<std::int64_t>(in.Left(), kMaxTextLength));
+        const auto* text = in.Here();
+        const auto* end = static_cast<const std::uint8_t*>(std::memchr(text, 0, limit));
+        const std::size_t length = end != nullptr ? static_cast<std::size_t>(end - text) : limit;
+        std::memcpy(level.text, text, length);
+        level.text[length] = 0;
+        return true;
+    }
+    if (width == 0) return false;
+
+    level.kind = 0;
+    level.text[0] = 0;
+    level.width = width;
+    level.height = height;
+    for (int x = 0; x < width; ++x)
+        std::memset(level.cells[x], 0xFF, sizeof(MapCell) * height);
+    const int positions = width * height;
+    int position = 0;
+    for (;;) {
+        int skip = 0;
+        if (!in.SkipCount(skip)) return false;
+        position += skip;
+        if (position >= positions) break;
+        std::uint8_t value = 0;
+        if (!in.Byte(value)) return false;
+        MapCell& cell = level.cells[position % width][position / width];
+        if (value & 0x80)
+            cell.topWall = static_cast<WallCode>(value & 0x7F);
+        else
+            cell.leftWall = static_cast<WallCode>(value);
+    }
+    std::int32_t placed = 0;
+    if (!in.Int32(placed) || placed < 0 || placed > kMaxPlaced) return false;
+    level.placedCount = placed;
+    std::uint8_t ceiling = 0, floor = 0;
+    if (!in.Bytes(&level.placed[0].x, 3 * static_cast<std::int64_t>(placed)) || !in.Byte(ceiling) ||
+        !in.Byte(floor))
+        return false;
+    level.ceilingColor = ceiling;
+    level.floorColor = floor;
+    return true;
+}
+
+// Copies at most a slot's worth of a stored wall picture. Bytes its header
+// claims but the data lacks read as 0, so nothing of an earlier picture shows.
+bool DecodeWallPicture(Reader& in, std::int32_t size, PictureSlot& picture) {
+    if (!in.Within(size)) return false;
+    const int copied = std::min<int>(size, kPictureCapacity);
+    in.Bytes(picture, copied);
+    if (copied < 2) std::memset(picture + copied, 0, static_cast<std::size_t>(2 - copied));
+    const int length = std::min(PictureLength(picture), kPictureCapacity);
+    if (copied < length) std::memset(picture + copied, 0, static_cast<std::size_t>(length - copied));
+    return true;
+}
+
+DecodeSection DecodeData(EditorModel& model, Reader& in) {
+    // Levels.
+    std::int32_t levelCount = 0;
+    if (!in.Int32(levelCount) || levelCount < 0 || levelCount > kMaxLevels) return DecodeSection::Levels;
+    std::int32_t levelSizes[kMaxLevels];
+    for (int i = 0; i < levelCount; ++i)
+        if (!in.Int32(levelSizes[i]) || levelSizes[i] < 0) return DecodeSection::Levels;
+    for (int i = 0; i < levelCount; ++i) {
+        const std::int64_t end = in.pos() + levelSizes[i];
+        if (!in.Within(levelSizes[i]) || !DecodeLevel(in, model.levels[i])) return DecodeSection::Levels;
+        in.Seek(end);
+    }
+    model.levelCount = levelCount;
+
+    // Walls.
+    std::int32_t wallCount = 0;
+    if (!in.Int32(wallCount) || wallCount < 0 || wallCount > kMaxWalls) return DecodeSection::Walls;
+    std::int32_t wallSizes[kMaxWalls][2];
+    for (int i = 0; i < wallCount; ++i)
+        if (!in.Int32(wallSizes[i][0]) || !in.Int32(wallSizes[i][1]) || wallSizes[i][0] < 0 ||
+            wallSizes[i][1] < 0)
+            return DecodeSection::Walls;
+    for (int i = 0; i < wallCount; ++i) {
+        WallRecord& wall = model.walls[i];
+        if (wallSizes[i][0] == 0) {
+            wall.useCornerImage = 0;
+            if (!DecodeWallPicture(in, wallSizes[i][1], wall.image)) return DecodeSection::Walls;
+            SetDefaultWallPicture(wall.cornerImage);
+        } else {
+            wall.useCornerImage = 1;
+            if (!DecodeWallPicture(in, wallSizes[i][0], wall.image) ||
+                !DecodeWallPicture(in, wallSizes[i][1], wall.cornerImage))
+                return DecodeSection::Walls;
+        }
+    }
+    model.wallCount = wallCount;
+
+    // Objects.
+    std::int32_t objectCount = 0;
+    if (!in.Int32(objectCount) || objectCount < 0 || objectCount > kMaxObjects) return DecodeSection::Objects;
+    std::int32_t objectSizes[kMaxObjects];
+    for (int i = 0; i < objectCount; ++i)
+        if (!in.Int32(objectSizes[i]) || objectSizes[i] < 0) return DecodeSection::Objects;
+    for (int i = 0; i < objectCount; ++i) {
+        ObjectRecord& object = model.objects[i];
+        const std::int64_t end = in.pos() + objectSizes[i];
+        if (!in.Within(objectSizes[i])) return DecodeSection::Objects;
+        for (std::int32_t& param : object.params)
+            if (!in.Int32(param)) return DecodeSection::Objects;
+        std::uint8_t frames[kFrameCount];
+        if (!in.Bytes(frames, kFrameCount)) return DecodeSection::Objects;
+        int pictureCount = 0;
+        for (int f = 0; f < kFrameCount; ++f) {
+            object.frames[f] = frames[f];
+            pictureCount = std::max<int>(pictureCount, frames[f]);
+        }
+        if (pictureCount > kMaxPictures) return DecodeSection::Objects;
+        object.pictureCount = pictureCount;
+        for (int m = 0; m < pictureCount; ++m) {
+            if (!in.Within(6)) return DecodeSection::Objects;
+            const std::int64_t length = 4 + PictureLength(in.Here()[4], in.Here()[5]);
+            if (length > 4 + kPictureCapacity || !in.Bytes(&object.pictures[m].horizSize, length))
+                return DecodeSection::Objects;
+        }
+        in.Seek(end);
+    }
+    model.objectCount = objectCount;
+    return DecodeSection::None;
+}
+
+}  // namespace
+
+DecodeSection DecodeEpisode(EditorModel& model) {
+    if (!EpisodeSelected(model)) return DecodeSection::None;
+    const EpisodeSlot& slot = model.episodes[model.selectedEpisode];
+    model.selectedLevel = -1;
+    model.levelCount = 0;
+    model.wallCount = 0;
+    model.objectCount = 0;
+    if (slot.length == 0) return DecodeSection::None;
+    if (slot.length < 0 || slot.length > kEpisodeDataCapacity) return DecodeSection::Levels;
+    Reader in(slot.data, slot.length);
+    return DecodeData(model, in);
+}
+
+}  // namespace corvane

@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <vector>
+
+#include "model/EpisodeCodec.h"
+#include "model/EpisodeFile.h"
+#include "support/EpisodeFixtures.h"
+
+using namespace corvane;
+using Bytes = std::vector<std::uint8_t>;
+namespace fs = std::filesystem;
+
+namespace {
+
+Bytes ReadAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteAll(const fs::path& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+void Put32(Bytes& bytes, std::size_t at, std::int32_t value) {
+    for (int i = 0; i < 4; ++i) bytes.at(at + i) = static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * i));
+}
+
+class EpisodeFile : public ::testing::Test {
+protected:
+    EpisodeFile() : model_(AllocateModel()), m(*model_) {
+        ResetModelSelections(m);
+        dir_ = fs::temp_directory_path() / ("corvane-file-" + std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    ~EpisodeFile() override { fs::remove_all(dir_); }
+
+    // Three episodes: random data, no data, and a 32-character name.
+    void FillDocument(unsigned seed) {
+        std::mt19937 rng(seed);
+        m.episodeCount = 3;
+        SetName(m.episodes[0].name, "First");
+        SetName(m.episodes[1].name, "Never selected");
+        m.episodes[1].length = 0;
+        SetName(m.episodes[2].name, std::string(32, 'N'));
+        for (int e : {0, 2}) {
+            m.selectedEpisode = e;
+            test::FillRandomEpisode(m, rng);
+            ASSERT_TRUE(EncodeEpisode(m).ok);
+        }
+        m.selectedEpisode = -1;
+    }
+
+    fs::path Path(const char* name) const { return dir_ / name; }
+
+    ModelPtr model_;
+    EditorModel& m;
+    fs::path dir_;
+};
+
+}  // namespace
+
+TEST_F(EpisodeFile, AnEmptyDocumentIsTheHeaderAndAnEmptyBlock) {
+    m.episodeCount = 0;
+    ASSERT_TRUE(SaveEpisodeFile(m, Path("empty.ep")).ok);
+    EXPECT_EQ(ReadAll(Path("empty.ep")), (Bytes{'C', 'R', 'V', 'N', 0, 0, 0, 0, 0x11, 0, 0}));
+    m.episodeCount = 5;
+    const FileResult loaded = LoadEpisodeFile(m, Path("empty.ep"));
+    ASSERT_TRUE(loaded.ok) << loaded.reason;
+    EXPECT_EQ(m.episodeCount, 0);
+}
+
+TEST_F(EpisodeFile, DocumentsSurviveSavingAndLoading) {
+    FillDocument(1);
+    m.episodes[0].name[10] = 'x';  // after the zero: normalised away on saving
+    ASSERT_TRUE(SaveEpisodeFile(m, Path("doc.ep")).ok);
+    const Bytes file = ReadAll(Path("doc.ep"));
+    ASSERT_GE(file.size(), 20u);
+    std::int32_t sizes[3];
+    std::memcpy(sizes, &file[8], sizeof sizes);
+    EXPECT_EQ(sizes[0], 32 + m.episodes[0].length);
+    EXPECT_EQ(sizes[1], 32);
+
+    ModelPtr other = AllocateModel();
+    other->selectedEpisode = 2;
+    other->selectedLevel = 1;
+    const FileResult loaded = LoadEpisodeFile(*other, Path("doc.ep"));
+    ASSERT_TRUE(loaded.ok) << loaded.reason;
+    EXPECT_EQ(other->episodeCount, 3);
+    EXPECT_EQ(other->selectedEpisode, -1);
+    EXPECT_EQ(other->selectedLevel, -1);
+    for (int e = 0; e < 3; ++e) {
+        const EpisodeSlot& a = m.episodes[e];
+        const EpisodeSlot& b = other->episodes[e];
+        EXPECT_EQ(0, std::memcmp(a.name, b.name, kNameBytes)) << e;
+        ASSERT_EQ(a.length, b.length) << e;
+        EXPECT_EQ(0, std::memcmp(a.data, b.data, static_cast<std::size_t>(a.length))) << e;
+    }
+    EXPECT_EQ(NameView(other->episodes[0].name), "First");
+    EXPECT_EQ(other->episodes[0].name[10], 0);
+    EXPECT_EQ(NameView(other->episodes[2].name), std::string(32, 'N'));
+
+    // Saving what was loaded gives the same bytes.
+    ASSERT_TRUE(SaveEpisodeFile(*other, Path("again.ep")).ok);
+    EXPECT_EQ(ReadAll(Path("again.ep")), file);
+}
+
+TEST_F(EpisodeFile, FilesThatAreNotEpisodeFilesAreRefusedAndTheDocumentKept) {
+    FillDocument(2);
+    ASSERT_TRUE(SaveEpisodeFile(m, Path("good.ep")).ok);
+    const Bytes good = ReadAll(Path("good.ep"));
+
+    // A block that unpacks to the block of a file with one byte more or less.
+    auto withFirstSize = [&](int delta) {
+        Bytes bytes = good;
+        Put32(bytes, 8, 32 + m.episodes[0].length + delta);
+        return bytes;
+    };
+    auto changed = [&](std::size_t at, std::uint8_t value) {
+        Bytes bytes = good;
+        bytes[at] = value;
+        return bytes;
+    };
+    Bytes seventeen = good, negative = good, small = good, large = good, trailing = good;
+    Put32(seventeen, 4, 17);
+    Put32(negative, 4, -1);
+    Put32(small, 12, 31);
+    Put32(large, 12, 32 + 120008);
+    trailing.push_back(0);
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        const char* reasonPart;
+    };
+    const Case cases[] = {
+        {"7 bytes", Bytes(good.begin(), good.begin() + 7), "shorter than its 8-byte header"},
+        {"byte 2 not V", changed(2, 'X'), "signature"},
+        {"byte 3 not N", changed(3, 'n'), "signature"},
+        {"17 episodes", seventeen, "announces 17 episodes"},
+        {"-1 episodes", negative, "announces -1 episodes"},
+        {"header cut", Bytes(good.begin(), good.begin() + 15), "header is cut off"},
+        {"record size 31", small, "episode 2 announces 31 bytes"},
+        {"record size above the slot", large, "episode 2 announces 120040 bytes"},
+        {"block one byte shorter than announced", withFirstSize(1), "does not hold the announced"},
+        {"block one byte longer than announced", withFirstSize(-1), "does not hold the announced"},
+        {"bytes after the block", trailing, "damaged"},
+        {"block cut short", Bytes(good.begin(), good.end() - 4), "not an episode file"},
+    };
+    const std::int32_t length0 = m.episodes[0].length;
+    for (const Case& c : cases) {
+        WriteAll(Path("bad.ep"), c.bytes);
+        m.selectedEpisode = 0;
+        const FileResult result = LoadEpisodeFile(m, Path("bad.ep"));
+        EXPECT_FALSE(result.ok) << c.what;
+        EXPECT_NE(result.reason.find(c.reasonPart), std::string::npos) << c.what << ": " << result.reason;
+        EXPECT_EQ(m.episodeCount, 3) << c.what;
+        EXPECT_EQ(m.episodes[0].length, length0) << c.what;
+        EXPECT_EQ(m.selectedEpisode, 0) << c.what;
+    }
+
+    const FileResult missing = LoadEpisodeFile(m, Path("missing.ep"));
+    EXPECT_FALSE(missing.ok);
+    EXPECT_NE(missing.reason.find("does not exist"), std::string::npos) << missing.reason;
+    const FileResult folder = LoadEpisodeFile(m, dir_.string());
+    EXPECT_FALSE(folder.ok);
+    EXPECT_NE(folder.reason.find("folder"), std::string::npos) << folder.reason;
+    EXPECT_EQ(m.episodeCount, 3);
+
+    // Only bytes 2 and 3 of the signature are examined.
+    WriteAll(Path("ok.ep"), changed(0, 'X'));
+    EXPECT_TRUE(LoadEpisodeFile(m, Path("ok.ep")).ok);
+}
+
+TEST_F(EpisodeFile, AFailedSaveLeavesThePreviousFileAsItWas) {
+    FillDocument(3);
+    const fs::path target = Path("kept.ep");
+    const Bytes old = {'o', 'l', 'd'};
+    WriteAll(target, old);
+
+    // No such folder; a folder in the file's place.
+    EXPECT_FALSE(SaveEpisodeFile(m, (dir_ / "no-such-folder" / "x.ep").string()).ok);
+    fs::create_directories(Path("taken.ep"));
+    const FileResult onFolder = SaveEpisodeFile(m, Path("taken.ep"));
+    EXPECT_FALSE(onFolder.ok);
+    EXPECT_NE(onFolder.reason.find("folder"), std::string::npos) << onFolder.reason;
+
+    // The disk fills up midway: the process may write only 100 bytes per file.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct sigaction ignore {}, previous{};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &previous);
+    rlimit tiny = saved;
+    tiny.rlim_cur = 100;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    const FileResult midway = SaveEpisodeFile(m, target);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    sigaction(SIGXFSZ, &previous, nullptr);
+
+    EXPECT_FALSE(midway.ok);
+    EXPECT_NE(midway.reason.find("too large"), std::string::npos) << midway.reason;
+    EXPECT_NE(midway.reason.find("left as it was"), std::string::npos) << midway.reason;
+    EXPECT_EQ(ReadAll(target), old);
+    int entries = 0;
+    for (const auto& entry : fs::directory_iterator(dir_)) entries += entry.is_regular_file();
+    EXPECT_EQ(entries, 1) << "no temporary file is left behind";
+}
+
+TEST_F(EpisodeFile, SavingKeepsPermissionsAndSymbolicLinks) {
+    FillDocument(4);
+    const fs::path target = Path("shared.ep");
+    WriteAll(target, {1});
+    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
+    fs::create_symlink(target, Path("link.ep"));
+
+    ASSERT_TRUE(SaveEpisodeFile(m, Path("link.ep").string()).ok);
+    EXPECT_TRUE(fs::is_symlink(Path("link.ep")));
+    struct stat info {};
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_GT(info.st_size, 8);
+    EXPECT_TRUE(LoadEpisodeFile(m, target.string()).ok);
+}
