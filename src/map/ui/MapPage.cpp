@@ -1,7 +1,301 @@
 #include "map/ui/MapPage.h"
 
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShowEvent>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <algorithm>
+#include <cstdlib>
+
+#include "map/ui/GridView.h"
+#include "map/ui/OwnerDrawList.h"
+#include "map/ui/WallListPainter.h"
+
 namespace corvane {
 
-MapPage::MapPage(PageHost& host, QWidget* parent) : Page(host, QStringLiteral("TabSheet2"), parent) {}
+namespace {
+
+constexpr int kListHeight = 21;
+constexpr int kOwnerDrawBoxHeight = kOwnerDrawItemHeight + 6;
+
+const QStringList& GreyItems() {
+    static const QStringList items{QStringLiteral("Black"), QStringLiteral("Dark grey"), QStringLiteral("Light grey"),
+                                   QStringLiteral("White")};
+    return items;
+}
+
+}  // namespace
+
+MapPage::MapPage(PageHost& host, QWidget* parent)
+    : Page(host, QStringLiteral("TabSheet2"), parent), cellPainter_(host.model()) {
+    const auto label = [this](const char* name, int x, int y, const QString& text) {
+        auto* widget = new QLabel(text, this);
+        widget->setObjectName(QLatin1String(name));
+        widget->move(x, y);
+        widget->adjustSize();
+    };
+    const auto spin = [this](const char* name, int x, int y, int low, int high, int step, int initial) {
+        auto* widget = new QSpinBox(this);
+        widget->setObjectName(QLatin1String(name));
+        widget->setGeometry(x, y, 57, 21);
+        widget->setRange(low, high);
+        widget->setSingleStep(step);
+        widget->setValue(initial);
+        widget->setWrapping(false);
+        // A typed number takes effect when the edit is finished (Enter or
+        // leaving the field), not at every keystroke: typing "12" must not
+        // shrink the map to 1 on the way.
+        widget->setKeyboardTracking(false);
+        return widget;
+    };
+    const auto combo = [this](const char* name, int x, int y, int width, const QStringList& items) {
+        auto* widget = new QComboBox(this);
+        widget->setObjectName(QLatin1String(name));
+        widget->setGeometry(x, y, width, kListHeight);
+        widget->addItems(items);
+        return widget;
+    };
+    const auto radio = [this](const char* name, int x, int y, const QString& text) {
+        auto* widget = new QRadioButton(text, this);
+        widget->setObjectName(QLatin1String(name));
+        widget->setGeometry(x, y, 113, 17);
+        return widget;
+    };
+    const auto button = [this](const char* name, int x, int y, const QString& text) {
+        auto* widget = new QPushButton(text, this);
+        widget->setObjectName(QLatin1String(name));
+        widget->setGeometry(x, y, 75, 25);
+        return widget;
+    };
+
+    label("Label7", 656, 8, QStringLiteral("Grid size:"));
+    label("Label8", 496, 8, QStringLiteral("Map width:"));
+    label("Label9", 496, 32, QStringLiteral("Map height:"));
+    label("Label10", 496, 64, QStringLiteral("Wall:"));
+    label("Label24", 496, 112, QStringLiteral("Ceiling color:"));
+    label("Label25", 496, 136, QStringLiteral("Floor color:"));
+    label("Label12", 496, 168, QStringLiteral("Object:"));
+    label("Label11", 496, 216, QStringLiteral("Objects:"));
+    label("Label13", 696, 408, QStringLiteral("Hero direction:"));
+
+    MapGrid = new GridView(this);
+    MapGrid->setObjectName(QStringLiteral("MapGrid"));
+    MapGrid->setGeometry(8, 8, 473, 521);
+    MapGrid->setCellSize(16);
+    MapGrid->setOverdraw(1);   // door marks reach into the left and upper neighbours
+    MapGrid->setRangeSelectEnabled(true);
+    MapGrid->setPaintBegin([this] { cellPainter_.prepare(); });
+    MapGrid->setCellPainter(
+        [this](QPainter& painter, int column, int row, const QRect& cell) { MapGridDrawCell(painter, column, row, cell); });
+
+    MapEd1 = spin("MapEd1", 704, 8, 4, 256, 1, 16);
+    MapEd2 = spin("MapEd2", 560, 8, 0, kMaxMapDimension, 1, 0);
+    MapEd3 = spin("MapEd3", 560, 32, 0, kMaxMapDimension, 1, 0);
+
+    const EditorModel& data = host.model();
+    MapList1 = new OwnerDrawComboBox(
+        [&data](QPainter& painter, int index, const QRect& rect, bool selected, bool listHasFocus) {
+            MapList1DrawItem(painter, data, index, rect, selected, listHasFocus);
+        },
+        this);
+    MapList1->setObjectName(QStringLiteral("MapList1"));
+    MapList1->setGeometry(536, 64, 121, kOwnerDrawBoxHeight);
+
+    MapRad1 = radio("MapRad1", 664, 48, QStringLiteral("Draw"));
+    MapRad2 = radio("MapRad2", 664, 72, QStringLiteral("Door"));
+    MapRad3 = radio("MapRad3", 664, 96, QStringLiteral("Clear"));
+    MapRad4 = radio("MapRad4", 664, 120, QStringLiteral("Select:"));
+
+    MapList6 = combo("MapList6", 712, 72, 65,
+                     {QStringLiteral("Middle"), QStringLiteral("Left"), QStringLiteral("Right"), QStringLiteral("Vanish")});
+    MapList4 = combo("MapList4", 560, 112, 81, GreyItems());
+    MapList5 = combo("MapList5", 560, 136, 81, GreyItems());
+    for (QComboBox* list : {MapList4, MapList5, MapList6}) list->setCurrentIndex(-1);
+
+    MapBtn1 = button("MapBtn1", 696, 152, QStringLiteral("Room"));
+    MapBtn2 = button("MapBtn2", 696, 184, QStringLiteral("Clear"));
+
+    MapList2 = new QComboBox(this);
+    MapList2->setObjectName(QStringLiteral("MapList2"));
+    MapList2->setGeometry(536, 168, 145, kOwnerDrawBoxHeight);
+    MapList3 = new QListWidget(this);
+    MapList3->setObjectName(QStringLiteral("MapList3"));
+    MapList3->setGeometry(496, 232, 185, 297);
+    MapBtn3 = button("MapBtn3", 696, 232, QStringLiteral("Add"));
+    MapBtn4 = button("MapBtn4", 696, 264, QStringLiteral("Delete"));
+    MapBtn5 = button("MapBtn5", 696, 296, QStringLiteral("Move up"));
+    MapBtn6 = button("MapBtn6", 696, 328, QStringLiteral("Move down"));
+    MapBtn7 = button("MapBtn7", 696, 376, QStringLiteral("Set position"));
+    MapEd4 = spin("MapEd4", 696, 424, 0, 360, 2, 0);
+
+    setMinimumSize(790, 537);
+
+    connect(MapEd1, &QSpinBox::valueChanged, this, &MapPage::MapEd1Change);
+    connect(MapEd2, &QSpinBox::valueChanged, this, &MapPage::MapEd2Change);
+    connect(MapEd3, &QSpinBox::valueChanged, this, &MapPage::MapEd3Change);
+    for (QRadioButton* mode : {MapRad1, MapRad2, MapRad3, MapRad4})
+        connect(mode, &QRadioButton::clicked, this, &MapPage::MapRad1Click);
+    // The door kind list shares the ceiling list's change handler; the kind is
+    // read from the list when a door is drawn.
+    connect(MapList6, &QComboBox::currentIndexChanged, this, &MapPage::MapList4Change);
+    connect(MapList4, &QComboBox::currentIndexChanged, this, &MapPage::MapList4Change);
+    connect(MapList5, &QComboBox::currentIndexChanged, this, &MapPage::MapList5Change);
+    connect(MapBtn1, &QPushButton::clicked, this, &MapPage::MapBtn1Click);
+    connect(MapBtn2, &QPushButton::clicked, this, &MapPage::MapBtn2Click);
+    connect(MapGrid, &GridView::mouseDown, this, &MapPage::MapGridMouseDown);
+    connect(MapGrid, &GridView::mouseMove, this, [this](Qt::MouseButtons, QPoint point) { MapGridMouseMove(point); });
+    connect(MapGrid, &GridView::mouseUp, this, [this](Qt::MouseButton button, QPoint) { MapGridMouseUp(button); });
+    connect(MapGrid, &GridView::selectionChanged, this, &MapPage::GridSelectionChanged);
+}
+
+void MapPage::showEvent(QShowEvent* event) {
+    Page::showEvent(event);
+    if (!event->spontaneous()) TabSheet2Show();
+}
+
+MapMode MapPage::mode() const {
+    if (MapRad1->isChecked()) return MapMode::Draw;
+    if (MapRad2->isChecked()) return MapMode::Door;
+    if (MapRad3->isChecked()) return MapMode::Clear;
+    if (MapRad4->isChecked()) return MapMode::Select;
+    return MapMode::None;
+}
+
+CellBlock MapPage::selectedBlock() const {
+    const QRect block = MapGrid->selection();
+    return CellBlock{block.left(), block.top(), block.right(), block.bottom()};
+}
+
+void MapPage::TabSheet2Show() {
+    EditorModel& data = model();
+    if (const LevelRecord* level = SelectedLevel(data)) {
+        // The spin boxes show the stored size; the grid follows it directly, so
+        // showing the page stores nothing.
+        const QSignalBlocker widthBlocker(MapEd2);
+        const QSignalBlocker heightBlocker(MapEd3);
+        MapEd2->setValue(level->width);
+        MapEd3->setValue(level->height);
+        MapGrid->setColumnCount(std::clamp(level->width, 1, kMaxMapDimension));
+        MapGrid->setRowCount(std::clamp(level->height, 1, kMaxMapDimension));
+    }
+    {
+        const QSignalBlocker blocker(MapList1);
+        MapList1->clear();
+        const int walls = std::clamp(data.wallCount, 0, kMaxWalls);
+        for (int i = 0; i < walls; ++i) MapList1->addItem(QString::number(i));
+        MapList1->setCurrentIndex(walls > 0 ? 0 : -1);
+    }
+    // A stroke or a pending placement ends before the rebuild, so that the
+    // rebuild shows "Set position" available again.
+    data.mapMouseButton = kNoStroke;
+    data.positionPending = 0;
+    RefreshPlacedObjects();
+    const QSignalBlocker blocker(MapList6);
+    MapList6->setCurrentIndex(0);
+}
+
+void MapPage::RefreshPlacedObjects() {
+    const EditorModel& data = model();
+    if (const LevelRecord* level = SelectedLevel(data)) {
+        const QSignalBlocker ceilingBlocker(MapList4);
+        const QSignalBlocker floorBlocker(MapList5);
+        MapList4->setCurrentIndex(level->ceilingColor >= 0 && level->ceilingColor <= 3 ? level->ceilingColor : -1);
+        MapList5->setCurrentIndex(level->floorColor >= 0 && level->floorColor <= 3 ? level->floorColor : -1);
+    }
+    MapBtn7->setEnabled(data.positionPending == 0);
+    MapGrid->updateAll();
+}
+
+void MapPage::MapEd1Change(int value) { MapGrid->setCellSize(value); }
+
+void MapPage::MapEd2Change(int value) {
+    if (SetMapWidth(model(), value)) MapGrid->setColumnCount(value);
+}
+
+void MapPage::MapEd3Change(int value) {
+    if (SetMapHeight(model(), value)) MapGrid->setRowCount(value);
+}
+
+void MapPage::MapRad1Click() { MapGrid->updateAll(); }
+
+void MapPage::MapList4Change() { SetCeilingColor(model(), MapList4->currentIndex()); }
+
+void MapPage::MapList5Change() { SetFloorColor(model(), MapList5->currentIndex()); }
+
+void MapPage::MapBtn1Click() {
+    if (MapRoom(model(), mode(), selectedBlock(), MapList1->currentIndex())) MapGrid->updateAll();
+}
+
+void MapPage::MapBtn2Click() {
+    if (MapClearBlock(model(), mode(), selectedBlock())) MapGrid->updateAll();
+}
+
+void MapPage::GridSelectionChanged(QRect previous, QRect current) {
+    if (mode() != MapMode::Select) return;
+    MapGrid->updateCells(previous);
+    MapGrid->updateCells(current);
+}
+
+void MapPage::MapGridDrawCell(QPainter& painter, int column, int row, const QRect& cell) {
+    const bool highlighted = mode() == MapMode::Select && MapGrid->selection().contains(column, row);
+    cellPainter_.paint(painter, column, row, cell, highlighted);
+}
+
+void MapPage::MapGridMouseDown(Qt::MouseButton button, QPoint point) {
+    EditorModel& data = model();
+    const QPoint cell = MapGrid->hitTest(point);
+    if (const LevelRecord* level = SelectedLevel(data)) {
+        const int picked = FirstPlacedAt(*level, cell.x(), cell.y());
+        if (picked >= 0 && picked != data.selectedPlaced) {
+            data.selectedPlaced = picked;
+            RefreshPlacedObjects();
+        }
+    }
+    if (data.positionPending == 0) {
+        data.mapMouseButton = button == Qt::LeftButton ? kLeftButton : kOtherButton;
+        strokePoint_ = point;
+        ApplyMapTool(point);
+    }
+}
+
+void MapPage::MapGridMouseMove(QPoint point) {
+    if (model().mapMouseButton < 0) return;
+    // Every cell on the way from the last point is drawn, however far the
+    // pointer moved between two events.
+    const QPoint delta = point - strokePoint_;
+    const int steps = std::max(std::abs(delta.x()), std::abs(delta.y()));
+    QPoint lastCell = MapGrid->hitTest(strokePoint_);
+    for (int i = 1; i <= steps; ++i) {
+        const QPoint sample = strokePoint_ + QPoint(delta.x() * i / steps, delta.y() * i / steps);
+        const QPoint cell = MapGrid->hitTest(sample);
+        if (cell == lastCell) continue;
+        lastCell = cell;
+        ApplyMapTool(sample);
+    }
+    strokePoint_ = point;
+}
+
+void MapPage::MapGridMouseUp(Qt::MouseButton button) {
+    EditorModel& data = model();
+    const int code = button == Qt::LeftButton ? kLeftButton : kOtherButton;
+    if (code == data.mapMouseButton) data.mapMouseButton = kNoStroke;
+}
+
+void MapPage::ApplyMapTool(QPoint point) {
+    const int button = model().mapMouseButton;
+    const QPoint cell = MapGrid->hitTest(point);
+    if (!corvane::ApplyMapTool(model(), mode(), button, cell.x(), cell.y(), MapList1->currentIndex(),
+                               MapList6->currentIndex()))
+        return;
+    // The edge's marks reach into the cell left of it (left edge) or above it (top edge).
+    if (button == kLeftButton)
+        MapGrid->updateCells(QRect(cell.x() - 1, cell.y(), 2, 1));
+    else
+        MapGrid->updateCells(QRect(cell.x(), cell.y() - 1, 1, 2));
+}
 
 }  // namespace corvane

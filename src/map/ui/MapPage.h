@@ -1,14 +1,101 @@
 // The "Level map" page: map grid, drawing tools, placed objects.
+//
+// Controls (objectName = the name used throughout the editor):
+//   MapGrid            the map (GridView); cell size from MapEd1
+//   MapEd1             grid size, 4..256 pixels (edit and spinner MapUp1 in one)
+//   MapEd2, MapEd3     map width and height (spinners MapUp2, MapUp3)
+//   MapList1           wall choice, owner-drawn with the wall entries
+//   MapRad1..MapRad4   mode: "Draw", "Door", "Clear", "Select:"
+//   MapList6           door kind: "Middle", "Left", "Right", "Vanish"
+//   MapList4, MapList5 ceiling and floor grey
+//   MapBtn1, MapBtn2   "Room" and "Clear" on the selected block
+//   MapList2           object choice for the selected placed entry
+//   MapList3           placed entries (entry 0 is the hero)
+//   MapBtn3..MapBtn7   "Add", "Delete", "Move up", "Move down", "Set position"
+//   MapEd4             hero direction in degrees, step 2 (spinner MapUp4)
 #pragma once
 
+#include <QPoint>
+
 #include "app/ui/Page.h"
+#include "map/MapTools.h"
+#include "map/ui/MapGridPainter.h"
+
+class QComboBox;
+class QLabel;
+class QListWidget;
+class QPainter;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
 
 namespace corvane {
+
+class GridView;
+class OwnerDrawComboBox;
 
 class MapPage : public Page {
     Q_OBJECT
 public:
     explicit MapPage(PageHost& host, QWidget* parent = nullptr);
+
+    // Rebuild when the page is shown: map size, wall choice, placed objects and
+    // greys; ends any stroke and any pending placement.
+    void TabSheet2Show();
+    // Shows the placed objects and the level's greys and repaints the grid.
+    void RefreshPlacedObjects();
+
+    // The chosen mode radio button.
+    MapMode mode() const;
+    GridView& grid() { return *MapGrid; }
+
+    void MapEd1Change(int value);
+    void MapEd2Change(int value);
+    void MapEd3Change(int value);
+    void MapRad1Click();
+    void MapList4Change();
+    void MapList5Change();
+    void MapBtn1Click();
+    void MapBtn2Click();
+    void MapGridDrawCell(QPainter& painter, int column, int row, const QRect& cell);
+    void MapGridMouseDown(Qt::MouseButton button, QPoint point);
+    void MapGridMouseMove(QPoint point);
+    void MapGridMouseUp(Qt::MouseButton button);
+    // Draws with the chosen tool at a grid pixel point while a stroke is held.
+    void ApplyMapTool(QPoint point);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    CellBlock selectedBlock() const;
+    void GridSelectionChanged(QRect previous, QRect current);
+
+    MapCellPainter cellPainter_;
+    QPoint strokePoint_;   // last point a stroke was applied at
+
+    GridView* MapGrid = nullptr;
+    QSpinBox* MapEd1 = nullptr;
+    QSpinBox* MapEd2 = nullptr;
+    QSpinBox* MapEd3 = nullptr;
+    QSpinBox* MapEd4 = nullptr;
+    OwnerDrawComboBox* MapList1 = nullptr;
+    QComboBox* MapList2 = nullptr;
+    QListWidget* MapList3 = nullptr;
+    QComboBox* MapList4 = nullptr;
+    QComboBox* MapList5 = nullptr;
+    QComboBox* MapList6 = nullptr;
+    QRadioButton* MapRad1 = nullptr;
+    QRadioButton* MapRad2 = nullptr;
+    QRadioButton* MapRad3 = nullptr;
+    QRadioButton* MapRad4 = nullptr;
+    QPushButton* MapBtn1 = nullptr;
+    QPushButton* MapBtn2 = nullptr;
+    QPushButton* MapBtn3 = nullptr;
+    QPushButton* MapBtn4 = nullptr;
+    QPushButton* MapBtn5 = nullptr;
+    QPushButton* MapBtn6 = nullptr;
+    QPushButton* MapBtn7 = nullptr;
 };
 
 }  // namespace corvane

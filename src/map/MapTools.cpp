@@ -1,0 +1,123 @@
+#include "map/MapTools.h"
+
+#include <algorithm>
+
+#include "map/MapCells.h"
+
+namespace corvane {
+
+namespace {
+
+void ClearCell(MapCell& cell) {
+    cell.topWall = kNoWall;
+    cell.leftWall = kNoWall;
+}
+
+bool InsideMap(const LevelRecord& level, int column, int row) {
+    return column >= 0 && column < level.width && column < kMapSize && row >= 0 && row < level.height &&
+           row < kMapSize;
+}
+
+}  // namespace
+
+bool SetMapWidth(EditorModel& model, int width) {
+    LevelRecord* level = SelectedLevel(model);
+    if (level == nullptr || width <= 0 || width > kMaxMapDimension) return false;
+    const int rows = std::clamp(level->height, 0, kMapSize);
+    for (int x = std::max(level->width, 0); x < width; ++x)
+        for (int y = 0; y < rows; ++y) ClearCell(level->cells[x][y]);
+    level->width = width;
+    return true;
+}
+
+bool SetMapHeight(EditorModel& model, int height) {
+    LevelRecord* level = SelectedLevel(model);
+    if (level == nullptr || height <= 0 || height > kMaxMapDimension) return false;
+    const int columns = std::clamp(level->width, 0, kMapSize);
+    for (int y = std::max(level->height, 0); y < height; ++y)
+        for (int x = 0; x < columns; ++x) ClearCell(level->cells[x][y]);
+    level->height = height;
+    return true;
+}
+
+bool ApplyMapTool(EditorModel& model, MapMode mode, int button, int column, int row, int wall, int doorKindItem) {
+    if (mode != MapMode::Draw && mode != MapMode::Door && mode != MapMode::Clear) return false;
+    if (button < 0) return false;
+    LevelRecord* level = SelectedLevel(model);
+    if (level == nullptr || !InsideMap(*level, column, row) || !ValidIndex(wall, model.wallCount)) return false;
+    WallCode value = static_cast<WallCode>(wall);
+    if (mode == MapMode::Clear) {
+        value = kNoWall;
+    } else if (mode == MapMode::Door) {
+        if (wall > kMaxDoorWall) return false;
+        value = static_cast<WallCode>(wall | kDoorFlag | DoorKindBits(doorKindItem));
+    }
+    MapCell& cell = level->cells[column][row];
+    WallCode& field = button == kLeftButton ? cell.leftWall : cell.topWall;
+    if (field == value) return false;
+    field = value;
+    return true;
+}
+
+bool MapRoom(EditorModel& model, MapMode mode, const CellBlock& block, int wall) {
+    if (mode != MapMode::Select) return false;
+    LevelRecord* level = SelectedLevel(model);
+    if (level == nullptr || !ValidIndex(wall, model.wallCount)) return false;
+    int l = block.left, t = block.top, rt = block.right, b = block.bottom;
+    if (l < 0 || t < 0 || l > rt || t > b || !InsideMap(*level, rt, b)) return false;
+    if (rt >= level->width - 1) --rt;
+    if (b >= level->height - 1) --b;
+    const auto v = static_cast<WallCode>(wall);
+    bool wrote = false;
+    for (int x = l; x <= rt; ++x) {
+        level->cells[x][t].topWall = v;
+        level->cells[x][b + 1].topWall = v;
+        wrote = true;
+    }
+    for (int y = t; y <= b; ++y) {
+        level->cells[l][y].leftWall = v;
+        level->cells[rt + 1][y].leftWall = v;
+        wrote = true;
+    }
+    return wrote;
+}
+
+bool MapClearBlock(EditorModel& model, MapMode mode, const CellBlock& block) {
+    if (mode != MapMode::Select) return false;
+    LevelRecord* level = SelectedLevel(model);
+    if (level == nullptr) return false;
+    const int l = std::max(block.left, 0), t = std::max(block.top, 0);
+    const int rt = std::min({block.right, level->width - 1, kMapSize - 1});
+    const int b = std::min({block.bottom, level->height - 1, kMapSize - 1});
+    bool wrote = false;
+    for (int x = l; x <= rt; ++x)
+        for (int y = t; y <= b; ++y) {
+            ClearCell(level->cells[x][y]);
+            wrote = true;
+        }
+    return wrote;
+}
+
+bool SetCeilingColor(EditorModel& model, int item) {
+    LevelRecord* level = SelectedLevel(model);
+    if (level == nullptr || item < 0 || item > 3) return false;
+    level->ceilingColor = item;
+    return true;
+}
+
+bool SetFloorColor(EditorModel& model, int item) {
+    LevelRecord* level = SelectedLevel(model);
+    if (level == nullptr || item < 0 || item > 3) return false;
+    level->floorColor = item;
+    return true;
+}
+
+int FirstPlacedAt(const LevelRecord& level, int column, int row) {
+    if (column < 0 || row < 0) return -1;
+    const int count = std::clamp(level.placedCount, 0, kMaxPlaced);
+    for (int i = 0; i < count; ++i)
+        if (level.placed[i].x == column && level.placed[i].y == row) return i;
+    return -1;
+}
+
+}  // namespace corvane

@@ -1,0 +1,122 @@
+// GridView: an owner-drawn grid of square cells on a scroll area, used by the
+// level map and the Image Editor's pixel grid. It knows nothing of what the
+// cells show.
+//
+// Geometry, in "grid pixels" (the coordinates of the whole grid, with (0, 0)
+// at the top-left corner of cell (0, 0), independent of scrolling):
+//   cell (c, r) covers x = c * (cellSize + 1) .. + cellSize - 1 and
+//   y = r * (cellSize + 1) .. + cellSize - 1; the 1-pixel grid line of a cell
+//   lies right of it and below it. cellRect() gives the rectangle without the
+//   grid line; hit testing gives a grid line to the cell left of / above it.
+//
+// Painting: the grid fills what is exposed with its background colour, draws
+// its grid lines, then calls the cell painter for every cell in view, row by
+// row and left to right within a row, with a painter in grid pixels. Only the
+// cells that meet the exposed area are painted. A painter may draw outside its
+// cell (towards the left and the top only); setOverdraw(n) makes a partial
+// repaint also paint the n cells around the exposed area (clipped to it), so
+// that such marks come out the same as in a full repaint.
+//
+// Mouse: mouseDown / mouseMove / mouseUp carry the button (or buttons held)
+// and the point in grid pixels; points outside the grid are passed on as they
+// are (hitTest gives (-1, -1) for them). While range selection is on, a left
+// press selects the cell under the pointer and a left drag extends the
+// rectangle from that anchor; the selection is updated before mouseDown /
+// mouseMove are emitted. The selection always holds at least one cell and is
+// kept inside the grid when the counts shrink.
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QColor>
+#include <QPoint>
+#include <QRect>
+#include <functional>
+
+class QPainter;
+
+namespace corvane {
+
+class GridView : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    // Paints cell (column, row) into `cell` (grid pixels, without the grid line).
+    using CellPainter = std::function<void(QPainter& painter, int column, int row, const QRect& cell)>;
+
+    explicit GridView(QWidget* parent = nullptr);
+
+    void setCellPainter(CellPainter painter);
+    // Runs once per repaint, before the first cell is painted.
+    void setPaintBegin(std::function<void()> begin);
+
+    int cellSize() const { return cellSize_; }
+    void setCellSize(int pixels);                 // at least 1
+    int columnCount() const { return columns_; }
+    int rowCount() const { return rows_; }
+    void setColumnCount(int columns);             // at least 1
+    void setRowCount(int rows);                   // at least 1
+
+    void setBackgroundColor(const QColor& color);
+    void setGridLineColor(const QColor& color);
+    void setOverdraw(int cells);
+
+    // Rectangular selection of whole cells: left/top/right/bottom are column and
+    // row numbers, all inclusive (QRect's left(), top(), right(), bottom()).
+    bool rangeSelectEnabled() const { return rangeSelect_; }
+    void setRangeSelectEnabled(bool on);
+    QRect selection() const { return selection_; }
+    void setSelection(const QRect& cells);
+
+    // Cell under a point in grid pixels, (-1, -1) when it lies on no cell.
+    QPoint hitTest(const QPoint& gridPoint) const;
+    QRect cellRect(int column, int row) const;
+    // Grid pixel of a point given in viewport coordinates, and back.
+    QPoint toGrid(const QPoint& viewportPoint) const;
+    QPoint toViewport(const QPoint& gridPoint) const;
+
+    // Scrolls so that the cell lies at the top-left corner of the view, as far
+    // as the scroll range allows.
+    void scrollToCell(int column, int row);
+
+    // Schedule a repaint of one cell, of a block of cells (inclusive column and
+    // row numbers as in selection()), or of everything in view.
+    void updateCell(int column, int row);
+    void updateCells(const QRect& cells);
+    void updateAll();
+
+signals:
+    void mouseDown(Qt::MouseButton button, QPoint gridPoint);
+    void mouseMove(Qt::MouseButtons buttons, QPoint gridPoint);
+    void mouseUp(Qt::MouseButton button, QPoint gridPoint);
+    // The selection changed; `previous` is the selection before.
+    void selectionChanged(QRect previous, QRect current);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    int pitch() const { return cellSize_ + 1; }
+    void updateScrollBars();
+    void clampSelection();
+    void extendSelectionTo(const QPoint& cell);
+    QPoint clampCell(const QPoint& cell) const;
+
+    CellPainter painter_;
+    std::function<void()> paintBegin_;
+    int cellSize_ = 16;
+    int columns_ = 1;
+    int rows_ = 1;
+    int overdraw_ = 0;
+    QColor background_ = Qt::white;
+    QColor gridLines_ = QColor(0xC0, 0xC0, 0xC0);
+    bool rangeSelect_ = true;
+    bool selecting_ = false;
+    QPoint anchor_;
+    QRect selection_ = QRect(0, 0, 1, 1);
+};
+
+}  // namespace corvane

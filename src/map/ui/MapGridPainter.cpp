@@ -1,0 +1,98 @@
+#include "map/ui/MapGridPainter.h"
+
+#include <QPainter>
+#include <algorithm>
+
+#include "map/MapCells.h"
+
+namespace corvane {
+
+namespace {
+
+QColor Rgb(std::uint32_t rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb | 0xFF000000u)); }
+
+// A 1-pixel horizontal line from x = from towards x = to, leaving out `to`.
+void HorizontalLine(QPainter& painter, int from, int to, int y) {
+    if (from == to) return;
+    const int step = to > from ? 1 : -1;
+    const int last = to - step;
+    painter.fillRect(QRect(std::min(from, last), y, std::abs(last - from) + 1, 1), Qt::black);
+}
+
+// A 1-pixel vertical line from y = from towards y = to, leaving out `to`.
+void VerticalLine(QPainter& painter, int x, int from, int to) {
+    if (from == to) return;
+    const int step = to > from ? 1 : -1;
+    const int last = to - step;
+    painter.fillRect(QRect(x, std::min(from, last), 1, std::abs(last - from) + 1), Qt::black);
+}
+
+}  // namespace
+
+void MapCellPainter::prepare() {
+    occupied_.reset();
+    const LevelRecord* level = SelectedLevel(model_);
+    if (level == nullptr) return;
+    const int count = std::clamp(level->placedCount, 0, kMaxPlaced);
+    for (int i = 0; i < count; ++i) occupied_.set(level->placed[i].x * kMapSize + level->placed[i].y);
+}
+
+void MapCellPainter::paint(QPainter& painter, int column, int row, const QRect& cell, bool highlighted) const {
+    const int L = cell.left(), T = cell.top();
+    const int Rt = L + cell.width(), B = T + cell.height();
+    const int mx = (L + Rt) / 2, my = (T + B) / 2;
+    const int w = Rt - L, h = B - T;
+
+    painter.fillRect(cell, highlighted ? QColor(0x00, 0x00, 0x80) : QColor(Qt::white));
+    const LevelRecord* level = SelectedLevel(model_);
+    if (level == nullptr || column < 0 || row < 0 || column >= level->width || row >= level->height ||
+        column >= kMapSize || row >= kMapSize)
+        return;
+    const MapCell& map = level->cells[column][row];
+
+    if (!IsEmptyWall(map.leftWall)) {
+        const WallCode v = map.leftWall;
+        painter.fillRect(QRect(L, T, 2, h), Rgb(WallDisplayColor(WallCodeIndex(v))));
+        if (IsDoor(v)) {
+            const int d = h / 2 - 4;
+            const int o1 = (v & 0x10) ? d : (v & 0x20) ? -d : 0;
+            const int o2 = (v & 0x20) ? d : (v & 0x10) ? -d : 0;
+            HorizontalLine(painter, mx, L - w / 2, my + 1 + o1);
+            HorizontalLine(painter, mx, L - w / 2, my - 1 - o2);
+        }
+    }
+    if (!IsEmptyWall(map.topWall)) {
+        const WallCode v = map.topWall;
+        painter.fillRect(QRect(L, T, w, 2), Rgb(WallDisplayColor(WallCodeIndex(v))));
+        if (IsDoor(v)) {
+            const int d = w / 2 - 4;
+            const int p1 = (v & 0x20) ? d : (v & 0x10) ? -d : 0;
+            const int p2 = (v & 0x10) ? d : (v & 0x20) ? -d : 0;
+            VerticalLine(painter, mx + 1 + p1, my, T - h / 2);
+            VerticalLine(painter, mx - 1 - p2, my, T - h / 2);
+        }
+    }
+
+    if (!occupied_.test(column * kMapSize + row)) return;
+    // The square runs from (L + 4, T + 4) to (Rt - 2, B - 2), right and bottom
+    // left out; cells under 8 pixels, where that leaves nothing, show a square
+    // from (L + 2, T + 2) to the cell's corner instead. A square too small for
+    // an outline shows its colour alone.
+    QRect square = QRect(QPoint(L + 4, T + 4), QPoint(Rt - 3, B - 3));
+    if (w < 8 || h < 8) square = QRect(QPoint(L + 2, T + 2), QPoint(Rt - 1, B - 1));
+    const QRect inside = square.adjusted(1, 1, -1, -1);
+    const int count = std::clamp(level->placedCount, 0, kMaxPlaced);
+    for (int i = 0; i < count; ++i) {
+        const PlacedObject& entry = level->placed[i];
+        if (entry.x != column || entry.y != row) continue;
+        const QColor color = Rgb(PlacedObjectColor(model_, i == 0 ? -1 : entry.type));
+        if (inside.isEmpty()) {
+            painter.fillRect(square, color);
+        } else {
+            painter.fillRect(square, Qt::black);
+            painter.fillRect(inside, color);
+        }
+    }
+}
+
+}  // namespace corvane

@@ -1,0 +1,35 @@
+// Painting of one cell of the level map: background (navy inside a shown block
+// selection, else white), the 2-pixel wall lines of its left and top edges in
+// their wall colours, the black door marks that reach half a cell into the
+// neighbour on the other side of the edge, and a square per placed entry on it.
+#pragma once
+
+#include <QRect>
+#include <bitset>
+
+#include "model/EditorModel.h"
+
+class QPainter;
+
+namespace corvane {
+
+class MapCellPainter {
+public:
+    explicit MapCellPainter(const EditorModel& model) : model_(model) {}
+
+    // Notes which cells of the selected level hold placed entries; run before
+    // the cells of a repaint are painted.
+    void prepare();
+
+    // Paints cell (column, row) of the selected level into `cell` (without the
+    // grid line). Marks reach only to the left and upwards, so cells painted
+    // row by row, left to right, never cover a neighbour's marks. A cell outside
+    // the map (only a level of width or height 0 shows one) stays empty.
+    void paint(QPainter& painter, int column, int row, const QRect& cell, bool highlighted) const;
+
+private:
+    const EditorModel& model_;
+    std::bitset<kMapSize * kMapSize> occupied_;
+};
+
+}  // namespace corvane
