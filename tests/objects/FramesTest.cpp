@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "model/EpisodeCodec.h"
 #include "objects/Frames.h"
 #include "objects/ObjectCommands.h"
 #include "objects/Thumbnails.h"
@@ -109,4 +110,20 @@ TEST(Thumbnails, FrameCellsLeave18PixelsForTheNumber) {
         EXPECT_EQ((std::vector<int>{t.width, t.height, t.step}), (std::vector<int>{c.t.width, c.t.height, c.t.step}))
             << c.w << "x" << c.h;
     }
+}
+
+TEST_F(Frames, PicturesAboveTheLargestEntryAreDroppedByTheStoredForm) {
+    m().episodeCount = 1;
+    m().selectedEpisode = 0;
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(AddObjectPicture(m()));
+    object().pictures[1].vertShift = -9;
+    object().frames[0] = 1;
+    object().frames[40] = 2;
+    object().frames[7] = 1;
+    ASSERT_TRUE(EncodeEpisode(m()).ok);
+    ASSERT_EQ(DecodeEpisode(m()), DecodeSection::None);
+    ASSERT_EQ(m().objectCount, 1);
+    EXPECT_EQ(object().pictureCount, 2);
+    EXPECT_EQ(object().pictures[1].vertShift, -9);
+    EXPECT_EQ(object().frames[40], 2);
 }
