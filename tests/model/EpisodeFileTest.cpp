@@ -7,14 +7,13 @@
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <vector>
 
 #include "model/EpisodeCodec.h"
 #include "model/EpisodeFile.h"
 #include "support/EpisodeFixtures.h"
+#include "support/TempFiles.h"
 
 using namespace corvane;
 using Bytes = std::vector<std::uint8_t>;
@@ -23,13 +22,8 @@ namespace fs = std::filesystem;
 namespace {
 
 Bytes ReadAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteAll(const fs::path& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const std::string text = test::ReadFile(path);
+    return Bytes(text.begin(), text.end());
 }
 
 void Put32(Bytes& bytes, std::size_t at, std::int32_t value) {
@@ -38,13 +32,7 @@ void Put32(Bytes& bytes, std::size_t at, std::int32_t value) {
 
 class EpisodeFile : public ::testing::Test {
 protected:
-    EpisodeFile() : model_(AllocateModel()), m(*model_) {
-        ResetModelSelections(m);
-        dir_ = fs::temp_directory_path() / ("corvane-file-" + std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    ~EpisodeFile() override { fs::remove_all(dir_); }
+    EpisodeFile() : model_(AllocateModel()), m(*model_) { ResetModelSelections(m); }
 
     // Three episodes: random data, no data, and a 32-character name.
     void FillDocument(unsigned seed) {
@@ -62,11 +50,12 @@ protected:
         m.selectedEpisode = -1;
     }
 
-    fs::path Path(const char* name) const { return dir_ / name; }
+    fs::path Path(const char* name) const { return temp_ / name; }
 
     ModelPtr model_;
     EditorModel& m;
-    fs::path dir_;
+    test::TempDir temp_{"corvane-file"};
+    const fs::path& dir_ = temp_.path();
 };
 
 }  // namespace
@@ -159,7 +148,7 @@ TEST_F(EpisodeFile, FilesThatAreNotEpisodeFilesAreRefusedAndTheDocumentKept) {
     };
     const std::int32_t length0 = m.episodes[0].length;
     for (const Case& c : cases) {
-        WriteAll(Path("bad.ep"), c.bytes);
+        test::WriteFile(Path("bad.ep"), c.bytes);
         m.selectedEpisode = 0;
         const FileResult result = LoadEpisodeFile(m, Path("bad.ep"));
         EXPECT_FALSE(result.ok) << c.what;
@@ -178,7 +167,7 @@ TEST_F(EpisodeFile, FilesThatAreNotEpisodeFilesAreRefusedAndTheDocumentKept) {
     EXPECT_EQ(m.episodeCount, 3);
 
     // Only bytes 2 and 3 of the signature are examined.
-    WriteAll(Path("ok.ep"), changed(0, 'X'));
+    test::WriteFile(Path("ok.ep"), changed(0, 'X'));
     EXPECT_TRUE(LoadEpisodeFile(m, Path("ok.ep")).ok);
 }
 
@@ -186,7 +175,7 @@ TEST_F(EpisodeFile, AFailedSaveLeavesThePreviousFileAsItWas) {
     FillDocument(3);
     const fs::path target = Path("kept.ep");
     const Bytes old = {'o', 'l', 'd'};
-    WriteAll(target, old);
+    test::WriteFile(target, old);
 
     // No such folder; a folder in the file's place.
     EXPECT_FALSE(SaveEpisodeFile(m, (dir_ / "no-such-folder" / "x.ep").string()).ok);
@@ -220,7 +209,7 @@ TEST_F(EpisodeFile, AFailedSaveLeavesThePreviousFileAsItWas) {
 TEST_F(EpisodeFile, SavingKeepsPermissionsAndSymbolicLinks) {
     FillDocument(4);
     const fs::path target = Path("shared.ep");
-    WriteAll(target, {1});
+    test::WriteFile(target, Bytes{1});
     ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
     fs::create_symlink(target, Path("link.ep"));
 

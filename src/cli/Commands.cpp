@@ -1,0 +1,255 @@
+#include "cli/Commands.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <sstream>
+
+#include "cli/EpisodeJson.h"
+#include "model/AtomicFile.h"
+#include "model/EpisodeCodec.h"
+#include "model/EpisodeFile.h"
+#include "objects/ObjectTypes.h"
+#include "pictures/Picture.h"
+
+namespace corvane::cli {
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: corvane-ep COMMAND ARGUMENTS\n"
+    "Reads and writes the episode files (.ep) of the Corvane Episode Editor.\n"
+    "\n"
+    "Commands:\n"
+    "  check FILE.ep               check that every episode of the file decodes\n"
+    "  dump FILE.ep                print the whole document as JSON\n"
+    "  build FILE.json -o FILE.ep  write the document that a JSON file describes\n"
+    "  info FILE.ep                print a summary of the episodes and their contents\n"
+    "\n"
+    "'corvane-ep COMMAND --help' describes one command.\n"
+    "Exit codes: 0 success; 1 check found a damaged episode; 2 the input cannot be\n"
+    "read or is invalid, or the command line is wrong.\n";
+
+struct Command {
+    const char* name;
+    const char* help;
+};
+
+constexpr Command kCommands[] = {
+    {"check",
+     "Usage: corvane-ep check FILE.ep\n"
+     "Reads the file and decodes every episode as the editor does when it is selected.\n"
+     "Prints one line per damaged episode:\n"
+     "  episode INDEX \"NAME\": damaged in levels|walls|objects\n"
+     "(INDEX counted from 0). An episode without stored data is empty, not damaged.\n"
+     "Exit codes: 0 every episode decodes; 1 at least one is damaged; 2 the file\n"
+     "cannot be read as an episode file (the reason goes to standard error).\n"},
+    {"dump",
+     "Usage: corvane-ep dump FILE.ep\n"
+     "Prints the whole document as JSON on standard output (schema in\n"
+     "docs/file-format.md). Damaged episodes are printed with what decodes.\n"
+     "Exit codes: 0 printed; 2 the file cannot be read.\n"},
+    {"build",
+     "Usage: corvane-ep build FILE.json -o FILE.ep\n"
+     "Writes the document that the JSON file describes (the form that dump prints),\n"
+     "encoding each episode as the editor does. The output file is replaced only\n"
+     "when everything was written.\n"
+     "Exit codes: 0 written; 2 invalid JSON, a value out of range (the message names\n"
+     "its JSON path), an episode too large to store, or a failed write; nothing is\n"
+     "written then.\n"},
+    {"info",
+     "Usage: corvane-ep info FILE.ep\n"
+     "Prints a summary: each episode with its levels, walls and objects and their\n"
+     "sizes.\n"
+     "Exit codes: 0 printed; 2 the file cannot be read.\n"},
+};
+
+int UsageError(std::ostream& err, const std::string& message) {
+    err << "corvane-ep: " << message << "\nTry 'corvane-ep --help'.\n";
+    return kExitFailed;
+}
+
+bool IsHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
+
+// "1 level", "3 levels".
+std::string Count(long long n, const char* thing) {
+    return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
+}
+
+std::string Quoted(const std::uint8_t (&name)[kNameBytes]) { return "\"" + Latin1ToUtf8(NameView(name)) + "\""; }
+
+int LoadOrFail(EditorModel& model, const std::string& path, std::ostream& err) {
+    const FileResult loaded = LoadEpisodeFile(model, path);
+    if (loaded.ok) return kExitOk;
+    err << "corvane-ep: " << path << ": " << loaded.reason << "\n";
+    return kExitFailed;
+}
+
+int Check(EditorModel& model, std::ostream& out) {
+    int status = kExitOk;
+    for (int i = 0; i < model.episodeCount; ++i) {
+        model.selectedEpisode = i;
+        const DecodeSection damaged = DecodeEpisode(model);
+        if (damaged == DecodeSection::None) continue;
+        out << "episode " << i << " " << Quoted(model.episodes[i].name) << ": damaged in " << SectionName(damaged)
+            << "\n";
+        status = kExitDamaged;
+    }
+    model.selectedEpisode = -1;
+    return status;
+}
+
+int Build(const std::string& input, const std::string& output, std::ostream& err) {
+    std::ifstream in(input, std::ios::binary);
+    if (!in) {
+        err << "corvane-ep: " << input << ": cannot be read. " << ErrnoSentence(errno) << "\n";
+        return kExitFailed;
+    }
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    Json json;
+    try {
+        json = Json::parse(text);
+    } catch (const Json::parse_error& error) {
+        std::string what = error.what();
+        if (const std::size_t end = what.find("] "); what.rfind("[json.exception", 0) == 0 && end != std::string::npos)
+            what.erase(0, end + 2);
+        err << "corvane-ep: " << input << ": invalid JSON: " << what << "\n";
+        return kExitFailed;
+    }
+    ModelPtr model = AllocateModel();
+    ResetModelSelections(*model);
+    if (const std::string bad = BuildDocument(json, *model); !bad.empty()) {
+        err << "corvane-ep: " << input << ": " << bad << "\n";
+        return kExitFailed;
+    }
+    const FileResult saved = SaveEpisodeFile(*model, output);
+    if (!saved.ok) {
+        err << "corvane-ep: " << output << ": " << saved.reason << "\n";
+        return kExitFailed;
+    }
+    return kExitOk;
+}
+
+}  // namespace
+
+std::string InfoText(EditorModel& model, long long fileBytes) {
+    std::ostringstream out;
+    long long unpacked = 0;
+    for (int i = 0; i < model.episodeCount; ++i) unpacked += kNameLength + model.episodes[i].length;
+    out << Count(model.episodeCount, "episode") << "; " << fileBytes
+        << " bytes in the file, " << unpacked << " bytes unpacked\n";
+    for (int i = 0; i < model.episodeCount; ++i) {
+        model.selectedEpisode = i;
+        const DecodeSection damaged = DecodeEpisode(model);
+        const EpisodeSlot& slot = model.episodes[i];
+        out << "episode " << i << " " << Quoted(slot.name) << ": ";
+        if (slot.length == 0) {
+            out << "no data yet\n";
+            continue;
+        }
+        out << slot.length << " bytes of data; " << Count(model.levelCount, "level") << ", "
+            << Count(model.wallCount, "wall") << ", " << Count(model.objectCount, "object");
+        if (damaged != DecodeSection::None)
+            out << "; DAMAGED in " << SectionName(damaged) << " (that section and the following ones are lost)";
+        out << "\n";
+        for (int k = 0; k < model.levelCount; ++k) {
+            const LevelRecord& level = model.levels[k];
+            out << "  level " << k << " " << Quoted(level.name) << ": ";
+            if (level.kind != 0) {
+                out << "story text, " << Count(static_cast<long long>(TextView(level).size()), "character") << "\n";
+                continue;
+            }
+            int edges = 0;
+            for (int x = 0; x < level.width; ++x)
+                for (int y = 0; y < level.height; ++y)
+                    edges += (level.cells[x][y].leftWall >= 0) + (level.cells[x][y].topWall >= 0);
+            out << "action, " << level.width << " x " << level.height << " cells, " << Count(edges, "edge")
+                << " with walls or doors, " << Count(level.placedCount, "placed object")
+                << " (hero included), ceiling " << level.ceilingColor
+                << ", floor " << level.floorColor << "\n";
+        }
+        // Wall pictures are stored transposed: the header's width is the shown height.
+        auto shown = [](const PictureSlot& picture) {
+            const PictureHeader h = ReadPictureHeader(picture);
+            return std::to_string(h.height) + " x " + std::to_string(h.width) + ", " + std::to_string(h.depth) +
+                   (h.depth == 1 ? " bit" : " bits") + (h.masked ? ", masked" : "");
+        };
+        for (int k = 0; k < model.wallCount; ++k) {
+            const WallRecord& wall = model.walls[k];
+            out << "  wall " << k << ": picture " << shown(wall.image);
+            if (wall.useCornerImage) out << "; corner picture " << shown(wall.cornerImage);
+            out << "\n";
+        }
+        for (int k = 0; k < model.objectCount; ++k) {
+            const ObjectRecord& object = model.objects[k];
+            const char* type = ObjectTypeName(object.params[0]);
+            int frames = 0;
+            for (std::int32_t frame : object.frames) frames += frame != 0;
+            out << "  object " << k << ": " << (type != nullptr ? std::string(type) : "unknown type " + std::to_string(object.params[0]))
+                << ", " << Count(object.pictureCount, "picture") << ", " << frames << " of 42 frames set\n";
+        }
+    }
+    model.selectedEpisode = -1;
+    return out.str();
+}
+
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.empty()) return UsageError(err, "no command given.");
+    const std::string& name = args[0];
+    if (IsHelp(name) || name == "help") {
+        out << kUsage;
+        return kExitOk;
+    }
+    const Command* command = nullptr;
+    for (const Command& c : kCommands)
+        if (name == c.name) command = &c;
+    if (command == nullptr) return UsageError(err, "unknown command '" + name + "'.");
+
+    std::vector<std::string> files;
+    std::string output;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (IsHelp(arg)) {
+            out << command->help;
+            return kExitOk;
+        }
+        if (name == "build" && (arg == "-o" || arg == "--output")) {
+            if (i + 1 >= args.size()) return UsageError(err, "build: " + arg + " needs a file name.");
+            output = args[++i];
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            return UsageError(err, name + ": unknown option '" + arg + "'.");
+        } else {
+            files.push_back(arg);
+        }
+    }
+    if (files.size() != 1)
+        return UsageError(err, name + ": expected one " + (name == "build" ? "FILE.json" : "FILE.ep") + ", got " +
+                                   std::to_string(files.size()) + ".");
+    if (name == "build") {
+        if (output.empty()) return UsageError(err, "build: the output file is missing (-o FILE.ep).");
+        return Build(files[0], output, err);
+    }
+
+    ModelPtr model = AllocateModel();
+    ResetModelSelections(*model);
+    if (LoadOrFail(*model, files[0], err) != kExitOk) return kExitFailed;
+    if (name == "check") return Check(*model, out);
+    if (name == "dump")
+        out << FormatJson(DumpDocument(*model));
+    else {
+        struct stat info {};
+        const long long size = ::stat(files[0].c_str(), &info) == 0 ? static_cast<long long>(info.st_size) : -1;
+        out << InfoText(*model, size);
+    }
+    out.flush();
+    if (!out) {
+        err << "corvane-ep: the output could not be written.\n";
+        return kExitFailed;
+    }
+    return kExitOk;
+}
+
+}  // namespace corvane::cli

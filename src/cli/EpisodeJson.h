@@ -1,0 +1,34 @@
+// The document as JSON and back: what `corvane-ep dump` prints and
+// `corvane-ep build` reads. docs/file-format.md describes the schema.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "model/EditorModel.h"
+
+namespace corvane::cli {
+
+using Json = nlohmann::ordered_json;
+
+// Names and texts are bytes, one ISO-8859-1 character each; JSON text is UTF-8.
+std::string Latin1ToUtf8(std::string_view bytes);
+
+// The whole document: each episode decoded as the editor decodes it on
+// selection (a damaged section is empty, and so are those after it). Uses
+// the model's working tables and selection; the document itself is unchanged.
+Json DumpDocument(EditorModel& model);
+
+// Replaces the model's document by the one `json` describes, each episode
+// encoded as the editor encodes it. On failure returns a message that starts
+// with the JSON path of the first bad value (for example
+// "episodes[0].levels[3].width: 300 is out of range 1..255"); the model's
+// document is then unusable and must not be saved.
+std::string BuildDocument(const Json& json, EditorModel& model);
+
+// JSON text with one value per line, except that arrays of plain values
+// (pictures, edges, parameters) stay on one line. Ends with a line feed.
+std::string FormatJson(const Json& json);
+
+}  // namespace corvane::cli

@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <vector>
+
+#include "cli/EpisodeJson.h"
+#include "model/EpisodeCodec.h"
+#include "model/EpisodeFile.h"
+#include "support/EpisodeFixtures.h"
+#include "support/TempFiles.h"
+
+using namespace corvane;
+using cli::Json;
+namespace fs = std::filesystem;
+
+namespace {
+
+using test::ReadFile;
+
+void WriteText(const fs::path& path, const std::string& text) { test::WriteFile(path, text); }
+
+struct Outcome {
+    int code = -1;
+    std::string out, err;
+};
+
+class Cli : public ::testing::Test {
+protected:
+    Cli() : model_(AllocateModel()), m(*model_) { ResetModelSelections(m); }
+
+    fs::path Path(const std::string& name) const { return temp_ / name; }
+
+    // Runs the real corvane-ep with its output in files.
+    Outcome Ep(const std::string& arguments) const {
+        const std::string command = std::string("'") + CORVANE_EP_PATH + "' " + arguments + " >'" +
+                                    Path("stdout").string() + "' 2>'" + Path("stderr").string() + "'";
+        const int status = std::system(command.c_str());
+        Outcome run;
+        run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.out = ReadFile(Path("stdout"));
+        run.err = ReadFile(Path("stderr"));
+        return run;
+    }
+
+    // A document of up to five random episodes, some never encoded.
+    void FillRandomDocument(std::mt19937& rng) {
+        m.episodeCount = test::Pick(rng, 0, 5);
+        for (int e = 0; e < m.episodeCount; ++e) {
+            test::RandomName(rng, m.episodes[e].name);
+            m.episodes[e].length = 0;
+            if (test::Pick(rng, 0, 4) == 0) continue;
+            m.selectedEpisode = e;
+            test::FillRandomEpisode(m, rng);
+            ASSERT_TRUE(EncodeEpisode(m).ok);
+        }
+        m.selectedEpisode = -1;
+    }
+
+    std::string DumpFile(const fs::path& path) {
+        ModelPtr model = AllocateModel();
+        const FileResult loaded = LoadEpisodeFile(*model, path.string());
+        EXPECT_TRUE(loaded.ok) << loaded.reason;
+        return cli::FormatJson(cli::DumpDocument(*model));
+    }
+
+    // Builds the JSON text into `out`; the error message or empty.
+    std::string BuildFile(const std::string& json, const fs::path& out) {
+        ModelPtr model = AllocateModel();
+        const std::string error = cli::BuildDocument(Json::parse(json), *model);
+        if (error.empty()) {
+            const FileResult saved = SaveEpisodeFile(*model, out.string());
+            EXPECT_TRUE(saved.ok) << saved.reason;
+        }
+        return error;
+    }
+
+    ModelPtr model_;
+    EditorModel& m;
+    test::TempDir temp_{"corvane-cli"};
+    const fs::path& dir_ = temp_.path();
+};
+
+// The smallest document with one action level, to break in one place.
+const char* kSmall = R"({"episodes": [{"name": "E", "length": 1, "damaged": null,
+  "levels": [{"name": "L", "kind": "action", "width": 4, "height": 3,
+              "edges": [[1, 2, "left", 5]], "placed": [[0, 0, 45]], "ceiling": 3, "floor": 3}],
+  "walls": [{"image": [3, 1, 0], "corner": null}],
+  "objects": [{"params": [0,0,0,0,0,0,0,0,0,0,0,0],
+               "frames": [1,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0],
+               "pictures": [{"horizSize": 1, "vertSize": 2, "horizShift": -3, "vertShift": 4,
+                             "picture": [3, 129, 0]}]}]}]})";
+
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+}  // namespace
+
+TEST_F(Cli, SeededRandomFilesSurviveDumpAndBuildByteForByte) {
+    std::mt19937 rng(99);
+    for (int round = 0; round < 40; ++round) {
+        FillRandomDocument(rng);
+        ASSERT_TRUE(SaveEpisodeFile(m, Path("a.ep").string()).ok);
+        const std::string dump = DumpFile(Path("a.ep"));
+        ASSERT_EQ(BuildFile(dump, Path("b.ep")), "") << "round " << round;
+        ASSERT_EQ(ReadFile(Path("b.ep")), ReadFile(Path("a.ep"))) << "round " << round;
+        ASSERT_EQ(DumpFile(Path("b.ep")), dump) << "round " << round;
+    }
+}
+
+TEST_F(Cli, DumpShowsWhatTheEditorDecodesAndNamesAsCharacters) {
+    SetName(m.episodes[0].name, "Caf\xE9");
+    m.episodeCount = 2;
+    m.selectedEpisode = 0;
+    std::mt19937 rng(5);
+    do test::FillRandomEpisode(m, rng);
+    while (m.levelCount == 0 || m.wallCount == 0);
+    m.objectCount = 0;
+    ASSERT_TRUE(EncodeEpisode(m).ok);
+    // Episode 1: the data of episode 0 without the object count and the last
+    // byte of the last wall picture.
+    std::memcpy(&m.episodes[1], &m.episodes[0], sizeof(EpisodeSlot));
+    m.episodes[1].length -= 5;
+    ASSERT_TRUE(SaveEpisodeFile(m, Path("d.ep").string()).ok);
+
+    const Json dump = Json::parse(DumpFile(Path("d.ep")));
+    const Json& good = dump["episodes"][0];
+    const Json& cut = dump["episodes"][1];
+    EXPECT_EQ(good["name"], "Caf\xC3\xA9");
+    EXPECT_EQ(good["damaged"], nullptr);
+    EXPECT_EQ(good["levels"].size(), static_cast<std::size_t>(m.levelCount));
+    EXPECT_EQ(good["walls"].size(), static_cast<std::size_t>(m.wallCount));
+    EXPECT_EQ(cut["length"], m.episodes[1].length);
+    EXPECT_EQ(cut["damaged"], "walls");
+    EXPECT_EQ(cut["levels"], good["levels"]);
+    EXPECT_TRUE(cut["walls"].empty());
+    EXPECT_TRUE(cut["objects"].empty());
+}
+
+TEST_F(Cli, BuildNamesTheFirstBadValueAndWritesNothing) {
+    ASSERT_EQ(BuildFile(kSmall, Path("ok.ep")), "");
+    struct Case {
+        std::string from, to, message;
+    };
+    const std::string level = "episodes[0].levels[0].";
+    const std::string object = "episodes[0].objects[0].";
+    const std::vector<Case> cases = {
+        {R"("width": 4)", R"("width": 300)", level + "width: 300 is out of range 1..255"},
+        {R"("width": 4)", R"("width": "4")", level + "width: expected an integer, found a string"},
+        {R"("width": 4)", R"("width": 4.5)", level + "width: expected an integer, found 4.5"},
+        {R"("width": 4, )", "", level + "width: missing"},
+        {R"([1, 2, "left", 5])", R"([4, 2, "left", 5])", level + "edges[0][0]: 4 is out of range 0..3"},
+        {R"([1, 2, "left", 5])", R"([1, 2, "right", 5])", level + "edges[0][2]: expected \"left\" or \"top\""},
+        {R"([1, 2, "left", 5])", R"([1, 2, "left", 128])", level + "edges[0][3]: 128 is out of range 0..127"},
+        {R"("kind": "action")", R"("kind": "story")", level + "text: missing"},
+        {R"("name": "L")", R"("name": "\u0100")", level + "name: the character U+0100 is not in ISO-8859-1"},
+        {R"("image": [3, 1, 0])", R"("image": [3, 1, 0, 0])", "episodes[0].walls[0].image: 4 bytes, but its header describes 3"},
+        {R"("image": [3, 1, 0])", R"("image": [3, 1, 256])", "episodes[0].walls[0].image[2]: 256 is out of range 0..255"},
+        {R"("frames": [1,)", R"("frames": [2,)", object + "frames[0]: 2 is out of range 0..1"},
+        {R"("frames": [1,)", R"("frames": [0,)", object + "pictures: 1 pictures, but the frames use only 0; pictures after the last one a frame uses are not stored"},
+        {R"("horizShift": -3)", R"("horizShift": -129)", object + "pictures[0].horizShift: -129 is out of range -128..127"},
+        {R"("picture": [3, 129, 0])", R"("picture": [255, 255])", object + "pictures[0].picture: its header describes 6051 bytes, more than the 3314 a picture holds"},
+        {R"("params": [0,)", R"("params": [2147483648,)", object + "params[0]: 2147483648 is out of range -2147483648..2147483647"},
+        {R"("params": [0,)", R"("params": [)", object + "params: expected 12 values, found 11"},
+        {R"({"episodes": [)", R"({"episode": [)", "episodes: missing"},
+    };
+    const std::string before = ReadFile(Path("ok.ep"));
+    for (const Case& c : cases) {
+        EXPECT_EQ(BuildFile(Replace(kSmall, c.from, c.to), Path("ok.ep")), c.message) << c.to;
+        EXPECT_EQ(ReadFile(Path("ok.ep")), before) << c.to;
+    }
+
+    // Too many episodes, and one too large to store.
+    Json many = Json::parse(kSmall);
+    for (int i = 0; i < 16; ++i) many["episodes"].push_back(many["episodes"][0]);
+    EXPECT_EQ(BuildFile(many.dump(), Path("ok.ep")), "episodes: 17 episodes, at most 16");
+    Json large = Json::parse(kSmall);
+    Json& levels = large["episodes"][0]["levels"];
+    levels[0]["width"] = 255;
+    levels[0]["height"] = 128;
+    for (int x = 0; x < 255; ++x)
+        for (int y = 0; y < 128; ++y)
+            for (const char* side : {"left", "top"}) levels[0]["edges"].push_back(Json::array({x, y, side, 1}));
+    const std::string error = BuildFile(large.dump(), Path("ok.ep"));
+    EXPECT_EQ(error.rfind("episodes[0]: The episode needs ", 0), 0u) << error;
+    EXPECT_EQ(ReadFile(Path("ok.ep")), before);
+}
+
+TEST_F(Cli, ExitCodesAndMessages) {
+    ASSERT_EQ(BuildFile(kSmall, Path("good.ep")), "");
+    // The same episode with its data cut inside the objects section.
+    ModelPtr damaged = AllocateModel();
+    ASSERT_TRUE(LoadEpisodeFile(*damaged, Path("good.ep").string()).ok);
+    damaged->episodeCount = 3;
+    std::memcpy(&damaged->episodes[1], &damaged->episodes[0], sizeof(EpisodeSlot));
+    SetName(damaged->episodes[1].name, "Cut");
+    damaged->episodes[1].length -= 5;
+    SetName(damaged->episodes[2].name, "New");
+    damaged->episodes[2].length = 0;
+    ASSERT_TRUE(SaveEpisodeFile(*damaged, Path("damaged.ep").string()).ok);
+    WriteText(Path("text.ep"), "not an episode file");
+    WriteText(Path("doc.json"), kSmall);
+    WriteText(Path("bad.json"), "{\"episodes\": [");
+
+    struct Case {
+        std::string arguments;
+        int code;
+        std::string out, err;  // expected to occur in the output
+    };
+    const std::string dir = dir_.string() + "/";
+    const std::vector<Case> cases = {
+        {"", 2, "", "no command given"},
+        {"--help", 0, "build FILE.json -o FILE.ep", ""},
+        {"frobnicate x.ep", 2, "", "unknown command 'frobnicate'"},
+        {"check --help", 0, "damaged in levels|walls|objects", ""},
+        {"build --help", 0, "JSON path", ""},
+        {"check", 2, "", "check: expected one FILE.ep, got 0"},
+        {"dump --verbose " + dir + "good.ep", 2, "", "unknown option '--verbose'"},
+        {"build " + dir + "doc.json", 2, "", "output file is missing"},
+        {"check " + dir + "good.ep", 0, "", ""},
+        {"check " + dir + "damaged.ep", 1, "episode 1 \"Cut\": damaged in objects\n", ""},
+        {"check " + dir + "text.ep", 2, "", "text.ep: This is not an episode file: it does not start with the signature CRVN."},
+        {"check " + dir + "missing.ep", 2, "", "missing.ep: The file could not be opened. The file or its folder does not exist."},
+        {"dump " + dir + "damaged.ep", 0, "\"damaged\": \"objects\"", ""},
+        {"dump " + dir + "text.ep", 2, "", "not an episode file"},
+        {"info " + dir + "damaged.ep", 0, "episode 2 \"New\": no data yet", ""},
+        {"info " + dir + "missing.ep", 2, "", "does not exist"},
+        {"build " + dir + "bad.json -o " + dir + "out.ep", 2, "", "invalid JSON: parse error at line 1, column 15"},
+        {"build " + dir + "doc.json -o " + dir + "no/such/folder.ep", 2, "", "The file could not be saved."},
+        {"build " + dir + "doc.json -o " + dir + "out.ep", 0, "", ""},
+    };
+    for (const Case& c : cases) {
+        const Outcome run = Ep(c.arguments);
+        EXPECT_EQ(run.code, c.code) << c.arguments << "\n" << run.err;
+        EXPECT_NE(run.out.find(c.out), std::string::npos) << c.arguments << ": " << run.out;
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << c.arguments << ": " << run.err;
+        if (c.code == 0) {
+            EXPECT_EQ(run.err, "") << c.arguments;
+        }
+    }
+    EXPECT_EQ(Ep("check " + dir + "damaged.ep").out, "episode 1 \"Cut\": damaged in objects\n");
+    EXPECT_FALSE(fs::exists(Path("no")));
+    EXPECT_EQ(ReadFile(Path("out.ep")), ReadFile(Path("good.ep")));
+}
+
+TEST_F(Cli, TheExampleBuildsAndDumpsBackUnchanged) {
+    const fs::path example = fs::path(CORVANE_SOURCE_DIR) / "examples" / "example.json";
+    const std::string json = ReadFile(example);
+    ASSERT_FALSE(json.empty());
+    ASSERT_EQ(BuildFile(json, Path("example.ep")), "");
+    EXPECT_EQ(DumpFile(Path("example.ep")), json);
+    const Outcome info = Ep("info " + Path("example.ep").string());
+    EXPECT_EQ(info.code, 0);
+    EXPECT_NE(info.out.find("episode 0 "), std::string::npos) << info.out;
+}
