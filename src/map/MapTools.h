@@ -5,16 +5,15 @@
 #pragma once
 
 #include "model/EditorModel.h"
+#include "model/MouseButtons.h"
 
 namespace corvane {
 
 // The four mode radio buttons of the map page; None until one is chosen.
 enum class MapMode { None, Draw, Door, Clear, Select };
 
-// Mouse buttons as a stroke codes them: 0 left, 1 any other; -1 no stroke.
+// A stroke's button: kLeftButton, kOtherButton, or -1 for no stroke.
 inline constexpr int kNoStroke = -1;
-inline constexpr int kLeftButton = 0;
-inline constexpr int kOtherButton = 1;
 
 // A block of cells: columns left..right and rows top..bottom, all inclusive.
 struct CellBlock {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "model/EditorModel.h"
+#include "model/MouseButtons.h"
 
 namespace corvane {
 
@@ -18,9 +19,7 @@ inline constexpr int kMaxPaletteCount = 5;
 inline constexpr int kPaletteBoxWidth = 20;    // palette strip: one box per index
 inline constexpr std::uint32_t kTransparentColor = 0xFFFF00;
 
-// Mouse buttons as the editor codes them: 0 left, 1 any other.
-inline constexpr int kLeftButton = 0;
-inline constexpr int kOtherButton = 1;
+// paintButton while no button is held over the grid.
 inline constexpr int kNoButton = -1;
 
 struct ImageEditorState {

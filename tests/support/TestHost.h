@@ -10,7 +10,10 @@ namespace corvane::test {
 
 class TestHost : public PageHost {
 public:
-    TestHost() : model_(AllocateModel()) { ResetModelSelections(*model_); }
+    TestHost() : model_(AllocateModel()) {
+        ResetModelSelections(*model_);
+        form2_.setDialogs(&dialogs_);
+    }
     EditorModel& model() override { return *model_; }
     DialogService& dialogs() override { return dialogs_; }
     void RefreshEpisodesPage() override { ++refreshes; }

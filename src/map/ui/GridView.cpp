@@ -59,6 +59,14 @@ void GridView::setGridLineColor(const QColor& color) {
     viewport()->update();
 }
 
+void GridView::setGridLineWidth(int pixels) {
+    pixels = std::clamp(pixels, 0, 1);
+    if (pixels == gridLineWidth_) return;
+    gridLineWidth_ = pixels;
+    updateScrollBars();
+    viewport()->update();
+}
+
 void GridView::setOverdraw(int cells) { overdraw_ = std::max(0, cells); }
 
 void GridView::setRangeSelectEnabled(bool on) {
@@ -160,9 +168,9 @@ void GridView::paintEvent(QPaintEvent* event) {
     const int lineBottom = std::min(gridHeight, (r1 + 1) * p);
     const int lineLeft = c0 * p;
     const int lineRight = std::min(gridWidth, (c1 + 1) * p);
-    for (int c = c0; c <= c1; ++c)
+    for (int c = c0; c <= c1 && gridLineWidth_ > 0; ++c)
         painter.fillRect(QRect(c * p + cellSize_, lineTop, 1, lineBottom - lineTop), gridLines_);
-    for (int r = r0; r <= r1; ++r)
+    for (int r = r0; r <= r1 && gridLineWidth_ > 0; ++r)
         painter.fillRect(QRect(lineLeft, r * p + cellSize_, lineRight - lineLeft, 1), gridLines_);
 
     if (!painter_) return;

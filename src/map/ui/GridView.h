@@ -8,6 +8,8 @@
 //   y = r * (cellSize + 1) .. + cellSize - 1; the 1-pixel grid line of a cell
 //   lies right of it and below it. cellRect() gives the rectangle without the
 //   grid line; hit testing gives a grid line to the cell left of / above it.
+//   With setGridLineWidth(0) there are no grid lines and cells lie cellSize
+//   apart.
 //
 // Painting: the grid fills what is exposed with its background colour, draws
 // its grid lines, then calls the cell painter for every cell in view, row by
@@ -57,6 +59,10 @@ public:
 
     void setBackgroundColor(const QColor& color);
     void setGridLineColor(const QColor& color);
+    // Width of the grid lines right of and below each cell: 1 (the default) or
+    // 0, for cells that draw their own borders and lie cellSize apart.
+    int gridLineWidth() const { return gridLineWidth_; }
+    void setGridLineWidth(int pixels);
     void setOverdraw(int cells);
 
     // Rectangular selection of whole cells: left/top/right/bottom are column and
@@ -99,7 +105,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
-    int pitch() const { return cellSize_ + 1; }
+    int pitch() const { return cellSize_ + gridLineWidth_; }
     void updateScrollBars();
     void clampSelection();
     void extendSelectionTo(const QPoint& cell);
@@ -111,6 +117,7 @@ private:
     int columns_ = 1;
     int rows_ = 1;
     int overdraw_ = 0;
+    int gridLineWidth_ = 1;
     QColor background_ = Qt::white;
     QColor gridLines_ = QColor(0xC0, 0xC0, 0xC0);
     bool rangeSelect_ = true;

@@ -1,0 +1,53 @@
+// The wall library of the selected episode: adding, deleting and reordering
+// walls with every wall reference of every level's map kept in step, the
+// corner picture switch and the transparency switches.
+#pragma once
+
+#include "model/EditorModel.h"
+
+namespace corvane {
+
+// True when selectedWall names a wall.
+bool WallSelected(const EditorModel& model);
+
+// Appends a wall with two 1 x 1 black pictures and no corner picture. The
+// selection stays. False at 64 walls.
+bool AddWall(EditorModel& model);
+
+// Deletes the selected wall (the caller has asked for confirmation): later
+// walls move down one place and every map edge that named one of them is
+// renumbered; edges naming the deleted wall keep its index and so name the wall
+// that took its place. The selection stays. False without a selection.
+bool DeleteWall(EditorModel& model);
+
+enum class WallMove {
+    Moved,
+    NotPossible,  // no selection, or the first wall up / the last wall down
+    DoorLimit,    // a door names wall 15, which would become 16: doors name only walls 0..15
+};
+// Swap the selected wall with its neighbour above or below, in the library and
+// in every map of the episode; the moved wall stays selected.
+WallMove MoveWallUp(EditorModel& model);
+WallMove MoveWallDown(EditorModel& model);
+
+// The "Corner Image" switch; the corner picture's bytes are kept while it is
+// off. False when nothing changed.
+bool SetWallCornerImage(EditorModel& model, bool on);
+
+enum class WallPicture { Face, Corner };
+
+struct TransparencyResult {
+    bool changed = false;
+    bool refused = false;   // the masked picture would not fit its slot
+    int neededBytes = 0;    // length the picture would have had
+};
+// Sets or clears the mask flag of the selected wall's picture; the bits after
+// the pixels become the mask. Refused, with nothing changed, when the masked
+// picture would need more than the slot holds.
+TransparencyResult SetWallTransparency(EditorModel& model, WallPicture which, bool on);
+
+// The slot that the Image Editor edits for the selected wall: nullptr without a
+// selection, and for the corner picture while the wall has none.
+PictureSlot* WallPictureToEdit(EditorModel& model, WallPicture which);
+
+}  // namespace corvane
