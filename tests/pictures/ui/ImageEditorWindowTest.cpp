@@ -328,20 +328,39 @@ TEST(ImageEditorWindow, ShowModalReturnsWhetherOkWasPressed) {
 }
 
 TEST(ImageEditorWindow, ScreenshotOfAWallPicture) {
+    // A brick wall as it is shown: 40 wide, 30 high, courses of 6 rows with
+    // light grey mortar, and a transparent notch at the top-left. Wall pictures
+    // are stored transposed: stored (x, y) is shown at (y, x).
+    auto shown = [](int x, int y) {
+        if (x < 6 && y < 4) return 4;                      // transparent
+        if (y % 6 == 5) return 2;                          // mortar course
+        if ((x + (y / 6 % 2) * 5) % 10 == 9) return 2;     // joint
+        return y % 6 == 4 ? 0 : 1;                         // brick, shadowed bottom row
+    };
+    const int W = 30, H = 40;  // stored
+    std::uint8_t values[W * H], mask[W * H];
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const int v = shown(y, x);
+            values[y * W + x] = static_cast<std::uint8_t>(v == 4 ? 0 : v);
+            mask[y * W + x] = v != 4;
+        }
     EditorWindow w;
-    MakeWallPicture(w.slot);
+    ASSERT_GT(WritePicture(w.slot, W, H, 2, 1, values, mask), 0);
     w.Open(1);
-    w.form.resize(792, 566);
+    w.Find<QSpinBox>("Ed1")->setValue(12);
     const QImage shot = w.form.grab().toImage();
-    // The preview at 568,296 shows displayed pixel (x, y) = stored (y, x) at twice its size.
-    for (auto [x, y] : {std::pair{0, 0}, {3, 5}, {9, 29}})
-        EXPECT_EQ(Rgb(shot, 568 + 2 * x, 296 + 2 * y), GreyColor((y + 2 * x) % 4)) << x << "," << y;
-    // The grid's first cells: navy border, then the pixel's colour.
+    ASSERT_EQ(w.form.state().width, 40);
+    // The preview at 568,296 shows every pixel at twice its size.
+    for (auto [x, y] : {std::pair{0, 0}, {9, 1}, {12, 4}, {3, 5}, {39, 29}, {14, 8}})
+        EXPECT_EQ(Rgb(shot, 568 + 2 * x + 1, 296 + 2 * y + 1), w.form.state().palette[shown(x, y)]) << x << "," << y;
+    // The grid's cells: a navy border on the left and top, then the pixel's colour.
     QWidget* viewport = w.Grid()->viewport();
     const QPoint cell0 = viewport->mapTo(&w.form, w.Grid()->cellRect(0, 0).topLeft());
     EXPECT_EQ(Rgb(shot, cell0.x(), cell0.y() + 5), 0x000080u);
-    EXPECT_EQ(Rgb(shot, cell0.x() + 5, cell0.y() + 5), GreyColor(0));
-    EXPECT_EQ(Rgb(shot, cell0.x() + 14 + 5, cell0.y() + 5), GreyColor(2));
+    EXPECT_EQ(Rgb(shot, cell0.x() + 5, cell0.y() + 5), 0xFFFF00u);
+    EXPECT_EQ(Rgb(shot, cell0.x() + 12 * 9 + 5, cell0.y() + 12 * 6 + 5), 0x808080u);
+    EXPECT_EQ(Rgb(shot, cell0.x() + 12 * 14 + 5, cell0.y() + 12 * 7 + 5), 0xC0C0C0u) << "a joint";
     QDir().mkpath(CORVANE_BINARY_DIR "/screenshots");
     EXPECT_TRUE(shot.save(CORVANE_BINARY_DIR "/screenshots/image-editor.png"));
 }
