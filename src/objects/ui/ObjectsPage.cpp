@@ -1,7 +1,437 @@
 #include "objects/ui/ObjectsPage.h"
 
+#include <QComboBox>
+#include <algorithm>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QTableWidget>
+
+#include "app/ui/DialogService.h"
+#include "app/ui/Latin1.h"
+#include "objects/Frames.h"
+#include "objects/ObjectTypes.h"
+#include "objects/Thumbnails.h"
+#include "objects/ui/AnimationPreview.h"
+#include "map/ui/OwnerDrawList.h"
+#include "objects/ui/GridCellDelegate.h"
+#include "objects/ui/ObjList1DrawItem.h"
+#include "pictures/ui/DrawPicture.h"
+#include "pictures/ui/ImageControl.h"
+#include "pictures/ui/TForm2.h"
+
 namespace corvane {
 
-ObjectsPage::ObjectsPage(PageHost& host, QWidget* parent) : Page(host, QStringLiteral("TabSheet5"), parent) {}
+namespace {
+
+// Grid sections include their 1-pixel grid line, so the cells themselves have
+// the designed sizes: parameter cells 92 x 20, frame cells 75 x 34 under a
+// title row 20 pixels high.
+constexpr int kGridLine = 1;
+constexpr int kParameterColumnWidth = 92;
+constexpr int kParameterRowHeight = 20;
+constexpr int kFrameColumnWidth = 75;
+constexpr int kFrameTitleHeight = 20;
+constexpr int kFrameRowHeight = 34;
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, int x, int y) {
+    auto* label = new QLabel(QString::fromLatin1(text), parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->move(x, y);
+    label->adjustSize();
+    return label;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, QRect geometry) {
+    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(geometry);
+    return button;
+}
+
+QListWidget* MakeObjectList(QWidget* parent, const EditorModel& model, ObjectList kind, const char* name,
+                            QRect geometry) {
+    auto* list = new QListWidget(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    list->setGeometry(geometry);
+    list->setUniformItemSizes(true);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setItemDelegate(new OwnerDrawDelegate(
+        ObjList1Painter(model, kind, [list](int index) { return list->item(index)->text(); }), list));
+    return list;
+}
+
+// Gives the list `count` items "first", "first + 1", ... and selects `selected`
+// (none when out of range). Items are reused, so a click handler may rebuild.
+void FillNumberList(QListWidget& list, int count, int first, int selected) {
+    const QSignalBlocker blocker(list);
+    while (list.count() > count) delete list.takeItem(list.count() - 1);
+    QString scratch;
+    for (int i = 0; i < count; ++i) {
+        const QString& text = NumberText(first + i, scratch);
+        if (i < list.count()) list.item(i)->setText(text);
+        else list.addItem(text);
+    }
+    if (ValidIndex(selected, count)) {
+        list.setCurrentRow(selected);
+    } else {
+        list.setCurrentRow(-1);
+        list.clearSelection();
+    }
+    list.viewport()->update();
+}
+
+QTableWidget* MakeGrid(QWidget* parent, const char* name, QRect geometry) {
+    auto* grid = new QTableWidget(parent);
+    grid->setObjectName(QString::fromLatin1(name));
+    grid->setGeometry(geometry);
+    grid->horizontalHeader()->hide();
+    grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setMinimumSectionSize(1);
+    grid->verticalHeader()->setMinimumSectionSize(1);
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
+                          QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+    grid->setShowGrid(true);
+    grid->setWordWrap(false);
+    return grid;
+}
+
+// A cell of a grid's fixed title row or column: not editable, not selectable,
+// in the button face colour.
+QTableWidgetItem* FixedCell(QTableWidget& grid, int row, int column) {
+    QTableWidgetItem* item = grid.item(row, column);
+    if (item == nullptr) {
+        item = new QTableWidgetItem;
+        item->setFlags(Qt::ItemIsEnabled);
+        item->setBackground(grid.palette().button());
+        item->setForeground(grid.palette().buttonText());
+        grid.setItem(row, column, item);
+    }
+    return item;
+}
+
+QTableWidgetItem* ValueCell(QTableWidget& grid, int row, int column) {
+    QTableWidgetItem* item = grid.item(row, column);
+    if (item == nullptr) {
+        item = new QTableWidgetItem;
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
+        grid.setItem(row, column, item);
+    }
+    return item;
+}
+
+std::optional<QString> EditText(const std::optional<std::string>& text) {
+    if (!text) return std::nullopt;
+    return FromLatin1Bytes(*text);
+}
+
+}  // namespace
+
+ObjectsPage::ObjectsPage(PageHost& host, QWidget* parent) : Page(host, QStringLiteral("TabSheet5"), parent) {
+    BuildListsAndButtons();
+    BuildPictureControls();
+    BuildPropertyControls();
+    BuildFrameGrid();
+}
+
+void ObjectsPage::BuildListsAndButtons() {
+    MakeLabel(this, "Label16", "Objects:", 8, 8);
+    MakeLabel(this, "Label18", "Pictures:", 264, 8);
+    objList1_ = MakeObjectList(this, model(), ObjectList::Objects, "ObjList1", QRect(8, 24, 153, 241));
+    objList3_ = MakeObjectList(this, model(), ObjectList::Pictures, "ObjList3", QRect(264, 24, 153, 241));
+    // The click handler runs for a new selection (mouse or keyboard) and for a
+    // click on the item already selected.
+    for (auto [list, click] : {std::pair{objList1_, &ObjectsPage::ObjList1Click}, {objList3_, &ObjectsPage::ObjList3Click}}) {
+        connect(list, &QListWidget::currentRowChanged, this, [this, click](int row) {
+            if (row >= 0) (this->*click)();
+        });
+        connect(list, &QListWidget::itemClicked, this, click);
+    }
+
+    struct Button { const char* name; const char* caption; QRect geometry; void (ObjectsPage::*click)(); };
+    const Button buttons[] = {
+        {"ObjBtn1", "Add", {168, 24, 75, 25}, &ObjectsPage::ObjBtn1Click},
+        {"ObjBtn2", "Delete", {168, 56, 75, 25}, &ObjectsPage::ObjBtn2Click},
+        {"ObjBtn3", "Move up", {168, 88, 75, 25}, &ObjectsPage::ObjBtn3Click},
+        {"ObjBtn4", "Move down", {168, 120, 75, 25}, &ObjectsPage::ObjBtn4Click},
+        {"ObjBtn9", "Edit", {424, 24, 75, 25}, &ObjectsPage::ObjBtn9Click},
+        {"ObjBtn5", "Add", {424, 72, 75, 25}, &ObjectsPage::ObjBtn5Click},
+        {"ObjBtn6", "Delete", {424, 104, 75, 25}, &ObjectsPage::ObjBtn6Click},
+        {"ObjBtn7", "Move up", {424, 136, 75, 25}, &ObjectsPage::ObjBtn7Click},
+        {"ObjBtn8", "Move down", {424, 168, 75, 25}, &ObjectsPage::ObjBtn8Click},
+        {"ObjBtn12", "Animation...", {424, 240, 75, 25}, &ObjectsPage::ObjBtn12Click},
+        {"ObjBtn10", "Ceiling", {720, 208, 60, 25}, &ObjectsPage::ObjBtn10Click},
+        {"ObjBtn11", "Floor", {720, 232, 60, 25}, &ObjectsPage::ObjBtn11Click},
+    };
+    for (const Button& b : buttons) connect(MakeButton(this, b.name, b.caption, b.geometry), &QPushButton::clicked, this, b.click);
+}
+
+void ObjectsPage::BuildPictureControls() {
+    objImage1_ = new ImageControl(this);
+    objImage1_->setObjectName(QStringLiteral("ObjImage1"));
+    objImage1_->setGeometry(512, 24, 201, 209);
+
+    struct Spinner { const char* label; const char* labelText; int top; int minimum; int maximum; };
+    static constexpr Spinner kSpinners[4] = {{"Label20", "Horiz. size:", 24, 0, 128},
+                                             {"Label21", "Vert. size:", 72, 0, 128},
+                                             {"Label22", "Horiz. shift:", 120, -128, 127},
+                                             {"Label23", "Vert. shift:", 168, -128, 127}};
+    for (int i = 0; i < 4; ++i) {
+        const Spinner& s = kSpinners[i];
+        MakeLabel(this, s.label, s.labelText, 720, s.top);
+        auto* spin = new QSpinBox(this);
+        spin->setObjectName(QStringLiteral("ObjUp%1").arg(i + 1));
+        spin->findChild<QLineEdit*>()->setObjectName(QStringLiteral("ObjEd%1").arg(i + 1));
+        spin->setGeometry(720, s.top + 16, 57, 21);
+        spin->setRange(s.minimum, s.maximum);
+        spin->setSingleStep(1);
+        spin->setWrapping(false);
+        spin->setValue(0);
+        const auto field = static_cast<PlacementField>(i);
+        connect(spin, &QSpinBox::valueChanged, this, [this, field](int value) { PlacementChange(field, value); });
+        placement_[i] = spin;
+    }
+}
+
+void ObjectsPage::BuildPropertyControls() {
+    MakeLabel(this, "Label17", "Properties:", 560, 256);
+    objList2_ = new QComboBox(this);
+    objList2_->setObjectName(QStringLiteral("ObjList2"));
+    objList2_->setGeometry(560, 280, 217, 21);
+    objList2_->setEditable(false);
+    connect(objList2_, &QComboBox::currentIndexChanged, this, &ObjectsPage::ObjList2Change);
+
+    objGrid1_ = MakeGrid(this, "ObjGrid1", QRect(560, 312, 217, 217));
+    objGrid1_->setColumnCount(2);
+    objGrid1_->setRowCount(1);
+    for (int column = 0; column < 2; ++column)
+        objGrid1_->setColumnWidth(column, kParameterColumnWidth + kGridLine);
+    objGrid1_->verticalHeader()->setDefaultSectionSize(kParameterRowHeight + kGridLine);
+    FixedCell(*objGrid1_, 0, 0)->setText(QStringLiteral("Parameter"));
+    FixedCell(*objGrid1_, 0, 1)->setText(QStringLiteral("Value"));
+    auto* delegate = new GridCellDelegate(
+        objGrid1_, [this](int column, int row) { return ObjGrid1GetEditText(column, row); },
+        [this](int column, int row, const QString& text) { ObjGrid1SetEditText(column, row, text); });
+    delegate->setKeepsText(true);
+    objGrid1_->setItemDelegate(delegate);
+}
+
+void ObjectsPage::BuildFrameGrid() {
+    MakeLabel(this, "Label19", "Frames:", 8, 272);
+    objGrid2_ = MakeGrid(this, "ObjGrid2", QRect(8, 288, 537, 241));
+    objGrid2_->setColumnCount(kAnimationCount);
+    objGrid2_->setRowCount(1 + kFramesPerAnimation);
+    for (int column = 0; column < kAnimationCount; ++column) {
+        objGrid2_->setColumnWidth(column, kFrameColumnWidth + kGridLine);
+        FixedCell(*objGrid2_, 0, column);
+    }
+    objGrid2_->verticalHeader()->setDefaultSectionSize(kFrameRowHeight + kGridLine);
+    objGrid2_->setRowHeight(0, kFrameTitleHeight + kGridLine);
+    objGrid2_->setItemDelegate(new GridCellDelegate(
+        objGrid2_, [this](int column, int row) { return ObjGrid2GetEditText(column, row); },
+        [this](int column, int row, const QString& text) { ObjGrid2SetEditText(column, row, text); },
+        [this](QPainter& painter, int column, int row, const QRect& rect, bool focused) {
+            ObjGrid2DrawCell(painter, column, row, rect, focused);
+        }));
+    connect(objGrid2_, &QTableWidget::currentCellChanged, this,
+            [this](int row, int column) { ObjGrid2SelectCell(column, row); });
+    connect(objGrid2_, &QTableWidget::cellClicked, this, [this](int row, int column) { ObjGrid2SelectCell(column, row); });
+}
+
+AnimationPreview& ObjectsPage::animationPreview() {
+    if (preview_ == nullptr) preview_ = new AnimationPreview(model(), this);
+    return *preview_;
+}
+
+void ObjectsPage::showEvent(QShowEvent* event) {
+    Page::showEvent(event);
+    TabSheet5Show();
+}
+
+void ObjectsPage::TabSheet5Show() { RefreshObjectsPage(); }
+
+void ObjectsPage::RefreshObjectsPage() {
+    EditorModel& m = model();
+    FillNumberList(*objList1_, std::max(m.objectCount, 0), 0, m.selectedObject);
+    RefreshTypeAndParameters();
+
+    objImage1_->clearBitmap();
+    if (const ObjectRecord* object = SelectedObject(m)) {
+        FillNumberList(*objList3_, object->pictureCount, 1, m.selectedPicture);
+        if (const ObjectPicture* picture = SelectedObjectPicture(m)) {
+            DrawPicture(*objImage1_, picture->picture, 0);
+            for (int i = 0; i < 4; ++i) {
+                const QSignalBlocker blocker(placement_[i]);
+                placement_[i]->setValue(PlacementValue(*picture, static_cast<PlacementField>(i)));
+            }
+        }
+    } else {
+        FillNumberList(*objList3_, 0, 1, -1);
+    }
+    objGrid2_->viewport()->update();
+    if (preview_ != nullptr && preview_->isVisible()) preview_->Refresh();
+}
+
+void ObjectsPage::RefreshTypeAndParameters() {
+    const QSignalBlocker boxBlocker(objList2_);
+    const QSignalBlocker gridBlocker(objGrid1_);
+    objList2_->clear();
+    objGrid1_->setRowCount(1);
+    const ObjectRecord* object = SelectedObject(model());
+    if (object == nullptr) return;
+    for (int code = 0; code < kObjectTypeCount; ++code) objList2_->addItem(QString::fromLatin1(ObjectTypeName(code)));
+    const std::int32_t code = object->params[0];
+    objList2_->setCurrentIndex(ObjectTypeName(code) != nullptr ? code : -1);
+
+    const auto layout = ParameterLayout(code);
+    objGrid1_->setRowCount(1 + static_cast<int>(layout.size()));
+    QString scratch;
+    for (const ParameterRow& row : layout) {
+        FixedCell(*objGrid1_, row.slot, 0)->setText(QString::fromLatin1(row.text));
+        scratch.setNum(object->params[row.slot]);
+        ValueCell(*objGrid1_, row.slot, 1)->setText(scratch);
+    }
+}
+
+void ObjectsPage::ObjList1Click() {
+    SelectObject(model(), objList1_->currentRow());
+    RefreshObjectsPage();
+}
+
+void ObjectsPage::ObjBtn1Click() {
+    if (AddObject(model())) RefreshObjectsPage();
+}
+
+void ObjectsPage::ObjBtn2Click() {
+    if (SelectedObject(model()) == nullptr) return;
+    if (!host().dialogs().confirm(QStringLiteral("Delete object"), QStringLiteral("Are you sure?"))) return;
+    DeleteObject(model());
+    RefreshObjectsPage();
+}
+
+void ObjectsPage::ObjBtn3Click() { MoveObject(MoveObjectUp(model())); }
+
+void ObjectsPage::ObjBtn4Click() { MoveObject(MoveObjectDown(model())); }
+
+void ObjectsPage::MoveObject(MoveOutcome outcome) {
+    if (outcome == MoveOutcome::ReservedValue) {
+        host().dialogs().warning(QStringLiteral("Move object"),
+                                 QStringLiteral("Object 252 is placed on a level map, and placed objects can only "
+                                                "be 0 to 252, so it cannot become object 253."));
+    }
+    if (outcome == MoveOutcome::Moved) RefreshObjectsPage();
+}
+
+void ObjectsPage::ObjList3Click() {
+    SelectObjectPicture(model(), objList3_->currentRow());
+    RefreshObjectsPage();
+}
+
+void ObjectsPage::ObjBtn9Click() {
+    ObjectPicture* picture = SelectedObjectPicture(model());
+    if (picture == nullptr) return;
+    TForm2& editor = host().imageEditor();
+    editor.targetPicture = &picture->picture;
+    editor.transposed = 0;
+    editor.ShowModal();
+    RefreshObjectsPage();
+}
+
+void ObjectsPage::ObjBtn5Click() {
+    if (AddObjectPicture(model())) RefreshObjectsPage();
+}
+
+void ObjectsPage::ObjBtn6Click() {
+    if (SelectedObjectPicture(model()) == nullptr) return;
+    if (!host().dialogs().confirm(QStringLiteral("Delete picture"), QStringLiteral("Are you sure?"))) return;
+    DeleteObjectPicture(model());
+    RefreshObjectsPage();
+}
+
+void ObjectsPage::ObjBtn7Click() {
+    if (MoveObjectPictureUp(model())) RefreshObjectsPage();
+}
+
+void ObjectsPage::ObjBtn8Click() {
+    if (MoveObjectPictureDown(model())) RefreshObjectsPage();
+}
+
+void ObjectsPage::PlacementChange(PlacementField field, int value) {
+    if (SetPlacementValue(model(), field, value)) RefreshObjectsPage();
+}
+
+void ObjectsPage::ObjBtn10Click() { placement_[3]->setValue(CeilingShift(placement_[1]->value())); }
+
+void ObjectsPage::ObjBtn11Click() { placement_[3]->setValue(FloorShift(placement_[1]->value())); }
+
+void ObjectsPage::ObjBtn12Click() {
+    AnimationPreview& preview = animationPreview();
+    preview.show();
+    preview.raise();
+}
+
+void ObjectsPage::ObjList2Change() {
+    SetObjectType(model(), objList2_->currentIndex(), objList2_->count());
+    RefreshObjectsPage();
+}
+
+std::optional<QString> ObjectsPage::ObjGrid1GetEditText(int column, int row) {
+    return EditText(GetParameterText(model(), column, row));
+}
+
+void ObjectsPage::ObjGrid1SetEditText(int column, int row, const QString& text) {
+    SetParameterText(model(), column, row, ToLatin1Bytes(text));
+}
+
+void ObjectsPage::ObjGrid2DrawCell(QPainter& painter, int column, int row, const QRect& rect, bool focused) {
+    const QPalette& colors = objGrid2_->palette();
+    const QColor background = colors.color(row == 0 ? QPalette::Button : QPalette::Base);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(rect, background);
+    const QFontMetrics metrics = painter.fontMetrics();
+    const int baseline = rect.top() + (rect.height() - metrics.height()) / 2 + metrics.ascent();
+    if (row == 0) {
+        if (const char* name = AnimationName(column)) {
+            painter.setPen(colors.color(QPalette::ButtonText));
+            painter.drawText(QPoint(rect.left() + 6, baseline), QString::fromLatin1(name));
+        }
+        return;
+    }
+    const ObjectRecord* object = SelectedObject(model());
+    const int index = FrameEntryIndex(column, row);
+    if (object != nullptr && index >= 0) {
+        const std::int32_t entry = object->frames[index];
+        QString scratch;
+        painter.setPen(colors.color(QPalette::Text));
+        painter.drawText(QPoint(rect.left() + rect.width() - 16, baseline), NumberText(entry, scratch));
+        if (entry >= 1 && entry <= object->pictureCount) {
+            const PictureSlot& picture = object->pictures[entry - 1].picture;
+            DrawThumbnail(painter, frameThumbnail_, picture, FrameThumbnail(picture, rect.width(), rect.height()),
+                          rect.topLeft() + QPoint(1, 1));
+        }
+    }
+    if (focused) DrawDottedFocusRect(painter, rect);
+}
+
+std::optional<QString> ObjectsPage::ObjGrid2GetEditText(int column, int row) {
+    return EditText(GetFrameEntryText(model(), column, row));
+}
+
+void ObjectsPage::ObjGrid2SetEditText(int column, int row, const QString& text) {
+    SetFrameEntry(model(), column, row, ToLatin1Bytes(text));
+    if (preview_ != nullptr && preview_->isVisible()) preview_->Refresh();
+}
+
+void ObjectsPage::ObjGrid2SelectCell(int column, int row) {
+    if (SelectFrameCell(model(), column, row)) RefreshObjectsPage();
+}
 
 }  // namespace corvane

@@ -1,0 +1,100 @@
+#include "objects/ui/AnimationPreview.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QSpinBox>
+
+#include "objects/Frames.h"
+#include "objects/ObjectTypes.h"
+#include "pictures/ui/DrawPicture.h"
+#include "pictures/ui/ImageControl.h"
+
+namespace corvane {
+
+namespace {
+constexpr int kDefaultRate = 5;  // frames per second
+}
+
+AnimationPreview::AnimationPreview(const EditorModel& model, QWidget* parent)
+    : QDialog(parent, Qt::Tool), model_(model) {
+    setObjectName(QStringLiteral("ObjAnimation"));
+    setWindowTitle(QStringLiteral("Animation"));
+    setFixedSize(272, 340);
+
+    auto* animationLabel = new QLabel(QStringLiteral("Animation:"), this);
+    animationLabel->move(8, 8);
+    animationBox_ = new QComboBox(this);
+    animationBox_->setObjectName(QStringLiteral("ObjAnimList"));
+    animationBox_->setGeometry(8, 24, 121, 21);
+    for (int a = 0; a < kAnimationCount; ++a) animationBox_->addItem(QString::fromLatin1(AnimationName(a)));
+
+    auto* rateLabel = new QLabel(QStringLiteral("Frames per second:"), this);
+    rateLabel->move(144, 8);
+    rateBox_ = new QSpinBox(this);
+    rateBox_->setObjectName(QStringLiteral("ObjAnimRate"));
+    rateBox_->setGeometry(144, 24, 57, 21);
+    rateBox_->setRange(1, 30);
+    rateBox_->setValue(kDefaultRate);
+
+    image_ = new ImageControl(this);
+    image_->setObjectName(QStringLiteral("ObjAnimImage"));
+    image_->setGeometry(8, 56, 256, 256);
+    frameLabel_ = new QLabel(this);
+    frameLabel_->setObjectName(QStringLiteral("ObjAnimFrame"));
+    frameLabel_->setGeometry(8, 316, 256, 17);
+
+    timer_.setInterval(1000 / kDefaultRate);
+    connect(&timer_, &QTimer::timeout, this, &AnimationPreview::Step);
+    connect(animationBox_, &QComboBox::currentIndexChanged, this, [this] {
+        frame_ = -1;
+        Step();
+    });
+    connect(rateBox_, &QSpinBox::valueChanged, this, &AnimationPreview::RateChanged);
+    Refresh();
+}
+
+int AnimationPreview::animation() const { return animationBox_->currentIndex(); }
+
+void AnimationPreview::Step() {
+    const ObjectRecord* object = SelectedObject(model_);
+    Show(object == nullptr ? -1 : NextAnimationFrame(*object, animation(), frame_));
+}
+
+void AnimationPreview::Refresh() {
+    const ObjectRecord* object = SelectedObject(model_);
+    if (object == nullptr) {
+        Show(-1);
+        return;
+    }
+    // The frame shown stays when it still names a picture.
+    Show(NextAnimationFrame(*object, animation(), frame_ < 0 ? -1 : frame_ - 1));
+}
+
+void AnimationPreview::Show(int frame) {
+    frame_ = frame;
+    const ObjectRecord* object = SelectedObject(model_);
+    if (object == nullptr || frame < 0) {
+        image_->clearBitmap();
+        frameLabel_->setText(object == nullptr ? QStringLiteral("No object selected")
+                                               : QStringLiteral("No frames in this animation"));
+        return;
+    }
+    const int entry = object->frames[animation() * kFramesPerAnimation + frame];
+    DrawPicture(*image_, object->pictures[entry - 1].picture, 0);
+    frameLabel_->setText(QStringLiteral("Frame %1: picture %2").arg(frame + 1).arg(entry));
+}
+
+void AnimationPreview::RateChanged(int framesPerSecond) { timer_.setInterval(1000 / framesPerSecond); }
+
+void AnimationPreview::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    Refresh();
+    timer_.start();
+}
+
+void AnimationPreview::hideEvent(QHideEvent* event) {
+    timer_.stop();
+    QDialog::hideEvent(event);
+}
+
+}  // namespace corvane

@@ -1,0 +1,52 @@
+// A small window that plays the animations of the selected object: choose the
+// animation and the rate, and its frames cycle, empty frames skipped. It only
+// reads the model; the page refreshes it when it rebuilds.
+#pragma once
+
+#include <QDialog>
+#include <QTimer>
+
+#include "model/EditorModel.h"
+
+class QComboBox;
+class QLabel;
+class QSpinBox;
+
+namespace corvane {
+
+class ImageControl;
+
+class AnimationPreview : public QDialog {
+    Q_OBJECT
+public:
+    AnimationPreview(const EditorModel& model, QWidget* parent = nullptr);
+
+    // Shows the next frame of the chosen animation that names a picture. The
+    // timer calls it at the chosen rate.
+    void Step();
+    // Shows the current frame again from the model (or the first frame that
+    // names a picture when it no longer does).
+    void Refresh();
+
+    int animation() const;
+    int frame() const { return frame_; }        // 0..5, -1 when none is shown
+    QTimer& timer() { return timer_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void Show(int frame);
+    void RateChanged(int framesPerSecond);
+
+    const EditorModel& model_;
+    QComboBox* animationBox_;
+    QSpinBox* rateBox_;
+    ImageControl* image_;
+    QLabel* frameLabel_;
+    QTimer timer_;
+    int frame_ = -1;
+};
+
+}  // namespace corvane
