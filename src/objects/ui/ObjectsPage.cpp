@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
@@ -188,8 +187,7 @@ void ObjectsPage::BuildPictureControls() {
         const Spinner& s = kSpinners[i];
         MakeLabel(this, s.label, s.labelText, 720, s.top);
         auto* spin = new QSpinBox(this);
-        spin->setObjectName(QStringLiteral("ObjUp%1").arg(i + 1));
-        spin->findChild<QLineEdit*>()->setObjectName(QStringLiteral("ObjEd%1").arg(i + 1));
+        spin->setObjectName(QStringLiteral("ObjEd%1").arg(i + 1));
         spin->setGeometry(720, s.top + 16, 57, 21);
         spin->setRange(s.minimum, s.maximum);
         spin->setSingleStep(1);

@@ -7,9 +7,9 @@
 // ObjBtn1-4 add/delete/move objects, ObjBtn5-8 add/delete/move pictures,
 // ObjBtn9 edit the picture, ObjBtn10/11 "Ceiling"/"Floor", ObjBtn12 the
 // animation window; ObjImage1 the picture preview; ObjGrid1 parameters,
-// ObjGrid2 frames. The four placement spinners are QSpinBoxes ObjUp1-4 whose
-// edit fields are named ObjEd1-4: 1 horizontal size, 2 vertical size,
-// 3 horizontal shift, 4 vertical shift.
+// ObjGrid2 frames. ObjEd1-4 are the placement edit fields with their spinners
+// ObjUp1-4 in one: 1 horizontal size, 2 vertical size, 3 horizontal shift,
+// 4 vertical shift.
 #pragma once
 
 #include <QImage>

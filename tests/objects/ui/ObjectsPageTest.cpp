@@ -50,7 +50,7 @@ protected:
     void click(const char* button) { find<QPushButton>(button)->click(); }
     QListWidget* list(const char* name) { return find<QListWidget>(name); }
     QTableWidget* grid(const char* name) { return find<QTableWidget>(name); }
-    QSpinBox* spin(int n) { return find<QSpinBox>(QStringLiteral("ObjUp%1").arg(n).toLatin1().constData()); }
+    QSpinBox* spin(int n) { return find<QSpinBox>(QStringLiteral("ObjEd%1").arg(n).toLatin1().constData()); }
 
     // Clicks item `row` of a list as the user does.
     void clickItem(const char* name, int row) {
@@ -88,8 +88,8 @@ TEST_F(ObjectsPageTest, ControlsSitAtTheirDesignedPlaces) {
     for (Case c : {Case{"ObjList1", {8, 24, 153, 241}}, Case{"ObjBtn1", {168, 24, 75, 25}},
                    Case{"ObjBtn4", {168, 120, 75, 25}}, Case{"ObjList3", {264, 24, 153, 241}},
                    Case{"ObjBtn9", {424, 24, 75, 25}}, Case{"ObjBtn8", {424, 168, 75, 25}},
-                   Case{"ObjImage1", {512, 24, 201, 209}}, Case{"ObjUp1", {720, 40, 57, 21}},
-                   Case{"ObjUp4", {720, 184, 57, 21}}, Case{"ObjBtn10", {720, 208, 60, 25}},
+                   Case{"ObjImage1", {512, 24, 201, 209}}, Case{"ObjEd1", {720, 40, 57, 21}},
+                   Case{"ObjEd4", {720, 184, 57, 21}}, Case{"ObjBtn10", {720, 208, 60, 25}},
                    Case{"ObjBtn11", {720, 232, 60, 25}}, Case{"ObjList2", {560, 280, 217, 21}},
                    Case{"ObjGrid1", {560, 312, 217, 217}}, Case{"ObjGrid2", {8, 288, 537, 241}}}) {
         QWidget* widget = find<QWidget>(c.name);
@@ -109,7 +109,6 @@ TEST_F(ObjectsPageTest, ControlsSitAtTheirDesignedPlaces) {
     for (auto [n, min, max] : {std::tuple{1, 0, 128}, {2, 0, 128}, {3, -128, 127}, {4, -128, 127}}) {
         EXPECT_EQ(spin(n)->minimum(), min);
         EXPECT_EQ(spin(n)->maximum(), max);
-        EXPECT_NE(spin(n)->findChild<QLineEdit*>(QStringLiteral("ObjEd%1").arg(n)), nullptr);
     }
     // Frame cells are 75 x 34 below a title row 20 pixels high.
     QTableWidget* frames = grid("ObjGrid2");
