@@ -281,11 +281,18 @@ void ObjectsPage::RefreshObjectsPage() {
 void ObjectsPage::RefreshTypeAndParameters() {
     const QSignalBlocker boxBlocker(objList2_);
     const QSignalBlocker gridBlocker(objGrid1_);
-    objList2_->clear();
-    objGrid1_->setRowCount(1);
     const ObjectRecord* object = SelectedObject(model());
-    if (object == nullptr) return;
-    for (int code = 0; code < kObjectTypeCount; ++code) objList2_->addItem(QString::fromLatin1(ObjectTypeName(code)));
+    if (object == nullptr) {
+        objList2_->clear();
+        objGrid1_->setRowCount(1);  // the title row only
+        return;
+    }
+    // The six names stay while an object is selected, so choosing a type does
+    // not empty the box under its own change signal.
+    if (objList2_->count() != kObjectTypeCount) {
+        objList2_->clear();
+        for (int code = 0; code < kObjectTypeCount; ++code) objList2_->addItem(QString::fromLatin1(ObjectTypeName(code)));
+    }
     const std::int32_t code = object->params[0];
     objList2_->setCurrentIndex(ObjectTypeName(code) != nullptr ? code : -1);
 

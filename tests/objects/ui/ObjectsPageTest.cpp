@@ -27,10 +27,10 @@ using namespace corvane;
 
 namespace {
 
-// Writes a w x h picture, 2 bits per pixel, no mask, every pixel `value`.
-void FillPicture(PictureSlot& slot, int w, int h, int value) {
+// Writes a w x h picture without a mask, every pixel `value`.
+void FillPicture(PictureSlot& slot, int w, int h, int value, int depth = 2) {
     std::vector<std::uint8_t> values(static_cast<std::size_t>(w * h), static_cast<std::uint8_t>(value));
-    ASSERT_GT(WritePicture(slot, w, h, 2, 0, values, {}), 0);
+    ASSERT_GT(WritePicture(slot, w, h, depth, 0, values, {}), 0);
 }
 
 class ObjectsPageTest : public ::testing::Test {
@@ -385,9 +385,9 @@ TEST_F(ObjectsPageTest, ListItemsShowNumberColourAndThumbnail) {
     };
 
     // Object 0 in the object list and picture 1 in the pictures list: same thumbnail rule.
-    struct Case { int w, h, shownW, shownH; };
-    for (Case c : {Case{100, 20, 50, 10}, Case{90, 32, 90, 32}, Case{127, 69, 63, 32}}) {
-        FillPicture(picture, c.w, c.h, 0);
+    struct Case { int w, h, depth, shownW, shownH; };
+    for (Case c : {Case{100, 20, 2, 50, 10}, Case{90, 32, 2, 90, 32}, Case{127, 127, 1, 63, 32}}) {
+        FillPicture(picture, c.w, c.h, 0, c.depth);
         for (ObjectList kind : {ObjectList::Objects, ObjectList::Pictures}) {
             draw(kind, 0, "", false, false);
             EXPECT_EQ(item.pixel(0, 0), enemy);
