@@ -53,6 +53,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Lets Ctrl+Z and Ctrl+Y reach the picture's undo and redo while a size
+    // edit has the focus, instead of undoing the edit's text.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void GridDrawCell(QPainter& painter, int column, int row, const QRect& rect);

@@ -290,6 +290,15 @@ TEST(ImageEditorWindow, CtrlZAndCtrlYUndoAndRedoSinceOpening) {
     QTest::keyClick(&w.form, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(s.width, 30);
     EXPECT_NE(s.pixels[0][0], before);
+
+    // In a size edit the keys undo the picture too, not the edit's text.
+    QSpinBox* height = w.Find<QSpinBox>("Ed3");
+    height->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(s.height, 4);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(s.height, 10);
+    EXPECT_EQ(height->value(), 10);
     w.form.hide();
 }
 
