@@ -1,0 +1,34 @@
+// Arbitrary bytes as one episode's stored data. Whatever decodes must encode
+// to data that decodes to the same tables: writing what was read a second
+// time gives the same bytes.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "model/EpisodeCodec.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static corvane::ModelPtr model = corvane::AllocateModel();
+    static std::uint8_t first[corvane::kEpisodeDataCapacity];
+    corvane::EditorModel& m = *model;
+    if (size > static_cast<std::size_t>(corvane::kEpisodeDataCapacity)) return 0;
+    corvane::ResetModelSelections(m);
+    m.episodeCount = 1;
+    m.selectedEpisode = 0;
+    corvane::EpisodeSlot& slot = m.episodes[0];
+    if (size > 0) std::memcpy(slot.data, data, size);
+    slot.length = static_cast<std::int32_t>(size);
+
+    corvane::DecodeEpisode(m);
+    const corvane::EncodeResult once = corvane::EncodeEpisodeData(m, first);
+    if (!once.ok) return 0;
+    std::memcpy(slot.data, first, static_cast<std::size_t>(once.length));
+    slot.length = once.length;
+    if (corvane::DecodeEpisode(m) != corvane::DecodeSection::None) std::abort();
+    const corvane::EncodeResult twice = corvane::EncodeEpisode(m);
+    if (!twice.ok || twice.length != once.length ||
+        std::memcmp(slot.data, first, static_cast<std::size_t>(once.length)) != 0)
+        std::abort();
+    return 0;
+}
