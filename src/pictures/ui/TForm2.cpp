@@ -73,48 +73,36 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent), state_(std::make_unique<Image
     connect(image1_, &ImageControl::mousePressed, this, &TForm2::Image1MouseDown);
     checkBox1_ = Place(new QCheckBox(QStringLiteral("&Fill"), this), "CheckBox1", 568, 120, 97, 17);
 
-    struct ButtonSpec {
+    struct ButtonLayout {
         const char* name;
         const char* caption;
         int x, y, w;
-        bool (*operation)(ImageEditorState&);
+        void (TForm2::*handler)();
     };
-    const ButtonSpec buttons[] = {
-        {"Button1", "Up", 592, 152, 41, [](ImageEditorState& s) { return ShiftEditorPicture(s, ShiftDirection::Up); }},
-        {"Button2", "Left", 568, 184, 41,
-         [](ImageEditorState& s) { return ShiftEditorPicture(s, ShiftDirection::Left); }},
-        {"Button3", "Right", 616, 184, 41,
-         [](ImageEditorState& s) { return ShiftEditorPicture(s, ShiftDirection::Right); }},
-        {"Button4", "Down", 592, 216, 41,
-         [](ImageEditorState& s) { return ShiftEditorPicture(s, ShiftDirection::Down); }},
-        {"Button5", "Flip horiz.", 672, 152, 49, FlipEditorHorizontal},
-        {"Button6", "Flip vert.", 728, 152, 49, FlipEditorVertical},
-        {"Button7", "Flip diag.", 672, 184, 49, FlipEditorDiagonal},
-        {"Button10", "Rotate", 728, 184, 49, RotateEditorPicture},
+    const ButtonLayout buttons[] = {
+        {"Button1", "Up", 592, 152, 41, &TForm2::Button1Click},
+        {"Button2", "Left", 568, 184, 41, &TForm2::Button2Click},
+        {"Button3", "Right", 616, 184, 41, &TForm2::Button3Click},
+        {"Button4", "Down", 592, 216, 41, &TForm2::Button4Click},
+        {"Button5", "Flip horiz.", 672, 152, 49, &TForm2::Button5Click},
+        {"Button6", "Flip vert.", 728, 152, 49, &TForm2::Button6Click},
+        {"Button7", "Flip diag.", 672, 184, 49, &TForm2::Button7Click},
+        {"Button10", "Rotate", 728, 184, 49, &TForm2::Button10Click},
+        {"Button11", "Export (Copy)", 704, 224, 75, &TForm2::Button11Click},
+        {"Button12", "Import (Paste)", 704, 256, 75, &TForm2::Button12Click},
+        {"Button8", "OK", 632, 528, 75, &TForm2::Button8Click},
+        {"Button9", "Cancel", 712, 528, 75, &QDialog::reject},
     };
     QPushButton* byName[13] = {};
-    for (const ButtonSpec& spec : buttons) {
-        auto* button = Place(new QPushButton(QString::fromLatin1(spec.caption), this), spec.name, spec.x, spec.y,
-                             spec.w, 25);
-        auto operation = spec.operation;
-        connect(button, &QPushButton::clicked, this, [this, operation] {
-            operation(*state_);
-            PictureChanged();
-        });
-        byName[QString::fromLatin1(spec.name).mid(6).toInt()] = button;
+    for (const ButtonLayout& layout : buttons) {
+        auto* button = Place(new QPushButton(QString::fromLatin1(layout.caption), this), layout.name, layout.x,
+                             layout.y, layout.w, 25);
+        connect(button, &QPushButton::clicked, this, layout.handler);
+        byName[QString::fromLatin1(layout.name).mid(6).toInt()] = button;
     }
-    byName[11] = Place(new QPushButton(QStringLiteral("Export (Copy)"), this), "Button11", 704, 224, 75, 25);
-    connect(byName[11], &QPushButton::clicked, this, &TForm2::Button11Click);
-    byName[12] = Place(new QPushButton(QStringLiteral("Import (Paste)"), this), "Button12", 704, 256, 75, 25);
-    connect(byName[12], &QPushButton::clicked, this, &TForm2::Button12Click);
+    byName[8]->setDefault(true);  // Enter presses "OK"
 
     image2_ = Place(new ImageControl(this), "Image2", 568, 296, 217, 217);
-
-    byName[8] = Place(new QPushButton(QStringLiteral("OK"), this), "Button8", 632, 528, 75, 25);
-    byName[8]->setDefault(true);
-    connect(byName[8], &QPushButton::clicked, this, &TForm2::Button8Click);
-    byName[9] = Place(new QPushButton(QStringLiteral("Cancel"), this), "Button9", 712, 528, 75, 25);
-    connect(byName[9], &QPushButton::clicked, this, &QDialog::reject);
 
     for (QAbstractButton* button : findChildren<QAbstractButton*>()) FitCaption(button);
 
@@ -124,7 +112,8 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent), state_(std::make_unique<Image
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this), &QShortcut::activated, this, &TForm2::Undo);
-    for (const QKeySequence& keys : {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)})
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)})
         connect(new QShortcut(keys, this), &QShortcut::activated, this, &TForm2::Redo);
     for (QSpinBox* edit : {ed1_, ed2_, ed3_}) {
         edit->installEventFilter(this);
@@ -199,6 +188,20 @@ bool TForm2::Redo() {
     if (!history_.Redo(*state_)) return false;
     ShowState();
     return true;
+}
+
+void TForm2::Button1Click() { Transform([](ImageEditorState& s) { ShiftEditorPicture(s, ShiftDirection::Up); }); }
+void TForm2::Button2Click() { Transform([](ImageEditorState& s) { ShiftEditorPicture(s, ShiftDirection::Left); }); }
+void TForm2::Button3Click() { Transform([](ImageEditorState& s) { ShiftEditorPicture(s, ShiftDirection::Right); }); }
+void TForm2::Button4Click() { Transform([](ImageEditorState& s) { ShiftEditorPicture(s, ShiftDirection::Down); }); }
+void TForm2::Button5Click() { Transform([](ImageEditorState& s) { FlipEditorHorizontal(s); }); }
+void TForm2::Button6Click() { Transform([](ImageEditorState& s) { FlipEditorVertical(s); }); }
+void TForm2::Button7Click() { Transform([](ImageEditorState& s) { FlipEditorDiagonal(s); }); }
+void TForm2::Button10Click() { Transform([](ImageEditorState& s) { RotateEditorPicture(s); }); }
+
+void TForm2::Transform(void (*operation)(ImageEditorState&)) {
+    operation(*state_);
+    PictureChanged();
 }
 
 void TForm2::GridDrawCell(QPainter& painter, int column, int row, const QRect& rect) {

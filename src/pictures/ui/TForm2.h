@@ -66,10 +66,19 @@ private:
     void Ed1Change(int value);
     void Ed2Change(int value);
     void Ed3Change(int value);
+    void Button1Click();   // shift up
+    void Button2Click();   // shift left
+    void Button3Click();   // shift right
+    void Button4Click();   // shift down
+    void Button5Click();   // flip horizontal
+    void Button6Click();   // flip vertical
+    void Button7Click();   // flip diagonal
+    void Button10Click();  // rotate
     void Button8Click();   // OK
     void Button11Click();  // Export (Copy)
     void Button12Click();  // Import (Paste)
 
+    void Transform(void (*operation)(ImageEditorState&));
     void PaintAtPoint(QPoint gridPoint);
     void DrawEditorPalette();
     void DrawEditorPreview();

@@ -43,16 +43,16 @@ WallsPage::WallsPage(PageHost& host, QWidget* parent) : Page(host, QStringLitera
     auto* down = button("WallBtn4", "Move down", 208, 128, &WallsPage::WallBtn4Click);
 
     auto* edit1 = Place(new QPushButton(QStringLiteral("Edit"), this), "WallBtn5", 336, 40, 75, 25);
-    connect(edit1, &QPushButton::clicked, this, [this] { EditClick(WallPicture::Face); });
+    connect(edit1, &QPushButton::clicked, this, &WallsPage::WallBtn5Click);
     wallCheck2_ = Place(new QCheckBox(QStringLiteral("Transparency"), this), "WallCheck2", 416, 40, 97, 17);
-    connect(wallCheck2_, &QCheckBox::clicked, this, [this] { TransparencyClick(WallPicture::Face); });
+    connect(wallCheck2_, &QCheckBox::clicked, this, &WallsPage::WallCheck2Click);
     Place(new QLabel(QStringLiteral("Image:"), this), "Label15", 336, 72);
     wallImage1_ = Place(new ImageControl(this), "WallImage1", 336, 96, 209, 209);
 
     auto* edit2 = Place(new QPushButton(QStringLiteral("Edit"), this), "WallBtn6", 560, 40, 75, 25);
-    connect(edit2, &QPushButton::clicked, this, [this] { EditClick(WallPicture::Corner); });
+    connect(edit2, &QPushButton::clicked, this, &WallsPage::WallBtn6Click);
     wallCheck3_ = Place(new QCheckBox(QStringLiteral("Transparency"), this), "WallCheck3", 640, 40, 97, 17);
-    connect(wallCheck3_, &QCheckBox::clicked, this, [this] { TransparencyClick(WallPicture::Corner); });
+    connect(wallCheck3_, &QCheckBox::clicked, this, &WallsPage::WallCheck3Click);
     wallCheck1_ = Place(new QCheckBox(QStringLiteral("Corner Image"), this), "WallCheck1", 560, 72, 97, 17);
     connect(wallCheck1_, &QCheckBox::clicked, this, &WallsPage::WallCheck1Click);
     wallImage2_ = Place(new ImageControl(this), "WallImage2", 560, 96, 209, 209);
@@ -133,6 +133,11 @@ void WallsPage::MoveFinished(WallMove result, const QString& command) {
 void WallsPage::WallCheck1Click() {
     if (SetWallCornerImage(model(), wallCheck1_->isChecked())) RefreshWallsPage();
 }
+
+void WallsPage::WallCheck2Click() { TransparencyClick(WallPicture::Face); }
+void WallsPage::WallCheck3Click() { TransparencyClick(WallPicture::Corner); }
+void WallsPage::WallBtn5Click() { EditClick(WallPicture::Face); }
+void WallsPage::WallBtn6Click() { EditClick(WallPicture::Corner); }
 
 void WallsPage::TransparencyClick(WallPicture which) {
     QCheckBox* box = which == WallPicture::Face ? wallCheck2_ : wallCheck3_;

@@ -35,8 +35,12 @@ private:
     // After a move: a refusal is explained, a move is shown.
     void MoveFinished(WallMove result, const QString& command);
     void WallCheck1Click();                     // "Corner Image"
-    void TransparencyClick(WallPicture which);  // WallCheck2Click (face), WallCheck3Click (corner)
-    void EditClick(WallPicture which);          // WallBtn5Click (face), WallBtn6Click (corner)
+    void WallCheck2Click();  // face "Transparency"
+    void WallCheck3Click();  // corner "Transparency"
+    void WallBtn5Click();    // edit the face picture
+    void WallBtn6Click();    // edit the corner picture
+    void TransparencyClick(WallPicture which);
+    void EditClick(WallPicture which);
 
     QListWidget* wallList1_;
     QCheckBox* wallCheck1_;  // "Corner Image"
