@@ -1,0 +1,105 @@
+// The level map page on a 255 x 255 map at grid size 4, every edge a wall or a
+// door and a thousand placed objects: a stroke step (the mouse-move handler
+// drawing one edge, then the repaint of the cells it changed) and a full repaint of the grid's
+// viewport into an offscreen image.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QEvent>
+#include <QComboBox>
+#include <QImage>
+#include <QRadioButton>
+#include <QSpinBox>
+
+#include "map/MapCells.h"
+#include "map/MapTestLevel.h"
+#include "map/ui/GridView.h"
+#include "map/ui/MapPage.h"
+#include "support/TestHost.h"
+
+namespace corvane {
+namespace {
+
+// Counts the paint events of a widget.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+struct DenseMapPage {
+    DenseMapPage() {
+        EditorModel& m = host.model();
+        LevelRecord& level = test::SelectEmptyLevel(m, kMaxMapDimension, kMaxMapDimension, 64);
+        m.objectCount = 6;
+        for (int i = 0; i < 6; ++i) m.objects[i].params[0] = i;
+        for (int x = 0; x < kMaxMapDimension; ++x)
+            for (int y = 0; y < kMaxMapDimension; ++y) {
+                level.cells[x][y].leftWall = static_cast<WallCode>(0x40 | ((x + y) % 4) << 4 | (x % 16));
+                level.cells[x][y].topWall = static_cast<WallCode>((x * 7 + y) % 64);
+            }
+        level.placedCount = kMaxPlaced;
+        for (int i = 0; i < kMaxPlaced; ++i)
+            level.placed[i] = {static_cast<std::uint8_t>(i % 90), static_cast<std::uint8_t>(i / 90 * 8),
+                               static_cast<std::uint8_t>(i % 6)};
+        page.resize(800, 540);
+        page.show();
+        page.findChild<QSpinBox*>(QStringLiteral("MapEd1"))->setValue(4);
+        QApplication::processEvents();
+    }
+    test::TestHost host;
+    MapPage page{host};
+};
+
+void BM_MapStrokeStep(benchmark::State& state) {
+    DenseMapPage fixture;
+    MapPage& page = fixture.page;
+    GridView& grid = page.grid();
+    page.findChild<QRadioButton*>(QStringLiteral("MapRad2"))->click();   // "Door"
+    auto* walls = page.findChild<QComboBox*>(QStringLiteral("MapList1"));
+    QApplication::processEvents();
+    const int columns = grid.viewport()->width() / 5 - 1;
+    int step = 0;
+    page.MapGridMouseDown(Qt::LeftButton, grid.cellRect(0, 40).center());
+    QApplication::processEvents();
+    PaintCounter counter;
+    grid.viewport()->installEventFilter(&counter);
+    QImage image(grid.viewport()->size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        const int column = step % columns;
+        if (column == 0) walls->setCurrentIndex((step / columns) % 16);   // every pass writes new values
+        page.MapGridMouseMove(grid.cellRect(column, 40).center());
+        // The repaint the handler asked for: the edge's cell and its left
+        // neighbour, painted now rather than at the next frame.
+        const QRect changed = grid.cellRect(column - 1, 40).united(grid.cellRect(column, 40)).adjusted(0, 0, 1, 1);
+        grid.viewport()->render(&image, changed.topLeft(), QRegion(changed));
+        ++step;
+    }
+    page.MapGridMouseUp(Qt::LeftButton);
+    grid.viewport()->removeEventFilter(&counter);
+    state.counters["paints/step"] = static_cast<double>(counter.paints) / static_cast<double>(step);
+}
+BENCHMARK(BM_MapStrokeStep)->Unit(benchmark::kMicrosecond);
+
+void BM_MapFullRepaint(benchmark::State& state) {
+    DenseMapPage fixture;
+    GridView& grid = fixture.page.grid();
+    const bool select = state.range(0) != 0;
+    if (select) {   // the whole map highlighted as a selection
+        fixture.page.findChild<QRadioButton*>(QStringLiteral("MapRad4"))->click();
+        grid.setSelection(QRect(0, 0, kMaxMapDimension, kMaxMapDimension));
+    }
+    QImage image(grid.viewport()->size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        grid.viewport()->render(&image);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["cells"] = static_cast<double>(((grid.viewport()->width() + 4) / 5) * ((grid.viewport()->height() + 4) / 5));
+}
+BENCHMARK(BM_MapFullRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace corvane

@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
+#include <cstring>
+#include <vector>
+
+#include "map/MapCells.h"
+#include "map/MapTestLevel.h"
+#include "map/ui/GridView.h"
+#include "map/ui/MapPage.h"
+#include "pictures/Picture.h"
+#include "support/TestHost.h"
+
+namespace corvane {
+namespace {
+
+// A page on one action level of 10 x 8 with 20 walls, shown offscreen.
+class MapPageTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        EditorModel& m = host.model();
+        test::SelectEmptyLevel(m, 10, 8, 20, 2);
+        for (int i = 0; i < m.wallCount; ++i) SetDefaultWallPicture(m.walls[i].image);
+        page.resize(800, 540);
+        page.show();
+        grid = &page.grid();
+    }
+    EditorModel& model() { return host.model(); }
+    MapCell& cell(int x, int y) { return model().levels[0].cells[x][y]; }
+    template <typename T>
+    T* find(const char* name) {
+        T* widget = page.findChild<T*>(QLatin1String(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    // The centre of cell (c, r) in viewport coordinates (grid size 16: pitch 17).
+    QPoint centre(int c, int r) { return grid->toViewport(grid->cellRect(c, r).center()); }
+    void mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QWidget* view = grid->viewport();
+        QMouseEvent event(type, QPointF(at), view->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+        QApplication::sendEvent(view, &event);
+    }
+    QImage renderGrid() {
+        QImage image(grid->viewport()->size(), QImage::Format_RGB32);
+        grid->viewport()->render(&image);
+        return image;
+    }
+    void reshow() {
+        page.hide();
+        page.show();
+    }
+
+    test::TestHost host;
+    MapPage page{host};
+    GridView* grid = nullptr;
+};
+
+TEST_F(MapPageTest, ControlsAtTheirPlaces) {
+    struct Case {
+        const char* name;
+        QRect geometry;
+    };
+    const Case cases[] = {
+        {"MapGrid", {8, 8, 473, 521}},      {"MapEd1", {704, 8, 57, 21}},   {"MapEd2", {560, 8, 57, 21}},
+        {"MapEd3", {560, 32, 57, 21}},      {"MapEd4", {696, 424, 57, 21}}, {"MapRad1", {664, 48, 113, 17}},
+        {"MapRad4", {664, 120, 113, 17}},   {"MapList6", {712, 72, 65, 21}}, {"MapList4", {560, 112, 81, 21}},
+        {"MapList5", {560, 136, 81, 21}},   {"MapBtn1", {696, 152, 75, 25}}, {"MapBtn2", {696, 184, 75, 25}},
+        {"MapBtn3", {696, 232, 75, 25}},    {"MapBtn7", {696, 376, 75, 25}}, {"MapList3", {496, 232, 185, 297}},
+    };
+    for (const Case& c : cases) {
+        QWidget* widget = find<QWidget>(c.name);
+        ASSERT_NE(widget, nullptr);
+        EXPECT_EQ(widget->geometry(), c.geometry) << c.name;
+    }
+    EXPECT_EQ(find<QWidget>("MapList1")->pos(), QPoint(536, 64));
+    EXPECT_EQ(find<QWidget>("MapList1")->width(), 121);
+    EXPECT_EQ(find<QWidget>("MapList2")->pos(), QPoint(536, 168));
+    EXPECT_EQ(find<QRadioButton>("MapRad4")->text(), QStringLiteral("Select:"));
+    EXPECT_EQ(find<QPushButton>("MapBtn7")->text(), QStringLiteral("Set position"));
+    auto* greys = find<QComboBox>("MapList5");
+    ASSERT_EQ(greys->count(), 4);
+    EXPECT_EQ(greys->itemText(2), QStringLiteral("Light grey"));
+    EXPECT_EQ(find<QComboBox>("MapList6")->itemText(3), QStringLiteral("Vanish"));
+    auto* direction = find<QSpinBox>("MapEd4");
+    EXPECT_EQ(direction->maximum(), 360);
+    EXPECT_EQ(direction->singleStep(), 2);
+    EXPECT_EQ(find<QSpinBox>("MapEd1")->value(), 16);
+    EXPECT_EQ(find<QSpinBox>("MapEd1")->minimum(), 4);
+}
+
+TEST_F(MapPageTest, ShowingThePageRebuildsItAndStoresNothing) {
+    EditorModel& m = model();
+    m.levels[1].width = 30;
+    m.levels[1].height = 25;
+    m.wallCount = 3;
+    m.mapMouseButton = 1;
+    m.positionPending = 1;
+    m.selectedLevel = 1;
+    auto* walls = find<QComboBox>("MapList1");
+    auto* kinds = find<QComboBox>("MapList6");
+    walls->setCurrentIndex(2);
+    kinds->setCurrentIndex(2);
+    m.levels[1].ceilingColor = 1;
+    m.levels[1].floorColor = 2;
+    find<QRadioButton>("MapRad2")->click();
+    std::vector<unsigned char> before(sizeof(LevelRecord));
+    std::memcpy(before.data(), &m.levels[1], sizeof(LevelRecord));
+
+    reshow();
+    EXPECT_EQ(std::memcmp(before.data(), &m.levels[1], sizeof(LevelRecord)), 0);
+    EXPECT_EQ(find<QSpinBox>("MapEd2")->value(), 30);
+    EXPECT_EQ(find<QSpinBox>("MapEd3")->value(), 25);
+    EXPECT_EQ(grid->columnCount(), 30);
+    EXPECT_EQ(grid->rowCount(), 25);
+    EXPECT_EQ(walls->count(), 3);
+    EXPECT_EQ(walls->itemText(2), QStringLiteral("2"));
+    EXPECT_EQ(walls->currentIndex(), 0);
+    EXPECT_EQ(kinds->currentIndex(), 0);
+    EXPECT_EQ(find<QComboBox>("MapList4")->currentIndex(), 1);
+    EXPECT_EQ(find<QComboBox>("MapList5")->currentIndex(), 2);
+    EXPECT_EQ(m.mapMouseButton, -1);
+    EXPECT_EQ(m.positionPending, 0);
+    EXPECT_TRUE(find<QPushButton>("MapBtn7")->isEnabled());
+    EXPECT_TRUE(find<QRadioButton>("MapRad2")->isChecked());   // the mode stays
+
+    m.wallCount = 0;
+    reshow();
+    EXPECT_EQ(walls->count(), 0);
+    EXPECT_EQ(walls->currentIndex(), -1);
+}
+
+TEST_F(MapPageTest, StrokeWritesEdgeByEdgeAndEndsWithItsOwnButton) {
+    find<QRadioButton>("MapRad1")->click();   // "Draw"
+    find<QComboBox>("MapList1")->setCurrentIndex(3);
+
+    // Left button: left edges of every cell passed over, even across a jump.
+    mouse(QEvent::MouseButtonPress, centre(1, 2), Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, centre(2, 2), Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, centre(6, 2), Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, centre(6, 2), Qt::LeftButton, Qt::NoButton);
+    for (int x = 0; x < 10; ++x) {
+        EXPECT_EQ(cell(x, 2).leftWall, x >= 1 && x <= 6 ? 3 : kNoWall) << x;
+        EXPECT_EQ(cell(x, 2).topWall, kNoWall) << x;
+    }
+    EXPECT_EQ(model().mapMouseButton, -1);
+    mouse(QEvent::MouseMove, centre(8, 2), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(cell(8, 2).leftWall, kNoWall);
+
+    // Right button in "Door" mode: top edges; releasing the left button does
+    // not end it, releasing the right one does.
+    find<QRadioButton>("MapRad2")->click();
+    find<QComboBox>("MapList6")->setCurrentIndex(3);   // "Vanish"
+    find<QComboBox>("MapList1")->setCurrentIndex(2);
+    mouse(QEvent::MouseButtonPress, centre(4, 5), Qt::RightButton, Qt::RightButton);
+    mouse(QEvent::MouseButtonRelease, centre(4, 5), Qt::LeftButton, Qt::RightButton);
+    mouse(QEvent::MouseMove, centre(5, 5), Qt::NoButton, Qt::RightButton);
+    EXPECT_EQ(model().mapMouseButton, 1);
+    mouse(QEvent::MouseButtonRelease, centre(5, 5), Qt::RightButton, Qt::NoButton);
+    mouse(QEvent::MouseMove, centre(6, 5), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(cell(4, 5).topWall, 0x72);
+    EXPECT_EQ(cell(5, 5).topWall, 0x72);
+    EXPECT_EQ(cell(6, 5).topWall, kNoWall);
+    EXPECT_EQ(cell(4, 5).leftWall, kNoWall);
+
+    // What was drawn is on screen: the door's wall colour on the top edge of (4, 5).
+    const QImage image = renderGrid();
+    const QPoint topEdge = grid->toViewport(grid->cellRect(4, 5).topLeft()) + QPoint(12, 1);
+    EXPECT_EQ(image.pixel(topEdge), WallDisplayColor(2) | 0xFF000000u);
+
+    // With no mode chosen, or in "Select:", the mouse draws nothing.
+    find<QRadioButton>("MapRad4")->click();
+    mouse(QEvent::MouseButtonPress, centre(7, 7), Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, centre(7, 7), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(cell(7, 7).leftWall, kNoWall);
+}
+
+TEST_F(MapPageTest, SelectModeShowsTheBlockAndRoomAndClearUseIt) {
+    grid->setSelection(QRect(QPoint(2, 1), QPoint(4, 3)));
+    const QPoint inside = grid->toViewport(grid->cellRect(3, 2).center());
+    EXPECT_EQ(renderGrid().pixel(inside), 0xFFFFFFFFu);   // not shown outside "Select:"
+    find<QPushButton>("MapBtn1")->click();
+    find<QPushButton>("MapBtn2")->click();
+    EXPECT_EQ(cell(2, 1).topWall, kNoWall);
+
+    find<QRadioButton>("MapRad4")->click();
+    EXPECT_EQ(renderGrid().pixel(inside), 0xFF000080u);
+    find<QComboBox>("MapList1")->setCurrentIndex(5);
+    find<QPushButton>("MapBtn1")->click();   // "Room"
+    EXPECT_EQ(cell(2, 1).topWall, 5);
+    EXPECT_EQ(cell(4, 4).topWall, 5);
+    EXPECT_EQ(cell(5, 3).leftWall, 5);
+    find<QPushButton>("MapBtn2")->click();   // "Clear"
+    EXPECT_EQ(cell(2, 1).topWall, kNoWall);
+    EXPECT_EQ(cell(2, 2).leftWall, kNoWall);
+    EXPECT_EQ(cell(4, 4).topWall, 5);
+
+    // Leaving the page keeps the mode and the selection.
+    reshow();
+    EXPECT_TRUE(find<QRadioButton>("MapRad4")->isChecked());
+    EXPECT_EQ(grid->selection(), QRect(QPoint(2, 1), QPoint(4, 3)));
+}
+
+TEST_F(MapPageTest, TypingASizeTakesEffectOnceAndKeepsTheMap) {
+    cell(5, 3).leftWall = 7;
+    auto* width = find<QSpinBox>("MapEd2");
+    width->setFocus();
+    width->selectAll();
+    QTest::keyClicks(width, QStringLiteral("12"));
+    EXPECT_EQ(model().levels[0].width, 10);   // nothing while typing
+    QTest::keyClick(width, Qt::Key_Return);
+    EXPECT_EQ(model().levels[0].width, 12);
+    EXPECT_EQ(grid->columnCount(), 12);
+    EXPECT_EQ(cell(5, 3).leftWall, 7);        // the intermediate "1" never shrank the map
+
+    width->setValue(0);   // 0 changes nothing
+    EXPECT_EQ(model().levels[0].width, 12);
+    EXPECT_EQ(grid->columnCount(), 12);
+    EXPECT_EQ(width->maximum(), 255);
+
+    cell(3, 7).topWall = 4;
+    auto* height = find<QSpinBox>("MapEd3");
+    height->setValue(7);
+    height->setValue(8);
+    EXPECT_EQ(grid->rowCount(), 8);
+    EXPECT_EQ(cell(3, 7).topWall, kNoWall);   // the row came back cleared
+
+    find<QSpinBox>("MapEd1")->setValue(6);
+    EXPECT_EQ(grid->cellSize(), 6);
+    EXPECT_EQ(model().levels[0].width, 12);
+}
+
+TEST_F(MapPageTest, GreyListsStoreTheirChoice) {
+    LevelRecord& level = model().levels[0];
+    find<QComboBox>("MapList5")->setCurrentIndex(2);
+    EXPECT_EQ(level.floorColor, 2);
+    find<QComboBox>("MapList4")->setCurrentIndex(0);
+    EXPECT_EQ(level.ceilingColor, 0);
+    level.ceilingColor = 3;   // the door kind list stores the ceiling list's choice again
+    find<QComboBox>("MapList6")->setCurrentIndex(1);
+    EXPECT_EQ(level.ceilingColor, 0);
+}
+
+TEST_F(MapPageTest, ClickOnAPlacedEntrySelectsTheFirstOne) {
+    LevelRecord& level = model().levels[0];
+    level.placedCount = 3;
+    level.placed[0] = {1, 1, 0};
+    level.placed[1] = {3, 4, 0};
+    level.placed[2] = {3, 4, 0};
+    model().selectedPlaced = -1;
+    mouse(QEvent::MouseButtonPress, centre(3, 4), Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, centre(3, 4), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(model().selectedPlaced, 1);
+    mouse(QEvent::MouseButtonPress, centre(5, 5), Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, centre(5, 5), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(model().selectedPlaced, 1);   // an empty cell keeps the selection
+}
+
+}  // namespace
+}  // namespace corvane
