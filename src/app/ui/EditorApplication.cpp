@@ -1,0 +1,17 @@
+#include "app/ui/EditorApplication.h"
+
+#include <QMessageBox>
+
+namespace corvane {
+
+EditorApplication::EditorApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool EditorApplication::notify(QObject* receiver, QEvent* event) {
+    return DeliverGuarded([&] { return QApplication::notify(receiver, event); }, &EditorApplication::ShowError);
+}
+
+void EditorApplication::ShowError(const QString& text) {
+    QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Corvane Episode Editor"), text);
+}
+
+}  // namespace corvane
