@@ -1,0 +1,140 @@
+#include "map/PlacedObjects.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "map/MapTools.h"
+#include "objects/ObjectCommands.h"
+
+namespace corvane {
+
+namespace {
+
+int LibrarySize(const EditorModel& model) { return std::clamp(model.objectCount, 0, kMaxObjects); }
+
+int PlacedCount(const LevelRecord& level) { return std::clamp(level.placedCount, 0, kMaxPlaced); }
+
+// The selected level when selectedPlaced names an object entry there (not the hero).
+template <typename Model>
+auto LevelWithSelectedObject(Model& model) {
+    auto* level = SelectedLevel(model);
+    if (level != nullptr && (model.selectedPlaced < 1 || model.selectedPlaced >= PlacedCount(*level))) level = nullptr;
+    return level;
+}
+
+enum class Choice { None, Valid, Unplaceable };
+
+// What choice item `item` gives a placed entry: its type, or why it gives none.
+Choice ReadChoice(const EditorModel& model, int item, int& type) {
+    const int objects = LibrarySize(model);
+    if (item < 0 || item >= objects + kPlacedMarkerCount) return Choice::None;
+    type = item < objects ? item : kFirstPlacedMarker + (item - objects);
+    return item < objects && item >= kFirstPlacedMarker ? Choice::Unplaceable : Choice::Valid;
+}
+
+}  // namespace
+
+int ObjectChoiceCount(const EditorModel& model) { return LibrarySize(model) + kPlacedMarkerCount; }
+
+int ObjectChoiceType(const EditorModel& model, int item) {
+    int type = -1;
+    return ReadChoice(model, item, type) == Choice::Valid ? type : -1;
+}
+
+int ObjectChoiceItem(const EditorModel& model) {
+    const LevelRecord* level = LevelWithSelectedObject(model);
+    if (level == nullptr) return -1;
+    const int type = level->placed[model.selectedPlaced].type;
+    if (type >= kFirstPlacedMarker) return LibrarySize(model) + (type - kFirstPlacedMarker);
+    return type < LibrarySize(model) ? type : -1;
+}
+
+bool PlacedSelected(const EditorModel& model) {
+    const LevelRecord* level = SelectedLevel(model);
+    return level != nullptr && ValidIndex(model.selectedPlaced, PlacedCount(*level));
+}
+
+bool AddPlacedObject(EditorModel& model, int choiceItem) {
+    LevelRecord* level = SelectedLevel(model);
+    if (level == nullptr) return false;
+    const int n = PlacedCount(*level);
+    if (n >= kMaxPlaced) return false;
+    int type = 0;  // the hero's direction, or the type when nothing is chosen
+    if (n > 0 && ReadChoice(model, choiceItem, type) == Choice::Unplaceable) return false;
+    level->placed[n] = {0, 0, static_cast<std::uint8_t>(n > 0 ? type : 0)};
+    level->placedCount = n + 1;
+    model.selectedPlaced = n;
+    model.positionPending = 1;
+    return true;
+}
+
+bool DeletePlacedObject(EditorModel& model) {
+    if (!PlacedSelected(model)) return false;
+    LevelRecord& level = *SelectedLevel(model);
+    const int count = PlacedCount(level);
+    std::copy(level.placed + model.selectedPlaced + 1, level.placed + count, level.placed + model.selectedPlaced);
+    level.placedCount = count - 1;
+    return true;
+}
+
+bool MovePlacedUp(EditorModel& model) {
+    LevelRecord* level = LevelWithSelectedObject(model);
+    if (level == nullptr || model.selectedPlaced < 2) return false;
+    std::swap(level->placed[model.selectedPlaced], level->placed[model.selectedPlaced - 1]);
+    --model.selectedPlaced;
+    return true;
+}
+
+bool MovePlacedDown(EditorModel& model) {
+    LevelRecord* level = LevelWithSelectedObject(model);
+    if (level == nullptr || model.selectedPlaced >= PlacedCount(*level) - 1) return false;
+    std::swap(level->placed[model.selectedPlaced], level->placed[model.selectedPlaced + 1]);
+    ++model.selectedPlaced;
+    return true;
+}
+
+void SelectPlaced(EditorModel& model, int index) { model.selectedPlaced = index; }
+
+bool SetPlacedObjectChoice(EditorModel& model, int choiceItem) {
+    LevelRecord* level = LevelWithSelectedObject(model);
+    int type = 0;
+    if (level == nullptr || ReadChoice(model, choiceItem, type) != Choice::Valid) return false;
+    level->placed[model.selectedPlaced].type = static_cast<std::uint8_t>(type);
+    return true;
+}
+
+void ArmPlacement(EditorModel& model) { model.positionPending = 1; }
+
+bool PickPlacedAt(EditorModel& model, int column, int row) {
+    const LevelRecord* level = SelectedLevel(model);
+    if (level == nullptr) return false;
+    const int picked = FirstPlacedAt(*level, column, row);
+    if (picked < 0 || picked == model.selectedPlaced) return false;
+    model.selectedPlaced = picked;
+    return true;
+}
+
+bool PlaceSelectedAt(EditorModel& model, int column, int row) {
+    model.positionPending = 0;
+    if (!PlacedSelected(model)) return false;
+    LevelRecord& level = *SelectedLevel(model);
+    if (column < 0 || column >= level.width || column >= kMapSize || row < 0 || row >= level.height || row >= kMapSize)
+        return false;
+    PlacedObject& entry = level.placed[model.selectedPlaced];
+    entry.x = static_cast<std::uint8_t>(column);
+    entry.y = static_cast<std::uint8_t>(row);
+    return true;
+}
+
+bool SetHeroDirection(EditorModel& model, int degrees) {
+    if (!PlacedSelected(model) || degrees < 0 || degrees > kMaxHeroDirection) return false;
+    SelectedLevel(model)->placed[0].type = static_cast<std::uint8_t>(degrees / 2);
+    return true;
+}
+
+int HeroDirection(const LevelRecord& level) {
+    if (PlacedCount(level) < 1) return -1;
+    return std::min(2 * level.placed[0].type, kMaxHeroDirection);
+}
+
+}  // namespace corvane

@@ -1,0 +1,83 @@
+// The placed objects of the selected action level and the hero start: entry 0
+// of a level's placed list is the hero (its type byte holds the start
+// direction in degrees / 2), every later entry names an object of the library
+// or is one of the marker values 253, 254, 255. Every command acts on the
+// selected level and its selected entry (selectedPlaced) and does nothing when
+// either is missing.
+//
+// The object choice list of the map page holds the library's objects 0 ..
+// objectCount - 1 followed by the three marker items "253", "254", "255";
+// choice items are positions in that list (-1 for no choice).
+#pragma once
+
+#include "model/EditorModel.h"
+
+namespace corvane {
+
+inline constexpr int kPlacedMarkerCount = 3;   // items "253", "254", "255"
+inline constexpr int kMaxHeroDirection = 360;  // degrees; stored halved, 0..180
+
+// Items of the object choice list: the library's objects, then the markers.
+int ObjectChoiceCount(const EditorModel& model);
+
+// The type byte that choice item `item` stands for: the object number for an
+// object item, 253..255 for a marker item, -1 for no item. Objects 253 and up
+// of a library that large would be read as markers and give -1 as well.
+int ObjectChoiceType(const EditorModel& model, int item);
+
+// The choice item showing the selected object entry's type: the object's item
+// or the marker's item. -1 for the hero, for no selection, and for a type that
+// names no object of the library and is no marker.
+int ObjectChoiceItem(const EditorModel& model);
+
+// True when selectedPlaced names an entry of the selected level.
+bool PlacedSelected(const EditorModel& model);
+
+// "Add": appends an entry at cell (0, 0), selects it and arms "Set position".
+// The first entry of an empty list is the hero with direction 0; any later one
+// takes its type from choice item `choiceItem`, or 0 when nothing is chosen.
+// False (nothing added) at 1024 entries, or when the choice is an object that
+// a placed entry cannot name.
+bool AddPlacedObject(EditorModel& model, int choiceItem);
+
+// "Delete" (the caller has asked): removes the selected entry; the entries
+// after it move up one place and the selection stays at the same position, so
+// it names the entry that followed. Deleting entry 0 makes the next entry the
+// hero. False without a selection.
+bool DeletePlacedObject(EditorModel& model);
+
+// "Move up" / "Move down": exchange the selected object entry with its
+// neighbour and follow it with the selection. The hero never moves and no
+// entry moves in front of it. False when nothing moved.
+bool MovePlacedUp(EditorModel& model);
+bool MovePlacedDown(EditorModel& model);
+
+// A click in the placed list.
+void SelectPlaced(EditorModel& model, int index);
+
+// Another item chosen in the object choice list: the selected object entry
+// (never the hero) takes the item's type. False when nothing was stored.
+bool SetPlacedObjectChoice(EditorModel& model, int choiceItem);
+
+// "Set position": the next click on the map places the selected entry.
+void ArmPlacement(EditorModel& model);
+
+// A click on map cell (column, row) first selects the first entry (in list
+// order) standing on that cell. True when the selection changed.
+bool PickPlacedAt(EditorModel& model, int column, int row);
+
+// The placing click, after PickPlacedAt: moves the selected entry to cell
+// (column, row) when that cell lies inside the map, and ends the placement in
+// every case. True when the entry was written.
+bool PlaceSelectedAt(EditorModel& model, int column, int row);
+
+// The hero direction edit: stores `degrees` / 2 (0..360 in, 0..180 stored)
+// into entry 0 while any entry is selected. False when nothing was stored.
+bool SetHeroDirection(EditorModel& model, int degrees);
+
+// The hero's direction in degrees as the direction edit shows it: twice the
+// stored byte, at most 360 (a byte above 180 can only come from a file).
+// -1 when the list is empty.
+int HeroDirection(const LevelRecord& level);
+
+}  // namespace corvane
