@@ -132,7 +132,26 @@ std::string WriteMapCode(Writer& out, const LevelRecord& level, int index) {
     const int width = level.width;
     const int height = level.height;
     int last = 0;  // position y * width + x of the last entry
+    // The cells are stored column by column but written row by row: find the
+    // rows that hold anything in one pass along the columns, so that empty
+    // rows cost no strided reads.
+    // A cell read as 32 bits is empty when both 16-bit halves have their sign
+    // bit set; rowUsed[y] collects the sign bits that are clear.
+    static_assert(sizeof(MapCell) == 4);
+    // Rows go in blocks of 8 (the table has 256 rows, so a last partial block
+    // stays inside it; rows from `height` on are not looked at later).
+    std::uint32_t rowUsed[kMapSize] = {};
+    const int blocks = (height + 7) / 8;
+    for (int x = 0; x < width; ++x) {
+        const MapCell* column = level.cells[x];
+        for (int b = 0; b < blocks; ++b) {
+            std::uint32_t bits[8];
+            std::memcpy(bits, &column[8 * b], sizeof bits);
+            for (int k = 0; k < 8; ++k) rowUsed[8 * b + k] |= ~bits[k] & 0x80008000u;
+        }
+    }
     for (int y = 0; y < height; ++y) {
+        if (!rowUsed[y]) continue;
         for (int x = 0; x < width; ++x) {
             const MapCell& cell = level.cells[x][y];
             if (cell.leftWall < 0 && cell.topWall < 0) continue;
