@@ -1,6 +1,6 @@
 #include "app/ui/ListClick.h"
 
-#include <QEvent>
+#include <QMouseEvent>
 
 namespace corvane {
 
@@ -24,8 +24,12 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+            // A click below the last item changes nothing (the view would
+            // clear its selection while the model keeps its own).
+            if (!list_->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint()).isValid()) return true;
             rowAtPress_ = list_->currentRow();
+        }
         return QObject::eventFilter(watched, event);
     }
 

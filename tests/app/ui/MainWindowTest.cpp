@@ -119,6 +119,12 @@ TEST_F(MainWindow, SelectionsDecideWhichPagesAreShown) {
     EXPECT_EQ(visibleTabs(), "Episodes,Walls,Objects");
     EXPECT_TRUE(get<QRadioButton>("EpRad1")->isChecked());  // kept with no level selected
 
+    // A click below the last item changes nothing.
+    QTest::mouseClick(get<QListWidget>("EpList1")->viewport(), Qt::LeftButton, {}, QPoint(50, 150));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(selectedRow("EpList1"), 0);
+    EXPECT_EQ(model().selectedEpisode, 0);
+
     // The keyboard moves the selection like a click.
     key("EpList1", Qt::Key_Down);
     EXPECT_EQ(model().selectedEpisode, 1);
