@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
     }
 
     corvane::EditorApplication app(argc, argv);
+    corvane::EditorApplication::UseDesignedFontSize();
     // The guard of the start-up and the message loop: what escapes is shown
     // and ends the program.
     const bool ok = corvane::DeliverGuarded(

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "app/ui/EpisodesPage.h"
+#include "app/ui/EditorApplication.h"
 #include "app/ui/TForm1.h"
 
 namespace {
@@ -56,6 +57,7 @@ int main(int argc, char** argv) {
 
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
+    corvane::EditorApplication::UseDesignedFontSize();
     corvane::TForm1 form;
     form.show();
     form.OpenEpisodeFile(QFile::decodeName(files[0]));

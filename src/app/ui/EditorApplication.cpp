@@ -1,5 +1,6 @@
 #include "app/ui/EditorApplication.h"
 
+#include <QFont>
 #include <QMessageBox>
 
 namespace corvane {
@@ -12,6 +13,12 @@ bool EditorApplication::notify(QObject* receiver, QEvent* event) {
 
 void EditorApplication::ShowError(const QString& text) {
     QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Corvane Episode Editor"), text);
+}
+
+void EditorApplication::UseDesignedFontSize() {
+    QFont font = QApplication::font();
+    font.setPixelSize(10);
+    QApplication::setFont(font);
 }
 
 }  // namespace corvane

@@ -30,6 +30,10 @@ public:
 
     // The standard error box of the editor.
     static void ShowError(const QString& text);
+
+    // The windows are laid out for a narrow 8-point UI font. The system's
+    // font family is kept, at a size whose captions fit their controls.
+    static void UseDesignedFontSize();
 };
 
 }  // namespace corvane
