@@ -54,18 +54,18 @@ bool PlacedSelected(const EditorModel& model) {
     return level != nullptr && ValidIndex(model.selectedPlaced, PlacedCount(*level));
 }
 
-bool AddPlacedObject(EditorModel& model, int choiceItem) {
+PlacedOutcome AddPlacedObject(EditorModel& model, int choiceItem) {
     LevelRecord* level = SelectedLevel(model);
-    if (level == nullptr) return false;
+    if (level == nullptr) return PlacedOutcome::Unchanged;
     const int n = PlacedCount(*level);
-    if (n >= kMaxPlaced) return false;
+    if (n >= kMaxPlaced) return PlacedOutcome::Unchanged;
     int type = 0;  // the hero's direction, or the type when nothing is chosen
-    if (n > 0 && ReadChoice(model, choiceItem, type) == Choice::Unplaceable) return false;
+    if (n > 0 && ReadChoice(model, choiceItem, type) == Choice::Unplaceable) return PlacedOutcome::ReservedValue;
     level->placed[n] = {0, 0, static_cast<std::uint8_t>(n > 0 ? type : 0)};
     level->placedCount = n + 1;
     model.selectedPlaced = n;
     model.positionPending = 1;
-    return true;
+    return PlacedOutcome::Done;
 }
 
 bool DeletePlacedObject(EditorModel& model) {
@@ -95,12 +95,14 @@ bool MovePlacedDown(EditorModel& model) {
 
 void SelectPlaced(EditorModel& model, int index) { model.selectedPlaced = index; }
 
-bool SetPlacedObjectChoice(EditorModel& model, int choiceItem) {
+PlacedOutcome SetPlacedObjectChoice(EditorModel& model, int choiceItem) {
     LevelRecord* level = LevelWithSelectedObject(model);
     int type = 0;
-    if (level == nullptr || ReadChoice(model, choiceItem, type) != Choice::Valid) return false;
+    if (level == nullptr) return PlacedOutcome::Unchanged;
+    const Choice choice = ReadChoice(model, choiceItem, type);
+    if (choice != Choice::Valid) return choice == Choice::Unplaceable ? PlacedOutcome::ReservedValue : PlacedOutcome::Unchanged;
     level->placed[model.selectedPlaced].type = static_cast<std::uint8_t>(type);
-    return true;
+    return PlacedOutcome::Done;
 }
 
 void ArmPlacement(EditorModel& model) { model.positionPending = 1; }

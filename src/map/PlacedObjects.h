@@ -33,12 +33,16 @@ int ObjectChoiceItem(const EditorModel& model);
 // True when selectedPlaced names an entry of the selected level.
 bool PlacedSelected(const EditorModel& model);
 
+// What "Add" and the object choice did. ReservedValue: the choice is one of
+// the library's objects 253 and up, which a placed entry cannot name (the
+// number would be read as a marker); nothing was changed.
+enum class PlacedOutcome { Done, Unchanged, ReservedValue };
+
 // "Add": appends an entry at cell (0, 0), selects it and arms "Set position".
 // The first entry of an empty list is the hero with direction 0; any later one
 // takes its type from choice item `choiceItem`, or 0 when nothing is chosen.
-// False (nothing added) at 1024 entries, or when the choice is an object that
-// a placed entry cannot name.
-bool AddPlacedObject(EditorModel& model, int choiceItem);
+// Nothing is added at 1024 entries.
+PlacedOutcome AddPlacedObject(EditorModel& model, int choiceItem);
 
 // "Delete" (the caller has asked): removes the selected entry; the entries
 // after it move up one place and the selection stays at the same position, so
@@ -56,8 +60,8 @@ bool MovePlacedDown(EditorModel& model);
 void SelectPlaced(EditorModel& model, int index);
 
 // Another item chosen in the object choice list: the selected object entry
-// (never the hero) takes the item's type. False when nothing was stored.
-bool SetPlacedObjectChoice(EditorModel& model, int choiceItem);
+// (never the hero) takes the item's type.
+PlacedOutcome SetPlacedObjectChoice(EditorModel& model, int choiceItem);
 
 // "Set position": the next click on the map places the selected entry.
 void ArmPlacement(EditorModel& model);

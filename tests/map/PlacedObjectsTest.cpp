@@ -6,17 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "map/PlacedEntries.h"
+
 namespace corvane {
 namespace {
 
-struct Entry {
-    int x, y, type;
-    bool operator==(const Entry&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Entry& e) {
-    return out << "(" << e.x << ", " << e.y << ", " << e.type << ")";
-}
+using test::Entry;
 
 // One episode with one selected 10 x 8 action level holding `entries`, and
 // `objects` objects in the library.
@@ -41,12 +36,7 @@ protected:
         return level;
     }
 
-    std::vector<Entry> Entries() const {
-        std::vector<Entry> out;
-        const LevelRecord& level = m.levels[0];
-        for (int i = 0; i < level.placedCount; ++i) out.push_back({level.placed[i].x, level.placed[i].y, level.placed[i].type});
-        return out;
-    }
+    std::vector<Entry> Entries() const { return test::Entries(m.levels[0]); }
 
     ModelPtr model = AllocateModel();
     EditorModel& m = *model;
@@ -59,22 +49,24 @@ TEST_F(PlacedObjectsTest, AddTakesTheTypeFromTheChoiceAndArmsThePlacement) {
         int entries;   // entries before (0 = empty list)
         int objects;
         int choice;
-        bool added;
+        PlacedOutcome outcome;
         int type;
     };
+    constexpr auto kDone = PlacedOutcome::Done;
     const Case cases[] = {
-        {"first entry is the hero, direction 0", 0, 5, 3, true, 0},
-        {"object item", 1, 5, 3, true, 3},
-        {"last object item", 1, 5, 4, true, 4},
-        {"marker 253", 1, 5, 5, true, 253},
-        {"marker 254", 1, 5, 6, true, 254},
-        {"marker 255", 1, 5, 7, true, 255},
-        {"nothing chosen", 1, 5, -1, true, 0},
-        {"no item at that position", 1, 5, 8, true, 0},
-        {"empty library, marker 254", 1, 0, 1, true, 254},
-        {"object 252 of a full library", 1, 256, 252, true, 252},
-        {"object 253 would read as a marker", 1, 256, 253, false, 0},
-        {"marker after a full library", 1, 256, 257, true, 254},
+        {"first entry is the hero, direction 0", 0, 5, 3, kDone, 0},
+        {"object item", 1, 5, 3, kDone, 3},
+        {"last object item", 1, 5, 4, kDone, 4},
+        {"marker 253", 1, 5, 5, kDone, 253},
+        {"marker 254", 1, 5, 6, kDone, 254},
+        {"marker 255", 1, 5, 7, kDone, 255},
+        {"nothing chosen", 1, 5, -1, kDone, 0},
+        {"no item at that position", 1, 5, 8, kDone, 0},
+        {"empty library, marker 254", 1, 0, 1, kDone, 254},
+        {"object 252 of a full library", 1, 256, 252, kDone, 252},
+        {"object 253 would read as a marker", 1, 256, 253, PlacedOutcome::ReservedValue, 0},
+        {"the hero takes no type, not even a refused one", 0, 256, 253, kDone, 0},
+        {"marker after a full library", 1, 256, 257, kDone, 254},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -82,8 +74,8 @@ TEST_F(PlacedObjectsTest, AddTakesTheTypeFromTheChoiceAndArmsThePlacement) {
         for (int i = 0; i < c.entries; ++i) level.placed[level.placedCount++] = {5, 5, 9};
         m.selectedPlaced = -1;
         m.positionPending = 0;
-        EXPECT_EQ(AddPlacedObject(m, c.choice), c.added);
-        if (!c.added) {
+        EXPECT_EQ(AddPlacedObject(m, c.choice), c.outcome);
+        if (c.outcome != kDone) {
             EXPECT_EQ(level.placedCount, c.entries);
             EXPECT_EQ(m.selectedPlaced, -1);
             EXPECT_EQ(m.positionPending, 0);
@@ -99,17 +91,17 @@ TEST_F(PlacedObjectsTest, AddTakesTheTypeFromTheChoiceAndArmsThePlacement) {
 TEST_F(PlacedObjectsTest, AddStopsAt1024EntriesAndWithoutALevel) {
     LevelRecord& level = Level({});
     level.placedCount = kMaxPlaced - 1;
-    EXPECT_TRUE(AddPlacedObject(m, 0));
+    EXPECT_EQ(AddPlacedObject(m, 0), PlacedOutcome::Done);
     EXPECT_EQ(level.placedCount, kMaxPlaced);
     m.selectedPlaced = 3;
     m.positionPending = 0;
-    EXPECT_FALSE(AddPlacedObject(m, 0));
+    EXPECT_EQ(AddPlacedObject(m, 0), PlacedOutcome::Unchanged);
     EXPECT_EQ(level.placedCount, kMaxPlaced);
     EXPECT_EQ(m.selectedPlaced, 3);
     EXPECT_EQ(m.positionPending, 0);
 
     m.selectedLevel = -1;
-    EXPECT_FALSE(AddPlacedObject(m, 0));
+    EXPECT_EQ(AddPlacedObject(m, 0), PlacedOutcome::Unchanged);
     EXPECT_EQ(m.positionPending, 0);
 }
 
@@ -213,24 +205,27 @@ TEST_F(PlacedObjectsTest, ObjectChoiceShowsAndStoresTheSelectedObjectEntry) {
     struct Choose {
         const char* what;
         int selected;
+        int objects;
         int item;
-        bool stored;
-        int typeAfter;   // of the selected entry, or of entry 1 when the hero is selected
+        PlacedOutcome outcome;
+        int typeAfter;   // of entry 1, the selected entry unless the hero is
+        int shownAfter;  // ObjectChoiceItem afterwards
     };
     const Choose chosen[] = {
-        {"object item", 1, 3, true, 3},
-        {"marker item 254", 1, 6, true, 254},
-        {"no item", 1, -1, false, 9},
-        {"beyond the items", 1, 8, false, 9},
-        {"the hero keeps its direction", 0, 3, false, 9},
+        {"object item", 1, 5, 3, PlacedOutcome::Done, 3, 3},
+        {"marker item 254", 1, 5, 6, PlacedOutcome::Done, 254, 6},
+        {"no item", 1, 5, -1, PlacedOutcome::Unchanged, 9, -1},
+        {"beyond the items", 1, 5, 8, PlacedOutcome::Unchanged, 9, -1},
+        {"the hero keeps its direction", 0, 5, 3, PlacedOutcome::Unchanged, 9, -1},
+        {"object 253 would read as a marker", 1, 256, 253, PlacedOutcome::ReservedValue, 9, 9},
     };
     for (const Choose& c : chosen) {
         SCOPED_TRACE(c.what);
-        Level({{0, 0, 20}, {1, 1, 9}});
+        Level({{0, 0, 20}, {1, 1, 9}}, c.objects);
         m.selectedPlaced = c.selected;
-        EXPECT_EQ(SetPlacedObjectChoice(m, c.item), c.stored);
+        EXPECT_EQ(SetPlacedObjectChoice(m, c.item), c.outcome);
         EXPECT_EQ(Entries(), (std::vector<Entry>{{0, 0, 20}, {1, 1, c.typeAfter}}));
-        EXPECT_EQ(ObjectChoiceItem(m), c.stored ? c.item : -1);
+        EXPECT_EQ(ObjectChoiceItem(m), c.shownAfter);
     }
 }
 
@@ -250,7 +245,7 @@ TEST_F(PlacedObjectsTest, PlacingClickMovesTheSelectedEntryInsideTheMapOnly) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Level({});
-        ASSERT_TRUE(AddPlacedObject(m, -1));
+        ASSERT_EQ(AddPlacedObject(m, -1), PlacedOutcome::Done);
         EXPECT_EQ(m.positionPending, 1);
         EXPECT_FALSE(PickPlacedAt(m, c.column, c.row));
         EXPECT_EQ(PlaceSelectedAt(m, c.column, c.row), c.moved);

@@ -11,9 +11,14 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "app/ui/DialogService.h"
+#include "map/PlacedObjects.h"
 #include "map/ui/GridView.h"
+#include "map/ui/MapList3DrawItem.h"
 #include "map/ui/OwnerDrawList.h"
 #include "map/ui/WallListPainter.h"
+#include "objects/ObjectCommands.h"
+#include "objects/ui/ObjList1DrawItem.h"
 
 namespace corvane {
 
@@ -119,12 +124,16 @@ MapPage::MapPage(PageHost& host, QWidget* parent)
     MapBtn1 = button("MapBtn1", 696, 152, QStringLiteral("Room"));
     MapBtn2 = button("MapBtn2", 696, 184, QStringLiteral("Clear"));
 
-    MapList2 = new QComboBox(this);
+    MapList2 = new OwnerDrawComboBox(
+        ObjList1Painter(data, ObjectList::Objects, [this](int index) { return MapList2->itemText(index); }), this);
     MapList2->setObjectName(QStringLiteral("MapList2"));
     MapList2->setGeometry(536, 168, 145, kOwnerDrawBoxHeight);
     MapList3 = new QListWidget(this);
     MapList3->setObjectName(QStringLiteral("MapList3"));
     MapList3->setGeometry(496, 232, 185, 297);
+    MapList3->setUniformItemSizes(true);
+    MapList3->setSelectionMode(QAbstractItemView::SingleSelection);
+    MapList3->setItemDelegate(new OwnerDrawDelegate(MapList3Painter(data), MapList3));
     MapBtn3 = button("MapBtn3", 696, 232, QStringLiteral("Add"));
     MapBtn4 = button("MapBtn4", 696, 264, QStringLiteral("Delete"));
     MapBtn5 = button("MapBtn5", 696, 296, QStringLiteral("Move up"));
@@ -150,6 +159,20 @@ MapPage::MapPage(PageHost& host, QWidget* parent)
     connect(MapGrid, &GridView::mouseMove, this, [this](Qt::MouseButtons, QPoint point) { MapGridMouseMove(point); });
     connect(MapGrid, &GridView::mouseUp, this, [this](Qt::MouseButton button, QPoint) { MapGridMouseUp(button); });
     connect(MapGrid, &GridView::selectionChanged, this, &MapPage::GridSelectionChanged);
+
+    connect(MapBtn3, &QPushButton::clicked, this, &MapPage::MapBtn3Click);
+    connect(MapBtn4, &QPushButton::clicked, this, &MapPage::MapBtn4Click);
+    connect(MapBtn5, &QPushButton::clicked, this, &MapPage::MapBtn5Click);
+    connect(MapBtn6, &QPushButton::clicked, this, &MapPage::MapBtn6Click);
+    connect(MapBtn7, &QPushButton::clicked, this, &MapPage::MapBtn7Click);
+    connect(MapList2, &QComboBox::currentIndexChanged, this, &MapPage::MapList2Change);
+    // The placed list's click handler runs for a new selection (mouse or
+    // keyboard) and for a click on the entry already selected.
+    connect(MapList3, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0) MapList3Click();
+    });
+    connect(MapList3, &QListWidget::itemClicked, this, &MapPage::MapList3Click);
+    connect(MapEd4, &QSpinBox::valueChanged, this, &MapPage::MapEd4Change);
 }
 
 void MapPage::showEvent(QShowEvent* event) {
@@ -200,7 +223,19 @@ void MapPage::TabSheet2Show() {
 
 void MapPage::RefreshPlacedObjects() {
     const EditorModel& data = model();
-    if (const LevelRecord* level = SelectedLevel(data)) {
+    const LevelRecord* level = SelectedLevel(data);
+    FillObjectChoice();
+    {
+        const QSignalBlocker blocker(MapList2);
+        MapList2->setCurrentIndex(ObjectChoiceItem(data));
+    }
+    FillNumberList(*MapList3, level != nullptr ? std::clamp(level->placedCount, 0, kMaxPlaced) : 0, 0,
+                   data.selectedPlaced);
+    if (level != nullptr) {
+        if (const int degrees = HeroDirection(*level); degrees >= 0) {
+            const QSignalBlocker blocker(MapEd4);
+            MapEd4->setValue(degrees);
+        }
         const QSignalBlocker ceilingBlocker(MapList4);
         const QSignalBlocker floorBlocker(MapList5);
         MapList4->setCurrentIndex(level->ceilingColor >= 0 && level->ceilingColor <= 3 ? level->ceilingColor : -1);
@@ -208,6 +243,27 @@ void MapPage::RefreshPlacedObjects() {
     }
     MapBtn7->setEnabled(data.positionPending == 0);
     MapGrid->updateAll();
+}
+
+// The object choice: "0" .. objectCount - 1, then the marker items. Items are
+// reused, so a rebuild from the list's own change handler keeps its popup.
+void MapPage::FillObjectChoice() {
+    const EditorModel& data = model();
+    const QSignalBlocker blocker(MapList2);
+    const int objects = ObjectChoiceCount(data) - kPlacedMarkerCount;
+    const int count = ObjectChoiceCount(data);
+    while (MapList2->count() > count) MapList2->removeItem(MapList2->count() - 1);
+    QString scratch;
+    for (int i = 0; i < count; ++i) {
+        const QString& text = NumberText(i < objects ? i : kFirstPlacedMarker + (i - objects), scratch);
+        if (i < MapList2->count()) {
+            if (MapList2->itemText(i) != text) MapList2->setItemText(i, text);
+        } else {
+            MapList2->addItem(text);
+        }
+    }
+    MapList2->setCurrentIndex(-1);
+    MapList2->update();
 }
 
 void MapPage::MapEd1Change(int value) { MapGrid->setCellSize(value); }
@@ -248,18 +304,17 @@ void MapPage::MapGridDrawCell(QPainter& painter, int column, int row, const QRec
 void MapPage::MapGridMouseDown(Qt::MouseButton button, QPoint point) {
     EditorModel& data = model();
     const QPoint cell = MapGrid->hitTest(point);
-    if (const LevelRecord* level = SelectedLevel(data)) {
-        const int picked = FirstPlacedAt(*level, cell.x(), cell.y());
-        if (picked >= 0 && picked != data.selectedPlaced) {
-            data.selectedPlaced = picked;
-            RefreshPlacedObjects();
-        }
-    }
+    if (PickPlacedAt(data, cell.x(), cell.y())) RefreshPlacedObjects();
     if (data.positionPending == 0) {
         data.mapMouseButton = button == Qt::LeftButton ? kLeftButton : kOtherButton;
         strokePoint_ = point;
         ApplyMapTool(point);
+        return;
     }
+    // "Set position" is armed: the click places the selected entry instead of
+    // drawing, and ends the placement even outside the map.
+    PlaceSelectedAt(data, cell.x(), cell.y());
+    RefreshPlacedObjects();
 }
 
 void MapPage::MapGridMouseMove(QPoint point) {
@@ -296,6 +351,53 @@ void MapPage::ApplyMapTool(QPoint point) {
         MapGrid->updateCells(QRect(cell.x() - 1, cell.y(), 2, 1));
     else
         MapGrid->updateCells(QRect(cell.x(), cell.y() - 1, 1, 2));
+}
+
+void MapPage::MapBtn3Click() {
+    const PlacedOutcome outcome = AddPlacedObject(model(), MapList2->currentIndex());
+    if (outcome == PlacedOutcome::ReservedValue) WarnReservedValue(QStringLiteral("Add object"));
+    if (outcome == PlacedOutcome::Done) RefreshPlacedObjects();
+}
+
+void MapPage::MapBtn4Click() {
+    if (!PlacedSelected(model())) return;
+    if (!host().dialogs().confirm(QStringLiteral("Delete object"), QStringLiteral("Are you sure?"))) return;
+    DeletePlacedObject(model());
+    RefreshPlacedObjects();
+}
+
+void MapPage::MapBtn5Click() {
+    if (MovePlacedUp(model())) RefreshPlacedObjects();
+}
+
+void MapPage::MapBtn6Click() {
+    if (MovePlacedDown(model())) RefreshPlacedObjects();
+}
+
+void MapPage::MapBtn7Click() {
+    ArmPlacement(model());
+    RefreshPlacedObjects();
+}
+
+void MapPage::MapList3Click() {
+    SelectPlaced(model(), MapList3->currentRow());
+    RefreshPlacedObjects();
+}
+
+void MapPage::MapList2Change(int item) {
+    const PlacedOutcome outcome = SetPlacedObjectChoice(model(), item);
+    if (outcome == PlacedOutcome::ReservedValue) WarnReservedValue(QStringLiteral("Object"));
+    // A refused choice is taken back: the list shows the entry's type again.
+    if (outcome != PlacedOutcome::Unchanged) RefreshPlacedObjects();
+}
+
+void MapPage::MapEd4Change(int degrees) {
+    if (SetHeroDirection(model(), degrees)) RefreshPlacedObjects();
+}
+
+void MapPage::WarnReservedValue(const QString& caption) {
+    host().dialogs().warning(caption, QStringLiteral("Objects 253 to 255 cannot be placed on a map: a placed entry "
+                                                     "with such a number is read as a marker."));
 }
 
 }  // namespace corvane

@@ -64,11 +64,24 @@ public:
     // Draws with the chosen tool at a grid pixel point while a stroke is held.
     void ApplyMapTool(QPoint point);
 
+    // Placed objects: "Add", "Delete", "Move up", "Move down", "Set position",
+    // a click in the placed list, the object choice, the hero direction edit.
+    void MapBtn3Click();
+    void MapBtn4Click();
+    void MapBtn5Click();
+    void MapBtn6Click();
+    void MapBtn7Click();
+    void MapList3Click();
+    void MapList2Change(int item);
+    void MapEd4Change(int degrees);
+
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     CellBlock selectedBlock() const;
+    void FillObjectChoice();
+    void WarnReservedValue(const QString& caption);
     void GridSelectionChanged(QRect previous, QRect current);
 
     MapCellPainter cellPainter_;
@@ -80,7 +93,7 @@ private:
     QSpinBox* MapEd3 = nullptr;
     QSpinBox* MapEd4 = nullptr;
     OwnerDrawComboBox* MapList1 = nullptr;
-    QComboBox* MapList2 = nullptr;
+    OwnerDrawComboBox* MapList2 = nullptr;
     QListWidget* MapList3 = nullptr;
     QComboBox* MapList4 = nullptr;
     QComboBox* MapList5 = nullptr;

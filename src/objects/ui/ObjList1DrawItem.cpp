@@ -1,7 +1,9 @@
 #include "objects/ui/ObjList1DrawItem.h"
 
 #include <QGuiApplication>
+#include <QListWidget>
 #include <QPainter>
+#include <QSignalBlocker>
 #include <QWidget>
 #include <array>
 #include <memory>
@@ -54,6 +56,24 @@ const QString& NumberText(int value, QString& scratch) {
     if (value >= 0 && value < 256) return kSmall[static_cast<std::size_t>(value)];
     scratch.setNum(value);
     return scratch;
+}
+
+void FillNumberList(QListWidget& list, int count, int first, int selected) {
+    const QSignalBlocker blocker(list);
+    while (list.count() > count) delete list.takeItem(list.count() - 1);
+    QString scratch;
+    for (int i = 0; i < count; ++i) {
+        const QString& text = NumberText(first + i, scratch);
+        if (i < list.count()) list.item(i)->setText(text);
+        else list.addItem(text);
+    }
+    if (ValidIndex(selected, count)) {
+        list.setCurrentRow(selected);
+    } else {
+        list.setCurrentRow(-1);
+        list.clearSelection();
+    }
+    list.viewport()->update();
 }
 
 void DrawThumbnail(QPainter& painter, QImage& scratch, const PictureSlot& picture, const Thumbnail& t, QPoint topLeft) {

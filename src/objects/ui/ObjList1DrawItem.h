@@ -9,6 +9,8 @@
 #include <QPalette>
 #include <functional>
 
+class QListWidget;
+
 #include "map/ui/OwnerDrawList.h"
 #include "model/EditorModel.h"
 #include "objects/Thumbnails.h"
@@ -38,5 +40,10 @@ void DrawThumbnail(QPainter& painter, QImage& scratch, const PictureSlot& pictur
 
 // Decimal text of small numbers without allocating (0..255 are kept).
 const QString& NumberText(int value, QString& scratch);
+
+// Gives a list of numbered things the `count` items "first", "first + 1", ...
+// and selects `selected` (none when out of range), without firing its
+// signals. Items are reused, so a click handler may rebuild.
+void FillNumberList(QListWidget& list, int count, int first, int selected);
 
 }  // namespace corvane

@@ -65,26 +65,6 @@ QListWidget* MakeObjectList(QWidget* parent, const EditorModel& model, ObjectLis
     return list;
 }
 
-// Gives the list `count` items "first", "first + 1", ... and selects `selected`
-// (none when out of range). Items are reused, so a click handler may rebuild.
-void FillNumberList(QListWidget& list, int count, int first, int selected) {
-    const QSignalBlocker blocker(list);
-    while (list.count() > count) delete list.takeItem(list.count() - 1);
-    QString scratch;
-    for (int i = 0; i < count; ++i) {
-        const QString& text = NumberText(first + i, scratch);
-        if (i < list.count()) list.item(i)->setText(text);
-        else list.addItem(text);
-    }
-    if (ValidIndex(selected, count)) {
-        list.setCurrentRow(selected);
-    } else {
-        list.setCurrentRow(-1);
-        list.clearSelection();
-    }
-    list.viewport()->update();
-}
-
 QTableWidget* MakeGrid(QWidget* parent, const char* name, QRect geometry) {
     auto* grid = new QTableWidget(parent);
     grid->setObjectName(QString::fromLatin1(name));
