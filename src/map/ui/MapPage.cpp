@@ -133,6 +133,8 @@ MapPage::MapPage(PageHost& host, QWidget* parent)
     MapList3->setGeometry(496, 232, 185, 297);
     MapList3->setUniformItemSizes(true);
     MapList3->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Entries are as wide as the list; only the vertical scroll bar is needed.
+    MapList3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     MapList3->setItemDelegate(new OwnerDrawDelegate(MapList3Painter(data), MapList3));
     MapBtn3 = button("MapBtn3", 696, 232, QStringLiteral("Add"));
     MapBtn4 = button("MapBtn4", 696, 264, QStringLiteral("Delete"));

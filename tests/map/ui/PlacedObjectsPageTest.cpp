@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
 #include <vector>
@@ -337,8 +338,13 @@ TEST_F(PlacedObjectsPageTest, Screenshot) {
     level().placed[3] = {8, 3, 1};
     level().placed[4] = {8, 3, 254};
     level().cells[2][2].leftWall = 0;
+    // More entries than the list shows: it scrolls vertically only.
+    for (int i = 5; i < 12; ++i) level().placed[level().placedCount++] = {static_cast<std::uint8_t>(i - 4), 7, static_cast<std::uint8_t>(i % 3)};
     model().selectedPlaced = 2;
     page.TabSheet2Show();
+    auto* list = find<QListWidget>("MapList3");
+    EXPECT_TRUE(list->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
     const QImage shot = page.grab().toImage();
     const QPoint hero = grid->viewport()->mapTo(&page, grid->toViewport(grid->cellRect(3, 4).center()));
     EXPECT_EQ(shot.pixel(hero), Opaque(0xBFBFFF));
