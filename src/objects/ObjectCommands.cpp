@@ -2,23 +2,14 @@
 
 #include <algorithm>
 #include <cstring>
-#include <type_traits>
 
+#include "model/Records.h"
 #include "objects/ObjectTypes.h"
 #include "pictures/Picture.h"
 
 namespace corvane {
 
 namespace {
-
-// Exchanges two records byte by byte, without a temporary copy of a whole
-// (140 kB) object record.
-template <class T>
-void SwapInPlace(T& a, T& b) {
-    static_assert(std::is_trivially_copyable_v<T>);
-    auto* first = reinterpret_cast<unsigned char*>(&a);
-    std::swap_ranges(first, first + sizeof(T), reinterpret_cast<unsigned char*>(&b));
-}
 
 // Calls f(type byte) for every placed object entry of every level, hero
 // entries left out.
@@ -68,7 +59,7 @@ MoveOutcome ExchangeObjects(EditorModel& model, int a, int b, int newSelection) 
         PlacesObject(model, kFirstPlacedMarker - 1)) {
         return MoveOutcome::ReservedValue;
     }
-    SwapInPlace(model.objects[a], model.objects[b]);
+    SwapRecords(model.objects[a], model.objects[b]);
     ExchangeObjectReferences(model, a, b);
     model.selectedObject = newSelection;
     return MoveOutcome::Moved;
@@ -76,7 +67,7 @@ MoveOutcome ExchangeObjects(EditorModel& model, int a, int b, int newSelection) 
 
 // Exchanges pictures p and q (slot indices); frames keep showing the same pictures.
 void ExchangePictures(ObjectRecord& object, int p, int q) {
-    SwapInPlace(object.pictures[p], object.pictures[q]);
+    SwapRecords(object.pictures[p], object.pictures[q]);
     for (std::int32_t& entry : object.frames) {
         if (entry == p + 1) entry = q + 1;
         else if (entry == q + 1) entry = p + 1;
@@ -115,9 +106,8 @@ bool AddObject(EditorModel& model) {
 bool DeleteObject(EditorModel& model) {
     if (SelectedObject(model) == nullptr) return false;
     const int d = model.selectedObject;
+    RemoveRecord(model.objects, model.objectCount, d);
     --model.objectCount;
-    std::memmove(&model.objects[d], &model.objects[d + 1],
-                 static_cast<std::size_t>(model.objectCount - d) * sizeof(ObjectRecord));
     ForEachPlacedObject(model, [d](std::uint8_t& type) {
         if (type > d && type < kFirstPlacedMarker) --type;
     });
@@ -155,9 +145,8 @@ bool DeleteObjectPicture(EditorModel& model) {
     if (SelectedObjectPicture(model) == nullptr) return false;
     ObjectRecord& object = model.objects[model.selectedObject];
     const int p = model.selectedPicture;
+    RemoveRecord(object.pictures, object.pictureCount, p);
     --object.pictureCount;
-    std::memmove(&object.pictures[p], &object.pictures[p + 1],
-                 static_cast<std::size_t>(object.pictureCount - p) * sizeof(ObjectPicture));
     for (std::int32_t& entry : object.frames) {
         if (entry > p) --entry;
     }
