@@ -132,14 +132,13 @@ std::string WriteMapCode(Writer& out, const LevelRecord& level, int index) {
     const int width = level.width;
     const int height = level.height;
     int last = 0;  // position y * width + x of the last entry
-    // The cells are stored column by column but written row by row: find the
-    // rows that hold anything in one pass along the columns, so that empty
-    // rows cost no strided reads.
-    // A cell read as 32 bits is empty when both 16-bit halves have their sign
-    // bit set; rowUsed[y] collects the sign bits that are clear.
-    static_assert(sizeof(MapCell) == 4);
-    // Rows go in blocks of 8 (the table has 256 rows, so a last partial block
-    // stays inside it; rows from `height` on are not looked at later).
+    // The cells are stored column by column but written row by row. One pass
+    // along the columns first finds the rows that hold anything, so that empty
+    // rows cost no strided reads. A cell read as 32 bits is empty when both
+    // 16-bit halves have their sign bit set; rowUsed[y] collects the sign bits
+    // that are clear. Rows go in blocks of 8: the table has 256 rows, so a last
+    // partial block stays inside it, and rows from `height` on are not used.
+    static_assert(sizeof(MapCell) == 4 && kMapSize % 8 == 0);
     std::uint32_t rowUsed[kMapSize] = {};
     const int blocks = (height + 7) / 8;
     for (int x = 0; x < width; ++x) {
