@@ -165,6 +165,12 @@ TEST_F(EpisodeFile, FilesThatAreNotEpisodeFilesAreRefusedAndTheDocumentKept) {
     EXPECT_FALSE(folder.ok);
     EXPECT_NE(folder.reason.find("folder"), std::string::npos) << folder.reason;
     EXPECT_EQ(m.episodeCount, 3);
+    // A huge file is refused before it is read (sparse: it takes no disk space).
+    test::WriteFile(Path("huge.ep"), good);
+    fs::resize_file(Path("huge.ep"), (64u << 20) + 1);
+    const FileResult huge = LoadEpisodeFile(m, Path("huge.ep"));
+    EXPECT_FALSE(huge.ok);
+    EXPECT_NE(huge.reason.find("far too large"), std::string::npos) << huge.reason;
 
     // Only bytes 2 and 3 of the signature are examined.
     test::WriteFile(Path("ok.ep"), changed(0, 'X'));
