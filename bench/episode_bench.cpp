@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 #include <cstring>
 #include <random>
 #include <string>
@@ -248,6 +249,80 @@ void LzoDecompressSafe(benchmark::State& state) {
     }
 }
 BENCHMARK(LzoDecompressSafe)->Unit(benchmark::kMillisecond);
+
+// The same comparisons with both sides timed alternately in one loop, so that
+// a machine shared with other work loads both alike: wall-clock and CPU time
+// of the whole operation divided by the LZO call's alone.
+struct Clock {
+    static double Wall() {
+        timespec t{};
+        clock_gettime(CLOCK_MONOTONIC, &t);
+        return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+    }
+    static double Cpu() {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+    }
+};
+
+template <typename Whole, typename Library>
+void Alternate(benchmark::State& state, Whole whole, Library library) {
+    double wall[2] = {}, cpu[2] = {};
+    for (auto _ : state) {
+        double w = Clock::Wall(), c = Clock::Cpu();
+        whole();
+        wall[0] += Clock::Wall() - w;
+        cpu[0] += Clock::Cpu() - c;
+        w = Clock::Wall();
+        c = Clock::Cpu();
+        library();
+        wall[1] += Clock::Wall() - w;
+        cpu[1] += Clock::Cpu() - c;
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["whole_ms"] = 1000 * wall[0] / n;
+    state.counters["lzo_ms"] = 1000 * wall[1] / n;
+    state.counters["wall_ratio"] = wall[0] / wall[1];
+    state.counters["cpu_ratio"] = cpu[0] / cpu[1];
+}
+
+void SaveToDiskBesideCompressor(benchmark::State& state) {
+    Fixture& fixture = Shared();
+    const std::string path = "/tmp/corvane-bench-alt-" + std::to_string(::getpid()) + ".ep";
+    const std::vector<std::uint8_t>& block = fixture.block;
+    std::vector<std::uint8_t> out(block.size() + block.size() / 16 + 64 + 3);
+    std::vector<std::uint8_t> work(LZO1X_999_MEM_COMPRESS);
+    Alternate(
+        state, [&] { SaveEpisodeFile(*fixture.model, path); },
+        [&] {
+            lzo_uint packed = 0;
+            lzo_init();
+            lzo1x_999_compress(block.data(), block.size(), out.data(), &packed, work.data());
+            benchmark::DoNotOptimize(out.data());
+        });
+    ::unlink(path.c_str());
+}
+BENCHMARK(SaveToDiskBesideCompressor)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void OpenFromDiskBesideDecompressor(benchmark::State& state) {
+    Fixture& fixture = Shared();
+    const std::string path = "/tmp/corvane-bench-alt-open-" + std::to_string(::getpid()) + ".ep";
+    SaveEpisodeFile(*fixture.model, path);
+    const std::size_t header = 8 + 4 * kMaxEpisodes;
+    std::vector<std::uint8_t> out(fixture.block.size());
+    Alternate(
+        state, [&] { LoadEpisodeFile(*fixture.model, path); },
+        [&] {
+            lzo_uint produced = out.size();
+            lzo_init();
+            lzo1x_decompress_safe(fixture.file.data() + header, fixture.file.size() - header, out.data(), &produced,
+                                  nullptr);
+            benchmark::DoNotOptimize(out.data());
+        });
+    ::unlink(path.c_str());
+}
+BENCHMARK(OpenFromDiskBesideDecompressor)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 // Resident pages of the model's own mapping, in KiB.
 double ResidentKiB(const EditorModel& m) {

@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <lzo/lzo1x.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "model/AtomicFile.h"
@@ -34,6 +36,25 @@ void AppendInt32(std::vector<std::uint8_t>& out, std::int32_t value) {
 }
 
 FileResult Fail(std::string reason) { return FileResult{false, std::move(reason)}; }
+
+// An anonymous mapping for the buffers of a save (about 4.5 MiB at most),
+// its pages mapped in one call rather than one fault at a time.
+class Buffer {
+public:
+    explicit Buffer(std::size_t size) : size_(size) {
+        void* memory = ::mmap(nullptr, size_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (memory == MAP_FAILED) throw std::bad_alloc();
+        data_ = static_cast<std::uint8_t*>(memory);
+    }
+    ~Buffer() { ::munmap(data_, size_); }
+    Buffer(const Buffer&) = delete;
+    Buffer& operator=(const Buffer&) = delete;
+    std::uint8_t* data() const { return data_; }
+
+private:
+    std::size_t size_;
+    std::uint8_t* data_ = nullptr;
+};
 
 FileResult NotAnEpisodeFile(const std::string& why) {
     return Fail("This is not an episode file: " + why);
@@ -117,14 +138,27 @@ FileResult LoadEpisodeFile(EditorModel& model, const std::string& path) {
         if (got == 0) return Fail("The file could not be read: it became shorter while it was read.");
         done += static_cast<std::size_t>(got);
     }
-    return DecodeEpisodeFile(model, file);
+    try {
+        return DecodeEpisodeFile(model, file);
+    } catch (const std::bad_alloc&) {
+        return Fail("There is not enough memory to read the file.");
+    }
 }
 
-FileResult EncodeEpisodeFile(EditorModel& model, std::vector<std::uint8_t>& out) {
+namespace {
+
+// A saved file in two parts: the header, and the compressed block.
+struct PackedFile {
+    std::vector<std::uint8_t> header;
+    std::unique_ptr<Buffer> buffer;  // block, compressed block and work memory
+    const std::uint8_t* block = nullptr;
+    std::size_t blockSize = 0;
+};
+
+FileResult Pack(EditorModel& model, PackedFile& packed) {
     const int count = model.episodeCount;
     if (count < 0 || count > kMaxEpisodes) return Fail("The document's episode count is out of range.");
 
-    std::vector<std::uint8_t> block;
     std::size_t blockSize = 0;
     for (int i = 0; i < count; ++i) {
         const std::int32_t length = model.episodes[i].length;
@@ -132,38 +166,52 @@ FileResult EncodeEpisodeFile(EditorModel& model, std::vector<std::uint8_t>& out)
             return Fail("Episode " + std::to_string(i + 1) + " has a damaged data length.");
         blockSize += kRecordNameBytes + static_cast<std::size_t>(length);
     }
-    block.reserve(blockSize);
-    out.clear();
-    out.reserve(kHeaderBytes + 4 * static_cast<std::size_t>(count) + blockSize + blockSize / 16 + 64 + 3);
-    out.insert(out.end(), {'C', 'R', 'V', 'N'});
-    AppendInt32(out, count);
+    packed.header = {'C', 'R', 'V', 'N'};
+    AppendInt32(packed.header, count);
+    // The library's bound for incompressible input.
+    const std::size_t packedBound = blockSize + blockSize / 16 + 64 + 3;
+    packed.buffer = std::make_unique<Buffer>(LZO1X_999_MEM_COMPRESS + blockSize + packedBound);
+    std::uint8_t* const work = packed.buffer->data();  // first: the library wants it aligned
+    std::uint8_t* const block = work + LZO1X_999_MEM_COMPRESS;
+    std::uint8_t* const out = block + blockSize;
+    std::uint8_t* record = block;
     for (int i = 0; i < count; ++i) {
         EpisodeSlot& slot = model.episodes[i];
-        AppendInt32(out, kRecordNameBytes + slot.length);
+        AppendInt32(packed.header, kRecordNameBytes + slot.length);
         NormaliseName(slot.name);
-        block.insert(block.end(), slot.name, slot.name + kRecordNameBytes);
-        block.insert(block.end(), slot.data, slot.data + slot.length);
+        std::memcpy(record, slot.name, kRecordNameBytes);
+        std::memcpy(record + kRecordNameBytes, slot.data, static_cast<std::size_t>(slot.length));
+        record += kRecordNameBytes + slot.length;
     }
 
     if (lzo_init() != LZO_E_OK) return Fail("The compression library could not be started.");
-    std::vector<std::uint8_t> work(LZO1X_999_MEM_COMPRESS);
-    const std::size_t headerEnd = out.size();
-    out.resize(headerEnd + blockSize + blockSize / 16 + 64 + 3);
-    lzo_uint packed = 0;
-    if (lzo1x_999_compress(block.data(), block.size(), out.data() + headerEnd, &packed, work.data()) != LZO_E_OK)
+    lzo_uint size = 0;
+    if (lzo1x_999_compress(block, blockSize, out, &size, work) != LZO_E_OK)
         return Fail("The episode data could not be compressed.");
-    out.resize(headerEnd + packed);
+    packed.block = out;
+    packed.blockSize = size;
+    return {};
+}
+
+}  // namespace
+
+FileResult EncodeEpisodeFile(EditorModel& model, std::vector<std::uint8_t>& out) {
+    PackedFile packed;
+    if (FileResult result = Pack(model, packed); !result.ok) return result;
+    out = std::move(packed.header);
+    out.insert(out.end(), packed.block, packed.block + packed.blockSize);
     return {};
 }
 
 FileResult SaveEpisodeFile(EditorModel& model, const std::string& path) {
-    std::vector<std::uint8_t> file;
+    PackedFile packed;
     try {
-        if (FileResult encoded = EncodeEpisodeFile(model, file); !encoded.ok) return encoded;
+        if (FileResult result = Pack(model, packed); !result.ok) return result;
     } catch (const std::bad_alloc&) {
         return Fail("There is not enough memory to save the file.");
     }
-    std::string failure = WriteFileAtomically(path, {file});
+    const std::string failure =
+        WriteFileAtomically(path, {packed.header, std::span<const std::uint8_t>(packed.block, packed.blockSize)});
     if (!failure.empty()) return Fail("The file could not be saved. " + failure);
     return {};
 }
