@@ -126,47 +126,90 @@ std::string RunTooLong(int index, const LevelRecord& level) {
            "map smaller.";
 }
 
+// Writes one map entry (left edge first, then top edge) of the cell at
+// `position`; returns why it cannot be stored, or an empty string.
+std::string WriteCellEntries(Writer& out, const LevelRecord& level, int index, const MapCell& cell,
+                             int position, int& last) {
+    const WallCode values[2] = {cell.leftWall, cell.topWall};
+    for (int k = 0; k < 2; ++k) {
+        const WallCode value = values[k];
+        if (value < 0) continue;
+        if (value > 127)
+            return LevelLabel(index, level) + " cannot be stored: its map holds the wall value " +
+                   std::to_string(value) + ", above the largest storable value 127.";
+        if (position - last > kMaxSkipCount) return RunTooLong(index, level);
+        out.SkipCount(position - last);
+        out.Byte(static_cast<std::uint8_t>(value | (k == 0 ? 0x00 : 0x80)));
+        last = position;
+    }
+    return {};
+}
+
 // The map code of one action level; returns why it cannot be stored, or an
 // empty string when it was written.
+//
+// The cells are stored column by column but written row by row. One pass
+// along the columns collects the cells that hold anything, as (row, column)
+// pairs; a counting sort by row then gives them in writing order, columns
+// ascending within a row. Every such cell costs at least two bytes of output,
+// so an episode that fits its slot has fewer than kMaxEntries of them; a map
+// with more (one that cannot be stored anyway) is written by the plain row
+// scan so that the failure can still say how large the episode would be.
 std::string WriteMapCode(Writer& out, const LevelRecord& level, int index) {
     const int width = level.width;
     const int height = level.height;
-    int last = 0;  // position y * width + x of the last entry
-    // The cells are stored column by column but written row by row. One pass
-    // along the columns first finds the rows that hold anything, so that empty
-    // rows cost no strided reads. A cell read as 32 bits is empty when both
-    // 16-bit halves have their sign bit set; rowUsed[y] collects the sign bits
-    // that are clear. Rows go in blocks of 8: the table has 256 rows, so a last
-    // partial block stays inside it, and rows from `height` on are not used.
+    constexpr int kMaxEntries = kEpisodeDataCapacity / 2 + 1;
+    static std::uint8_t entryRow[kMaxEntries];
+    static std::uint8_t entryColumn[kMaxEntries];
+    static std::uint8_t sortedColumn[kMaxEntries];
+    int rowStart[kMapSize + 1] = {};
+    int entries = 0;
+    // Cells go in blocks of 8, read as 32-bit words: a cell is empty when both
+    // 16-bit halves have their sign bit set, so a block whose words all have
+    // both sign bits set is skipped at once. The table has 256 rows, so a last
+    // partial block stays inside it; rows from `height` on are not taken.
     static_assert(sizeof(MapCell) == 4 && kMapSize % 8 == 0);
-    std::uint32_t rowUsed[kMapSize] = {};
     const int blocks = (height + 7) / 8;
-    for (int x = 0; x < width; ++x) {
+    for (int x = 0; x < width && entries <= kMaxEntries; ++x) {
         const MapCell* column = level.cells[x];
-        for (int b = 0; b < blocks; ++b) {
-            std::uint32_t bits[8];
-            std::memcpy(bits, &column[8 * b], sizeof bits);
-            for (int k = 0; k < 8; ++k) rowUsed[8 * b + k] |= ~bits[k] & 0x80008000u;
+        for (int b = 0; b < blocks && entries <= kMaxEntries; ++b) {
+            std::uint32_t words[8];
+            std::memcpy(words, &column[8 * b], sizeof words);
+            std::uint32_t used = 0;
+            for (int k = 0; k < 8; ++k) used |= ~words[k] & 0x80008000u;
+            if (used == 0) continue;
+            for (int y = 8 * b; y < std::min(8 * b + 8, height); ++y) {
+                if ((~words[y - 8 * b] & 0x80008000u) == 0) continue;
+                if (entries == kMaxEntries) {
+                    ++entries;
+                    break;
+                }
+                entryRow[entries] = static_cast<std::uint8_t>(y);
+                entryColumn[entries] = static_cast<std::uint8_t>(x);
+                ++rowStart[y + 1];
+                ++entries;
+            }
         }
     }
-    for (int y = 0; y < height; ++y) {
-        if (!rowUsed[y]) continue;
-        for (int x = 0; x < width; ++x) {
-            const MapCell& cell = level.cells[x][y];
-            if (cell.leftWall < 0 && cell.topWall < 0) continue;
-            const int position = y * width + x;
-            const WallCode values[2] = {cell.leftWall, cell.topWall};  // left edge first
-            for (int k = 0; k < 2; ++k) {
-                const WallCode value = values[k];
-                const int flag = k == 0 ? 0x00 : 0x80;
-                if (value < 0) continue;
-                if (value > 127)
-                    return LevelLabel(index, level) + " cannot be stored: its map holds the wall value " +
-                           std::to_string(value) + ", above the largest storable value 127.";
-                if (position - last > kMaxSkipCount) return RunTooLong(index, level);
-                out.SkipCount(position - last);
-                out.Byte(static_cast<std::uint8_t>(value | flag));
-                last = position;
+
+    int last = 0;  // position y * width + x of the last entry
+    if (entries > kMaxEntries) {
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                if (std::string reason = WriteCellEntries(out, level, index, level.cells[x][y], y * width + x, last);
+                    !reason.empty())
+                    return reason;
+    } else {
+        for (int y = 0; y < kMapSize; ++y) rowStart[y + 1] += rowStart[y];
+        int fill[kMapSize];
+        std::memcpy(fill, rowStart, sizeof fill);
+        for (int e = 0; e < entries; ++e) sortedColumn[fill[entryRow[e]]++] = entryColumn[e];
+        for (int y = 0; y < height; ++y) {
+            for (int e = rowStart[y]; e < rowStart[y + 1]; ++e) {
+                const int x = sortedColumn[e];
+                if (std::string reason = WriteCellEntries(out, level, index, level.cells[x][y], y * width + x, last);
+                    !reason.empty())
+                    return reason;
             }
         }
     }

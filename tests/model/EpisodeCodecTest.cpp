@@ -393,4 +393,19 @@ TEST_F(Codec, EpisodesTheFormatCannotHoldAreRefusedAndTheSlotKept) {
         << result.reason;
     EXPECT_EQ(m.episodes[0].length, 3);
     EXPECT_EQ(m.episodes[0].data[0], 9);
+
+    // One 255 x 255 level with both edges of every cell set: more walls than
+    // any episode that fits can hold, still measured to the byte (4 bytes a
+    // cell, one final skip).
+    m.levelCount = 0;
+    LevelRecord& full = AddActionLevel("Full", 255, 255);
+    for (int x = 0; x < 255; ++x)
+        for (int y = 0; y < 255; ++y) full.cells[x][y] = {3, 4};
+    const EncodeResult whole = EncodeEpisode(m);
+    EXPECT_FALSE(whole.ok);
+    EXPECT_NE(whole.reason.find("needs " + std::to_string(4 + 4 + 32 + 2 + 255 * 255 * 4 + 1 + 4 + 2 + 4 + 4) +
+                                " bytes"),
+              std::string::npos)
+        << whole.reason;
+    EXPECT_EQ(m.episodes[0].length, 3);
 }
