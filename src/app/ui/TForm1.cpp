@@ -62,6 +62,7 @@ TForm1::TForm1(DialogService* dialogs, QWidget* parent)
 
     // The Image Editor exists from the start and stays hidden until a page opens it.
     Form2 = new TForm2(this);
+    Form2->setDialogs(dialogs_);  // its messages go where the window's go
     Form2->hide();
 }
 

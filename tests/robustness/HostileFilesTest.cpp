@@ -1,0 +1,132 @@
+// Crafted files opened through the editor's Open command: refused files leave
+// the open document alone; damaged episodes show what could be read, say what
+// was lost, and a following Save writes a file that corvane-ep check accepts.
+#include <QTemporaryDir>
+
+#include "HostileFiles.h"
+#include "MainWindowDriver.h"
+#include "support/TempFiles.h"
+
+using namespace corvane;
+using namespace corvane::test;
+
+namespace {
+
+class HostileFiles : public testing::Test, protected MainWindowDriver {
+protected:
+    std::string path(const std::string& name) const { return dir.filePath(QString::fromStdString(name)).toStdString(); }
+
+    void open(const std::string& file) {
+        dialogs.openAnswers = {QString::fromStdString(file)};
+        click("EpBtn5");
+    }
+    void saveAs(const std::string& file) {
+        dialogs.saveAnswers = {QString::fromStdString(file)};
+        click("EpBtn7");
+    }
+
+    // Selects every episode in turn and checks the message, the tables and
+    // every page that shows them.
+    void selectEach(const std::vector<CraftedEpisode>& episodes, bool fromFile) {
+        for (int i = 0; i < static_cast<int>(episodes.size()); ++i) {
+            const CraftedEpisode& e = episodes[static_cast<std::size_t>(i)];
+            SCOPED_TRACE(e.name);
+            const int warningsBefore = dialogs.count("warning");
+            clickRow("EpList1", i);
+            ASSERT_EQ(model().selectedEpisode, i);
+            const DecodeSection expected = fromFile ? e.damaged : DecodeSection::None;
+            if (expected == DecodeSection::None) {
+                EXPECT_EQ(dialogs.count("warning"), warningsBefore);
+            } else {
+                ASSERT_EQ(dialogs.count("warning"), warningsBefore + 1);
+                EXPECT_EQ(dialogs.last("warning")->caption, "Select episode");
+                EXPECT_TRUE(dialogs.last("warning")->text.contains(QStringLiteral("its %1 could").arg(SectionName(expected))))
+                    << dialogs.last("warning")->text.toStdString();
+            }
+            EXPECT_EQ(dialogs.count("error"), 0);
+            EXPECT_EQ(model().levelCount, e.levels);
+            EXPECT_EQ(model().wallCount, e.walls);
+            EXPECT_EQ(model().objectCount, e.objects);
+            EXPECT_EQ(rows("EpList2"), e.levels);
+
+            EXPECT_TRUE(showTab("Walls"));
+            EXPECT_EQ(rows("WallList1"), e.walls);
+            EXPECT_TRUE(showTab("Objects"));
+            EXPECT_EQ(rows("ObjList1"), e.objects);
+            if (e.objects > 0) clickRow("ObjList1", 0);
+            for (int k = 0; k < e.levels; ++k) {
+                showTab("Episodes");
+                clickRow("EpList2", k);
+                EXPECT_TRUE(showTab(model().levels[k].kind == 0 ? "Level map" : "Story text"));
+            }
+            showTab("Episodes");
+        }
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(HostileFiles, DamagedEpisodesShowWhatCouldBeReadAndSaveAsAFileCheckAccepts) {
+    const std::vector<CraftedEpisode> all = CraftedEpisodes();
+    for (std::size_t first = 0; first < all.size(); first += kMaxEpisodes) {
+        const std::vector<CraftedEpisode> chunk(all.begin() + static_cast<long>(first),
+                                                all.begin() + static_cast<long>(std::min(all.size(), first + kMaxEpisodes)));
+        std::vector<StoredEpisode> stored;
+        for (const CraftedEpisode& e : chunk) stored.push_back({e.name, e.data});
+        const std::string crafted = path("crafted" + std::to_string(first) + ".ep");
+        WriteFile(crafted, Container(stored));
+        bool anyDamaged = false;
+        for (const CraftedEpisode& e : chunk) anyDamaged |= e.damaged != DecodeSection::None;
+        EXPECT_EQ(CheckFile(crafted).exitCode, anyDamaged ? cli::kExitDamaged : cli::kExitOk);
+
+        open(crafted);
+        ASSERT_EQ(dialogs.count("error"), 0) << dialogs.last("error")->text.toStdString();
+        ASSERT_EQ(rows("EpList1"), static_cast<int>(chunk.size()));
+        selectEach(chunk, true);
+
+        // What could be read is what is saved, and nothing else.
+        const std::string saved = path("saved" + std::to_string(first) + ".ep");
+        saveAs(saved);
+        ASSERT_EQ(dialogs.count("error"), 0) << dialogs.last("error")->text.toStdString();
+        const CheckResult check = CheckFile(saved);
+        EXPECT_EQ(check.exitCode, cli::kExitOk) << check.output;
+
+        // Read again, every episode is whole and holds the reduced tables.
+        open(saved);
+        selectEach(chunk, false);
+    }
+}
+
+TEST_F(HostileFiles, RefusedFilesLeaveTheOpenDocumentAsItWas) {
+    const std::string good = path("good.ep");
+    WriteFile(good, Container({{"Good", Join({GoodLevels(), GoodWalls(), GoodObjects()})}}));
+    open(good);
+    clickRow("EpList1", 0);
+    ASSERT_EQ(model().levelCount, 2);
+    clickRow("EpList2", 0);
+    ASSERT_TRUE(showTab("Level map"));
+
+    int errors = 0;
+    for (const RefusedFile& f : RefusedFiles()) {
+        SCOPED_TRACE(f.name);
+        const std::string file = path("refused.ep");
+        WriteFile(file, f.bytes);
+        EXPECT_EQ(CheckFile(file).exitCode, cli::kExitFailed);
+        open(file);
+        ASSERT_EQ(dialogs.count("error"), ++errors);
+        EXPECT_EQ(dialogs.last("error")->caption, "Open episode");
+        EXPECT_EQ(model().episodeCount, 1);
+        EXPECT_EQ(model().selectedEpisode, 0);
+        EXPECT_EQ(model().levelCount, 2);
+        EXPECT_EQ(std::string(FileNameView(model())), good);
+        EXPECT_EQ(rows("EpList1"), 1);
+        EXPECT_TRUE(showTab("Level map"));
+    }
+
+    click("EpBtn6");
+    EXPECT_EQ(dialogs.count("error"), errors);
+    const CheckResult check = CheckFile(good);
+    EXPECT_EQ(check.exitCode, cli::kExitOk) << check.output;
+}
+
+}  // namespace
