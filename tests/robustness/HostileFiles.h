@@ -351,3 +351,25 @@ inline std::vector<RefusedFile> RefusedFiles() {
 }
 
 }  // namespace corvane::test
+
+namespace corvane::test {
+
+// An episode whose 256 level records all have size 0, so that each one reads
+// the same 20 x 20 walled level from the bytes after the size table; the wall
+// and object counts are then read from that level's zero name bytes. It
+// decodes cleanly, but its tables take far more than an episode's 120007
+// bytes to store.
+inline Bytes OverlappingLevels() {
+    Bytes map;
+    for (int position = 0; position < 400; ++position) {
+        PutSkip(map, position == 0 ? 0 : 1);
+        PutByte(map, position % 64);
+        PutSkip(map, 0);
+        PutByte(map, 0x80 | (position % 64));
+    }
+    PutSkip(map, 1);
+    Bytes level = ActionLevel("", 20, 20, map, 0, {});
+    return Join({Section(256, {level}, std::vector<std::int64_t>(256, 0))});
+}
+
+}  // namespace corvane::test

@@ -130,3 +130,53 @@ TEST_F(HostileFiles, RefusedFilesLeaveTheOpenDocumentAsItWas) {
 }
 
 }  // namespace
+
+namespace {
+
+// The episode reads, but what was read does not fit an episode: it stays
+// selected and unsaved, the file on disk stays as it was, and once levels are
+// deleted until it fits, Save writes a file that check accepts.
+TEST_F(HostileFiles, AnEpisodeTooLargeToStoreAgainStaysSelectedUntilItFits) {
+    const std::string file = path("overlapping.ep");
+    WriteFile(file, Container({{"Overlapping", OverlappingLevels()}, {"Other", Join({GoodLevels(), GoodWalls(), GoodObjects()})}}));
+    const std::string before = ReadFile(file);
+    open(file);
+    clickRow("EpList1", 0);
+    ASSERT_EQ(dialogs.count("warning"), 0);
+    ASSERT_EQ(model().levelCount, 256);
+    EXPECT_EQ(model().levels[255].width, 20);
+    EXPECT_EQ(model().levels[255].cells[19][19].topWall, 399 % 64);
+
+    clickRow("EpList1", 1);
+    ASSERT_EQ(dialogs.count("error"), 1);
+    EXPECT_EQ(dialogs.last("error")->caption, "Select episode");
+    EXPECT_EQ(model().selectedEpisode, 0);
+    EXPECT_EQ(model().levelCount, 256);
+
+    click("EpBtn6");
+    ASSERT_EQ(dialogs.count("error"), 2);
+    EXPECT_EQ(dialogs.last("error")->caption, "Save episode");
+    EXPECT_EQ(ReadFile(file), before);
+
+    clickRow("EpList2", 0);
+    int deleted = 0;
+    while (model().levelCount > 0) {
+        dialogs.confirmAnswers = {true};
+        click("EpBtn9");
+        ++deleted;
+        dialogs.asked.clear();
+        click("EpBtn6");
+        if (dialogs.count("error") == 0) break;
+        if (!LevelSelected(model())) clickRow("EpList2", 0);
+    }
+    EXPECT_GT(deleted, 100);
+    EXPECT_LT(deleted, 256);
+    const CheckResult check = CheckFile(file);
+    EXPECT_EQ(check.exitCode, cli::kExitOk) << check.output;
+    open(file);
+    clickRow("EpList1", 0);
+    EXPECT_EQ(model().levelCount, 256 - deleted);
+    EXPECT_EQ(dialogs.count("error") + dialogs.count("warning"), 0);
+}
+
+}  // namespace

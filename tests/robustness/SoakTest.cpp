@@ -12,6 +12,7 @@
 //   CORVANE_SOAK_SECONDS   time for all rounds together (default 40); the
 //                          round in progress stops when it is used up
 //   CORVANE_SOAK_ROUNDS    at most this many rounds (default: as many as the time allows)
+//   CORVANE_SOAK_TRACE     set: every action is printed as it runs
 // A failure names its seed and action and the variables that replay it.
 #include <QApplication>
 #include <QCheckBox>
@@ -304,6 +305,7 @@ private:
     bool Coin(int percent = 50) { return Pick(0, 99) < percent; }
     void Log(const std::string& line) {
         log_.push_back(std::to_string(action_) + " " + line);
+        if (trace_) std::fprintf(stderr, "soak %u: %s\n", seed_, log_.back().c_str());
         if (log_.size() > 40) log_.pop_front();
     }
     void Fail(const std::string& what) {
@@ -530,14 +532,18 @@ private:
         table->setFocus();
         QTest::keyClick(table, Qt::Key_F2);
         QCoreApplication::processEvents();
-        QWidget* editor = nullptr;
-        for (QWidget* child : table->viewport()->findChildren<QWidget*>())
-            if (child->isVisible() && child->parentWidget() == table->viewport()) editor = child;
-        if (editor == nullptr) return;
-        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-        TypeKeys(editor, text);
+        // Keys go to the cell editor while one is open and to the grid once
+        // Return or Tab has closed it, as they would for the user.
+        auto focus = [table]() -> QWidget* {
+            QCoreApplication::processEvents();
+            for (QWidget* child : table->viewport()->findChildren<QWidget*>())
+                if (child->isVisible() && child->parentWidget() == table->viewport()) return child;
+            return table;
+        };
+        QTest::keyClick(focus(), Qt::Key_A, Qt::ControlModifier);
+        for (QChar c : text) TypeKeys(focus(), QString(c));
         static const Qt::Key ends[] = {Qt::Key_Return, Qt::Key_Escape, Qt::Key_Tab, Qt::Key_Down};
-        QTest::keyClick(editor, ends[Pick(0, 3)]);
+        QTest::keyClick(focus(), ends[Pick(0, 3)]);
     }
 
     void Mouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
@@ -751,6 +757,7 @@ private:
     long sessions_ = 0;
     std::string failure_;
     std::deque<std::string> log_;
+    const bool trace_ = std::getenv("CORVANE_SOAK_TRACE") != nullptr;
 };
 
 TEST(Soak, RandomUseOfTheWholeEditorKeepsEveryDocumentWhole) {
