@@ -348,14 +348,17 @@ private:
         ScriptAnswers();
         QWidget* page = w_.form.PageControl1->currentWidget();
         const int kind = Pick(0, 99);
-        if (kind < 8) return SwitchTab();
+        // The Episodes page is where every document starts: leave it for the
+        // other pages as soon as they can be had.
+        const bool onEpisodes = w_.form.PageControl1->currentIndex() == 0;
+        if (kind < (onEpisodes ? 20 : 6)) return SwitchTab();
         if (kind < 36) return ClickButton(page);
         if (kind < 52) return ClickList(page);
         if (kind < 58) return ChangeCombo(page);
         if (kind < 66) return ChangeSpin(page);
         if (kind < 70) return TypeText(page);
         if (kind < 78) return EditTable(page);
-        if (kind < 92) return StrokeGrid(page);
+        if (kind < 96) return StrokeGrid(page);
         return FileCommand();
     }
 
@@ -364,14 +367,22 @@ private:
         std::vector<int> visible;
         for (int i = 0; i < tabs->count(); ++i)
             if (tabs->isTabVisible(i)) visible.push_back(i);
-        const int tab = visible[static_cast<std::size_t>(Pick(0, static_cast<int>(visible.size()) - 1))];
+        int tab = visible[static_cast<std::size_t>(Pick(0, static_cast<int>(visible.size()) - 1))];
+        if (tab == tabs->currentIndex() && visible.size() > 1) tab = visible[(static_cast<std::size_t>(Pick(1, 4))) % visible.size()];
+        // The level pages take the most work: go there more often.
+        for (int level : {1, 2})
+            if (tabs->isTabVisible(level) && tabs->currentIndex() != level && Coin(40)) tab = level;
         Log("tab " + tabs->tabText(tab).toStdString());
         QTabBar* bar = tabs->tabBar();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
     }
 
     void ClickButton(QWidget* page) {
-        QAbstractButton* button = Any(Usable<QAbstractButton>(page));
+        // The file commands have their own share of the actions.
+        std::vector<QAbstractButton*> buttons;
+        for (QAbstractButton* b : Usable<QAbstractButton>(page))
+            if (!QStringList{"EpBtn4", "EpBtn5", "EpBtn6", "EpBtn7"}.contains(b->objectName())) buttons.push_back(b);
+        QAbstractButton* button = Any(buttons);
         if (button == nullptr) return;
         Log("click " + Name(button));
         const QString name = button->objectName();
@@ -407,7 +418,7 @@ private:
     }
 
     void FileCommand() {
-        const int command = Pick(4, 7);
+        const int command = Coin(15) ? 4 : Pick(5, 7);
         const std::string name = "EpBtn" + std::to_string(command);
         if (w_.form.PageControl1->currentIndex() != 0 && Coin(30)) {
             // The file commands also answer to their shortcuts from every page.
@@ -427,7 +438,13 @@ private:
     }
 
     void ClickList(QWidget* page) {
-        QListWidget* list = Any(Usable<QListWidget>(page));
+        std::vector<QListWidget*> lists = Usable<QListWidget>(page), filled;
+        for (QListWidget* l : lists)
+            if (l->count() > 0) filled.push_back(l);
+        QListWidget* list = Any(filled.empty() || Coin(10) ? lists : filled);
+        QListWidget* levels = w_.find<QListWidget>("EpList2");
+        if (list != nullptr && list->objectName() == "EpList1" && levels->isVisible() && levels->count() > 0 && Coin(60))
+            list = levels;
         if (list == nullptr) return;
         list->doItemsLayout();
         const int way = Pick(0, 9);
