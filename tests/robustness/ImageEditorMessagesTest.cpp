@@ -1,0 +1,47 @@
+// The Image Editor opened from the main window says what it refuses through
+// the window's dialog service, like every other message of the editor.
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+
+#include "MainWindowDriver.h"
+#include "pictures/ui/TForm2.h"
+
+using namespace corvane;
+using namespace corvane::test;
+
+TEST(ImageEditorMessages, APictureTooLargeForItsSlotIsReportedThroughTheWindowsDialogs) {
+    MainWindowDriver w;
+    w.click("EpBtn1");
+    w.clickRow("EpList1", 0);
+    ASSERT_TRUE(w.showTab("Walls"));
+    w.click("WallBtn1");
+    w.clickRow("WallList1", 0);
+
+    TForm2& editor = w.form.imageEditor();
+    bool sawMessageBox = false;
+    bool stayedOpen = false;
+    QTimer::singleShot(0, [&] {
+        // 127 x 127 at two bits per pixel: 4035 bytes, more than a slot.
+        editor.findChild<QSpinBox*>("Ed2")->setValue(127);
+        editor.findChild<QSpinBox*>("Ed3")->setValue(127);
+        // A message box of its own would wait for an answer: close it if it comes.
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                sawMessageBox = true;
+                box->close();
+            }
+        });
+        QTest::mouseClick(editor.findChild<QPushButton*>("Button8"), Qt::LeftButton);
+        stayedOpen = editor.isVisible();
+        QTest::mouseClick(editor.findChild<QPushButton*>("Button9"), Qt::LeftButton);
+    });
+    w.click("WallBtn5");
+
+    EXPECT_FALSE(sawMessageBox);
+    EXPECT_TRUE(stayedOpen) << "OK must not close on a picture that does not fit";
+    ASSERT_EQ(w.dialogs.count("warning"), 1);
+    EXPECT_EQ(w.dialogs.last("warning")->caption, "Picture too large");
+    EXPECT_EQ(w.model().walls[0].image[0], 3) << "the wall keeps its picture";
+}
