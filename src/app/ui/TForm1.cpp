@@ -66,7 +66,10 @@ TForm1::TForm1(DialogService* dialogs, QWidget* parent)
     Form2->hide();
 }
 
-TForm1::~TForm1() = default;
+// The pages call back into the window and its model while they are taken down
+// (a map size edit commits its typed text when it is hidden), so they go
+// first, while both still exist.
+TForm1::~TForm1() { delete PageControl1; }
 
 void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);

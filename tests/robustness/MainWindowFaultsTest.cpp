@@ -1,9 +1,9 @@
-// The Image Editor opened from the main window says what it refuses through
-// the window's dialog service, like every other message of the editor.
+// Faults of the main window found while building and running the soak, each shown through its widgets.
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
+#include <memory>
 
 #include "MainWindowDriver.h"
 #include "pictures/ui/TForm2.h"
@@ -44,4 +44,21 @@ TEST(ImageEditorMessages, APictureTooLargeForItsSlotIsReportedThroughTheWindowsD
     ASSERT_EQ(w.dialogs.count("warning"), 1);
     EXPECT_EQ(w.dialogs.last("warning")->caption, "Picture too large");
     EXPECT_EQ(w.model().walls[0].image[0], 3) << "the wall keeps its picture";
+}
+
+// Closing the shown window while a map size edit holds typed text commits that
+// text to the model, which must still be there.
+TEST(MainWindowTeardown, ASizeEditCommittingWhileTheWindowIsDestroyedFindsTheModel) {
+    auto w = std::make_unique<MainWindowDriver>();
+    w->click("EpBtn1");
+    w->clickRow("EpList1", 0);
+    w->click("EpBtn8");
+    w->clickRow("EpList2", 0);
+    ASSERT_TRUE(w->showTab("Level map"));
+    QSpinBox* height = w->find<QSpinBox>("MapEd3");
+    ASSERT_NE(height, nullptr);
+    height->setFocus();
+    QTest::keyClick(height, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(height, "7");
+    w.reset();
 }
