@@ -350,13 +350,21 @@ private:
         const int kind = Pick(0, 99);
         // The Episodes page is where every document starts: leave it for the
         // other pages as soon as they can be had.
-        const bool onEpisodes = w_.form.PageControl1->currentIndex() == 0;
-        if (kind < (onEpisodes ? 20 : 6)) return SwitchTab();
+        QTabWidget* tabs = w_.form.PageControl1;
+        const bool onEpisodes = tabs->currentIndex() == 0;
+        const bool levelOpen = tabs->isTabVisible(1) || tabs->isTabVisible(2);
+        if (kind < (onEpisodes ? (levelOpen ? 40 : 20) : 6)) return SwitchTab();
+        // A designer spends most of the time inside a level: pick one when
+        // the episode has some and none is selected.
+        QListWidget* levels = w_.find<QListWidget>("EpList2");
+        if (onEpisodes && !levelOpen && levels->isVisible() && levels->count() > 0 && kind < 40)
+            return ClickRow(levels, Pick(0, levels->count() - 1));
         if (kind < 36) return ClickButton(page);
         if (kind < 52) return ClickList(page);
         if (kind < 58) return ChangeCombo(page);
         if (kind < 66) return ChangeSpin(page);
-        if (kind < 70) return TypeText(page);
+        // The story text page is little more than its text: type there more.
+        if (kind < (tabs->currentIndex() == 2 ? 78 : 70)) return TypeText(page);
         if (kind < 78) return EditTable(page);
         if (kind < 96) return StrokeGrid(page);
         return FileCommand();
@@ -461,7 +469,11 @@ private:
             QTest::keyClick(list, key);
             return;
         }
-        const int row = Pick(0, list->count() - 1);
+        ClickRow(list, Pick(0, list->count() - 1));
+    }
+
+    void ClickRow(QListWidget* list, int row) {
+        list->doItemsLayout();
         Log("click row " + std::to_string(row) + " of " + Name(list));
         list->scrollToItem(list->item(row));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
