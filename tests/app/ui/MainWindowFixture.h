@@ -13,6 +13,7 @@
 
 #include "app/ui/TForm1.h"
 #include "support/ScriptedDialogs.h"
+#include "support/FindWidget.h"
 
 // Readable QStrings in failure messages.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -24,11 +25,7 @@ protected:
     MainWindow() : form(&dialogs) { form.show(); }
 
     template <class T = QWidget>
-    T* get(const char* name) {
-        T* widget = form.findChild<T*>(QLatin1String(name));
-        if (widget == nullptr) ADD_FAILURE() << "no widget " << name;
-        return widget;
-    }
+    T* get(const char* name) { return FindWidget<T>(form, name); }
 
     void click(const char* button) { QTest::mouseClick(get<QAbstractButton>(button), Qt::LeftButton); }
 

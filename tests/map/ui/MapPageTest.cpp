@@ -17,6 +17,7 @@
 #include "map/ui/MapPage.h"
 #include "pictures/Picture.h"
 #include "support/TestHost.h"
+#include "support/FindWidget.h"
 
 namespace corvane {
 namespace {
@@ -35,11 +36,7 @@ protected:
     EditorModel& model() { return host.model(); }
     MapCell& cell(int x, int y) { return model().levels[0].cells[x][y]; }
     template <typename T>
-    T* find(const char* name) {
-        T* widget = page.findChild<T*>(QLatin1String(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
+    T* find(const char* name) { return corvane::test::FindWidget<T>(page, name); }
     // The centre of cell (c, r) in viewport coordinates (grid size 16: pitch 17).
     QPoint centre(int c, int r) { return grid->toViewport(grid->cellRect(c, r).center()); }
     void mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {

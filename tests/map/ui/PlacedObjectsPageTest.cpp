@@ -24,6 +24,7 @@
 #include "pictures/Picture.h"
 #include "support/TempFiles.h"
 #include "support/TestHost.h"
+#include "support/FindWidget.h"
 
 namespace corvane {
 namespace {
@@ -63,11 +64,7 @@ protected:
     EditorModel& model() { return host.model(); }
     LevelRecord& level() { return model().levels[0]; }
     template <typename T>
-    T* find(const char* name) {
-        T* widget = page.findChild<T*>(QLatin1String(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
+    T* find(const char* name) { return corvane::test::FindWidget<T>(page, name); }
     void click(const char* button) { find<QPushButton>(button)->click(); }
     void clickCell(int c, int r) {
         const QPoint at = grid->toViewport(grid->cellRect(c, r).center());

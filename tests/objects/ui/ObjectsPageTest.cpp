@@ -22,6 +22,7 @@
 #include "pictures/Picture.h"
 #include "pictures/ui/ImageControl.h"
 #include "support/TestHost.h"
+#include "support/FindWidget.h"
 
 using namespace corvane;
 
@@ -42,11 +43,7 @@ protected:
     }
     EditorModel& m() { return host_.model(); }
     template <class T>
-    T* find(const char* name) {
-        T* widget = page_->findChild<T*>(QString::fromLatin1(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
+    T* find(const char* name) { return corvane::test::FindWidget<T>(*page_, name); }
     void click(const char* button) { find<QPushButton>(button)->click(); }
     QListWidget* list(const char* name) { return find<QListWidget>(name); }
     QTableWidget* grid(const char* name) { return find<QTableWidget>(name); }

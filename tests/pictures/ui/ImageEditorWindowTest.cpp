@@ -18,6 +18,7 @@
 #include "pictures/ui/ImageControl.h"
 #include "pictures/ui/TForm2.h"
 #include "support/ScriptedDialogs.h"
+#include "support/FindWidget.h"
 
 using namespace corvane;
 
@@ -57,11 +58,7 @@ struct EditorWindow {
         form.FormShow();
     }
     template <typename W>
-    W* Find(const char* name) {
-        W* w = form.findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
+    W* Find(const char* name) { return corvane::test::FindWidget<W>(form, name); }
     void Click(const char* name) { Find<QPushButton>(name)->click(); }
     GridView* Grid() { return Find<GridView>("Grid"); }
     QPoint CellCentre(int column, int row) {

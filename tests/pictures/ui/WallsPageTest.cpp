@@ -15,6 +15,7 @@
 #include "pictures/ui/TForm2.h"
 #include "pictures/ui/WallsPage.h"
 #include "support/TestHost.h"
+#include "support/FindWidget.h"
 
 using namespace corvane;
 
@@ -42,11 +43,7 @@ struct Walls {
         page.TabSheet4Show();
     }
     template <typename W>
-    W* Find(const char* name) {
-        W* w = page.findChild<W*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
+    W* Find(const char* name) { return corvane::test::FindWidget<W>(page, name); }
     void Click(const char* name) { Find<QAbstractButton>(name)->click(); }
     QListWidget* List() { return Find<QListWidget>("WallList1"); }
     void Select(int row) {
