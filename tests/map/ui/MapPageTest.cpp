@@ -60,22 +60,21 @@ protected:
 };
 
 TEST_F(MapPageTest, ControlsAtTheirPlaces) {
-    struct Case {
-        const char* name;
-        QRect geometry;
-    };
-    const Case cases[] = {
-        {"MapGrid", {8, 8, 473, 521}},      {"MapEd1", {704, 8, 57, 21}},   {"MapEd2", {560, 8, 57, 21}},
-        {"MapEd3", {560, 32, 57, 21}},      {"MapEd4", {696, 424, 57, 21}}, {"MapRad1", {664, 48, 113, 17}},
-        {"MapRad4", {664, 120, 113, 17}},   {"MapList6", {712, 72, 65, 21}}, {"MapList4", {560, 112, 81, 21}},
-        {"MapList5", {560, 136, 81, 21}},   {"MapBtn1", {696, 152, 75, 25}}, {"MapBtn2", {696, 184, 75, 25}},
-        {"MapBtn3", {696, 232, 75, 25}},    {"MapBtn7", {696, 376, 75, 25}}, {"MapList3", {496, 232, 185, 297}},
-    };
-    for (const Case& c : cases) {
-        QWidget* widget = find<QWidget>(c.name);
-        ASSERT_NE(widget, nullptr);
-        EXPECT_EQ(widget->geometry(), c.geometry) << c.name;
-    }
+    test::ExpectControlsAt(page, {{"MapGrid", {8, 8, 473, 521}},
+                                  {"MapEd1", {704, 8, 57, 21}},
+                                  {"MapEd2", {560, 8, 57, 21}},
+                                  {"MapEd3", {560, 32, 57, 21}},
+                                  {"MapEd4", {696, 424, 57, 21}},
+                                  {"MapRad1", {664, 48, 113, 17}},
+                                  {"MapRad4", {664, 120, 113, 17}},
+                                  {"MapList6", {712, 72, 65, 21}},
+                                  {"MapList4", {560, 112, 81, 21}},
+                                  {"MapList5", {560, 136, 81, 21}},
+                                  {"MapBtn1", {696, 152, 75, 25}},
+                                  {"MapBtn2", {696, 184, 75, 25}},
+                                  {"MapBtn3", {696, 232, 75, 25}},
+                                  {"MapBtn7", {696, 376, 75, 25}},
+                                  {"MapList3", {496, 232, 185, 297}}});
     EXPECT_EQ(find<QWidget>("MapList1")->pos(), QPoint(536, 64));
     EXPECT_EQ(find<QWidget>("MapList1")->width(), 121);
     EXPECT_EQ(find<QWidget>("MapList2")->pos(), QPoint(536, 168));

@@ -81,18 +81,20 @@ protected:
 }  // namespace
 
 TEST_F(ObjectsPageTest, ControlsSitAtTheirDesignedPlaces) {
-    struct Case { const char* name; QRect geometry; };
-    for (Case c : {Case{"ObjList1", {8, 24, 153, 241}}, Case{"ObjBtn1", {168, 24, 75, 25}},
-                   Case{"ObjBtn4", {168, 120, 75, 25}}, Case{"ObjList3", {264, 24, 153, 241}},
-                   Case{"ObjBtn9", {424, 24, 75, 25}}, Case{"ObjBtn8", {424, 168, 75, 25}},
-                   Case{"ObjImage1", {512, 24, 201, 209}}, Case{"ObjEd1", {720, 40, 57, 21}},
-                   Case{"ObjEd4", {720, 184, 57, 21}}, Case{"ObjBtn10", {720, 208, 60, 25}},
-                   Case{"ObjBtn11", {720, 232, 60, 25}}, Case{"ObjList2", {560, 280, 217, 21}},
-                   Case{"ObjGrid1", {560, 312, 217, 217}}, Case{"ObjGrid2", {8, 288, 537, 241}}}) {
-        QWidget* widget = find<QWidget>(c.name);
-        ASSERT_NE(widget, nullptr);
-        EXPECT_EQ(widget->geometry(), c.geometry) << c.name;
-    }
+    corvane::test::ExpectControlsAt(*page_, {{"ObjList1", {8, 24, 153, 241}},
+                                             {"ObjBtn1", {168, 24, 75, 25}},
+                                             {"ObjBtn4", {168, 120, 75, 25}},
+                                             {"ObjList3", {264, 24, 153, 241}},
+                                             {"ObjBtn9", {424, 24, 75, 25}},
+                                             {"ObjBtn8", {424, 168, 75, 25}},
+                                             {"ObjImage1", {512, 24, 201, 209}},
+                                             {"ObjEd1", {720, 40, 57, 21}},
+                                             {"ObjEd4", {720, 184, 57, 21}},
+                                             {"ObjBtn10", {720, 208, 60, 25}},
+                                             {"ObjBtn11", {720, 232, 60, 25}},
+                                             {"ObjList2", {560, 280, 217, 21}},
+                                             {"ObjGrid1", {560, 312, 217, 217}},
+                                             {"ObjGrid2", {8, 288, 537, 241}}});
     struct Text { const char* name; const char* text; };
     for (Text t : {Text{"Label16", "Objects:"}, Text{"Label18", "Pictures:"}, Text{"Label17", "Properties:"},
                    Text{"Label19", "Frames:"}, Text{"Label20", "Horiz. size:"}, Text{"Label23", "Vert. shift:"}}) {

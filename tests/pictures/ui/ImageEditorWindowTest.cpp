@@ -81,27 +81,25 @@ TEST(ImageEditorWindow, ControlsAtTheirPlaces) {
     TForm2 form;
     EXPECT_EQ(form.windowTitle(), "Image Editor");
     EXPECT_EQ(form.size(), QSize(792, 566));
-    struct Control { const char* name; QRect geometry; const char* caption; };
-    for (Control c : {Control{"Grid", {8, 8, 545, 545}, ""}, Control{"Ed2", {608, 16, 57, 21}, ""},
-                      Control{"Ed3", {608, 48, 57, 21}, ""}, Control{"Ed1", {704, 32, 57, 21}, ""},
-                      Control{"Image1", {568, 88, 209, 25}, ""}, Control{"CheckBox1", {568, 120, 97, 17}, "&Fill"},
-                      Control{"Button1", {592, 152, 41, 25}, "Up"}, Control{"Button2", {568, 184, 41, 25}, "Left"},
-                      Control{"Button3", {616, 184, 41, 25}, "Right"}, Control{"Button4", {592, 216, 41, 25}, "Down"},
-                      Control{"Button5", {672, 152, 49, 25}, "Flip horiz."},
-                      Control{"Button6", {728, 152, 49, 25}, "Flip vert."},
-                      Control{"Button7", {672, 184, 49, 25}, "Flip diag."},
-                      Control{"Button10", {728, 184, 49, 25}, "Rotate"},
-                      Control{"Button11", {704, 224, 75, 25}, "Export (Copy)"},
-                      Control{"Button12", {704, 256, 75, 25}, "Import (Paste)"},
-                      Control{"Image2", {568, 296, 217, 217}, ""}, Control{"Button8", {632, 528, 75, 25}, "OK"},
-                      Control{"Button9", {712, 528, 75, 25}, "Cancel"}}) {
-        QWidget* w = form.findChild<QWidget*>(QString::fromLatin1(c.name));
-        ASSERT_NE(w, nullptr) << c.name;
-        EXPECT_EQ(w->geometry(), c.geometry) << c.name;
-        if (auto* b = qobject_cast<QAbstractButton*>(w)) {
-            EXPECT_EQ(b->text(), c.caption);
-        }
-    }
+    corvane::test::ExpectControlsAt(form, {{"Grid", {8, 8, 545, 545}},
+                                           {"Ed2", {608, 16, 57, 21}},
+                                           {"Ed3", {608, 48, 57, 21}},
+                                           {"Ed1", {704, 32, 57, 21}},
+                                           {"Image1", {568, 88, 209, 25}},
+                                           {"CheckBox1", {568, 120, 97, 17}, "&Fill"},
+                                           {"Button1", {592, 152, 41, 25}, "Up"},
+                                           {"Button2", {568, 184, 41, 25}, "Left"},
+                                           {"Button3", {616, 184, 41, 25}, "Right"},
+                                           {"Button4", {592, 216, 41, 25}, "Down"},
+                                           {"Button5", {672, 152, 49, 25}, "Flip horiz."},
+                                           {"Button6", {728, 152, 49, 25}, "Flip vert."},
+                                           {"Button7", {672, 184, 49, 25}, "Flip diag."},
+                                           {"Button10", {728, 184, 49, 25}, "Rotate"},
+                                           {"Button11", {704, 224, 75, 25}, "Export (Copy)"},
+                                           {"Button12", {704, 256, 75, 25}, "Import (Paste)"},
+                                           {"Image2", {568, 296, 217, 217}},
+                                           {"Button8", {632, 528, 75, 25}, "OK"},
+                                           {"Button9", {712, 528, 75, 25}, "Cancel"}});
     for (auto [name, text] : {std::pair{"Label7", "Grid size:"}, {"Label8", "Width:"}, {"Label9", "Height:"}})
         EXPECT_EQ(form.findChild<QLabel*>(name)->text(), text);
     auto* ed1 = form.findChild<QSpinBox*>("Ed1");

@@ -59,24 +59,18 @@ struct Walls {
 TEST(WallsPage, ControlsAtTheirPlaces) {
     Walls w;
     EXPECT_EQ(w.page.objectName(), "TabSheet4");
-    struct Control { const char* name; QRect geometry; const char* caption; };
-    for (Control c : {Control{"WallList1", {8, 32, 185, 497}, ""}, Control{"WallBtn1", {208, 32, 75, 25}, "Add"},
-                      Control{"WallBtn2", {208, 64, 75, 25}, "Delete"},
-                      Control{"WallBtn3", {208, 96, 75, 25}, "Move up"},
-                      Control{"WallBtn4", {208, 128, 75, 25}, "Move down"},
-                      Control{"WallBtn5", {336, 40, 75, 25}, "Edit"},
-                      Control{"WallCheck2", {416, 40, 97, 17}, "Transparency"},
-                      Control{"WallImage1", {336, 96, 209, 209}, ""}, Control{"WallBtn6", {560, 40, 75, 25}, "Edit"},
-                      Control{"WallCheck3", {640, 40, 97, 17}, "Transparency"},
-                      Control{"WallCheck1", {560, 72, 97, 17}, "Corner Image"},
-                      Control{"WallImage2", {560, 96, 209, 209}, ""}}) {
-        QWidget* widget = w.page.findChild<QWidget*>(QString::fromLatin1(c.name));
-        ASSERT_NE(widget, nullptr) << c.name;
-        EXPECT_EQ(widget->geometry(), c.geometry) << c.name;
-        if (auto* b = qobject_cast<QAbstractButton*>(widget)) {
-            EXPECT_EQ(b->text(), c.caption);
-        }
-    }
+    corvane::test::ExpectControlsAt(w.page, {{"WallList1", {8, 32, 185, 497}},
+                                             {"WallBtn1", {208, 32, 75, 25}, "Add"},
+                                             {"WallBtn2", {208, 64, 75, 25}, "Delete"},
+                                             {"WallBtn3", {208, 96, 75, 25}, "Move up"},
+                                             {"WallBtn4", {208, 128, 75, 25}, "Move down"},
+                                             {"WallBtn5", {336, 40, 75, 25}, "Edit"},
+                                             {"WallCheck2", {416, 40, 97, 17}, "Transparency"},
+                                             {"WallImage1", {336, 96, 209, 209}},
+                                             {"WallBtn6", {560, 40, 75, 25}, "Edit"},
+                                             {"WallCheck3", {640, 40, 97, 17}, "Transparency"},
+                                             {"WallCheck1", {560, 72, 97, 17}, "Corner Image"},
+                                             {"WallImage2", {560, 96, 209, 209}}});
     EXPECT_EQ(w.Find<QLabel>("Label14")->text(), "Walls:");
     EXPECT_EQ(w.Find<QLabel>("Label15")->text(), "Image:");
 }
