@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "model/EditorModel.h"
-#include "pictures/EditorHistory.h"
-#include "pictures/ImageEditor.h"
-#include "pictures/WallLibrary.h"
+#include "imageeditor/EditorHistory.h"
+#include "imageeditor/ImageEditor.h"
+#include "walls/WallLibrary.h"
 
 using namespace corvane;
 

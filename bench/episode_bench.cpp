@@ -15,7 +15,7 @@
 
 #include "model/EpisodeCodec.h"
 #include "model/EpisodeFile.h"
-#include "pictures/Picture.h"
+#include "model/Picture.h"
 
 using namespace corvane;
 

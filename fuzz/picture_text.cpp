@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "pictures/ImageEditor.h"
-#include "pictures/Picture.h"
-#include "pictures/PictureText.h"
+#include "imageeditor/ImageEditor.h"
+#include "model/Picture.h"
+#include "imageeditor/PictureText.h"
 
 namespace {
 

@@ -6,10 +6,20 @@ cd "$(dirname "$0")/.."
 seconds=${1:-20}
 CORVANE_BUILD_DIR=build-fuzz scripts/build.sh -DCORVANE_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++-14 \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo
-shopt -s nullglob
-for target in build-fuzz/fuzz/fuzz_*; do
-  [ -x "$target" ] || continue
-  name=${target##*/fuzz_}
+# Every fuzz/<name>.cpp is a target; each must have been built.
+targets=()
+for source in fuzz/*.cpp; do
+  name=$(basename "$source" .cpp)
+  target=build-fuzz/fuzz/fuzz_$name
+  if [ ! -x "$target" ]; then
+    echo "fuzz target $name was not built ($target is missing)" >&2
+    exit 1
+  fi
+  targets+=("$name")
+done
+[ ${#targets[@]} -gt 0 ] || { echo "no fuzz targets in fuzz/" >&2; exit 1; }
+for name in "${targets[@]}"; do
+  target=build-fuzz/fuzz/fuzz_$name
   work=$(mktemp -d)
   corpus=()
   [ -d "fuzz/corpus/$name" ] && corpus=("fuzz/corpus/$name")

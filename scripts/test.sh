@@ -25,6 +25,11 @@ run_normal() {
   ctest --test-dir build --output-on-failure -j "$jobs"
   if command -v clang++-14 >/dev/null 2>&1; then
     scripts/fuzz.sh "${CORVANE_FUZZ_SECONDS:-20}"
+  elif [ -n "${CI:-}" ]; then
+    echo "scripts/test.sh: clang++-14 is missing, so the fuzz targets cannot run (scripts/setup.sh installs it)" >&2
+    exit 1
+  else
+    echo "scripts/test.sh: clang++-14 is missing: fuzzing skipped (scripts/setup.sh installs it)" >&2
   fi
 }
 

@@ -15,8 +15,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/ui/EpisodesPage.h"
-#include "app/ui/TForm1.h"
+#include "episodes/ui/EpisodesPage.h"
+#include "app/TForm1.h"
 #include "model/EpisodeCodec.h"
 #include "support/ScriptedDialogs.h"
 

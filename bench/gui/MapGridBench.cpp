@@ -11,9 +11,9 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
-#include "map/MapCells.h"
+#include "model/MapCells.h"
 #include "map/MapTestLevel.h"
-#include "map/ui/GridView.h"
+#include "widgets/GridView.h"
 #include "map/ui/MapPage.h"
 #include "support/TestHost.h"
 

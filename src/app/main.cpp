@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <exception>
 
-#include "app/ui/EditorApplication.h"
-#include "app/ui/TForm1.h"
+#include "app/EditorApplication.h"
+#include "app/TForm1.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     }
 
     corvane::EditorApplication app(argc, argv);
-    corvane::EditorApplication::UseDesignedFontSize();
+    corvane::EditorApplication::UseLayoutFontSize();
     // The guard of the start-up and the message loop: what escapes is shown
     // and ends the program.
     const bool ok = corvane::DeliverGuarded(

@@ -12,9 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/ui/EpisodesPage.h"
-#include "app/ui/EditorApplication.h"
-#include "app/ui/TForm1.h"
+#include "episodes/ui/EpisodesPage.h"
+#include "app/EditorApplication.h"
+#include "app/TForm1.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
 
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
-    corvane::EditorApplication::UseDesignedFontSize();
+    corvane::EditorApplication::UseLayoutFontSize();
     corvane::TForm1 form;
     form.show();
     form.OpenEpisodeFile(QFile::decodeName(files[0]));

@@ -9,11 +9,13 @@
 #include <sstream>
 
 #include "cli/EpisodeJson.h"
+
+#include <nlohmann/json.hpp>
 #include "model/AtomicFile.h"
 #include "model/EpisodeCodec.h"
 #include "model/EpisodeFile.h"
-#include "objects/ObjectTypes.h"
-#include "pictures/Picture.h"
+#include "model/ObjectTypes.h"
+#include "model/Picture.h"
 
 namespace corvane::cli {
 

@@ -1,12 +1,14 @@
 #include "cli/EpisodeJson.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 #include "model/EpisodeCodec.h"
-#include "pictures/Picture.h"
+#include "model/Picture.h"
 
 namespace corvane::cli {
 

@@ -2,7 +2,7 @@
 // `corvane-ep build` reads. docs/file-format.md describes the schema.
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "map/MapCells.h"
+#include "model/MapCells.h"
 
 namespace corvane {
 

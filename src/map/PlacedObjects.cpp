@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "map/MapTools.h"
-#include "objects/ObjectCommands.h"
+#include "model/ObjectTypes.h"
 
 namespace corvane {
 

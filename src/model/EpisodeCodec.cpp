@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "pictures/Picture.h"
+#include "model/Picture.h"
 
 namespace corvane {
 

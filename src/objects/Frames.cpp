@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "objects/ObjectTypes.h"
+#include "model/ObjectTypes.h"
 
 namespace corvane {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "model/Records.h"
-#include "objects/ObjectTypes.h"
-#include "pictures/Picture.h"
+#include "model/ObjectTypes.h"
+#include "model/Picture.h"
 
 namespace corvane {
 

@@ -7,12 +7,9 @@
 #include <cstdint>
 
 #include "model/EditorModel.h"
+#include "model/ObjectTypes.h"
 
 namespace corvane {
-
-// Placed entries name objects with one byte; 253..255 are markers, so only
-// objects 0..252 can be placed.
-inline constexpr int kFirstPlacedMarker = 253;
 
 // The selected picture of the selected object, or nullptr.
 ObjectPicture* SelectedObjectPicture(EditorModel& model);
@@ -61,10 +58,5 @@ int PlacementValue(const ObjectPicture& picture, PlacementField field);
 // Writes the low 8 bits of `value` into the selected picture. False (nothing
 // stored) without a selected picture.
 bool SetPlacementValue(EditorModel& model, PlacementField field, int value);
-
-// Vertical shifts that put a picture of vertical size v on the ceiling or on
-// the floor: (v - 128) / 2 and (128 - v) / 2, rounded toward zero.
-constexpr int CeilingShift(int vertSize) { return (vertSize - 128) / 2; }
-constexpr int FloorShift(int vertSize) { return (128 - vertSize) / 2; }
 
 }  // namespace corvane

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "cli/EpisodeJson.h"
+
+#include <nlohmann/json.hpp>
 #include "model/EpisodeCodec.h"
 #include "model/EpisodeFile.h"
 #include "support/EpisodeFixtures.h"

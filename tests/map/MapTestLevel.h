@@ -2,7 +2,7 @@
 // map of width x height with every edge empty, and `walls` walls in the library.
 #pragma once
 
-#include "map/MapCells.h"
+#include "model/MapCells.h"
 #include "model/EditorModel.h"
 
 namespace corvane::test {

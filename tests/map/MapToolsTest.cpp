@@ -3,7 +3,7 @@
 #include <set>
 #include <utility>
 
-#include "map/MapCells.h"
+#include "model/MapCells.h"
 #include "map/MapTools.h"
 #include "map/MapTestLevel.h"
 

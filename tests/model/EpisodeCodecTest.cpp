@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "model/EpisodeCodec.h"
-#include "pictures/Picture.h"
+#include "model/Picture.h"
 #include "support/EpisodeFixtures.h"
 
 using namespace corvane;
@@ -79,7 +79,7 @@ Bytes MapCodeOf(const Bytes& episode) {
 
 }  // namespace
 
-TEST_F(Codec, ActionAndStoryLevelsEncodeToTheirDocumentedBytes) {
+TEST_F(Codec, ActionAndStoryLevelsEncodeToTheirKnownBytes) {
     LevelRecord& action = AddActionLevel("Cave", 2, 2);
     action.cells[1][1].leftWall = 5;
     action.placedCount = 1;

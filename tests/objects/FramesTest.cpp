@@ -5,7 +5,7 @@
 #include "model/EpisodeCodec.h"
 #include "objects/Frames.h"
 #include "objects/ObjectCommands.h"
-#include "objects/Thumbnails.h"
+#include "model/Thumbnails.h"
 
 using namespace corvane;
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "objects/ObjectCommands.h"
-#include "objects/ObjectTypes.h"
-#include "pictures/Picture.h"
+#include "model/ObjectTypes.h"
+#include "model/Picture.h"
 
 using namespace corvane;
 

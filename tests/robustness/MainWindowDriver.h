@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/ui/TForm1.h"
+#include "app/TForm1.h"
 #include "cli/Commands.h"
 #include "model/EpisodeCodec.h"
 #include "support/ScriptedDialogs.h"

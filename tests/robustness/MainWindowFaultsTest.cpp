@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "MainWindowDriver.h"
-#include "pictures/ui/TForm2.h"
+#include "imageeditor/ui/TForm2.h"
 
 using namespace corvane;
 using namespace corvane::test;

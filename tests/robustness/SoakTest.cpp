@@ -42,13 +42,13 @@
 #include <QFile>
 
 #include "MainWindowDriver.h"
-#include "map/ui/GridView.h"
+#include "widgets/GridView.h"
 #include "model/EpisodeFile.h"
-#include "pictures/ImageEditor.h"
-#include "pictures/Picture.h"
-#include "pictures/PictureText.h"
-#include "pictures/ui/ImageControl.h"
-#include "pictures/ui/TForm2.h"
+#include "imageeditor/ImageEditor.h"
+#include "model/Picture.h"
+#include "imageeditor/PictureText.h"
+#include "widgets/ImageControl.h"
+#include "imageeditor/ui/TForm2.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/common_interface_defs.h>

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "model/EditorModel.h"
-#include "pictures/Picture.h"
+#include "model/Picture.h"
 
 namespace corvane::test {
 

@@ -7,7 +7,7 @@
 #include <deque>
 #include <vector>
 
-#include "app/ui/DialogService.h"
+#include "widgets/DialogService.h"
 
 namespace corvane::test {
 

@@ -2,8 +2,8 @@
 // window, and a count of Episodes page refreshes asked for.
 #pragma once
 
-#include "app/ui/PageHost.h"
-#include "pictures/ui/TForm2.h"
+#include "widgets/PageHost.h"
+#include "imageeditor/ui/TForm2.h"
 #include "support/ScriptedDialogs.h"
 
 namespace corvane::test {
@@ -17,7 +17,8 @@ public:
     EditorModel& model() override { return *model_; }
     DialogService& dialogs() override { return dialogs_; }
     void RefreshEpisodesPage() override { ++refreshes; }
-    TForm2& imageEditor() override { return form2_; }
+    bool EditPicture(PictureSlot& picture, bool transposed) override { return form2_.Edit(picture, transposed); }
+    TForm2& imageEditor() { return form2_; }
 
     ScriptedDialogs& scripted() { return dialogs_; }
     int refreshes = 0;

@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "map/MapCells.h"
+#include "model/MapCells.h"
 
 namespace corvane {
 

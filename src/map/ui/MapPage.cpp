@@ -11,14 +11,14 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/ui/DialogService.h"
+#include "widgets/DialogService.h"
 #include "map/PlacedObjects.h"
-#include "map/ui/GridView.h"
-#include "map/ui/MapList3DrawItem.h"
-#include "map/ui/OwnerDrawList.h"
-#include "map/ui/WallListPainter.h"
-#include "objects/ObjectCommands.h"
-#include "objects/ui/ObjList1DrawItem.h"
+#include "widgets/GridView.h"
+#include "widgets/MapList3DrawItem.h"
+#include "widgets/OwnerDrawList.h"
+#include "widgets/WallListPainter.h"
+#include "model/ObjectTypes.h"
+#include "widgets/ObjList1DrawItem.h"
 
 namespace corvane {
 

@@ -17,7 +17,7 @@
 
 #include <QPoint>
 
-#include "app/ui/Page.h"
+#include "widgets/Page.h"
 #include "map/MapTools.h"
 #include "map/ui/MapGridPainter.h"
 

@@ -5,9 +5,9 @@
 #include <QSpinBox>
 
 #include "objects/Frames.h"
-#include "objects/ObjectTypes.h"
-#include "pictures/ui/DrawPicture.h"
-#include "pictures/ui/ImageControl.h"
+#include "model/ObjectTypes.h"
+#include "widgets/DrawPicture.h"
+#include "widgets/ImageControl.h"
 
 namespace corvane {
 

@@ -11,25 +11,24 @@
 #include <QSpinBox>
 #include <QTableWidget>
 
-#include "app/ui/DialogService.h"
-#include "app/ui/Latin1.h"
+#include "widgets/DialogService.h"
+#include "widgets/Latin1.h"
 #include "objects/Frames.h"
-#include "objects/ObjectTypes.h"
-#include "objects/Thumbnails.h"
+#include "model/ObjectTypes.h"
+#include "model/Thumbnails.h"
 #include "objects/ui/AnimationPreview.h"
-#include "map/ui/OwnerDrawList.h"
-#include "objects/ui/GridCellDelegate.h"
-#include "objects/ui/ObjList1DrawItem.h"
-#include "pictures/ui/DrawPicture.h"
-#include "pictures/ui/ImageControl.h"
-#include "pictures/ui/TForm2.h"
+#include "widgets/OwnerDrawList.h"
+#include "widgets/GridCellDelegate.h"
+#include "widgets/ObjList1DrawItem.h"
+#include "widgets/DrawPicture.h"
+#include "widgets/ImageControl.h"
 
 namespace corvane {
 
 namespace {
 
 // Grid sections include their 1-pixel grid line, so the cells themselves have
-// the designed sizes: parameter cells 92 x 20, frame cells 75 x 34 under a
+// the page layout's sizes: parameter cells 92 x 20, frame cells 75 x 34 under a
 // title row 20 pixels high.
 constexpr int kGridLine = 1;
 constexpr int kParameterColumnWidth = 92;
@@ -323,10 +322,7 @@ void ObjectsPage::ObjList3Click() {
 void ObjectsPage::ObjBtn9Click() {
     ObjectPicture* picture = SelectedObjectPicture(model());
     if (picture == nullptr) return;
-    TForm2& editor = host().imageEditor();
-    editor.targetPicture = &picture->picture;
-    editor.transposed = 0;
-    editor.ShowModal();
+    host().EditPicture(picture->picture, false);
     RefreshObjectsPage();
 }
 

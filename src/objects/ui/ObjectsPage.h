@@ -15,7 +15,7 @@
 #include <QImage>
 #include <optional>
 
-#include "app/ui/Page.h"
+#include "widgets/Page.h"
 #include "objects/ObjectCommands.h"
 
 class QComboBox;

@@ -11,11 +11,11 @@
 #include <cstring>
 #include <vector>
 
-#include "map/MapCells.h"
+#include "model/MapCells.h"
 #include "map/MapTestLevel.h"
-#include "map/ui/GridView.h"
+#include "widgets/GridView.h"
 #include "map/ui/MapPage.h"
-#include "pictures/Picture.h"
+#include "model/Picture.h"
 #include "support/TestHost.h"
 #include "support/FindWidget.h"
 

@@ -4,11 +4,11 @@
 #include <QPainter>
 #include <vector>
 
-#include "map/MapCells.h"
+#include "model/MapCells.h"
 #include "map/MapTestLevel.h"
 #include "map/ui/MapGridPainter.h"
-#include "map/ui/WallListPainter.h"
-#include "pictures/Picture.h"
+#include "widgets/WallListPainter.h"
+#include "model/Picture.h"
 
 namespace corvane {
 namespace {

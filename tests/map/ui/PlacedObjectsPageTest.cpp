@@ -12,16 +12,16 @@
 #include <QTest>
 #include <vector>
 
-#include "map/MapCells.h"
+#include "model/MapCells.h"
 #include "map/MapTestLevel.h"
 #include "map/PlacedEntries.h"
 #include "map/PlacedObjects.h"
-#include "map/ui/GridView.h"
-#include "map/ui/MapList3DrawItem.h"
+#include "widgets/GridView.h"
+#include "widgets/MapList3DrawItem.h"
 #include "map/ui/MapPage.h"
 #include "model/EpisodeCodec.h"
 #include "model/EpisodeFile.h"
-#include "pictures/Picture.h"
+#include "model/Picture.h"
 #include "support/TempFiles.h"
 #include "support/TestHost.h"
 #include "support/FindWidget.h"

@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "objects/ObjectCommands.h"
-#include "objects/ObjectTypes.h"
+#include "model/ObjectTypes.h"
 #include "objects/ui/AnimationPreview.h"
-#include "objects/ui/ObjList1DrawItem.h"
+#include "widgets/ObjList1DrawItem.h"
 #include "objects/ui/ObjectsPage.h"
-#include "pictures/Picture.h"
-#include "pictures/ui/ImageControl.h"
+#include "model/Picture.h"
+#include "widgets/ImageControl.h"
 #include "support/TestHost.h"
 #include "support/FindWidget.h"
 
@@ -80,7 +80,7 @@ protected:
 
 }  // namespace
 
-TEST_F(ObjectsPageTest, ControlsSitAtTheirDesignedPlaces) {
+TEST_F(ObjectsPageTest, ControlsSitAtTheirLayoutPositions) {
     corvane::test::ExpectControlsAt(*page_, {{"ObjList1", {8, 24, 153, 241}},
                                              {"ObjBtn1", {168, 24, 75, 25}},
                                              {"ObjBtn4", {168, 120, 75, 25}},

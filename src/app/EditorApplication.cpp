@@ -1,0 +1,24 @@
+#include "app/EditorApplication.h"
+
+#include <QFont>
+#include <QMessageBox>
+
+namespace corvane {
+
+EditorApplication::EditorApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool EditorApplication::notify(QObject* receiver, QEvent* event) {
+    return DeliverGuarded([&] { return QApplication::notify(receiver, event); }, &EditorApplication::ShowError);
+}
+
+void EditorApplication::ShowError(const QString& text) {
+    QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Corvane Episode Editor"), text);
+}
+
+void EditorApplication::UseLayoutFontSize() {
+    QFont font = QApplication::font();
+    font.setPixelSize(10);
+    QApplication::setFont(font);
+}
+
+}  // namespace corvane

@@ -1,0 +1,39 @@
+// The application object of the editor: an exception that escapes an event
+// handler is shown in an error box and the program goes on.
+#pragma once
+
+#include <QApplication>
+#include <QString>
+#include <exception>
+
+namespace corvane {
+
+// Runs `deliver`; an exception escaping it goes to `report` as a text, and the
+// result is then false.
+template <class Deliver, class Report>
+bool DeliverGuarded(Deliver&& deliver, Report&& report) {
+    try {
+        return deliver();
+    } catch (const std::exception& e) {
+        report(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        report(QStringLiteral("An unknown error occurred."));
+    }
+    return false;
+}
+
+
+class EditorApplication : public QApplication {
+public:
+    EditorApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    // The standard error box of the editor.
+    static void ShowError(const QString& text);
+
+    // The windows are laid out for a narrow 8-point UI font. The system's
+    // font family is kept, at a size whose captions fit their controls.
+    static void UseLayoutFontSize();
+};
+
+}  // namespace corvane

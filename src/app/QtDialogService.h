@@ -1,0 +1,30 @@
+// The dialog service of the running editor: Qt message boxes, the input box
+// and the two file dialogs of the main window.
+#pragma once
+
+#include <QString>
+
+#include "widgets/DialogService.h"
+
+class QWidget;
+
+namespace corvane {
+
+class QtDialogService : public DialogService {
+public:
+    explicit QtDialogService(QWidget* parent) : parent_(parent) {}
+
+    bool confirm(const QString& caption, const QString& text) override;
+    QString inputText(const QString& caption, const QString& prompt, const QString& preset) override;
+    QString openFileName() override;   // "Open episode"
+    QString saveFileName() override;   // "Save episode", asks before replacing a file
+    void error(const QString& caption, const QString& text) override;
+    void warning(const QString& caption, const QString& text) override;
+
+private:
+    QWidget* parent_;
+    QString lastOpened_;   // each file dialog starts at the name last chosen in it
+    QString lastSaved_;
+};
+
+}  // namespace corvane

@@ -1,0 +1,105 @@
+#include "app/TForm1.h"
+
+#include <QKeySequence>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "episodes/ui/EpisodesPage.h"
+#include "app/QtDialogService.h"
+#include "map/ui/MapPage.h"
+#include "story/ui/StoryTextPage.h"
+#include "objects/ui/ObjectsPage.h"
+#include "imageeditor/ui/TForm2.h"
+#include "walls/ui/WallsPage.h"
+
+namespace corvane {
+
+namespace {
+enum TabIndex { kEpisodesTab, kMapTab, kStoryTextTab, kWallsTab, kObjectsTab };
+}
+
+TForm1::TForm1(DialogService* dialogs, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      model_(AllocateModel()) {
+    if (dialogs == nullptr) {
+        ownDialogs_ = std::make_unique<QtDialogService>(this);
+        dialogs = ownDialogs_.get();
+    }
+    dialogs_ = dialogs;
+
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Corvane Episode Editor"));
+    setFixedSize(792, 566);
+
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(PageControl1);
+
+    episodesPage_ = new EpisodesPage(*this);
+    mapPage_ = new MapPage(*this);
+    storyTextPage_ = new StoryTextPage(*this);
+    wallsPage_ = new WallsPage(*this);
+    objectsPage_ = new ObjectsPage(*this);
+    PageControl1->addTab(episodesPage_, QStringLiteral("Episodes"));
+    PageControl1->addTab(mapPage_, QStringLiteral("Level map"));
+    PageControl1->addTab(storyTextPage_, QStringLiteral("Story text"));
+    PageControl1->addTab(wallsPage_, QStringLiteral("Walls"));
+    PageControl1->addTab(objectsPage_, QStringLiteral("Objects"));
+    PageControl1->setCurrentIndex(kEpisodesTab);
+
+    // The file commands from any page.
+    auto shortcut = [this](const char* keys, void (EpisodesPage::*command)()) {
+        connect(new QShortcut(QKeySequence(QLatin1String(keys)), this), &QShortcut::activated, episodesPage_, command);
+    };
+    shortcut("Ctrl+N", &EpisodesPage::EpBtn4Click);
+    shortcut("Ctrl+O", &EpisodesPage::EpBtn5Click);
+    shortcut("Ctrl+S", &EpisodesPage::EpBtn6Click);
+    shortcut("Ctrl+Shift+S", &EpisodesPage::EpBtn7Click);
+
+    // The Image Editor exists from the start and stays hidden until a page opens it.
+    Form2 = new TForm2(this);
+    Form2->setDialogs(dialogs_);  // its messages go where the window's go
+    Form2->hide();
+}
+
+// The pages call back into the window and its model while they are taken down
+// (a map size edit commits its typed text when it is hidden), so they go
+// first, while both still exist.
+TForm1::~TForm1() { delete PageControl1; }
+
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (shown_) return;
+    shown_ = true;
+    FormShow();
+}
+
+void TForm1::FormShow() {
+    ResetModelSelections(*model_);
+    RefreshEpisodesPage();
+}
+
+bool TForm1::EditPicture(PictureSlot& picture, bool transposed) {
+    return Form2->Edit(picture, transposed);
+}
+
+void TForm1::OpenEpisodeFile(const QString& path) { episodesPage_->OpenEpisodeFile(path); }
+
+void TForm1::RefreshEpisodesPage() {
+    episodesPage_->Rebuild();
+    const EditorModel& m = *model_;
+    const LevelRecord* level = SelectedLevel(m);
+    if (level != nullptr && level->kind != 0) storyTextPage_->ShowStoryText(TextView(*level));
+
+    const bool episode = EpisodeSelected(m);
+    PageControl1->setTabVisible(kMapTab, level != nullptr && level->kind == 0);
+    PageControl1->setTabVisible(kStoryTextTab, level != nullptr && level->kind == 1);
+    PageControl1->setTabVisible(kWallsTab, episode);
+    PageControl1->setTabVisible(kObjectsTab, episode);
+}
+
+}  // namespace corvane

@@ -1,0 +1,60 @@
+// The main window (Form1): owns the editor model for the whole run, the page
+// control with the five pages, the dialog service and the Image Editor window.
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+#include "widgets/PageHost.h"
+
+class QTabWidget;
+
+namespace corvane {
+
+class EpisodesPage;
+class MapPage;
+class StoryTextPage;
+class WallsPage;
+class ObjectsPage;
+class TForm2;
+
+class TForm1 : public QWidget, public PageHost {
+    Q_OBJECT
+public:
+    // `dialogs` answers every question the window asks; null: the Qt dialogs.
+    explicit TForm1(DialogService* dialogs = nullptr, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    EditorModel& model() override { return *model_; }
+    DialogService& dialogs() override { return *dialogs_; }
+    // Rebuilds the Episodes page and the story text field, and shows exactly
+    // the tabs that the selection allows.
+    void RefreshEpisodesPage() override;
+    bool EditPicture(PictureSlot& picture, bool transposed) override;
+    // The Image Editor window (Form2).
+    TForm2& imageEditor() { return *Form2; }
+
+    // First showing: the empty untitled document.
+    void FormShow();
+    // Opens an episode file as "Open" does after its dialog.
+    void OpenEpisodeFile(const QString& path);
+
+    QTabWidget* PageControl1;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    ModelPtr model_;
+    std::unique_ptr<DialogService> ownDialogs_;
+    DialogService* dialogs_;
+    TForm2* Form2;
+    EpisodesPage* episodesPage_;     // TabSheet1
+    MapPage* mapPage_;               // TabSheet2
+    StoryTextPage* storyTextPage_;   // TabSheet3
+    WallsPage* wallsPage_;           // TabSheet4
+    ObjectsPage* objectsPage_;       // TabSheet5
+    bool shown_ = false;
+};
+
+}  // namespace corvane

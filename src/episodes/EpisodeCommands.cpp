@@ -1,0 +1,153 @@
+#include "episodes/EpisodeCommands.h"
+
+#include <cstring>
+
+#include "model/Records.h"
+
+namespace corvane {
+
+namespace {
+
+// Swaps the selected entry with its neighbour `delta` places away; the
+// selection follows it.
+template <class Record>
+bool MoveSelected(Record* table, std::int32_t count, std::int32_t& selected, std::int32_t delta) {
+    const std::int32_t target = selected + delta;
+    if (!ValidIndex(selected, count) || !ValidIndex(target, count)) return false;
+    SwapRecords(table[selected], table[target]);
+    selected = target;
+    return true;
+}
+
+}  // namespace
+
+std::int64_t DocumentSizeFigure(const EditorModel& model) {
+    std::int64_t size = 4 + std::int64_t{32} * model.episodeCount;
+    for (std::int32_t i = 0; i < model.episodeCount && i < kMaxEpisodes; ++i) size += model.episodes[i].length;
+    return size;
+}
+
+void NewDocument(EditorModel& model) {
+    model.episodeCount = 0;
+    model.selectedEpisode = -1;
+    model.selectedLevel = -1;
+    model.fileName[0] = '\0';
+}
+
+FileResult OpenDocument(EditorModel& model, const std::string& path) {
+    if (path.size() >= kFileNameBytes || path.find('\0') != std::string::npos)
+        return {false, "The file name is too long."};
+    FileResult result = LoadEpisodeFile(model, path);
+    if (!result.ok) return result;
+    model.selectedEpisode = -1;
+    model.selectedLevel = -1;
+    SetFileName(model, path);
+    return result;
+}
+
+SaveResult SaveDocument(EditorModel& model, const std::string& path) {
+    if (path.size() >= kFileNameBytes || path.find('\0') != std::string::npos)
+        return {false, false, "The file name is too long."};
+    const EncodeResult encoded = EncodeEpisode(model);
+    if (!encoded.ok) return {false, true, encoded.reason};
+    const FileResult written = SaveEpisodeFile(model, path);
+    if (!written.ok) return {false, false, written.reason};
+    SetFileName(model, path);
+    return {};
+}
+
+SelectEpisodeResult SelectEpisode(EditorModel& model, std::int32_t index) {
+    SelectEpisodeResult result;
+    result.encode = EncodeEpisode(model);
+    if (!result.encode.ok) return result;
+    model.selectedEpisode = ValidIndex(index, model.episodeCount) ? index : -1;
+    result.damaged = DecodeEpisode(model);
+    return result;
+}
+
+bool AddEpisode(EditorModel& model) {
+    if (model.episodeCount >= kMaxEpisodes) return false;
+    EpisodeSlot& slot = model.episodes[model.episodeCount];
+    SetName(slot.name, "Untitled");
+    slot.length = 0;
+    ++model.episodeCount;
+    return true;
+}
+
+bool DeleteEpisode(EditorModel& model, DecodeSection* damaged) {
+    if (!EpisodeSelected(model)) return false;
+    RemoveRecord(model.episodes, model.episodeCount, model.selectedEpisode);
+    --model.episodeCount;
+    // The working tables belonged to the deleted episode: read the one that
+    // took its place. Past the end nothing is selected; the index must not stay
+    // at the count, or the next added episode would become selected without
+    // being read and receive the deleted episode's tables at the next store.
+    if (!EpisodeSelected(model)) model.selectedEpisode = -1;
+    const DecodeSection section = DecodeEpisode(model);
+    if (damaged != nullptr) *damaged = section;
+    return true;
+}
+
+bool RenameEpisode(EditorModel& model, std::string_view nameBytes) {
+    if (!EpisodeSelected(model)) return false;
+    SetName(model.episodes[model.selectedEpisode].name, nameBytes);
+    return true;
+}
+
+bool MoveEpisodeUp(EditorModel& model) {
+    return MoveSelected(model.episodes, model.episodeCount, model.selectedEpisode, -1);
+}
+
+bool MoveEpisodeDown(EditorModel& model) {
+    return MoveSelected(model.episodes, model.episodeCount, model.selectedEpisode, +1);
+}
+
+void SelectLevel(EditorModel& model, std::int32_t index) { model.selectedLevel = index; }
+
+bool AddLevel(EditorModel& model) {
+    if (!EpisodeSelected(model) || model.levelCount >= kMaxLevels) return false;
+    InitNewLevel(model.levels[model.levelCount]);
+    ++model.levelCount;
+    return true;
+}
+
+bool DeleteLevel(EditorModel& model) {
+    if (!LevelSelected(model)) return false;
+    RemoveRecord(model.levels, model.levelCount, model.selectedLevel);
+    --model.levelCount;
+    if (!ValidIndex(model.selectedLevel, model.levelCount)) model.selectedLevel = -1;
+    return true;
+}
+
+bool RenameLevel(EditorModel& model, std::string_view nameBytes) {
+    LevelRecord* level = SelectedLevel(model);
+    if (level == nullptr) return false;
+    SetName(level->name, nameBytes);
+    return true;
+}
+
+bool MoveLevelUp(EditorModel& model) {
+    return EpisodeSelected(model) && MoveSelected(model.levels, model.levelCount, model.selectedLevel, -1);
+}
+
+bool MoveLevelDown(EditorModel& model) {
+    return EpisodeSelected(model) && MoveSelected(model.levels, model.levelCount, model.selectedLevel, +1);
+}
+
+bool DuplicateLevel(EditorModel& model) {
+    if (!LevelSelected(model) || model.levelCount >= kMaxLevels) return false;
+    LevelRecord& copy = model.levels[model.levelCount];
+    std::memcpy(&copy, &model.levels[model.selectedLevel], sizeof(LevelRecord));
+    SetName(copy.name, "Untitled copy");
+    ++model.levelCount;
+    return true;
+}
+
+bool SetLevelKind(EditorModel& model, std::int32_t kind) {
+    LevelRecord* level = SelectedLevel(model);
+    if (level == nullptr) return false;
+    level->kind = kind;
+    return true;
+}
+
+}  // namespace corvane

@@ -1,0 +1,63 @@
+// The "Episodes" page: the episode list, the level list of the selected
+// episode, the kind of the selected level and the file commands.
+#pragma once
+
+#include <string>
+
+#include "widgets/Page.h"
+#include "model/EpisodeCodec.h"
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
+namespace corvane {
+
+class EpisodesPage : public Page {
+    Q_OBJECT
+public:
+    explicit EpisodesPage(PageHost& host, QWidget* parent = nullptr);
+
+    // Rebuilds the lists, the kind buttons and the file labels from the model.
+    // TForm1::RefreshEpisodesPage calls it; it stores nothing.
+    void Rebuild();
+
+    // Open of `path` without the dialog (the editor's command line argument).
+    void OpenEpisodeFile(const QString& path);
+
+public slots:
+    void EpList1Click();   // select episode
+    void EpBtn1Click();    // add episode
+    void EpBtn2Click();    // delete episode
+    void EpBtn3Click();    // rename episode
+    void EpBtn11Click();   // move episode up
+    void EpBtn12Click();   // move episode down
+    void EpList2Click();   // select level
+    void EpBtn8Click();    // add level
+    void EpBtn9Click();    // delete level
+    void EpBtn10Click();   // rename level
+    void EpBtn13Click();   // move level up
+    void EpBtn14Click();   // move level down
+    void EpBtn15Click();   // duplicate level
+    void EpRad1Click();    // "Action level"
+    void EpRad2Click();    // "Story text level"
+    void EpBtn4Click();    // New
+    void EpBtn5Click();    // Open
+    void EpBtn6Click();    // Save
+    void EpBtn7Click();    // Save As
+
+private:
+    void SaveTo(const std::string& path);
+    QString EpisodeName(int index);
+    void WarnDamaged(const QString& caption, DecodeSection section);
+
+    QListWidget* EpList1;   // episodes
+    QListWidget* EpList2;   // levels of the selected episode
+    QRadioButton* EpRad1;
+    QRadioButton* EpRad2;
+    QLabel* EpLbl1;         // file name
+    QLabel* EpLbl2;         // file size figure
+};
+
+}  // namespace corvane

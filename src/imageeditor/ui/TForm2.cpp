@@ -1,0 +1,321 @@
+#include "imageeditor/ui/TForm2.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QKeySequence>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QShortcut>
+#include <QShowEvent>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <string>
+
+#include "widgets/DialogService.h"
+#include "widgets/Latin1.h"
+#include "widgets/GridView.h"
+#include "widgets/Controls.h"
+#include "widgets/ImageControl.h"
+
+namespace corvane {
+
+namespace {
+
+QColor Rgb(std::uint32_t color) { return QColor::fromRgb(0xFF000000u | color); }
+
+int ButtonCode(Qt::MouseButton button) { return button == Qt::LeftButton ? kLeftButton : kOtherButton; }
+
+QSpinBox* SpinEdit(QWidget* parent, const char* name, int x, int y, int minimum, int maximum, int value) {
+    auto* edit = Place(new QSpinBox(parent), name, x, y, 57, 21);
+    edit->setRange(minimum, maximum);
+    edit->setValue(value);
+    edit->setWrapping(false);
+    return edit;
+}
+
+}  // namespace
+
+TForm2::TForm2(QWidget* parent) : QDialog(parent), state_(std::make_unique<ImageEditorState>()) {
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Image Editor"));
+    setFixedSize(792, 566);
+    setModal(true);
+    move(313, 226);
+    ResetEditorState(*state_);
+
+    grid_ = Place(new GridView(this), "Grid", 8, 8, 545, 545);
+    grid_->setGridLineWidth(0);  // each cell draws its own left and top border
+    grid_->setCellSize(14);
+    grid_->setCellPainter(
+        [this](QPainter& painter, int column, int row, const QRect& rect) { GridDrawCell(painter, column, row, rect); });
+    connect(grid_, &GridView::mouseDown, this, &TForm2::GridMouseDown);
+    connect(grid_, &GridView::mouseMove, this, [this](Qt::MouseButtons, QPoint point) { GridMouseMove(point); });
+    connect(grid_, &GridView::mouseUp, this, [this](Qt::MouseButton button, QPoint) { GridMouseUp(button); });
+
+    FitCaption(Place(new QLabel(QStringLiteral("Width:"), this), "Label8", 568, 16), 38);
+    ed2_ = SpinEdit(this, "Ed2", 608, 16, 0, kMaxPictureSide, 0);
+    connect(ed2_, &QSpinBox::valueChanged, this, &TForm2::Ed2Change);
+    FitCaption(Place(new QLabel(QStringLiteral("Height:"), this), "Label9", 568, 48), 38);
+    ed3_ = SpinEdit(this, "Ed3", 608, 48, 0, kMaxPictureSide, 0);
+    connect(ed3_, &QSpinBox::valueChanged, this, &TForm2::Ed3Change);
+    Place(new QLabel(QStringLiteral("Grid size:"), this), "Label7", 704, 16);
+    ed1_ = SpinEdit(this, "Ed1", 704, 32, 4, 256, 14);
+    connect(ed1_, &QSpinBox::valueChanged, this, &TForm2::Ed1Change);
+    // The picture's size in bytes beside the size edits; red when it does not fit a slot.
+    sizeLabel_ = Place(new QLabel(this), "SizeLabel", 672, 56, 115, 17);
+
+    image1_ = Place(new ImageControl(this), "Image1", 568, 88, 209, 25);
+    connect(image1_, &ImageControl::mousePressed, this, &TForm2::Image1MouseDown);
+    checkBox1_ = Place(new QCheckBox(QStringLiteral("&Fill"), this), "CheckBox1", 568, 120, 97, 17);
+
+    struct ButtonLayout {
+        const char* name;
+        const char* caption;
+        int x, y, w;
+        void (TForm2::*handler)();
+    };
+    const ButtonLayout buttons[] = {
+        {"Button1", "Up", 592, 152, 41, &TForm2::Button1Click},
+        {"Button2", "Left", 568, 184, 41, &TForm2::Button2Click},
+        {"Button3", "Right", 616, 184, 41, &TForm2::Button3Click},
+        {"Button4", "Down", 592, 216, 41, &TForm2::Button4Click},
+        {"Button5", "Flip horiz.", 672, 152, 49, &TForm2::Button5Click},
+        {"Button6", "Flip vert.", 728, 152, 49, &TForm2::Button6Click},
+        {"Button7", "Flip diag.", 672, 184, 49, &TForm2::Button7Click},
+        {"Button10", "Rotate", 728, 184, 49, &TForm2::Button10Click},
+        {"Button11", "Export (Copy)", 704, 224, 75, &TForm2::Button11Click},
+        {"Button12", "Import (Paste)", 704, 256, 75, &TForm2::Button12Click},
+        {"Button8", "OK", 632, 528, 75, &TForm2::Button8Click},
+        {"Button9", "Cancel", 712, 528, 75, &QDialog::reject},
+    };
+    QPushButton* byName[13] = {};
+    for (const ButtonLayout& layout : buttons) {
+        auto* button = Place(new QPushButton(QString::fromLatin1(layout.caption), this), layout.name, layout.x,
+                             layout.y, layout.w, 25);
+        connect(button, &QPushButton::clicked, this, layout.handler);
+        byName[QString::fromLatin1(layout.name).mid(6).toInt()] = button;
+    }
+    byName[8]->setDefault(true);  // Enter presses "OK"
+
+    image2_ = Place(new ImageControl(this), "Image2", 568, 296, 217, 217);
+
+    for (QAbstractButton* button : findChildren<QAbstractButton*>()) FitCaption(button);
+
+    QWidget* order[] = {grid_,      ed2_,       ed3_,       ed1_,       checkBox1_, byName[1],  byName[2],
+                        byName[3],  byName[4],  byName[5],  byName[6],  byName[7],  byName[8],  byName[9],
+                        byName[10], byName[11], byName[12]};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this), &QShortcut::activated, this, &TForm2::Undo);
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)})
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, &TForm2::Redo);
+    for (QSpinBox* edit : {ed1_, ed2_, ed3_}) {
+        edit->installEventFilter(this);
+        for (QLineEdit* line : edit->findChildren<QLineEdit*>()) line->installEventFilter(this);
+    }
+
+    ShowState();
+}
+
+TForm2::~TForm2() = default;
+
+bool TForm2::ShowModal() { return exec() == QDialog::Accepted; }
+
+bool TForm2::Edit(PictureSlot& picture, bool transposedPicture) {
+    targetPicture = &picture;
+    transposed = transposedPicture ? 1 : 0;
+    return ShowModal();
+}
+
+void TForm2::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) FormShow();
+}
+
+bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QKeyCombination combination = key->keyCombination();
+        if (combination == QKeyCombination(Qt::ControlModifier, Qt::Key_Z) ||
+            combination == QKeyCombination(Qt::ControlModifier, Qt::Key_Y) ||
+            combination == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z)) {
+            event->ignore();  // not taken by the edit: the window's shortcut runs
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TForm2::FormShow() {
+    LoadEditorPicture(*state_, targetPicture, transposed);
+    history_.Reset(*state_);
+    ShowState();
+}
+
+void TForm2::ShowState() {
+    grid_->setColumnCount(state_->width);
+    grid_->setRowCount(state_->height);
+    {
+        const QSignalBlocker b2(ed2_), b3(ed3_);
+        ed2_->setValue(state_->width);
+        ed3_->setValue(state_->height);
+    }
+    grid_->updateAll();
+    DrawEditorPalette();
+    DrawEditorPreview();
+    ShowSize();
+}
+
+void TForm2::ShowSize() {
+    const int length = EditorPictureLength(*state_);
+    sizeLabel_->setText(QStringLiteral("%1 of %2 bytes").arg(length).arg(kPictureCapacity));
+    sizeLabel_->setStyleSheet(length > kPictureCapacity ? QStringLiteral("color: red") : QString());
+}
+
+void TForm2::PictureChanged() {
+    history_.Record(*state_);
+    ShowState();
+}
+
+bool TForm2::Undo() {
+    history_.Record(*state_);  // a stroke still in progress becomes a step of its own
+    if (!history_.Undo(*state_)) return false;
+    ShowState();
+    return true;
+}
+
+bool TForm2::Redo() {
+    if (!history_.Redo(*state_)) return false;
+    ShowState();
+    return true;
+}
+
+void TForm2::Button1Click() { Transform([](ImageEditorState& s) { ShiftEditorPicture(s, ShiftDirection::Up); }); }
+void TForm2::Button2Click() { Transform([](ImageEditorState& s) { ShiftEditorPicture(s, ShiftDirection::Left); }); }
+void TForm2::Button3Click() { Transform([](ImageEditorState& s) { ShiftEditorPicture(s, ShiftDirection::Right); }); }
+void TForm2::Button4Click() { Transform([](ImageEditorState& s) { ShiftEditorPicture(s, ShiftDirection::Down); }); }
+void TForm2::Button5Click() { Transform([](ImageEditorState& s) { FlipEditorHorizontal(s); }); }
+void TForm2::Button6Click() { Transform([](ImageEditorState& s) { FlipEditorVertical(s); }); }
+void TForm2::Button7Click() { Transform([](ImageEditorState& s) { FlipEditorDiagonal(s); }); }
+void TForm2::Button10Click() { Transform([](ImageEditorState& s) { RotateEditorPicture(s); }); }
+
+void TForm2::Transform(void (*operation)(ImageEditorState&)) {
+    operation(*state_);
+    PictureChanged();
+}
+
+void TForm2::GridDrawCell(QPainter& painter, int column, int row, const QRect& rect) {
+    if (column >= state_->width || row >= state_->height) return;
+    painter.fillRect(rect, Rgb(EditorPixelColor(*state_, column, row)));
+    // Navy border on the cell's left and top edge.
+    painter.fillRect(QRect(rect.left(), rect.top(), 1, rect.height()), Rgb(0x000080));
+    painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), Rgb(0x000080));
+}
+
+void TForm2::GridMouseDown(Qt::MouseButton button, QPoint gridPoint) {
+    BeginPaint(*state_, ButtonCode(button));
+    PaintAtPoint(gridPoint);
+}
+
+void TForm2::GridMouseMove(QPoint gridPoint) { PaintAtPoint(gridPoint); }
+
+void TForm2::GridMouseUp(Qt::MouseButton button) {
+    if (EndPaint(*state_, ButtonCode(button))) history_.Record(*state_);
+    DrawEditorPreview();
+}
+
+void TForm2::PaintAtPoint(QPoint gridPoint) {
+    const QPoint cell = grid_->hitTest(gridPoint);
+    if (cell.x() < 0) return;
+    const bool fill = checkBox1_->isChecked();
+    if (!PaintCell(*state_, cell.x(), cell.y(), fill)) return;
+    if (fill)
+        grid_->updateAll();
+    else
+        grid_->updateCell(cell.x(), cell.y());
+}
+
+void TForm2::Image1MouseDown(Qt::MouseButton button, QPoint point) {
+    if (PickPaletteColor(*state_, ButtonCode(button), point.x())) DrawEditorPalette();
+}
+
+void TForm2::Ed1Change(int value) { grid_->setCellSize(value); }
+
+void TForm2::Ed2Change(int value) {
+    if (SetEditorWidth(*state_, value)) PictureChanged();
+}
+
+void TForm2::Ed3Change(int value) {
+    if (SetEditorHeight(*state_, value)) PictureChanged();
+}
+
+void TForm2::DrawEditorPalette() {
+    const ImageEditorState& s = *state_;
+    QImage& bitmap = image1_->resizeBitmap(s.paletteCount * kPaletteBoxWidth + 1, 20);
+    if (bitmap.isNull()) return;
+    QPainter painter(&bitmap);
+    painter.fillRect(bitmap.rect(), Qt::white);
+    for (int i = 0; i < s.paletteCount; ++i) {
+        const int left = i * kPaletteBoxWidth;
+        painter.fillRect(QRect(left, 0, kPaletteBoxWidth + 1, 20), Qt::black);
+        painter.fillRect(QRect(left + 1, 1, kPaletteBoxWidth - 1, 18), Rgb(s.palette[i]));
+        if (i == s.leftColorIndex) painter.fillRect(QRect(left + 1, 1, 19, 2), Rgb(0x00FFFF));
+        if (i == s.rightColorIndex) painter.fillRect(QRect(left + 1, 17, 19, 2), Rgb(0x00FF00));
+    }
+}
+
+void TForm2::DrawEditorPreview() {
+    const ImageEditorState& s = *state_;
+    QImage& bitmap = image2_->resizeBitmap(2 * s.width, 2 * s.height);
+    if (bitmap.isNull()) return;
+    for (int y = 0; y < s.height; ++y) {
+        auto* top = reinterpret_cast<QRgb*>(bitmap.scanLine(2 * y));
+        auto* bottom = reinterpret_cast<QRgb*>(bitmap.scanLine(2 * y + 1));
+        for (int x = 0; x < s.width; ++x) {
+            const QRgb color = 0xFF000000u | EditorPixelColor(s, x, y);
+            top[2 * x] = top[2 * x + 1] = bottom[2 * x] = bottom[2 * x + 1] = color;
+        }
+    }
+}
+
+void TForm2::SayTooLarge(const QString& caption) {
+    const int length = EditorPictureLength(*state_);
+    const QString text = QStringLiteral("The picture needs %1 bytes, %2 more than the %3 bytes a picture may take. "
+                                        "Make it smaller first.")
+                             .arg(length)
+                             .arg(length - kPictureCapacity)
+                             .arg(kPictureCapacity);
+    if (dialogs_ != nullptr)
+        dialogs_->warning(caption, text);
+    else
+        QMessageBox::warning(this, caption, text);
+}
+
+void TForm2::Button8Click() {
+    if (targetPicture != nullptr && StoreEditorPicture(*state_, *targetPicture, transposed) < 0) {
+        SayTooLarge(QStringLiteral("Picture too large"));
+        return;
+    }
+    accept();
+}
+
+void TForm2::Button11Click() {
+    std::string text;
+    if (!ExportEditorPicture(*state_, text)) {
+        SayTooLarge(QStringLiteral("Export (Copy)"));
+        return;
+    }
+    QApplication::clipboard()->setText(FromLatin1Bytes(text));
+}
+
+void TForm2::Button12Click() {
+    if (ImportEditorPicture(*state_, ToLatin1Bytes(QApplication::clipboard()->text()))) PictureChanged();
+}
+
+}  // namespace corvane

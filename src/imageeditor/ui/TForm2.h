@@ -1,0 +1,108 @@
+// The Image Editor window (Form2): edits one picture slot at a time, modally.
+// The pixel grid paints and flood-fills with two mouse buttons; the palette
+// strip picks the two colours (aqua bar: left button, lime bar: right button);
+// the preview shows the picture at twice its size. "OK" writes the slot,
+// "Cancel" and the frame's close button leave it untouched. Ctrl+Z and Ctrl+Y
+// undo and redo every change since the window was opened.
+#pragma once
+
+#include <QDialog>
+#include <memory>
+
+#include "model/EditorModel.h"
+#include "imageeditor/EditorHistory.h"
+#include "imageeditor/ImageEditor.h"
+
+class QCheckBox;
+class QLabel;
+class QPainter;
+class QPushButton;
+class QSpinBox;
+
+namespace corvane {
+
+class DialogService;
+class GridView;
+class ImageControl;
+
+class TForm2 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TForm2(QWidget* parent = nullptr);
+    ~TForm2() override;
+
+    // Set by the page that opens the editor: the slot to edit and whether it
+    // holds a wall picture (stored transposed, 1) or an object picture (0).
+    PictureSlot* targetPicture = nullptr;
+    int transposed = 0;
+
+    // Shows the window modally; true when closed with "OK" (slot rewritten).
+    bool ShowModal();
+    // Sets the slot to edit and shows the window modally (ShowModal).
+    bool Edit(PictureSlot& picture, bool transposedPicture);
+
+    // Messages (a picture too large for its slot) go through `dialogs` when set,
+    // else through a plain message box.
+    void setDialogs(DialogService* dialogs) { dialogs_ = dialogs; }
+
+    // Loads targetPicture and draws the palette and the preview: what showing
+    // the window does. Tests call it to use the window without showing it.
+    void FormShow();
+
+    const ImageEditorState& state() const { return *state_; }
+    bool Undo();
+    bool Redo();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    // Lets Ctrl+Z and Ctrl+Y reach the picture's undo and redo while a size
+    // edit has the focus, instead of undoing the edit's text.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void GridDrawCell(QPainter& painter, int column, int row, const QRect& rect);
+    void GridMouseDown(Qt::MouseButton button, QPoint gridPoint);
+    void GridMouseMove(QPoint gridPoint);
+    void GridMouseUp(Qt::MouseButton button);
+    void Image1MouseDown(Qt::MouseButton button, QPoint point);
+    void Ed1Change(int value);
+    void Ed2Change(int value);
+    void Ed3Change(int value);
+    void Button1Click();   // shift up
+    void Button2Click();   // shift left
+    void Button3Click();   // shift right
+    void Button4Click();   // shift down
+    void Button5Click();   // flip horizontal
+    void Button6Click();   // flip vertical
+    void Button7Click();   // flip diagonal
+    void Button10Click();  // rotate
+    void Button8Click();   // OK
+    void Button11Click();  // Export (Copy)
+    void Button12Click();  // Import (Paste)
+
+    void Transform(void (*operation)(ImageEditorState&));
+    void PaintAtPoint(QPoint gridPoint);
+    void DrawEditorPalette();
+    void DrawEditorPreview();
+    // After a change of the picture: records it for undo and shows it.
+    void PictureChanged();
+    // Brings grid, spinners, size figure, palette and preview in line with the state.
+    void ShowState();
+    void ShowSize();
+    void SayTooLarge(const QString& caption);
+
+    std::unique_ptr<ImageEditorState> state_;
+    EditorHistory history_;
+    DialogService* dialogs_ = nullptr;
+
+    GridView* grid_;
+    QSpinBox* ed1_;  // "Grid size:" (Ed1 with its spinner Up1)
+    QSpinBox* ed2_;  // "Width:" (Ed2 / Up2)
+    QSpinBox* ed3_;  // "Height:" (Ed3 / Up3)
+    QLabel* sizeLabel_;
+    ImageControl* image1_;  // palette strip
+    ImageControl* image2_;  // preview
+    QCheckBox* checkBox1_;  // "&Fill"
+};
+
+}  // namespace corvane

@@ -1,0 +1,33 @@
+// The "Story text" page: the text of the selected story level in a multi-line
+// field, stored at every change, with the reflow commands "Unwrap" and "Wrap".
+#pragma once
+
+#include <string_view>
+
+#include "widgets/Page.h"
+
+class QPlainTextEdit;
+
+namespace corvane {
+
+class StoryTextPage : public Page {
+    Q_OBJECT
+public:
+    explicit StoryTextPage(PageHost& host, QWidget* parent = nullptr);
+
+    // Puts a level's text into the field, each LF starting a new line. The
+    // level is not written back until the field changes.
+    void ShowStoryText(std::string_view text);
+
+public slots:
+    void TextMemo1Change();   // stores the field into the selected level
+    void TextBtn1Click();     // "Unwrap"
+    void TextBtn2Click();     // "Wrap"
+
+private:
+    std::string FieldText() const;
+
+    QPlainTextEdit* TextMemo1;
+};
+
+}  // namespace corvane

@@ -1,0 +1,53 @@
+// The "Walls" page: the wall library of the selected episode. The list shows
+// every wall (colour, number, thumbnail); the two image controls show the
+// selected wall's face and corner pictures; the "Edit" buttons open the Image
+// Editor on them.
+#pragma once
+
+#include "widgets/Page.h"
+
+class QCheckBox;
+class QListWidget;
+
+namespace corvane {
+
+class ImageControl;
+enum class WallMove;
+enum class WallPicture;
+
+class WallsPage : public Page {
+    Q_OBJECT
+public:
+    explicit WallsPage(PageHost& host, QWidget* parent = nullptr);
+
+    void TabSheet4Show();
+    void RefreshWallsPage();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void WallList1Click();
+    void WallBtn1Click();  // Add
+    void WallBtn2Click();  // Delete
+    void WallBtn3Click();  // Move up
+    void WallBtn4Click();  // Move down
+    // After a move: a refusal is explained, a move is shown.
+    void MoveFinished(WallMove result, const QString& command);
+    void WallCheck1Click();                     // "Corner Image"
+    void WallCheck2Click();  // face "Transparency"
+    void WallCheck3Click();  // corner "Transparency"
+    void WallBtn5Click();    // edit the face picture
+    void WallBtn6Click();    // edit the corner picture
+    void TransparencyClick(WallPicture which);
+    void EditClick(WallPicture which);
+
+    QListWidget* wallList1_;
+    QCheckBox* wallCheck1_;  // "Corner Image"
+    QCheckBox* wallCheck2_;  // face "Transparency"
+    QCheckBox* wallCheck3_;  // corner "Transparency"
+    ImageControl* wallImage1_;  // face picture
+    ImageControl* wallImage2_;  // corner picture
+};
+
+}  // namespace corvane

@@ -1,0 +1,218 @@
+#include "widgets/GridView.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+
+namespace corvane {
+
+GridView::GridView(QWidget* parent) : QAbstractScrollArea(parent) {
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    viewport()->setAutoFillBackground(false);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    updateScrollBars();
+}
+
+void GridView::setCellPainter(CellPainter painter) {
+    painter_ = std::move(painter);
+    viewport()->update();
+}
+
+void GridView::setPaintBegin(std::function<void()> begin) { paintBegin_ = std::move(begin); }
+
+void GridView::setCellSize(int pixels) {
+    pixels = std::max(1, pixels);
+    if (pixels == cellSize_) return;
+    cellSize_ = pixels;
+    updateScrollBars();
+    viewport()->update();
+}
+
+void GridView::setColumnCount(int columns) {
+    columns = std::max(1, columns);
+    if (columns == columns_) return;
+    columns_ = columns;
+    clampSelection();
+    updateScrollBars();
+    viewport()->update();
+}
+
+void GridView::setRowCount(int rows) {
+    rows = std::max(1, rows);
+    if (rows == rows_) return;
+    rows_ = rows;
+    clampSelection();
+    updateScrollBars();
+    viewport()->update();
+}
+
+void GridView::setBackgroundColor(const QColor& color) {
+    background_ = color;
+    viewport()->update();
+}
+
+void GridView::setGridLineColor(const QColor& color) {
+    gridLines_ = color;
+    viewport()->update();
+}
+
+void GridView::setGridLineWidth(int pixels) {
+    pixels = std::clamp(pixels, 0, 1);
+    if (pixels == gridLineWidth_) return;
+    gridLineWidth_ = pixels;
+    updateScrollBars();
+    viewport()->update();
+}
+
+void GridView::setOverdraw(int cells) { overdraw_ = std::max(0, cells); }
+
+void GridView::setRangeSelectEnabled(bool on) {
+    rangeSelect_ = on;
+    selecting_ = false;
+}
+
+QPoint GridView::clampCell(const QPoint& cell) const {
+    return QPoint(std::clamp(cell.x(), 0, columns_ - 1), std::clamp(cell.y(), 0, rows_ - 1));
+}
+
+void GridView::setSelection(const QRect& cells) {
+    const QRect previous = selection_;
+    const QRect wanted = cells.normalized();
+    const QPoint topLeft = clampCell(wanted.topLeft());
+    const QPoint bottomRight = clampCell(wanted.bottomRight());
+    selection_ = QRect(topLeft, bottomRight);
+    if (selection_ != previous) emit selectionChanged(previous, selection_);
+}
+
+void GridView::clampSelection() { setSelection(selection_); }
+
+QPoint GridView::hitTest(const QPoint& gridPoint) const {
+    if (gridPoint.x() < 0 || gridPoint.y() < 0) return QPoint(-1, -1);
+    const int c = gridPoint.x() / pitch();
+    const int r = gridPoint.y() / pitch();
+    if (c >= columns_ || r >= rows_) return QPoint(-1, -1);
+    return QPoint(c, r);
+}
+
+QRect GridView::cellRect(int column, int row) const {
+    return QRect(column * pitch(), row * pitch(), cellSize_, cellSize_);
+}
+
+QPoint GridView::toGrid(const QPoint& viewportPoint) const {
+    return viewportPoint + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+QPoint GridView::toViewport(const QPoint& gridPoint) const {
+    return gridPoint - QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+void GridView::scrollToCell(int column, int row) {
+    horizontalScrollBar()->setValue(column * pitch());
+    verticalScrollBar()->setValue(row * pitch());
+}
+
+void GridView::updateCell(int column, int row) { updateCells(QRect(column, row, 1, 1)); }
+
+void GridView::updateCells(const QRect& cells) {
+    const QRect block = cells.normalized();
+    const QRect pixels(block.left() * pitch(), block.top() * pitch(), block.width() * pitch(),
+                       block.height() * pitch());
+    viewport()->update(QRect(toViewport(pixels.topLeft()), pixels.size()));
+}
+
+void GridView::updateAll() { viewport()->update(); }
+
+void GridView::updateScrollBars() {
+    const QSize view = viewport()->size();
+    const int width = columns_ * pitch();
+    const int height = rows_ * pitch();
+    horizontalScrollBar()->setRange(0, std::max(0, width - view.width()));
+    horizontalScrollBar()->setPageStep(view.width());
+    horizontalScrollBar()->setSingleStep(pitch());
+    verticalScrollBar()->setRange(0, std::max(0, height - view.height()));
+    verticalScrollBar()->setPageStep(view.height());
+    verticalScrollBar()->setSingleStep(pitch());
+}
+
+void GridView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
+}
+
+void GridView::scrollContentsBy(int, int) { viewport()->update(); }
+
+void GridView::paintEvent(QPaintEvent* event) {
+    QPainter painter(viewport());
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const QPoint offset(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    painter.translate(-offset);
+    const QRect exposed = event->rect().translated(offset);  // grid pixels
+    painter.setClipRect(exposed);
+    painter.fillRect(exposed, background_);
+
+    const int p = pitch();
+    const int gridWidth = columns_ * p;
+    const int gridHeight = rows_ * p;
+    if (exposed.left() >= gridWidth + p * overdraw_ || exposed.top() >= gridHeight + p * overdraw_) return;
+
+    const int c0 = std::max(0, exposed.left() / p - overdraw_);
+    const int r0 = std::max(0, exposed.top() / p - overdraw_);
+    const int c1 = std::min(columns_ - 1, exposed.right() / p + overdraw_);
+    const int r1 = std::min(rows_ - 1, exposed.bottom() / p + overdraw_);
+
+    // Grid lines right of and below each cell, within the grid.
+    const int lineTop = r0 * p;
+    const int lineBottom = std::min(gridHeight, (r1 + 1) * p);
+    const int lineLeft = c0 * p;
+    const int lineRight = std::min(gridWidth, (c1 + 1) * p);
+    for (int c = c0; c <= c1 && gridLineWidth_ > 0; ++c)
+        painter.fillRect(QRect(c * p + cellSize_, lineTop, 1, lineBottom - lineTop), gridLines_);
+    for (int r = r0; r <= r1 && gridLineWidth_ > 0; ++r)
+        painter.fillRect(QRect(lineLeft, r * p + cellSize_, lineRight - lineLeft, 1), gridLines_);
+
+    if (!painter_) return;
+    if (paintBegin_) paintBegin_();
+    for (int r = r0; r <= r1; ++r)
+        for (int c = c0; c <= c1; ++c) painter_(painter, c, r, QRect(c * p, r * p, cellSize_, cellSize_));
+}
+
+void GridView::extendSelectionTo(const QPoint& cell) {
+    const QPoint target = clampCell(cell);
+    setSelection(QRect(QPoint(std::min(anchor_.x(), target.x()), std::min(anchor_.y(), target.y())),
+                       QPoint(std::max(anchor_.x(), target.x()), std::max(anchor_.y(), target.y()))));
+}
+
+void GridView::mousePressEvent(QMouseEvent* event) {
+    const QPoint point = toGrid(event->position().toPoint());
+    if (rangeSelect_ && event->button() == Qt::LeftButton) {
+        const QPoint cell = hitTest(point);
+        if (cell.x() >= 0) {
+            selecting_ = true;
+            anchor_ = cell;
+            extendSelectionTo(cell);
+        }
+    }
+    emit mouseDown(event->button(), point);
+}
+
+void GridView::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint point = toGrid(event->position().toPoint());
+    if (selecting_ && (event->buttons() & Qt::LeftButton)) {
+        // Outside the grid the rectangle follows the nearest cell.
+        const int p = pitch();
+        const QPoint cell(point.x() < 0 ? 0 : point.x() / p, point.y() < 0 ? 0 : point.y() / p);
+        extendSelectionTo(cell);
+    }
+    emit mouseMove(event->buttons(), point);
+}
+
+void GridView::mouseReleaseEvent(QMouseEvent* event) {
+    const QPoint point = toGrid(event->position().toPoint());
+    if (event->button() == Qt::LeftButton) selecting_ = false;
+    emit mouseUp(event->button(), point);
+}
+
+}  // namespace corvane

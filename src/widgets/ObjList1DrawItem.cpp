@@ -1,0 +1,127 @@
+#include "widgets/ObjList1DrawItem.h"
+
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QPainter>
+#include <QSignalBlocker>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+#include "model/MapCells.h"
+#include "model/ObjectTypes.h"
+#include "model/Picture.h"
+
+namespace corvane {
+
+namespace {
+
+// What one item shows.
+struct ItemContent {
+    bool drawn = false;
+    int number = 0;
+    std::uint32_t color = 0;
+    const PictureSlot* picture = nullptr;
+};
+
+ItemContent ObjectItem(const EditorModel& model, int index, const QString& itemText) {
+    ItemContent item{true, 0, 0, nullptr};
+    if (ValidIndex(index, model.objectCount)) {
+        item.number = index;
+        const ObjectRecord& object = model.objects[index];
+        if (object.pictureCount >= 1) item.picture = &object.pictures[0].picture;
+    } else {
+        bool ok = false;
+        item.number = itemText.toInt(&ok);  // the map page's marker items
+        if (!ok) item.number = 0;
+    }
+    item.color = PlacedObjectColor(model, item.number);
+    return item;
+}
+
+ItemContent PictureItem(const EditorModel& model, int index) {
+    const ObjectRecord* object = SelectedObject(model);
+    if (object == nullptr || !ValidIndex(index, object->pictureCount)) return {};
+    return {true, index + 1, PlacedObjectColor(model, model.selectedObject), &object->pictures[index].picture};
+}
+
+}  // namespace
+
+const QString& NumberText(int value, QString& scratch) {
+    static const std::array<QString, 256> kSmall = [] {
+        std::array<QString, 256> texts;
+        for (int i = 0; i < 256; ++i) texts[static_cast<std::size_t>(i)] = QString::number(i);
+        return texts;
+    }();
+    if (value >= 0 && value < 256) return kSmall[static_cast<std::size_t>(value)];
+    scratch.setNum(value);
+    return scratch;
+}
+
+void FillNumberList(QListWidget& list, int count, int first, int selected) {
+    const QSignalBlocker blocker(list);
+    while (list.count() > count) delete list.takeItem(list.count() - 1);
+    QString scratch;
+    for (int i = 0; i < count; ++i) {
+        const QString& text = NumberText(first + i, scratch);
+        if (i < list.count()) list.item(i)->setText(text);
+        else list.addItem(text);
+    }
+    if (ValidIndex(selected, count)) {
+        list.setCurrentRow(selected);
+    } else {
+        list.setCurrentRow(-1);
+        list.clearSelection();
+    }
+    list.viewport()->update();
+}
+
+void DrawThumbnail(QPainter& painter, QImage& scratch, const PictureSlot& picture, const Thumbnail& t, QPoint topLeft) {
+    if (t.width <= 0 || t.height <= 0) return;
+    if (scratch.width() < t.width || scratch.height() < t.height) {
+        scratch = QImage(std::max(t.width, scratch.width()), std::max(t.height, scratch.height()), QImage::Format_RGB32);
+    }
+    for (int y = 0; y < t.height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(scratch.scanLine(y));
+        for (int x = 0; x < t.width; ++x) line[x] = 0xFF000000u | PicturePixelColor(picture, x * t.step, y * t.step);
+    }
+    painter.drawImage(topLeft, scratch, QRect(0, 0, t.width, t.height));
+}
+
+void ObjList1DrawItem(QPainter& painter, const EditorModel& model, ObjectList list, int index,
+                      const QString& itemText, const QRect& rect, bool selected, bool listHasFocus,
+                      const QPalette& palette, QImage& scratch) {
+    const ItemContent item = list == ObjectList::Objects ? ObjectItem(model, index, itemText) : PictureItem(model, index);
+    if (!item.drawn) return;
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setClipRect(rect, Qt::IntersectClip);
+    painter.fillRect(rect, QColor::fromRgb(item.color));
+
+    QString text;
+    const QFontMetrics metrics = painter.fontMetrics();
+    painter.setPen(palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    const int textTop = rect.top() + (rect.height() - metrics.height()) / 2;
+    painter.drawText(QPoint(rect.left() + 100, textTop + metrics.ascent()), NumberText(item.number, text));
+
+    if (item.picture != nullptr) {
+        DrawThumbnail(painter, scratch, *item.picture, ListThumbnail(*item.picture), rect.topLeft() + QPoint(1, 1));
+    }
+    if (selected && !listHasFocus) DrawDottedFocusRect(painter, rect);
+    painter.restore();
+}
+
+ItemPainter ObjList1Painter(const EditorModel& model, ObjectList list, std::function<QString(int index)> itemText) {
+    auto scratch = std::make_shared<QImage>(kListThumbnailWidth, kListThumbnailHeight, QImage::Format_RGB32);
+    return [&model, list, itemText = std::move(itemText), scratch](QPainter& painter, int index, const QRect& rect,
+                                                                   bool selected, bool listHasFocus) {
+        const auto* widget = dynamic_cast<const QWidget*>(painter.device());
+        const QPalette palette = widget != nullptr ? widget->palette() : QGuiApplication::palette();
+        const bool marker = list == ObjectList::Objects && !ValidIndex(index, model.objectCount);
+        ObjList1DrawItem(painter, model, list, index, marker ? itemText(index) : QString(), rect, selected,
+                         listHasFocus, palette, *scratch);
+    };
+}
+
+}  // namespace corvane

@@ -1,0 +1,49 @@
+// The painter of object list items, shared by the Objects page's object list
+// (ObjList1) and pictures list (ObjList3) and by the map page's object choice
+// (MapList2): each item is filled with its object's colour and shows a number
+// at x + 100 and a thumbnail at the top-left. Serve it to OwnerDrawDelegate or
+// OwnerDrawComboBox through ObjList1Painter.
+#pragma once
+
+#include <QImage>
+#include <QPalette>
+#include <functional>
+
+class QListWidget;
+
+#include "widgets/OwnerDrawList.h"
+#include "model/EditorModel.h"
+#include "model/Thumbnails.h"
+
+namespace corvane {
+
+// Which list the items belong to.
+enum class ObjectList {
+    Objects,   // ObjList1, MapList2: item i is object i; items beyond the library are marker numbers
+    Pictures,  // ObjList3: item i is picture i + 1 of the selected object
+};
+
+// Draws item `index` (with text `itemText`) into `rect`. A selected item
+// gets the dotted outline unless `listHasFocus` (the list then draws it).
+// `scratch` holds the thumbnail's pixels and is grown once.
+void ObjList1DrawItem(QPainter& painter, const EditorModel& model, ObjectList list, int index,
+                      const QString& itemText, const QRect& rect, bool selected, bool listHasFocus,
+                      const QPalette& palette, QImage& scratch);
+
+// An item painter for an owner-drawn list: `itemText` gives an item's text
+// when it is needed (marker items of MapList2).
+ItemPainter ObjList1Painter(const EditorModel& model, ObjectList list, std::function<QString(int index)> itemText);
+
+// Draws thumbnail `t` of `picture` with its top-left pixel at `topLeft`,
+// through `scratch` (grown once to the largest thumbnail).
+void DrawThumbnail(QPainter& painter, QImage& scratch, const PictureSlot& picture, const Thumbnail& t, QPoint topLeft);
+
+// Decimal text of small numbers without allocating (0..255 are kept).
+const QString& NumberText(int value, QString& scratch);
+
+// Gives a list of numbered things the `count` items "first", "first + 1", ...
+// and selects `selected` (none when out of range), without firing its
+// signals. Items are reused, so a click handler may rebuild.
+void FillNumberList(QListWidget& list, int count, int first, int selected);
+
+}  // namespace corvane

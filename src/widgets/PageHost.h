@@ -1,0 +1,24 @@
+// What a page of the main window needs from the window that owns it. TForm1
+// implements it; page tests use a small host of their own.
+#pragma once
+
+#include "model/EditorModel.h"
+
+namespace corvane {
+
+class DialogService;
+
+class PageHost {
+public:
+    virtual ~PageHost() = default;
+    virtual EditorModel& model() = 0;
+    virtual DialogService& dialogs() = 0;
+    // Rebuilds the Episodes page, the file labels and the visibility of the tabs.
+    virtual void RefreshEpisodesPage() = 0;
+    // Opens the Image Editor on `picture` and returns when it is closed; the
+    // picture is a wall picture (stored transposed) or an object picture.
+    // Returns true when the picture was accepted with "OK".
+    virtual bool EditPicture(PictureSlot& picture, bool transposed) = 0;
+};
+
+}  // namespace corvane

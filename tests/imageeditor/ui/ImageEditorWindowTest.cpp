@@ -1,0 +1,370 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+#include <cstring>
+
+#include "widgets/GridView.h"
+#include "model/Picture.h"
+#include "widgets/ImageControl.h"
+#include "imageeditor/ui/TForm2.h"
+#include "support/ScriptedDialogs.h"
+#include "support/FindWidget.h"
+
+using namespace corvane;
+
+namespace {
+
+std::uint32_t Rgb(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFF; }
+
+void SendMouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint at) {
+    QMouseEvent event(type, at, widget->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+void Press(QWidget* w, Qt::MouseButton b, Qt::MouseButtons held, QPoint at) {
+    SendMouse(w, QEvent::MouseButtonPress, b, held, at);
+}
+void Move(QWidget* w, Qt::MouseButtons held, QPoint at) { SendMouse(w, QEvent::MouseMove, Qt::NoButton, held, at); }
+void Release(QWidget* w, Qt::MouseButton b, Qt::MouseButtons held, QPoint at) {
+    SendMouse(w, QEvent::MouseButtonRelease, b, held, at);
+}
+void Click(QWidget* w, Qt::MouseButton b, QPoint at) {
+    Press(w, b, b, at);
+    Release(w, b, Qt::NoButton, at);
+}
+
+// An Image Editor opened on `slot` the way showing it opens it.
+struct EditorWindow {
+    test::ScriptedDialogs dialogs;
+    TForm2 form;
+    PictureSlot slot;
+
+    EditorWindow() {
+        std::memset(slot, 0xA5, sizeof slot);
+        form.setDialogs(&dialogs);
+    }
+    void Open(int transposed) {
+        form.targetPicture = &slot;
+        form.transposed = transposed;
+        form.FormShow();
+    }
+    template <typename W>
+    W* Find(const char* name) { return corvane::test::FindWidget<W>(form, name); }
+    void Click(const char* name) { Find<QPushButton>(name)->click(); }
+    GridView* Grid() { return Find<GridView>("Grid"); }
+    QPoint CellCentre(int column, int row) {
+        const QRect r = Grid()->cellRect(column, row);
+        return Grid()->toViewport(r.center());
+    }
+};
+
+// Stored 30 x 10, 2 bits per pixel: value (x + 2y) % 4.
+void MakeWallPicture(PictureSlot& slot) {
+    std::uint8_t values[300], mask[300] = {};
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 30; ++x) values[y * 30 + x] = static_cast<std::uint8_t>((x + 2 * y) % 4);
+    ASSERT_EQ(WritePicture(slot, 30, 10, 2, 0, values, mask), 77);
+}
+
+}  // namespace
+
+TEST(ImageEditorWindow, ControlsAtTheirPlaces) {
+    TForm2 form;
+    EXPECT_EQ(form.windowTitle(), "Image Editor");
+    EXPECT_EQ(form.size(), QSize(792, 566));
+    corvane::test::ExpectControlsAt(form, {{"Grid", {8, 8, 545, 545}},
+                                           {"Ed2", {608, 16, 57, 21}},
+                                           {"Ed3", {608, 48, 57, 21}},
+                                           {"Ed1", {704, 32, 57, 21}},
+                                           {"Image1", {568, 88, 209, 25}},
+                                           {"CheckBox1", {568, 120, 97, 17}, "&Fill"},
+                                           {"Button1", {592, 152, 41, 25}, "Up"},
+                                           {"Button2", {568, 184, 41, 25}, "Left"},
+                                           {"Button3", {616, 184, 41, 25}, "Right"},
+                                           {"Button4", {592, 216, 41, 25}, "Down"},
+                                           {"Button5", {672, 152, 49, 25}, "Flip horiz."},
+                                           {"Button6", {728, 152, 49, 25}, "Flip vert."},
+                                           {"Button7", {672, 184, 49, 25}, "Flip diag."},
+                                           {"Button10", {728, 184, 49, 25}, "Rotate"},
+                                           {"Button11", {704, 224, 75, 25}, "Export (Copy)"},
+                                           {"Button12", {704, 256, 75, 25}, "Import (Paste)"},
+                                           {"Image2", {568, 296, 217, 217}},
+                                           {"Button8", {632, 528, 75, 25}, "OK"},
+                                           {"Button9", {712, 528, 75, 25}, "Cancel"}});
+    for (auto [name, text] : {std::pair{"Label7", "Grid size:"}, {"Label8", "Width:"}, {"Label9", "Height:"}})
+        EXPECT_EQ(form.findChild<QLabel*>(name)->text(), text);
+    auto* ed1 = form.findChild<QSpinBox*>("Ed1");
+    EXPECT_EQ(ed1->value(), 14);
+    EXPECT_EQ(ed1->minimum(), 4);
+    EXPECT_EQ(ed1->maximum(), 256);
+    EXPECT_EQ(form.findChild<QSpinBox*>("Ed2")->maximum(), 127);
+    EXPECT_TRUE(form.findChild<QPushButton*>("Button8")->isDefault());
+}
+
+TEST(ImageEditorWindow, OpensAWallPictureTransposedAndStoresOnlyOnOk) {
+    EditorWindow w;
+    MakeWallPicture(w.slot);
+    w.Open(1);
+    EXPECT_EQ(w.Find<QSpinBox>("Ed2")->value(), 10);
+    EXPECT_EQ(w.Find<QSpinBox>("Ed3")->value(), 30);
+    EXPECT_EQ(w.Grid()->columnCount(), 10);
+    EXPECT_EQ(w.Grid()->rowCount(), 30);
+    EXPECT_EQ(w.Find<QLabel>("SizeLabel")->text(), "77 of 3314 bytes");
+
+    const QImage& preview = w.Find<ImageControl>("Image2")->bitmap();
+    ASSERT_EQ(preview.size(), QSize(20, 60));
+    EXPECT_EQ(Rgb(preview, 2 * 3 + 1, 2 * 5), GreyColor((5 + 2 * 3) % 4)) << "stored (5, 3) shows at (3, 5)";
+
+    const QImage& palette = w.Find<ImageControl>("Image1")->bitmap();
+    ASSERT_EQ(palette.size(), QSize(81, 20));
+    EXPECT_EQ(Rgb(palette, 0, 10), 0x000000u) << "outline";
+    EXPECT_EQ(Rgb(palette, 80, 10), 0x000000u) << "outline of the last box";
+    EXPECT_EQ(Rgb(palette, 10, 1), 0x00FFFFu) << "aqua bar: left colour black";
+    EXPECT_EQ(Rgb(palette, 10, 10), 0x000000u);
+    EXPECT_EQ(Rgb(palette, 70, 18), 0x00FF00u) << "lime bar: right colour white";
+    EXPECT_EQ(Rgb(palette, 70, 10), 0xFFFFFFu);
+    EXPECT_EQ(Rgb(palette, 30, 10), 0x808080u);
+
+    PictureSlot original;
+    std::memcpy(original, w.slot, sizeof original);
+    w.Click("Button10");  // rotate: the slot stays as it was until OK
+    w.Click("Button9");
+    EXPECT_EQ(std::memcmp(original, w.slot, sizeof original), 0) << "Cancel writes nothing";
+    EXPECT_EQ(w.form.result(), QDialog::Rejected);
+
+    w.Open(1);
+    EXPECT_EQ(w.form.state().width, 10) << "each opening loads the slot again";
+    w.Click("Button8");
+    EXPECT_EQ(w.form.result(), QDialog::Accepted);
+    EXPECT_EQ(std::memcmp(original, w.slot, sizeof original), 0) << "OK without changes writes the same bytes";
+}
+
+TEST(ImageEditorWindow, MousePaintsAndFillsWithTheButtonsColours) {
+    EditorWindow w;
+    SetDefaultWallPicture(w.slot);
+    w.Open(1);
+    w.Find<QSpinBox>("Ed2")->setValue(4);  // new cells take the right colour, white
+    w.Find<QSpinBox>("Ed3")->setValue(3);
+    ASSERT_EQ(w.form.state().pixels[3][2], 3);
+    QWidget* viewport = w.Grid()->viewport();
+
+    // Right button on the palette's dark grey box, then right-drag over two cells.
+    Click(w.Find<ImageControl>("Image1"), Qt::RightButton, QPoint(25, 10));
+    EXPECT_EQ(w.form.state().rightColorIndex, 1);
+    Press(viewport, Qt::RightButton, Qt::RightButton, w.CellCentre(1, 0));
+    Move(viewport, Qt::RightButton, w.CellCentre(1, 1));
+    EXPECT_EQ(w.form.state().pixels[1][1], 1);
+    EXPECT_TRUE(w.Find<ImageControl>("Image2")->bitmap().pixel(2, 2) != 0xFF808080u)
+        << "the preview waits for the release";
+    Release(viewport, Qt::RightButton, Qt::NoButton, w.CellCentre(1, 1));
+    EXPECT_EQ(Rgb(w.Find<ImageControl>("Image2")->bitmap(), 2, 2), 0x808080u);
+    EXPECT_EQ(w.form.state().paintButton, kNoButton);
+
+    // Fill the white area with the left colour, black: the grey column splits nothing
+    // off, so everything but the two grey cells turns black.
+    w.Find<QCheckBox>("CheckBox1")->setChecked(true);
+    Click(viewport, Qt::LeftButton, w.CellCentre(3, 2));
+    for (int x = 0; x < 4; ++x)
+        for (int y = 0; y < 3; ++y)
+            EXPECT_EQ(w.form.state().pixels[x][y], (x == 1 && y < 2) ? 1 : 0) << x << "," << y;
+
+    // The grid shows each cell in its colour with a navy left and top border.
+    const QImage shot = viewport->grab().toImage();
+    const QRect cell = w.Grid()->cellRect(1, 0);
+    EXPECT_EQ(Rgb(shot, cell.left() + 5, cell.top() + 5), 0x808080u);
+    EXPECT_EQ(Rgb(shot, cell.left(), cell.top() + 5), 0x000080u);
+    EXPECT_EQ(Rgb(shot, cell.left() + 5, cell.top()), 0x000080u);
+    EXPECT_EQ(Rgb(shot, cell.right(), cell.bottom()), 0x808080u) << "no other lines";
+    EXPECT_EQ(w.Grid()->cellRect(1, 0).left(), 14) << "cells lie one grid size apart";
+
+    w.Click("Button8");
+    EXPECT_EQ(w.slot[0], 3 * 2 + 1) << "stored transposed: W = displayed height";
+    EXPECT_EQ(w.slot[1], 4);
+    EXPECT_EQ(PicturePixelValue(w.slot, 1, 1), 1);
+}
+
+TEST(ImageEditorWindow, TooLargePictureIsRefusedWithTheExcess) {
+    EditorWindow w;
+    SetDefaultObjectPicture(w.slot);  // 2 bits and a mask: 8832 pixels at most
+    w.Open(0);
+    w.Find<QSpinBox>("Ed2")->setValue(96);
+    w.Find<QSpinBox>("Ed3")->setValue(93);  // 96 x 93 needs 3350 bytes
+    auto* sizeLabel = w.Find<QLabel>("SizeLabel");
+    EXPECT_EQ(sizeLabel->text(), "3350 of 3314 bytes");
+
+    QApplication::clipboard()->setText("unchanged");
+    w.Click("Button11");
+    EXPECT_EQ(QApplication::clipboard()->text(), "unchanged");
+    w.Click("Button8");
+    EXPECT_NE(w.form.result(), QDialog::Accepted);
+    EXPECT_EQ(w.slot[0], 3) << "nothing written";
+    ASSERT_EQ(w.dialogs.count("warning"), 2);
+    EXPECT_TRUE(w.dialogs.last("warning")->text.contains("3350 bytes, 36 more than the 3314"))
+        << w.dialogs.last("warning")->text.toStdString();
+
+    w.Find<QSpinBox>("Ed3")->setValue(92);
+    EXPECT_EQ(sizeLabel->text(), "3314 of 3314 bytes");
+    w.Click("Button8");
+    EXPECT_EQ(w.form.result(), QDialog::Accepted);
+    EXPECT_EQ(PictureLength(w.slot), 3314);
+}
+
+TEST(ImageEditorWindow, ClipboardCarriesThePictureAsDisplayed) {
+    EditorWindow objectEditor;
+    SetDefaultObjectPicture(objectEditor.slot);
+    objectEditor.Open(0);
+    objectEditor.Find<QSpinBox>("Ed2")->setValue(3);  // 3 x 1, the new pixels transparent
+    Click(objectEditor.Find<ImageControl>("Image1"), Qt::RightButton, QPoint(45, 5));
+    objectEditor.Click("Button2");  // shift left: light grey comes in at the right
+    objectEditor.Click("Button11");
+    EXPECT_EQ(QApplication::clipboard()->text(), "7, 129, 32, 1");
+
+    // Pasted into a wall picture: shown exactly as in the object's editor, stored transposed.
+    EditorWindow wall;
+    SetDefaultWallPicture(wall.slot);
+    wall.Open(1);
+    wall.Click("Button12");
+    EXPECT_EQ(wall.form.state().width, 3);
+    EXPECT_EQ(wall.form.state().height, 1);
+    EXPECT_EQ(wall.Find<ImageControl>("Image1")->bitmap().width(), 101) << "five palette boxes";
+    wall.Click("Button8");
+    EXPECT_EQ(wall.slot[0], 1 * 2 + 1);
+    EXPECT_EQ(wall.slot[1], 3 | 0x80);
+    EXPECT_EQ(PictureMaskBit(wall.slot, 0, 0), 0);
+    EXPECT_EQ(PicturePixelValue(wall.slot, 0, 2), 2);
+
+    QApplication::clipboard()->setText("3, 1");
+    wall.Open(1);
+    wall.Click("Button12");
+    EXPECT_EQ(wall.form.state().width, 3) << "a short text changes nothing";
+    EXPECT_EQ(wall.form.state().masked, 1);
+    QApplication::clipboard()->setText("16, 8, 255, 255, 255, 255, 255, 255, 255, 255");
+    wall.Click("Button12");
+    EXPECT_EQ(wall.Find<QSpinBox>("Ed2")->value(), 8);
+    EXPECT_EQ(wall.Find<ImageControl>("Image1")->bitmap().width(), 41) << "two palette boxes";
+    EXPECT_EQ(Rgb(wall.Find<ImageControl>("Image2")->bitmap(), 15, 15), 0xFFFFFFu);
+}
+
+TEST(ImageEditorWindow, CtrlZAndCtrlYUndoAndRedoSinceOpening) {
+    EditorWindow w;
+    MakeWallPicture(w.slot);
+    w.form.targetPicture = &w.slot;
+    w.form.transposed = 1;
+    w.form.show();  // showing opens the slot
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w.form));
+    const ImageEditorState& s = w.form.state();
+    const int before = s.pixels[0][0];
+
+    Click(w.Grid()->viewport(), Qt::RightButton, w.CellCentre(0, 0));
+    ASSERT_NE(s.pixels[0][0], before);
+    w.Click("Button7");  // flip diag.: 30 x 10
+    w.Find<QSpinBox>("Ed3")->setValue(4);
+    ASSERT_EQ(s.height, 4);
+    w.Grid()->setFocus();
+
+    QTest::keyClick(&w.form, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(s.height, 10);
+    EXPECT_EQ(w.Find<QSpinBox>("Ed3")->value(), 10);
+    QTest::keyClick(&w.form, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(s.width, 10);
+    EXPECT_EQ(w.Grid()->columnCount(), 10);
+    QTest::keyClick(&w.form, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(s.pixels[0][0], before);
+    QTest::keyClick(&w.form, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(s.pixels[0][0], before) << "nothing before the opening";
+    QTest::keyClick(&w.form, Qt::Key_Y, Qt::ControlModifier);
+    QTest::keyClick(&w.form, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(s.width, 30);
+    EXPECT_NE(s.pixels[0][0], before);
+
+    // In a size edit the keys undo the picture too, not the edit's text.
+    QSpinBox* height = w.Find<QSpinBox>("Ed3");
+    height->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(s.height, 4);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(s.height, 10);
+    EXPECT_EQ(height->value(), 10);
+    w.form.hide();
+}
+
+TEST(ImageEditorWindow, MouseWheelScrollsTheGrid) {
+    EditorWindow w;
+    SetDefaultWallPicture(w.slot);
+    w.Open(1);
+    w.Find<QSpinBox>("Ed3")->setValue(100);  // 100 rows of 14 pixels
+    QScrollBar* bar = w.Grid()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    ASSERT_EQ(bar->value(), 0);
+    QWidget* viewport = w.Grid()->viewport();
+    const QPoint at(20, 20);
+    QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &wheel);
+    EXPECT_GT(bar->value(), 0);
+}
+
+TEST(ImageEditorWindow, ShowModalReturnsWhetherOkWasPressed) {
+    EditorWindow w;
+    SetDefaultWallPicture(w.slot);
+    w.form.targetPicture = &w.slot;
+    w.form.transposed = 1;
+    for (bool ok : {false, true}) {
+        QTimer::singleShot(0, [&w, ok] {
+            auto* modal = qobject_cast<TForm2*>(QApplication::activeModalWidget());
+            ASSERT_EQ(modal, &w.form);
+            EXPECT_EQ(modal->state().width, 1) << "showing loaded the slot";
+            modal->findChild<QSpinBox*>("Ed2")->setValue(2);
+            modal->findChild<QPushButton*>(ok ? "Button8" : "Button9")->click();
+        });
+        EXPECT_EQ(w.form.ShowModal(), ok);
+        EXPECT_EQ(w.slot[1], ok ? 2 : 1) << "transposed: the displayed width is the stored height";
+    }
+}
+
+TEST(ImageEditorWindow, ScreenshotOfAWallPicture) {
+    // A brick wall as it is shown: 40 wide, 30 high, courses of 6 rows with
+    // light grey mortar, and a transparent notch at the top-left. Wall pictures
+    // are stored transposed: stored (x, y) is shown at (y, x).
+    auto shown = [](int x, int y) {
+        if (x < 6 && y < 4) return 4;                      // transparent
+        if (y % 6 == 5) return 2;                          // mortar course
+        if ((x + (y / 6 % 2) * 5) % 10 == 9) return 2;     // joint
+        return y % 6 == 4 ? 0 : 1;                         // brick, shadowed bottom row
+    };
+    const int W = 30, H = 40;  // stored
+    std::uint8_t values[W * H], mask[W * H];
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const int v = shown(y, x);
+            values[y * W + x] = static_cast<std::uint8_t>(v == 4 ? 0 : v);
+            mask[y * W + x] = v != 4;
+        }
+    EditorWindow w;
+    ASSERT_GT(WritePicture(w.slot, W, H, 2, 1, values, mask), 0);
+    w.Open(1);
+    w.Find<QSpinBox>("Ed1")->setValue(12);
+    const QImage shot = w.form.grab().toImage();
+    ASSERT_EQ(w.form.state().width, 40);
+    // The preview at 568,296 shows every pixel at twice its size.
+    for (auto [x, y] : {std::pair{0, 0}, {9, 1}, {12, 4}, {3, 5}, {39, 29}, {14, 8}})
+        EXPECT_EQ(Rgb(shot, 568 + 2 * x + 1, 296 + 2 * y + 1), w.form.state().palette[shown(x, y)]) << x << "," << y;
+    // The grid's cells: a navy border on the left and top, then the pixel's colour.
+    QWidget* viewport = w.Grid()->viewport();
+    const QPoint cell0 = viewport->mapTo(&w.form, w.Grid()->cellRect(0, 0).topLeft());
+    EXPECT_EQ(Rgb(shot, cell0.x(), cell0.y() + 5), 0x000080u);
+    EXPECT_EQ(Rgb(shot, cell0.x() + 5, cell0.y() + 5), 0xFFFF00u);
+    EXPECT_EQ(Rgb(shot, cell0.x() + 12 * 9 + 5, cell0.y() + 12 * 6 + 5), 0x808080u);
+    EXPECT_EQ(Rgb(shot, cell0.x() + 12 * 14 + 5, cell0.y() + 12 * 7 + 5), 0xC0C0C0u) << "a joint";
+    QDir().mkpath(CORVANE_BINARY_DIR "/screenshots");
+    EXPECT_TRUE(shot.save(CORVANE_BINARY_DIR "/screenshots/image-editor.png"));
+}
