@@ -48,30 +48,30 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent), state_(std::make_unique<Image
     move(313, 226);
     ResetEditorState(*state_);
 
-    grid_ = Place(new GridView(this), "Grid", 8, 8, 545, 545);
-    grid_->setGridLineWidth(0);  // each cell draws its own left and top border
-    grid_->setCellSize(14);
-    grid_->setCellPainter(
+    Grid = Place(new GridView(this), "Grid", 8, 8, 545, 545);
+    Grid->setGridLineWidth(0);  // each cell draws its own left and top border
+    Grid->setCellSize(14);
+    Grid->setCellPainter(
         [this](QPainter& painter, int column, int row, const QRect& rect) { GridDrawCell(painter, column, row, rect); });
-    connect(grid_, &GridView::mouseDown, this, &TForm2::GridMouseDown);
-    connect(grid_, &GridView::mouseMove, this, [this](Qt::MouseButtons, QPoint point) { GridMouseMove(point); });
-    connect(grid_, &GridView::mouseUp, this, [this](Qt::MouseButton button, QPoint) { GridMouseUp(button); });
+    connect(Grid, &GridView::mouseDown, this, &TForm2::GridMouseDown);
+    connect(Grid, &GridView::mouseMove, this, [this](Qt::MouseButtons, QPoint point) { GridMouseMove(point); });
+    connect(Grid, &GridView::mouseUp, this, [this](Qt::MouseButton button, QPoint) { GridMouseUp(button); });
 
     FitCaption(Place(new QLabel(QStringLiteral("Width:"), this), "Label8", 568, 16), 38);
-    ed2_ = SpinEdit(this, "Ed2", 608, 16, 0, kMaxPictureSide, 0);
-    connect(ed2_, &QSpinBox::valueChanged, this, &TForm2::Ed2Change);
+    Ed2 = SpinEdit(this, "Ed2", 608, 16, 0, kMaxPictureSide, 0);
+    connect(Ed2, &QSpinBox::valueChanged, this, &TForm2::Ed2Change);
     FitCaption(Place(new QLabel(QStringLiteral("Height:"), this), "Label9", 568, 48), 38);
-    ed3_ = SpinEdit(this, "Ed3", 608, 48, 0, kMaxPictureSide, 0);
-    connect(ed3_, &QSpinBox::valueChanged, this, &TForm2::Ed3Change);
+    Ed3 = SpinEdit(this, "Ed3", 608, 48, 0, kMaxPictureSide, 0);
+    connect(Ed3, &QSpinBox::valueChanged, this, &TForm2::Ed3Change);
     Place(new QLabel(QStringLiteral("Grid size:"), this), "Label7", 704, 16);
-    ed1_ = SpinEdit(this, "Ed1", 704, 32, 4, 256, 14);
-    connect(ed1_, &QSpinBox::valueChanged, this, &TForm2::Ed1Change);
+    Ed1 = SpinEdit(this, "Ed1", 704, 32, 4, 256, 14);
+    connect(Ed1, &QSpinBox::valueChanged, this, &TForm2::Ed1Change);
     // The picture's size in bytes beside the size edits; red when it does not fit a slot.
-    sizeLabel_ = Place(new QLabel(this), "SizeLabel", 672, 56, 115, 17);
+    SizeLabel = Place(new QLabel(this), "SizeLabel", 672, 56, 115, 17);
 
-    image1_ = Place(new ImageControl(this), "Image1", 568, 88, 209, 25);
-    connect(image1_, &ImageControl::mousePressed, this, &TForm2::Image1MouseDown);
-    checkBox1_ = Place(new QCheckBox(QStringLiteral("&Fill"), this), "CheckBox1", 568, 120, 97, 17);
+    Image1 = Place(new ImageControl(this), "Image1", 568, 88, 209, 25);
+    connect(Image1, &ImageControl::mousePressed, this, &TForm2::Image1MouseDown);
+    CheckBox1 = Place(new QCheckBox(QStringLiteral("&Fill"), this), "CheckBox1", 568, 120, 97, 17);
 
     struct ButtonLayout {
         const char* name;
@@ -102,11 +102,11 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent), state_(std::make_unique<Image
     }
     byName[8]->setDefault(true);  // Enter presses "OK"
 
-    image2_ = Place(new ImageControl(this), "Image2", 568, 296, 217, 217);
+    Image2 = Place(new ImageControl(this), "Image2", 568, 296, 217, 217);
 
     for (QAbstractButton* button : findChildren<QAbstractButton*>()) FitCaption(button);
 
-    QWidget* order[] = {grid_,      ed2_,       ed3_,       ed1_,       checkBox1_, byName[1],  byName[2],
+    QWidget* order[] = {Grid,      Ed2,       Ed3,       Ed1,       CheckBox1, byName[1],  byName[2],
                         byName[3],  byName[4],  byName[5],  byName[6],  byName[7],  byName[8],  byName[9],
                         byName[10], byName[11], byName[12]};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
@@ -115,7 +115,7 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent), state_(std::make_unique<Image
     for (const QKeySequence& keys :
          {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)})
         connect(new QShortcut(keys, this), &QShortcut::activated, this, &TForm2::Redo);
-    for (QSpinBox* edit : {ed1_, ed2_, ed3_}) {
+    for (QSpinBox* edit : {Ed1, Ed2, Ed3}) {
         edit->installEventFilter(this);
         for (QLineEdit* line : edit->findChildren<QLineEdit*>()) line->installEventFilter(this);
     }
@@ -159,14 +159,14 @@ void TForm2::FormShow() {
 }
 
 void TForm2::ShowState() {
-    grid_->setColumnCount(state_->width);
-    grid_->setRowCount(state_->height);
+    Grid->setColumnCount(state_->width);
+    Grid->setRowCount(state_->height);
     {
-        const QSignalBlocker b2(ed2_), b3(ed3_);
-        ed2_->setValue(state_->width);
-        ed3_->setValue(state_->height);
+        const QSignalBlocker b2(Ed2), b3(Ed3);
+        Ed2->setValue(state_->width);
+        Ed3->setValue(state_->height);
     }
-    grid_->updateAll();
+    Grid->updateAll();
     DrawEditorPalette();
     DrawEditorPreview();
     ShowSize();
@@ -174,8 +174,8 @@ void TForm2::ShowState() {
 
 void TForm2::ShowSize() {
     const int length = EditorPictureLength(*state_);
-    sizeLabel_->setText(QStringLiteral("%1 of %2 bytes").arg(length).arg(kPictureCapacity));
-    sizeLabel_->setStyleSheet(length > kPictureCapacity ? QStringLiteral("color: red") : QString());
+    SizeLabel->setText(QStringLiteral("%1 of %2 bytes").arg(length).arg(kPictureCapacity));
+    SizeLabel->setStyleSheet(length > kPictureCapacity ? QStringLiteral("color: red") : QString());
 }
 
 void TForm2::PictureChanged() {
@@ -231,21 +231,21 @@ void TForm2::GridMouseUp(Qt::MouseButton button) {
 }
 
 void TForm2::PaintAtPoint(QPoint gridPoint) {
-    const QPoint cell = grid_->hitTest(gridPoint);
+    const QPoint cell = Grid->hitTest(gridPoint);
     if (cell.x() < 0) return;
-    const bool fill = checkBox1_->isChecked();
+    const bool fill = CheckBox1->isChecked();
     if (!PaintCell(*state_, cell.x(), cell.y(), fill)) return;
     if (fill)
-        grid_->updateAll();
+        Grid->updateAll();
     else
-        grid_->updateCell(cell.x(), cell.y());
+        Grid->updateCell(cell.x(), cell.y());
 }
 
 void TForm2::Image1MouseDown(Qt::MouseButton button, QPoint point) {
     if (PickPaletteColor(*state_, ButtonCode(button), point.x())) DrawEditorPalette();
 }
 
-void TForm2::Ed1Change(int value) { grid_->setCellSize(value); }
+void TForm2::Ed1Change(int value) { Grid->setCellSize(value); }
 
 void TForm2::Ed2Change(int value) {
     if (SetEditorWidth(*state_, value)) PictureChanged();
@@ -257,7 +257,7 @@ void TForm2::Ed3Change(int value) {
 
 void TForm2::DrawEditorPalette() {
     const ImageEditorState& s = *state_;
-    QImage& bitmap = image1_->resizeBitmap(s.paletteCount * kPaletteBoxWidth + 1, 20);
+    QImage& bitmap = Image1->resizeBitmap(s.paletteCount * kPaletteBoxWidth + 1, 20);
     if (bitmap.isNull()) return;
     QPainter painter(&bitmap);
     painter.fillRect(bitmap.rect(), Qt::white);
@@ -272,7 +272,7 @@ void TForm2::DrawEditorPalette() {
 
 void TForm2::DrawEditorPreview() {
     const ImageEditorState& s = *state_;
-    QImage& bitmap = image2_->resizeBitmap(2 * s.width, 2 * s.height);
+    QImage& bitmap = Image2->resizeBitmap(2 * s.width, 2 * s.height);
     if (bitmap.isNull()) return;
     for (int y = 0; y < s.height; ++y) {
         auto* top = reinterpret_cast<QRgb*>(bitmap.scanLine(2 * y));

@@ -95,14 +95,14 @@ private:
     EditorHistory history_;
     DialogService* dialogs_ = nullptr;
 
-    GridView* grid_;
-    QSpinBox* ed1_;  // "Grid size:" (Ed1 with its spinner Up1)
-    QSpinBox* ed2_;  // "Width:" (Ed2 / Up2)
-    QSpinBox* ed3_;  // "Height:" (Ed3 / Up3)
-    QLabel* sizeLabel_;
-    ImageControl* image1_;  // palette strip
-    ImageControl* image2_;  // preview
-    QCheckBox* checkBox1_;  // "&Fill"
+    GridView* Grid;
+    QSpinBox* Ed1;  // "Grid size:" (Ed1 with its spinner Up1)
+    QSpinBox* Ed2;  // "Width:" (Ed2 / Up2)
+    QSpinBox* Ed3;  // "Height:" (Ed3 / Up3)
+    QLabel* SizeLabel;
+    ImageControl* Image1;  // palette strip
+    ImageControl* Image2;  // preview
+    QCheckBox* CheckBox1;  // "&Fill"
 };
 
 }  // namespace corvane

@@ -123,11 +123,11 @@ ObjectsPage::ObjectsPage(PageHost& host, QWidget* parent) : Page(host, QStringLi
 void ObjectsPage::BuildListsAndButtons() {
     MakeLabel(this, "Label16", "Objects:", 8, 8);
     MakeLabel(this, "Label18", "Pictures:", 264, 8);
-    objList1_ = MakeObjectList(this, model(), ObjectList::Objects, "ObjList1", QRect(8, 24, 153, 241));
-    objList3_ = MakeObjectList(this, model(), ObjectList::Pictures, "ObjList3", QRect(264, 24, 153, 241));
+    ObjList1 = MakeObjectList(this, model(), ObjectList::Objects, "ObjList1", QRect(8, 24, 153, 241));
+    ObjList3 = MakeObjectList(this, model(), ObjectList::Pictures, "ObjList3", QRect(264, 24, 153, 241));
     // The click handler runs for a new selection (mouse or keyboard) and for a
     // click on the item already selected.
-    for (auto [list, click] : {std::pair{objList1_, &ObjectsPage::ObjList1Click}, {objList3_, &ObjectsPage::ObjList3Click}}) {
+    for (auto [list, click] : {std::pair{ObjList1, &ObjectsPage::ObjList1Click}, {ObjList3, &ObjectsPage::ObjList3Click}}) {
         connect(list, &QListWidget::currentRowChanged, this, [this, click](int row) {
             if (row >= 0) (this->*click)();
         });
@@ -153,9 +153,9 @@ void ObjectsPage::BuildListsAndButtons() {
 }
 
 void ObjectsPage::BuildPictureControls() {
-    objImage1_ = new ImageControl(this);
-    objImage1_->setObjectName(QStringLiteral("ObjImage1"));
-    objImage1_->setGeometry(512, 24, 201, 209);
+    ObjImage1 = new ImageControl(this);
+    ObjImage1->setObjectName(QStringLiteral("ObjImage1"));
+    ObjImage1->setGeometry(512, 24, 201, 209);
 
     struct Spinner { const char* label; const char* labelText; int top; int minimum; int maximum; };
     static constexpr Spinner kSpinners[4] = {{"Label20", "Horiz. size:", 24, 0, 128},
@@ -180,47 +180,47 @@ void ObjectsPage::BuildPictureControls() {
 
 void ObjectsPage::BuildPropertyControls() {
     MakeLabel(this, "Label17", "Properties:", 560, 256);
-    objList2_ = new QComboBox(this);
-    objList2_->setObjectName(QStringLiteral("ObjList2"));
-    objList2_->setGeometry(560, 280, 217, 21);
-    objList2_->setEditable(false);
-    connect(objList2_, &QComboBox::currentIndexChanged, this, &ObjectsPage::ObjList2Change);
+    ObjList2 = new QComboBox(this);
+    ObjList2->setObjectName(QStringLiteral("ObjList2"));
+    ObjList2->setGeometry(560, 280, 217, 21);
+    ObjList2->setEditable(false);
+    connect(ObjList2, &QComboBox::currentIndexChanged, this, &ObjectsPage::ObjList2Change);
 
-    objGrid1_ = MakeGrid(this, "ObjGrid1", QRect(560, 312, 217, 217));
-    objGrid1_->setColumnCount(2);
-    objGrid1_->setRowCount(1);
+    ObjGrid1 = MakeGrid(this, "ObjGrid1", QRect(560, 312, 217, 217));
+    ObjGrid1->setColumnCount(2);
+    ObjGrid1->setRowCount(1);
     for (int column = 0; column < 2; ++column)
-        objGrid1_->setColumnWidth(column, kParameterColumnWidth + kGridLine);
-    objGrid1_->verticalHeader()->setDefaultSectionSize(kParameterRowHeight + kGridLine);
-    FixedCell(*objGrid1_, 0, 0)->setText(QStringLiteral("Parameter"));
-    FixedCell(*objGrid1_, 0, 1)->setText(QStringLiteral("Value"));
+        ObjGrid1->setColumnWidth(column, kParameterColumnWidth + kGridLine);
+    ObjGrid1->verticalHeader()->setDefaultSectionSize(kParameterRowHeight + kGridLine);
+    FixedCell(*ObjGrid1, 0, 0)->setText(QStringLiteral("Parameter"));
+    FixedCell(*ObjGrid1, 0, 1)->setText(QStringLiteral("Value"));
     auto* delegate = new GridCellDelegate(
-        objGrid1_, [this](int column, int row) { return ObjGrid1GetEditText(column, row); },
+        ObjGrid1, [this](int column, int row) { return ObjGrid1GetEditText(column, row); },
         [this](int column, int row, const QString& text) { ObjGrid1SetEditText(column, row, text); });
     delegate->setKeepsText(true);
-    objGrid1_->setItemDelegate(delegate);
+    ObjGrid1->setItemDelegate(delegate);
 }
 
 void ObjectsPage::BuildFrameGrid() {
     MakeLabel(this, "Label19", "Frames:", 8, 272);
-    objGrid2_ = MakeGrid(this, "ObjGrid2", QRect(8, 288, 537, 241));
-    objGrid2_->setColumnCount(kAnimationCount);
-    objGrid2_->setRowCount(1 + kFramesPerAnimation);
+    ObjGrid2 = MakeGrid(this, "ObjGrid2", QRect(8, 288, 537, 241));
+    ObjGrid2->setColumnCount(kAnimationCount);
+    ObjGrid2->setRowCount(1 + kFramesPerAnimation);
     for (int column = 0; column < kAnimationCount; ++column) {
-        objGrid2_->setColumnWidth(column, kFrameColumnWidth + kGridLine);
-        FixedCell(*objGrid2_, 0, column);
+        ObjGrid2->setColumnWidth(column, kFrameColumnWidth + kGridLine);
+        FixedCell(*ObjGrid2, 0, column);
     }
-    objGrid2_->verticalHeader()->setDefaultSectionSize(kFrameRowHeight + kGridLine);
-    objGrid2_->setRowHeight(0, kFrameTitleHeight + kGridLine);
-    objGrid2_->setItemDelegate(new GridCellDelegate(
-        objGrid2_, [this](int column, int row) { return ObjGrid2GetEditText(column, row); },
+    ObjGrid2->verticalHeader()->setDefaultSectionSize(kFrameRowHeight + kGridLine);
+    ObjGrid2->setRowHeight(0, kFrameTitleHeight + kGridLine);
+    ObjGrid2->setItemDelegate(new GridCellDelegate(
+        ObjGrid2, [this](int column, int row) { return ObjGrid2GetEditText(column, row); },
         [this](int column, int row, const QString& text) { ObjGrid2SetEditText(column, row, text); },
         [this](QPainter& painter, int column, int row, const QRect& rect, bool focused) {
             ObjGrid2DrawCell(painter, column, row, rect, focused);
         }));
-    connect(objGrid2_, &QTableWidget::currentCellChanged, this,
+    connect(ObjGrid2, &QTableWidget::currentCellChanged, this,
             [this](int row, int column) { ObjGrid2SelectCell(column, row); });
-    connect(objGrid2_, &QTableWidget::cellClicked, this, [this](int row, int column) { ObjGrid2SelectCell(column, row); });
+    connect(ObjGrid2, &QTableWidget::cellClicked, this, [this](int row, int column) { ObjGrid2SelectCell(column, row); });
 }
 
 AnimationPreview& ObjectsPage::animationPreview() {
@@ -237,56 +237,56 @@ void ObjectsPage::TabSheet5Show() { RefreshObjectsPage(); }
 
 void ObjectsPage::RefreshObjectsPage() {
     EditorModel& m = model();
-    FillNumberList(*objList1_, std::max(m.objectCount, 0), 0, m.selectedObject);
+    FillNumberList(*ObjList1, std::max(m.objectCount, 0), 0, m.selectedObject);
     RefreshTypeAndParameters();
 
-    objImage1_->clearBitmap();
+    ObjImage1->clearBitmap();
     if (const ObjectRecord* object = SelectedObject(m)) {
-        FillNumberList(*objList3_, object->pictureCount, 1, m.selectedPicture);
+        FillNumberList(*ObjList3, object->pictureCount, 1, m.selectedPicture);
         if (const ObjectPicture* picture = SelectedObjectPicture(m)) {
-            DrawPicture(*objImage1_, picture->picture, 0);
+            DrawPicture(*ObjImage1, picture->picture, 0);
             for (int i = 0; i < 4; ++i) {
                 const QSignalBlocker blocker(placement_[i]);
                 placement_[i]->setValue(PlacementValue(*picture, static_cast<PlacementField>(i)));
             }
         }
     } else {
-        FillNumberList(*objList3_, 0, 1, -1);
+        FillNumberList(*ObjList3, 0, 1, -1);
     }
-    objGrid2_->viewport()->update();
+    ObjGrid2->viewport()->update();
     if (preview_ != nullptr && preview_->isVisible()) preview_->Refresh();
 }
 
 void ObjectsPage::RefreshTypeAndParameters() {
-    const QSignalBlocker boxBlocker(objList2_);
-    const QSignalBlocker gridBlocker(objGrid1_);
+    const QSignalBlocker boxBlocker(ObjList2);
+    const QSignalBlocker gridBlocker(ObjGrid1);
     const ObjectRecord* object = SelectedObject(model());
     if (object == nullptr) {
-        objList2_->clear();
-        objGrid1_->setRowCount(1);  // the title row only
+        ObjList2->clear();
+        ObjGrid1->setRowCount(1);  // the title row only
         return;
     }
     // The six names stay while an object is selected, so choosing a type does
     // not empty the box under its own change signal.
-    if (objList2_->count() != kObjectTypeCount) {
-        objList2_->clear();
-        for (int code = 0; code < kObjectTypeCount; ++code) objList2_->addItem(QString::fromLatin1(ObjectTypeName(code)));
+    if (ObjList2->count() != kObjectTypeCount) {
+        ObjList2->clear();
+        for (int code = 0; code < kObjectTypeCount; ++code) ObjList2->addItem(QString::fromLatin1(ObjectTypeName(code)));
     }
     const std::int32_t code = object->params[0];
-    objList2_->setCurrentIndex(ObjectTypeName(code) != nullptr ? code : -1);
+    ObjList2->setCurrentIndex(ObjectTypeName(code) != nullptr ? code : -1);
 
     const auto layout = ParameterLayout(code);
-    objGrid1_->setRowCount(1 + static_cast<int>(layout.size()));
+    ObjGrid1->setRowCount(1 + static_cast<int>(layout.size()));
     QString scratch;
     for (const ParameterRow& row : layout) {
-        FixedCell(*objGrid1_, row.slot, 0)->setText(QString::fromLatin1(row.text));
+        FixedCell(*ObjGrid1, row.slot, 0)->setText(QString::fromLatin1(row.text));
         scratch.setNum(object->params[row.slot]);
-        ValueCell(*objGrid1_, row.slot, 1)->setText(scratch);
+        ValueCell(*ObjGrid1, row.slot, 1)->setText(scratch);
     }
 }
 
 void ObjectsPage::ObjList1Click() {
-    SelectObject(model(), objList1_->currentRow());
+    SelectObject(model(), ObjList1->currentRow());
     RefreshObjectsPage();
 }
 
@@ -315,7 +315,7 @@ void ObjectsPage::MoveObject(MoveOutcome outcome) {
 }
 
 void ObjectsPage::ObjList3Click() {
-    SelectObjectPicture(model(), objList3_->currentRow());
+    SelectObjectPicture(model(), ObjList3->currentRow());
     RefreshObjectsPage();
 }
 
@@ -360,7 +360,7 @@ void ObjectsPage::ObjBtn12Click() {
 }
 
 void ObjectsPage::ObjList2Change() {
-    SetObjectType(model(), objList2_->currentIndex(), objList2_->count());
+    SetObjectType(model(), ObjList2->currentIndex(), ObjList2->count());
     RefreshObjectsPage();
 }
 
@@ -373,7 +373,7 @@ void ObjectsPage::ObjGrid1SetEditText(int column, int row, const QString& text) 
 }
 
 void ObjectsPage::ObjGrid2DrawCell(QPainter& painter, int column, int row, const QRect& rect, bool focused) {
-    const QPalette& colors = objGrid2_->palette();
+    const QPalette& colors = ObjGrid2->palette();
     const QColor background = colors.color(row == 0 ? QPalette::Button : QPalette::Base);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.fillRect(rect, background);

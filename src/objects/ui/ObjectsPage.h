@@ -75,13 +75,13 @@ private:
     void ObjGrid2SetEditText(int column, int row, const QString& text);
     void ObjGrid2SelectCell(int column, int row);
 
-    QListWidget* objList1_ = nullptr;
-    QListWidget* objList3_ = nullptr;
-    ImageControl* objImage1_ = nullptr;
+    QListWidget* ObjList1 = nullptr;
+    QListWidget* ObjList3 = nullptr;
+    ImageControl* ObjImage1 = nullptr;
     QSpinBox* placement_[4] = {};
-    QComboBox* objList2_ = nullptr;
-    QTableWidget* objGrid1_ = nullptr;
-    QTableWidget* objGrid2_ = nullptr;
+    QComboBox* ObjList2 = nullptr;
+    QTableWidget* ObjGrid1 = nullptr;
+    QTableWidget* ObjGrid2 = nullptr;
     AnimationPreview* preview_ = nullptr;
     QImage frameThumbnail_;   // scratch pixels of the frame cells
 };

@@ -20,16 +20,16 @@ namespace corvane {
 
 WallsPage::WallsPage(PageHost& host, QWidget* parent) : Page(host, QStringLiteral("TabSheet4"), parent) {
     Place(new QLabel(QStringLiteral("Walls:"), this), "Label14", 8, 8);
-    wallList1_ = Place(new QListWidget(this), "WallList1", 8, 32, 185, 497);
-    wallList1_->setUniformItemSizes(true);
-    wallList1_->setItemDelegate(new OwnerDrawDelegate(
+    WallList1 = Place(new QListWidget(this), "WallList1", 8, 32, 185, 497);
+    WallList1->setUniformItemSizes(true);
+    WallList1->setItemDelegate(new OwnerDrawDelegate(
         [this](QPainter& painter, int index, const QRect& rect, bool selected, bool listHasFocus) {
             MapList1DrawItem(painter, model(), index, rect, selected, listHasFocus);
         },
-        wallList1_));
+        WallList1));
     // Clicking the selected item again and moving by keyboard run the handler too.
-    connect(wallList1_, &QListWidget::currentRowChanged, this, &WallsPage::WallList1Click);
-    connect(wallList1_, &QListWidget::clicked, this, &WallsPage::WallList1Click);
+    connect(WallList1, &QListWidget::currentRowChanged, this, &WallsPage::WallList1Click);
+    connect(WallList1, &QListWidget::clicked, this, &WallsPage::WallList1Click);
 
     auto button = [this](const char* name, const char* caption, int x, int y, void (WallsPage::*handler)()) {
         auto* b = Place(new QPushButton(QString::fromLatin1(caption), this), name, x, y, 75, 25);
@@ -43,22 +43,22 @@ WallsPage::WallsPage(PageHost& host, QWidget* parent) : Page(host, QStringLitera
 
     auto* edit1 = Place(new QPushButton(QStringLiteral("Edit"), this), "WallBtn5", 336, 40, 75, 25);
     connect(edit1, &QPushButton::clicked, this, &WallsPage::WallBtn5Click);
-    wallCheck2_ = Place(new QCheckBox(QStringLiteral("Transparency"), this), "WallCheck2", 416, 40, 97, 17);
-    connect(wallCheck2_, &QCheckBox::clicked, this, &WallsPage::WallCheck2Click);
+    WallCheck2 = Place(new QCheckBox(QStringLiteral("Transparency"), this), "WallCheck2", 416, 40, 97, 17);
+    connect(WallCheck2, &QCheckBox::clicked, this, &WallsPage::WallCheck2Click);
     Place(new QLabel(QStringLiteral("Image:"), this), "Label15", 336, 72);
-    wallImage1_ = Place(new ImageControl(this), "WallImage1", 336, 96, 209, 209);
+    WallImage1 = Place(new ImageControl(this), "WallImage1", 336, 96, 209, 209);
 
     auto* edit2 = Place(new QPushButton(QStringLiteral("Edit"), this), "WallBtn6", 560, 40, 75, 25);
     connect(edit2, &QPushButton::clicked, this, &WallsPage::WallBtn6Click);
-    wallCheck3_ = Place(new QCheckBox(QStringLiteral("Transparency"), this), "WallCheck3", 640, 40, 97, 17);
-    connect(wallCheck3_, &QCheckBox::clicked, this, &WallsPage::WallCheck3Click);
-    wallCheck1_ = Place(new QCheckBox(QStringLiteral("Corner Image"), this), "WallCheck1", 560, 72, 97, 17);
-    connect(wallCheck1_, &QCheckBox::clicked, this, &WallsPage::WallCheck1Click);
-    wallImage2_ = Place(new ImageControl(this), "WallImage2", 560, 96, 209, 209);
+    WallCheck3 = Place(new QCheckBox(QStringLiteral("Transparency"), this), "WallCheck3", 640, 40, 97, 17);
+    connect(WallCheck3, &QCheckBox::clicked, this, &WallsPage::WallCheck3Click);
+    WallCheck1 = Place(new QCheckBox(QStringLiteral("Corner Image"), this), "WallCheck1", 560, 72, 97, 17);
+    connect(WallCheck1, &QCheckBox::clicked, this, &WallsPage::WallCheck1Click);
+    WallImage2 = Place(new ImageControl(this), "WallImage2", 560, 96, 209, 209);
 
     for (QAbstractButton* b : findChildren<QAbstractButton*>()) FitCaption(b);
 
-    QWidget* order[] = {wallList1_, add, del, up, down, edit1, edit2, wallCheck1_, wallCheck2_, wallCheck3_};
+    QWidget* order[] = {WallList1, add, del, up, down, edit1, edit2, WallCheck1, WallCheck2, WallCheck3};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 }
 
@@ -73,37 +73,37 @@ void WallsPage::RefreshWallsPage() {
     EditorModel& m = model();
     {
         // One item per wall, text its number; the delegate paints each from the model.
-        const QSignalBlocker block(wallList1_);
-        while (wallList1_->count() > m.wallCount) delete wallList1_->takeItem(wallList1_->count() - 1);
-        while (wallList1_->count() < m.wallCount) wallList1_->addItem(QString::number(wallList1_->count()));
+        const QSignalBlocker block(WallList1);
+        while (WallList1->count() > m.wallCount) delete WallList1->takeItem(WallList1->count() - 1);
+        while (WallList1->count() < m.wallCount) WallList1->addItem(QString::number(WallList1->count()));
         if (WallSelected(m)) {
-            wallList1_->setCurrentRow(m.selectedWall);
+            WallList1->setCurrentRow(m.selectedWall);
         } else {
-            wallList1_->setCurrentRow(-1);
-            wallList1_->clearSelection();
+            WallList1->setCurrentRow(-1);
+            WallList1->clearSelection();
         }
-        wallList1_->viewport()->update();
+        WallList1->viewport()->update();
     }
     if (!WallSelected(m)) {
-        wallImage1_->clearBitmap();
-        wallImage2_->clearBitmap();
+        WallImage1->clearBitmap();
+        WallImage2->clearBitmap();
         return;
     }
     const WallRecord& wall = m.walls[m.selectedWall];
-    DrawPicture(*wallImage1_, wall.image, 1);
-    wallCheck2_->setChecked(ReadPictureHeader(wall.image).masked == 1);
+    DrawPicture(*WallImage1, wall.image, 1);
+    WallCheck2->setChecked(ReadPictureHeader(wall.image).masked == 1);
     if (wall.useCornerImage == 1) {
-        DrawPicture(*wallImage2_, wall.cornerImage, 1);
-        wallCheck1_->setChecked(true);
-        wallCheck3_->setChecked(ReadPictureHeader(wall.cornerImage).masked == 1);
+        DrawPicture(*WallImage2, wall.cornerImage, 1);
+        WallCheck1->setChecked(true);
+        WallCheck3->setChecked(ReadPictureHeader(wall.cornerImage).masked == 1);
     } else {
-        wallImage2_->clearBitmap();
-        wallCheck1_->setChecked(false);
+        WallImage2->clearBitmap();
+        WallCheck1->setChecked(false);
     }
 }
 
 void WallsPage::WallList1Click() {
-    model().selectedWall = wallList1_->currentRow();
+    model().selectedWall = WallList1->currentRow();
     RefreshWallsPage();
 }
 
@@ -130,7 +130,7 @@ void WallsPage::MoveFinished(WallMove result, const QString& command) {
 }
 
 void WallsPage::WallCheck1Click() {
-    if (SetWallCornerImage(model(), wallCheck1_->isChecked())) RefreshWallsPage();
+    if (SetWallCornerImage(model(), WallCheck1->isChecked())) RefreshWallsPage();
 }
 
 void WallsPage::WallCheck2Click() { TransparencyClick(WallPicture::Face); }
@@ -139,7 +139,7 @@ void WallsPage::WallBtn5Click() { EditClick(WallPicture::Face); }
 void WallsPage::WallBtn6Click() { EditClick(WallPicture::Corner); }
 
 void WallsPage::TransparencyClick(WallPicture which) {
-    QCheckBox* box = which == WallPicture::Face ? wallCheck2_ : wallCheck3_;
+    QCheckBox* box = which == WallPicture::Face ? WallCheck2 : WallCheck3;
     const TransparencyResult result = SetWallTransparency(model(), which, box->isChecked());
     if (result.refused) {
         box->setChecked(!box->isChecked());

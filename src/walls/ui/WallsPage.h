@@ -42,12 +42,12 @@ private:
     void TransparencyClick(WallPicture which);
     void EditClick(WallPicture which);
 
-    QListWidget* wallList1_;
-    QCheckBox* wallCheck1_;  // "Corner Image"
-    QCheckBox* wallCheck2_;  // face "Transparency"
-    QCheckBox* wallCheck3_;  // corner "Transparency"
-    ImageControl* wallImage1_;  // face picture
-    ImageControl* wallImage2_;  // corner picture
+    QListWidget* WallList1;
+    QCheckBox* WallCheck1;  // "Corner Image"
+    QCheckBox* WallCheck2;  // face "Transparency"
+    QCheckBox* WallCheck3;  // corner "Transparency"
+    ImageControl* WallImage1;  // face picture
+    ImageControl* WallImage2;  // corner picture
 };
 
 }  // namespace corvane
