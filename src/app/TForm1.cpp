@@ -61,8 +61,7 @@ TForm1::TForm1(DialogService* dialogs, QWidget* parent)
     shortcut("Ctrl+Shift+S", &EpisodesPage::EpBtn7Click);
 
     // The Image Editor exists from the start and stays hidden until a page opens it.
-    Form2 = new TForm2(this);
-    Form2->setDialogs(dialogs_);  // its messages go where the window's go
+    Form2 = new TForm2(*dialogs_, this);  // its messages go where the window's go
     Form2->hide();
 }
 

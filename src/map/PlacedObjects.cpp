@@ -36,11 +36,6 @@ Choice ReadChoice(const EditorModel& model, int item, int& type) {
 
 int ObjectChoiceCount(const EditorModel& model) { return LibrarySize(model) + kPlacedMarkerCount; }
 
-int ObjectChoiceType(const EditorModel& model, int item) {
-    int type = -1;
-    return ReadChoice(model, item, type) == Choice::Valid ? type : -1;
-}
-
 int ObjectChoiceItem(const EditorModel& model) {
     const LevelRecord* level = LevelWithSelectedObject(model);
     if (level == nullptr) return -1;

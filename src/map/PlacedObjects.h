@@ -20,11 +20,6 @@ inline constexpr int kMaxHeroDirection = 360;  // degrees; stored halved, 0..180
 // Items of the object choice list: the library's objects, then the markers.
 int ObjectChoiceCount(const EditorModel& model);
 
-// The type byte that choice item `item` stands for: the object number for an
-// object item, 253..255 for a marker item, -1 for no item. Objects 253 and up
-// of a library that large would be read as markers and give -1 as well.
-int ObjectChoiceType(const EditorModel& model, int item);
-
 // The choice item showing the selected object entry's type: the object's item
 // or the marker's item. -1 for the hero, for no selection, and for a type that
 // names no object of the library and is no marker.

@@ -24,6 +24,8 @@ int DoorKindBits(int item);
 
 inline bool IsEmptyWall(WallCode code) { return code < 0; }
 inline bool IsDoor(WallCode code) { return (code & kDoorFlag) != 0; }
+// The kind of a door's WallCode (meaningful where IsDoor).
+inline DoorKind DoorKindOf(WallCode code) { return static_cast<DoorKind>(code & kDoorKindMask); }
 
 // The wall index field of a raw value: AND 0x0F for a door, AND 0x3F otherwise.
 // The masks apply to the raw 16 bits, so an empty field (-1) gives 15.

@@ -12,6 +12,12 @@ Thumbnail ListThumbnail(const PictureSlot& picture) {
     return {h.width / 2, std::min(h.height / 2, kListThumbnailHeight), 2};
 }
 
+Thumbnail WallListThumbnail(const PictureSlot& picture) {
+    const PictureHeader h = ReadPictureHeader(picture);
+    const int step = h.width > kWallThumbnailSize || h.height > kWallThumbnailSize ? 2 : 1;
+    return {std::min(h.height, kWallThumbnailSize), std::min(h.width, kWallThumbnailSize), step, true};
+}
+
 Thumbnail FrameThumbnail(const PictureSlot& picture, int cellWidth, int cellHeight) {
     const PictureHeader h = ReadPictureHeader(picture);
     const int areaWidth = std::max(cellWidth - kFrameNumberWidth, 0);

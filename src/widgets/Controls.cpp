@@ -40,4 +40,8 @@ void FitCaption(QAbstractButton* button) {
 
 void FitCaption(QLabel* label, int width) { FitText(label, label->text(), width); }
 
+void FitCaptions(QWidget* container) {
+    for (QAbstractButton* button : container->findChildren<QAbstractButton*>()) FitCaption(button);
+}
+
 }  // namespace corvane

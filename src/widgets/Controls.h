@@ -1,6 +1,7 @@
 // Placing the controls of a window or page at their layout positions.
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
@@ -22,6 +23,10 @@ W* Place(W* widget, const char* objectName, int x, int y, int width = -1, int he
     }
     return widget;
 }
+template <typename W>
+W* Place(W* widget, const char* objectName, const QRect& geometry) {
+    return Place(widget, objectName, geometry.x(), geometry.y(), geometry.width(), geometry.height());
+}
 
 // The layout sizes were made for a narrower font than the Linux default. A
 // caption that would be cut off gets a smaller font (down to 6 points) so that
@@ -32,5 +37,7 @@ W* Place(W* widget, const char* objectName, int x, int y, int width = -1, int he
 void FitCaption(QAbstractButton* button);
 // Labels: the text fits `width` pixels.
 void FitCaption(QLabel* label, int width);
+// Every button, check box and radio button inside `container`.
+void FitCaptions(QWidget* container);
 
 }  // namespace corvane

@@ -2,6 +2,7 @@
 
 #include "model/Picture.h"
 #include "widgets/ImageControl.h"
+#include "widgets/Colors.h"
 
 namespace corvane {
 
@@ -13,7 +14,7 @@ void DrawPicture(ImageControl& image, const PictureSlot& picture, int transposed
     if (bitmap.isNull()) return;
     for (int x = 0; x < h.width; ++x) {
         for (int y = 0; y < h.height; ++y) {
-            const QRgb color = 0xFF000000u | PicturePixelColor(picture, x, y);
+            const QRgb color = OpaqueRgb(PicturePixelColor(picture, x, y));
             const int left = 2 * (transposed ? y : x);
             const int top = 2 * (transposed ? x : y);
             for (int row = top; row < top + 2; ++row) {
@@ -23,6 +24,21 @@ void DrawPicture(ImageControl& image, const PictureSlot& picture, int transposed
             }
         }
     }
+}
+
+void DrawThumbnail(QPainter& painter, QImage& scratch, const PictureSlot& picture, const Thumbnail& t, QPoint topLeft) {
+    if (t.width <= 0 || t.height <= 0) return;
+    if (scratch.width() < t.width || scratch.height() < t.height) {
+        scratch = QImage(std::max(t.width, scratch.width()), std::max(t.height, scratch.height()), QImage::Format_RGB32);
+    }
+    for (int y = 0; y < t.height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(scratch.scanLine(y));
+        for (int x = 0; x < t.width; ++x) {
+            const int a = (t.transposed ? y : x) * t.step, b = (t.transposed ? x : y) * t.step;
+            line[x] = OpaqueRgb(PicturePixelColor(picture, a, b));
+        }
+    }
+    painter.drawImage(topLeft, scratch, QRect(0, 0, t.width, t.height));
 }
 
 }  // namespace corvane

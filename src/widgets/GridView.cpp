@@ -49,16 +49,6 @@ void GridView::setRowCount(int rows) {
     viewport()->update();
 }
 
-void GridView::setBackgroundColor(const QColor& color) {
-    background_ = color;
-    viewport()->update();
-}
-
-void GridView::setGridLineColor(const QColor& color) {
-    gridLines_ = color;
-    viewport()->update();
-}
-
 void GridView::setGridLineWidth(int pixels) {
     pixels = std::clamp(pixels, 0, 1);
     if (pixels == gridLineWidth_) return;

@@ -57,8 +57,6 @@ public:
     void setColumnCount(int columns);             // at least 1
     void setRowCount(int rows);                   // at least 1
 
-    void setBackgroundColor(const QColor& color);
-    void setGridLineColor(const QColor& color);
     // Width of the grid lines right of and below each cell: 1 (the default) or
     // 0, for cells that draw their own borders and lie cellSize apart.
     int gridLineWidth() const { return gridLineWidth_; }
@@ -118,8 +116,8 @@ private:
     int rows_ = 1;
     int overdraw_ = 0;
     int gridLineWidth_ = 1;
-    QColor background_ = Qt::white;
-    QColor gridLines_ = QColor(0xC0, 0xC0, 0xC0);
+    const QColor background_ = Qt::white;
+    const QColor gridLines_ = QColor(0xC0, 0xC0, 0xC0);
     bool rangeSelect_ = true;
     bool selecting_ = false;
     QPoint anchor_;

@@ -9,12 +9,13 @@
 #include "widgets/WallListPainter.h"
 #include "model/Thumbnails.h"
 #include "widgets/ObjList1DrawItem.h"
+#include "widgets/Colors.h"
+#include "widgets/DrawPicture.h"
 
 namespace corvane {
 
 namespace {
 
-QColor Rgb(std::uint32_t rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb | 0xFF000000u)); }
 
 // "(x, y)" into `text`, keeping its storage.
 const QString& CellText(const PlacedObject& entry, QString& text) {

@@ -11,6 +11,8 @@
 #include "model/MapCells.h"
 #include "model/ObjectTypes.h"
 #include "model/Picture.h"
+#include "widgets/Colors.h"
+#include "widgets/DrawPicture.h"
 
 namespace corvane {
 
@@ -76,18 +78,6 @@ void FillNumberList(QListWidget& list, int count, int first, int selected) {
     list.viewport()->update();
 }
 
-void DrawThumbnail(QPainter& painter, QImage& scratch, const PictureSlot& picture, const Thumbnail& t, QPoint topLeft) {
-    if (t.width <= 0 || t.height <= 0) return;
-    if (scratch.width() < t.width || scratch.height() < t.height) {
-        scratch = QImage(std::max(t.width, scratch.width()), std::max(t.height, scratch.height()), QImage::Format_RGB32);
-    }
-    for (int y = 0; y < t.height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(scratch.scanLine(y));
-        for (int x = 0; x < t.width; ++x) line[x] = 0xFF000000u | PicturePixelColor(picture, x * t.step, y * t.step);
-    }
-    painter.drawImage(topLeft, scratch, QRect(0, 0, t.width, t.height));
-}
-
 void ObjList1DrawItem(QPainter& painter, const EditorModel& model, ObjectList list, int index,
                       const QString& itemText, const QRect& rect, bool selected, bool listHasFocus,
                       const QPalette& palette, QImage& scratch) {
@@ -97,7 +87,7 @@ void ObjList1DrawItem(QPainter& painter, const EditorModel& model, ObjectList li
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setClipRect(rect, Qt::IntersectClip);
-    painter.fillRect(rect, QColor::fromRgb(item.color));
+    painter.fillRect(rect, Rgb(item.color));
 
     QString text;
     const QFontMetrics metrics = painter.fontMetrics();

@@ -34,9 +34,6 @@ void ObjList1DrawItem(QPainter& painter, const EditorModel& model, ObjectList li
 // when it is needed (marker items of MapList2).
 ItemPainter ObjList1Painter(const EditorModel& model, ObjectList list, std::function<QString(int index)> itemText);
 
-// Draws thumbnail `t` of `picture` with its top-left pixel at `topLeft`,
-// through `scratch` (grown once to the largest thumbnail).
-void DrawThumbnail(QPainter& painter, QImage& scratch, const PictureSlot& picture, const Thumbnail& t, QPoint topLeft);
 
 // Decimal text of small numbers without allocating (0..255 are kept).
 const QString& NumberText(int value, QString& scratch);

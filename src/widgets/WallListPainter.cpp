@@ -8,16 +8,11 @@
 #include "model/MapCells.h"
 #include "widgets/OwnerDrawList.h"
 #include "model/Picture.h"
+#include "widgets/Colors.h"
+#include "widgets/DrawPicture.h"
 
 namespace corvane {
 
-namespace {
-
-constexpr int kThumbnail = 32;
-
-QColor Rgb(std::uint32_t rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb | 0xFF000000u)); }
-
-}  // namespace
 
 std::uint32_t ContrastTextColor(std::uint32_t background) {
     const std::uint32_t r = (background >> 16) & 0xFF, g = (background >> 8) & 0xFF, b = background & 0xFF;
@@ -40,21 +35,9 @@ void MapList1DrawItem(QPainter& painter, const EditorModel& model, int index, co
                          Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, QString::number(index));
         painter.restore();
 
-        // Thumbnail: picture x runs downwards, picture y to the right; every
-        // second sample when the picture is larger than 32 in either direction.
         const PictureSlot& image = model.walls[index].image;
-        const PictureHeader header = ReadPictureHeader(image);
-        const int step = header.width > kThumbnail || header.height > kThumbnail ? 2 : 1;
-        const int rows = std::min(header.width, kThumbnail);   // a
-        const int columns = std::min(header.height, kThumbnail);  // b
-        if (rows > 0 && columns > 0) {
-            static QImage buffer(kThumbnail, kThumbnail, QImage::Format_RGB32);  // painting allocates nothing
-            for (int a = 0; a < rows; ++a) {
-                auto* line = reinterpret_cast<QRgb*>(buffer.scanLine(a));
-                for (int b = 0; b < columns; ++b) line[b] = PicturePixelColor(image, a * step, b * step) | 0xFF000000u;
-            }
-            painter.drawImage(QPoint(rect.left() + 1, rect.top() + 1), buffer, QRect(0, 0, columns, rows));
-        }
+        static QImage buffer(kWallThumbnailSize, kWallThumbnailSize, QImage::Format_RGB32);  // painting allocates nothing
+        DrawThumbnail(painter, buffer, image, WallListThumbnail(image), QPoint(rect.left() + 1, rect.top() + 1));
     }
     if (selected && !listHasFocus) DrawDottedFocusRect(painter, rect);
 }

@@ -10,10 +10,7 @@ namespace corvane::test {
 
 class TestHost : public PageHost {
 public:
-    TestHost() : model_(AllocateModel()) {
-        ResetModelSelections(*model_);
-        form2_.setDialogs(&dialogs_);
-    }
+    TestHost() : model_(AllocateModel()), form2_(dialogs_) { ResetModelSelections(*model_); }
     EditorModel& model() override { return *model_; }
     DialogService& dialogs() override { return dialogs_; }
     void RefreshEpisodesPage() override { ++refreshes; }

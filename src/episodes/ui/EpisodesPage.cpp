@@ -11,33 +11,25 @@
 #include "widgets/Latin1.h"
 #include "widgets/ListClick.h"
 #include "episodes/EpisodeCommands.h"
+#include "widgets/Controls.h"
 
 namespace corvane {
 
 namespace {
 
 QLabel* AddLabel(QWidget* page, const char* name, const QString& text, int x, int y) {
-    auto* label = new QLabel(text, page);
-    label->setObjectName(QLatin1String(name));
-    label->move(x, y);
-    label->adjustSize();
-    return label;
+    return Place(new QLabel(text, page), name, x, y);
 }
 
 QListWidget* AddList(QWidget* page, const char* name, int x, int y, int w, int h) {
-    auto* list = new QListWidget(page);
-    list->setObjectName(QLatin1String(name));
-    list->setGeometry(x, y, w, h);
+    auto* list = Place(new QListWidget(page), name, x, y, w, h);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setUniformItemSizes(true);
     return list;
 }
 
 QRadioButton* AddRadio(QWidget* page, const char* name, const QString& text, int x, int y) {
-    auto* radio = new QRadioButton(text, page);
-    radio->setObjectName(QLatin1String(name));
-    radio->setGeometry(x, y, 113, 17);
-    return radio;
+    return Place(new QRadioButton(text, page), name, x, y, 113, 17);
 }
 
 QString PathText(const EditorModel& model) {
@@ -51,9 +43,7 @@ std::string PathBytes(const QString& path) { return QFile::encodeName(path).toSt
 
 EpisodesPage::EpisodesPage(PageHost& host, QWidget* parent) : Page(host, QStringLiteral("TabSheet1"), parent) {
     auto addButton = [this](const char* name, const char* caption, int x, int y, void (EpisodesPage::*handler)()) {
-        auto* button = new QPushButton(QString::fromLatin1(caption), this);
-        button->setObjectName(QLatin1String(name));
-        button->setGeometry(x, y, 75, 25);
+        auto* button = Place(new QPushButton(QString::fromLatin1(caption), this), name, x, y, 75, 25);
         connect(button, &QPushButton::clicked, this, handler);
     };
 
@@ -90,6 +80,7 @@ EpisodesPage::EpisodesPage(PageHost& host, QWidget* parent) : Page(host, QString
     // Only a user's click runs the kind handlers; Rebuild checks them from code.
     connect(EpRad1, &QRadioButton::clicked, this, &EpisodesPage::EpRad1Click);
     connect(EpRad2, &QRadioButton::clicked, this, &EpisodesPage::EpRad2Click);
+    FitCaptions(this);
 }
 
 void EpisodesPage::Rebuild() {

@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QShortcut>
@@ -21,12 +20,12 @@
 #include "widgets/GridView.h"
 #include "widgets/Controls.h"
 #include "widgets/ImageControl.h"
+#include "widgets/Colors.h"
 
 namespace corvane {
 
 namespace {
 
-QColor Rgb(std::uint32_t color) { return QColor::fromRgb(0xFF000000u | color); }
 
 int ButtonCode(Qt::MouseButton button) { return button == Qt::LeftButton ? kLeftButton : kOtherButton; }
 
@@ -40,7 +39,7 @@ QSpinBox* SpinEdit(QWidget* parent, const char* name, int x, int y, int minimum,
 
 }  // namespace
 
-TForm2::TForm2(QWidget* parent) : QDialog(parent), state_(std::make_unique<ImageEditorState>()) {
+TForm2::TForm2(DialogService& dialogs, QWidget* parent) : QDialog(parent), dialogs_(dialogs), state_(std::make_unique<ImageEditorState>()) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Image Editor"));
     setFixedSize(792, 566);
@@ -104,7 +103,7 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent), state_(std::make_unique<Image
 
     Image2 = Place(new ImageControl(this), "Image2", 568, 296, 217, 217);
 
-    for (QAbstractButton* button : findChildren<QAbstractButton*>()) FitCaption(button);
+    FitCaptions(this);
 
     QWidget* order[] = {Grid,      Ed2,       Ed3,       Ed1,       CheckBox1, byName[1],  byName[2],
                         byName[3],  byName[4],  byName[5],  byName[6],  byName[7],  byName[8],  byName[9],
@@ -278,7 +277,7 @@ void TForm2::DrawEditorPreview() {
         auto* top = reinterpret_cast<QRgb*>(bitmap.scanLine(2 * y));
         auto* bottom = reinterpret_cast<QRgb*>(bitmap.scanLine(2 * y + 1));
         for (int x = 0; x < s.width; ++x) {
-            const QRgb color = 0xFF000000u | EditorPixelColor(s, x, y);
+            const QRgb color = OpaqueRgb(EditorPixelColor(s, x, y));
             top[2 * x] = top[2 * x + 1] = bottom[2 * x] = bottom[2 * x + 1] = color;
         }
     }
@@ -291,10 +290,7 @@ void TForm2::SayTooLarge(const QString& caption) {
                              .arg(length)
                              .arg(length - kPictureCapacity)
                              .arg(kPictureCapacity);
-    if (dialogs_ != nullptr)
-        dialogs_->warning(caption, text);
-    else
-        QMessageBox::warning(this, caption, text);
+    dialogs_.warning(caption, text);
 }
 
 void TForm2::Button8Click() {

@@ -28,7 +28,8 @@ class ImageControl;
 class TForm2 : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm2(QWidget* parent = nullptr);
+    // Its messages (a picture too large for its slot) go through `dialogs`.
+    explicit TForm2(DialogService& dialogs, QWidget* parent = nullptr);
     ~TForm2() override;
 
     // Set by the page that opens the editor: the slot to edit and whether it
@@ -41,9 +42,6 @@ public:
     // Sets the slot to edit and shows the window modally (ShowModal).
     bool Edit(PictureSlot& picture, bool transposedPicture);
 
-    // Messages (a picture too large for its slot) go through `dialogs` when set,
-    // else through a plain message box.
-    void setDialogs(DialogService* dialogs) { dialogs_ = dialogs; }
 
     // Loads targetPicture and draws the palette and the preview: what showing
     // the window does. Tests call it to use the window without showing it.
@@ -91,9 +89,9 @@ private:
     void ShowSize();
     void SayTooLarge(const QString& caption);
 
+    DialogService& dialogs_;  // every message goes where the main window's go
     std::unique_ptr<ImageEditorState> state_;
     EditorHistory history_;
-    DialogService* dialogs_ = nullptr;
 
     GridView* Grid;
     QSpinBox* Ed1;  // "Grid size:" (Ed1 with its spinner Up1)

@@ -4,12 +4,28 @@
 #include <algorithm>
 
 #include "model/MapCells.h"
+#include "widgets/Colors.h"
 
 namespace corvane {
 
 namespace {
 
-QColor Rgb(std::uint32_t rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb | 0xFF000000u)); }
+// Where the two leaf lines of a door stand, as -1, 0 or +1 times the offset
+// from the middle: a Middle door's leaves meet, Left and Right doors move both
+// leaves to one side, a Vanish door opens them both outwards.
+struct DoorLeaves {
+    int first;
+    int second;
+};
+DoorLeaves LeavesOf(WallCode code) {
+    switch (DoorKindOf(code)) {
+        case DoorKind::Left: return {1, -1};
+        case DoorKind::Right: return {-1, 1};
+        case DoorKind::Vanish: return {1, 1};
+        case DoorKind::Middle: break;
+    }
+    return {0, 0};
+}
 
 // A 1-pixel horizontal line from x = from towards x = to, leaving out `to`.
 void HorizontalLine(QPainter& painter, int from, int to, int y) {
@@ -55,8 +71,9 @@ void MapCellPainter::paint(QPainter& painter, int column, int row, const QRect& 
         painter.fillRect(QRect(L, T, 2, h), Rgb(WallDisplayColor(WallCodeIndex(v))));
         if (IsDoor(v)) {
             const int d = h / 2 - 4;
-            const int o1 = (v & 0x10) ? d : (v & 0x20) ? -d : 0;
-            const int o2 = (v & 0x20) ? d : (v & 0x10) ? -d : 0;
+            const DoorLeaves leaves = LeavesOf(v);
+            const int o1 = leaves.first * d;
+            const int o2 = leaves.second * d;
             HorizontalLine(painter, mx, L - w / 2, my + 1 + o1);
             HorizontalLine(painter, mx, L - w / 2, my - 1 - o2);
         }
@@ -66,8 +83,9 @@ void MapCellPainter::paint(QPainter& painter, int column, int row, const QRect& 
         painter.fillRect(QRect(L, T, w, 2), Rgb(WallDisplayColor(WallCodeIndex(v))));
         if (IsDoor(v)) {
             const int d = w / 2 - 4;
-            const int p1 = (v & 0x20) ? d : (v & 0x10) ? -d : 0;
-            const int p2 = (v & 0x10) ? d : (v & 0x20) ? -d : 0;
+            const DoorLeaves leaves = LeavesOf(v);
+            const int p1 = leaves.second * d;
+            const int p2 = leaves.first * d;
             VerticalLine(painter, mx + 1 + p1, my, T - h / 2);
             VerticalLine(painter, mx - 1 - p2, my, T - h / 2);
         }

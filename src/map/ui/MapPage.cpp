@@ -19,6 +19,8 @@
 #include "widgets/WallListPainter.h"
 #include "model/ObjectTypes.h"
 #include "widgets/ObjList1DrawItem.h"
+#include "widgets/ListClick.h"
+#include "widgets/Controls.h"
 
 namespace corvane {
 
@@ -38,15 +40,10 @@ const QStringList& GreyItems() {
 MapPage::MapPage(PageHost& host, QWidget* parent)
     : Page(host, QStringLiteral("TabSheet2"), parent), cellPainter_(host.model()) {
     const auto label = [this](const char* name, int x, int y, const QString& text) {
-        auto* widget = new QLabel(text, this);
-        widget->setObjectName(QLatin1String(name));
-        widget->move(x, y);
-        widget->adjustSize();
+        Place(new QLabel(text, this), name, x, y);
     };
     const auto spin = [this](const char* name, int x, int y, int low, int high, int step, int initial) {
-        auto* widget = new QSpinBox(this);
-        widget->setObjectName(QLatin1String(name));
-        widget->setGeometry(x, y, 57, 21);
+        auto* widget = Place(new QSpinBox(this), name, x, y, 57, 21);
         widget->setRange(low, high);
         widget->setSingleStep(step);
         widget->setValue(initial);
@@ -58,23 +55,15 @@ MapPage::MapPage(PageHost& host, QWidget* parent)
         return widget;
     };
     const auto combo = [this](const char* name, int x, int y, int width, const QStringList& items) {
-        auto* widget = new QComboBox(this);
-        widget->setObjectName(QLatin1String(name));
-        widget->setGeometry(x, y, width, kListHeight);
+        auto* widget = Place(new QComboBox(this), name, x, y, width, kListHeight);
         widget->addItems(items);
         return widget;
     };
     const auto radio = [this](const char* name, int x, int y, const QString& text) {
-        auto* widget = new QRadioButton(text, this);
-        widget->setObjectName(QLatin1String(name));
-        widget->setGeometry(x, y, 113, 17);
-        return widget;
+        return Place(new QRadioButton(text, this), name, x, y, 113, 17);
     };
     const auto button = [this](const char* name, int x, int y, const QString& text) {
-        auto* widget = new QPushButton(text, this);
-        widget->setObjectName(QLatin1String(name));
-        widget->setGeometry(x, y, 75, 25);
-        return widget;
+        return Place(new QPushButton(text, this), name, x, y, 75, 25);
     };
 
     label("Label7", 656, 8, QStringLiteral("Grid size:"));
@@ -87,9 +76,7 @@ MapPage::MapPage(PageHost& host, QWidget* parent)
     label("Label11", 496, 216, QStringLiteral("Objects:"));
     label("Label13", 696, 408, QStringLiteral("Hero direction:"));
 
-    MapGrid = new GridView(this);
-    MapGrid->setObjectName(QStringLiteral("MapGrid"));
-    MapGrid->setGeometry(8, 8, 473, 521);
+    MapGrid = Place(new GridView(this), "MapGrid", 8, 8, 473, 521);
     MapGrid->setCellSize(16);
     MapGrid->setOverdraw(1);   // door marks reach into the left and upper neighbours
     MapGrid->setRangeSelectEnabled(true);
@@ -107,8 +94,7 @@ MapPage::MapPage(PageHost& host, QWidget* parent)
             MapList1DrawItem(painter, data, index, rect, selected, listHasFocus);
         },
         this);
-    MapList1->setObjectName(QStringLiteral("MapList1"));
-    MapList1->setGeometry(536, 64, 121, kOwnerDrawBoxHeight);
+    Place(MapList1, "MapList1", 536, 64, 121, kOwnerDrawBoxHeight);
 
     MapRad1 = radio("MapRad1", 664, 48, QStringLiteral("Draw"));
     MapRad2 = radio("MapRad2", 664, 72, QStringLiteral("Door"));
@@ -126,11 +112,8 @@ MapPage::MapPage(PageHost& host, QWidget* parent)
 
     MapList2 = new OwnerDrawComboBox(
         ObjList1Painter(data, ObjectList::Objects, [this](int index) { return MapList2->itemText(index); }), this);
-    MapList2->setObjectName(QStringLiteral("MapList2"));
-    MapList2->setGeometry(536, 168, 145, kOwnerDrawBoxHeight);
-    MapList3 = new QListWidget(this);
-    MapList3->setObjectName(QStringLiteral("MapList3"));
-    MapList3->setGeometry(496, 232, 185, 297);
+    Place(MapList2, "MapList2", 536, 168, 145, kOwnerDrawBoxHeight);
+    MapList3 = Place(new QListWidget(this), "MapList3", 496, 232, 185, 297);
     MapList3->setUniformItemSizes(true);
     MapList3->setSelectionMode(QAbstractItemView::SingleSelection);
     // Entries are as wide as the list; only the vertical scroll bar is needed.
@@ -170,11 +153,9 @@ MapPage::MapPage(PageHost& host, QWidget* parent)
     connect(MapList2, &QComboBox::currentIndexChanged, this, &MapPage::MapList2Change);
     // The placed list's click handler runs for a new selection (mouse or
     // keyboard) and for a click on the entry already selected.
-    connect(MapList3, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0) MapList3Click();
-    });
-    connect(MapList3, &QListWidget::itemClicked, this, &MapPage::MapList3Click);
+    ConnectListClick(MapList3, [this] { if (MapList3->currentRow() >= 0) MapList3Click(); });
     connect(MapEd4, &QSpinBox::valueChanged, this, &MapPage::MapEd4Change);
+    FitCaptions(this);
 }
 
 void MapPage::showEvent(QShowEvent* event) {

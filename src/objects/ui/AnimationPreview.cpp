@@ -8,6 +8,7 @@
 #include "model/ObjectTypes.h"
 #include "widgets/DrawPicture.h"
 #include "widgets/ImageControl.h"
+#include "widgets/Controls.h"
 
 namespace corvane {
 
@@ -21,27 +22,17 @@ AnimationPreview::AnimationPreview(const EditorModel& model, QWidget* parent)
     setWindowTitle(QStringLiteral("Animation"));
     setFixedSize(272, 340);
 
-    auto* animationLabel = new QLabel(QStringLiteral("Animation:"), this);
-    animationLabel->move(8, 8);
-    animationBox_ = new QComboBox(this);
-    animationBox_->setObjectName(QStringLiteral("ObjAnimList"));
-    animationBox_->setGeometry(8, 24, 121, 21);
+    Place(new QLabel(QStringLiteral("Animation:"), this), "ObjAnimLabel", 8, 8);
+    animationBox_ = Place(new QComboBox(this), "ObjAnimList", 8, 24, 121, 21);
     for (int a = 0; a < kAnimationCount; ++a) animationBox_->addItem(QString::fromLatin1(AnimationName(a)));
 
-    auto* rateLabel = new QLabel(QStringLiteral("Frames per second:"), this);
-    rateLabel->move(144, 8);
-    rateBox_ = new QSpinBox(this);
-    rateBox_->setObjectName(QStringLiteral("ObjAnimRate"));
-    rateBox_->setGeometry(144, 24, 57, 21);
+    Place(new QLabel(QStringLiteral("Frames per second:"), this), "ObjAnimRateLabel", 144, 8);
+    rateBox_ = Place(new QSpinBox(this), "ObjAnimRate", 144, 24, 57, 21);
     rateBox_->setRange(1, 30);
     rateBox_->setValue(kDefaultRate);
 
-    image_ = new ImageControl(this);
-    image_->setObjectName(QStringLiteral("ObjAnimImage"));
-    image_->setGeometry(8, 56, 256, 256);
-    frameLabel_ = new QLabel(this);
-    frameLabel_->setObjectName(QStringLiteral("ObjAnimFrame"));
-    frameLabel_->setGeometry(8, 316, 256, 17);
+    image_ = Place(new ImageControl(this), "ObjAnimImage", 8, 56, 256, 256);
+    frameLabel_ = Place(new QLabel(this), "ObjAnimFrame", 8, 316, 256, 17);
 
     timer_.setInterval(1000 / kDefaultRate);
     connect(&timer_, &QTimer::timeout, this, &AnimationPreview::Step);

@@ -22,6 +22,8 @@
 #include "widgets/ObjList1DrawItem.h"
 #include "widgets/DrawPicture.h"
 #include "widgets/ImageControl.h"
+#include "widgets/ListClick.h"
+#include "widgets/Controls.h"
 
 namespace corvane {
 
@@ -38,25 +40,16 @@ constexpr int kFrameTitleHeight = 20;
 constexpr int kFrameRowHeight = 34;
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, int x, int y) {
-    auto* label = new QLabel(QString::fromLatin1(text), parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->move(x, y);
-    label->adjustSize();
-    return label;
+    return Place(new QLabel(QString::fromLatin1(text), parent), name, x, y);
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, QRect geometry) {
-    auto* button = new QPushButton(QString::fromLatin1(caption), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(geometry);
-    return button;
+    return Place(new QPushButton(QString::fromLatin1(caption), parent), name, geometry);
 }
 
 QListWidget* MakeObjectList(QWidget* parent, const EditorModel& model, ObjectList kind, const char* name,
                             QRect geometry) {
-    auto* list = new QListWidget(parent);
-    list->setObjectName(QString::fromLatin1(name));
-    list->setGeometry(geometry);
+    auto* list = Place(new QListWidget(parent), name, geometry);
     list->setUniformItemSizes(true);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setItemDelegate(new OwnerDrawDelegate(
@@ -65,9 +58,7 @@ QListWidget* MakeObjectList(QWidget* parent, const EditorModel& model, ObjectLis
 }
 
 QTableWidget* MakeGrid(QWidget* parent, const char* name, QRect geometry) {
-    auto* grid = new QTableWidget(parent);
-    grid->setObjectName(QString::fromLatin1(name));
-    grid->setGeometry(geometry);
+    auto* grid = Place(new QTableWidget(parent), name, geometry);
     grid->horizontalHeader()->hide();
     grid->verticalHeader()->hide();
     grid->horizontalHeader()->setMinimumSectionSize(1);
@@ -118,6 +109,7 @@ ObjectsPage::ObjectsPage(PageHost& host, QWidget* parent) : Page(host, QStringLi
     BuildPictureControls();
     BuildPropertyControls();
     BuildFrameGrid();
+    FitCaptions(this);
 }
 
 void ObjectsPage::BuildListsAndButtons() {
@@ -125,14 +117,9 @@ void ObjectsPage::BuildListsAndButtons() {
     MakeLabel(this, "Label18", "Pictures:", 264, 8);
     ObjList1 = MakeObjectList(this, model(), ObjectList::Objects, "ObjList1", QRect(8, 24, 153, 241));
     ObjList3 = MakeObjectList(this, model(), ObjectList::Pictures, "ObjList3", QRect(264, 24, 153, 241));
-    // The click handler runs for a new selection (mouse or keyboard) and for a
-    // click on the item already selected.
-    for (auto [list, click] : {std::pair{ObjList1, &ObjectsPage::ObjList1Click}, {ObjList3, &ObjectsPage::ObjList3Click}}) {
-        connect(list, &QListWidget::currentRowChanged, this, [this, click](int row) {
-            if (row >= 0) (this->*click)();
-        });
-        connect(list, &QListWidget::itemClicked, this, click);
-    }
+    // A list emptied by a rebuild selects nothing new.
+    ConnectListClick(ObjList1, [this] { if (ObjList1->currentRow() >= 0) ObjList1Click(); });
+    ConnectListClick(ObjList3, [this] { if (ObjList3->currentRow() >= 0) ObjList3Click(); });
 
     struct Button { const char* name; const char* caption; QRect geometry; void (ObjectsPage::*click)(); };
     const Button buttons[] = {
@@ -153,9 +140,7 @@ void ObjectsPage::BuildListsAndButtons() {
 }
 
 void ObjectsPage::BuildPictureControls() {
-    ObjImage1 = new ImageControl(this);
-    ObjImage1->setObjectName(QStringLiteral("ObjImage1"));
-    ObjImage1->setGeometry(512, 24, 201, 209);
+    ObjImage1 = Place(new ImageControl(this), "ObjImage1", 512, 24, 201, 209);
 
     struct Spinner { const char* label; const char* labelText; int top; int minimum; int maximum; };
     static constexpr Spinner kSpinners[4] = {{"Label20", "Horiz. size:", 24, 0, 128},
@@ -165,9 +150,8 @@ void ObjectsPage::BuildPictureControls() {
     for (int i = 0; i < 4; ++i) {
         const Spinner& s = kSpinners[i];
         MakeLabel(this, s.label, s.labelText, 720, s.top);
-        auto* spin = new QSpinBox(this);
-        spin->setObjectName(QStringLiteral("ObjEd%1").arg(i + 1));
-        spin->setGeometry(720, s.top + 16, 57, 21);
+        static constexpr const char* kNames[4] = {"ObjEd1", "ObjEd2", "ObjEd3", "ObjEd4"};
+        auto* spin = Place(new QSpinBox(this), kNames[i], 720, s.top + 16, 57, 21);
         spin->setRange(s.minimum, s.maximum);
         spin->setSingleStep(1);
         spin->setWrapping(false);
@@ -180,9 +164,7 @@ void ObjectsPage::BuildPictureControls() {
 
 void ObjectsPage::BuildPropertyControls() {
     MakeLabel(this, "Label17", "Properties:", 560, 256);
-    ObjList2 = new QComboBox(this);
-    ObjList2->setObjectName(QStringLiteral("ObjList2"));
-    ObjList2->setGeometry(560, 280, 217, 21);
+    ObjList2 = Place(new QComboBox(this), "ObjList2", 560, 280, 217, 21);
     ObjList2->setEditable(false);
     connect(ObjList2, &QComboBox::currentIndexChanged, this, &ObjectsPage::ObjList2Change);
 

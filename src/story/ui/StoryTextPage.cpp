@@ -7,24 +7,22 @@
 
 #include "widgets/Latin1.h"
 #include "story/StoryText.h"
+#include "widgets/Controls.h"
 
 namespace corvane {
 
 StoryTextPage::StoryTextPage(PageHost& host, QWidget* parent) : Page(host, QStringLiteral("TabSheet3"), parent) {
-    TextMemo1 = new QPlainTextEdit(this);
-    TextMemo1->setObjectName(QStringLiteral("TextMemo1"));
-    TextMemo1->setGeometry(16, 16, 353, 497);
+    TextMemo1 = Place(new QPlainTextEdit(this), "TextMemo1", 16, 16, 353, 497);
     TextMemo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     connect(TextMemo1, &QPlainTextEdit::textChanged, this, &StoryTextPage::TextMemo1Change);
 
     auto addButton = [this](const char* name, const QString& caption, int y, void (StoryTextPage::*handler)()) {
-        auto* button = new QPushButton(caption, this);
-        button->setObjectName(QLatin1String(name));
-        button->setGeometry(384, y, 75, 25);
+        auto* button = Place(new QPushButton(caption, this), name, 384, y, 75, 25);
         connect(button, &QPushButton::clicked, this, handler);
     };
     addButton("TextBtn1", QStringLiteral("Unwrap"), 16, &StoryTextPage::TextBtn1Click);
     addButton("TextBtn2", QStringLiteral("Wrap"), 48, &StoryTextPage::TextBtn2Click);
+    FitCaptions(this);
 }
 
 void StoryTextPage::ShowStoryText(std::string_view text) {

@@ -15,6 +15,7 @@
 #include "widgets/Controls.h"
 #include "widgets/DrawPicture.h"
 #include "widgets/ImageControl.h"
+#include "widgets/ListClick.h"
 
 namespace corvane {
 
@@ -28,8 +29,7 @@ WallsPage::WallsPage(PageHost& host, QWidget* parent) : Page(host, QStringLitera
         },
         WallList1));
     // Clicking the selected item again and moving by keyboard run the handler too.
-    connect(WallList1, &QListWidget::currentRowChanged, this, &WallsPage::WallList1Click);
-    connect(WallList1, &QListWidget::clicked, this, &WallsPage::WallList1Click);
+    ConnectListClick(WallList1, [this] { WallList1Click(); });
 
     auto button = [this](const char* name, const char* caption, int x, int y, void (WallsPage::*handler)()) {
         auto* b = Place(new QPushButton(QString::fromLatin1(caption), this), name, x, y, 75, 25);
@@ -56,7 +56,7 @@ WallsPage::WallsPage(PageHost& host, QWidget* parent) : Page(host, QStringLitera
     connect(WallCheck1, &QCheckBox::clicked, this, &WallsPage::WallCheck1Click);
     WallImage2 = Place(new ImageControl(this), "WallImage2", 560, 96, 209, 209);
 
-    for (QAbstractButton* b : findChildren<QAbstractButton*>()) FitCaption(b);
+    FitCaptions(this);
 
     QWidget* order[] = {WallList1, add, del, up, down, edit1, edit2, WallCheck1, WallCheck2, WallCheck3};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);

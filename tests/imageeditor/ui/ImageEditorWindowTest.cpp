@@ -45,13 +45,10 @@ void Click(QWidget* w, Qt::MouseButton b, QPoint at) {
 // An Image Editor opened on `slot` the way showing it opens it.
 struct EditorWindow {
     test::ScriptedDialogs dialogs;
-    TForm2 form;
+    TForm2 form{dialogs};
     PictureSlot slot;
 
-    EditorWindow() {
-        std::memset(slot, 0xA5, sizeof slot);
-        form.setDialogs(&dialogs);
-    }
+    EditorWindow() { std::memset(slot, 0xA5, sizeof slot); }
     void Open(int transposed) {
         form.targetPicture = &slot;
         form.transposed = transposed;
@@ -78,7 +75,8 @@ void MakeWallPicture(PictureSlot& slot) {
 }  // namespace
 
 TEST(ImageEditorWindow, ControlsAtTheirPlaces) {
-    TForm2 form;
+    test::ScriptedDialogs dialogs;
+    TForm2 form(dialogs);
     EXPECT_EQ(form.windowTitle(), "Image Editor");
     EXPECT_EQ(form.size(), QSize(792, 566));
     corvane::test::ExpectControlsAt(form, {{"Grid", {8, 8, 545, 545}},

@@ -78,6 +78,7 @@ protected:
         auto* list = find<QListWidget>("MapList3");
         list->doItemsLayout();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        QCoreApplication::processEvents();  // the list's click handler runs from the event loop
     }
     QStringList choiceTexts() {
         QStringList texts;

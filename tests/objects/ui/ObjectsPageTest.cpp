@@ -54,6 +54,7 @@ protected:
         QListWidget* l = list(name);
         const QRect rect = l->visualItemRect(l->item(row));
         QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, rect.center());
+        QCoreApplication::processEvents();  // the list's click handler runs from the event loop
     }
     // Opens the cell editor of a grid cell and returns it.
     QLineEdit* editCell(QTableWidget* g, int row, int column) {
@@ -148,6 +149,7 @@ TEST_F(ObjectsPageTest, AddSelectAndDeleteObjects) {
     // Keyboard moves select too.
     objects->setFocus();
     QTest::keyClick(objects, Qt::Key_Down);
+    QCoreApplication::processEvents();
     EXPECT_EQ(m().selectedObject, 2);
 
     auto& dialogs = host_.scripted();

@@ -48,6 +48,7 @@ struct Walls {
     QListWidget* List() { return Find<QListWidget>("WallList1"); }
     void Select(int row) {
         List()->setCurrentRow(row);
+        QCoreApplication::processEvents();  // the list's click handler runs from the event loop
         ASSERT_EQ(m.selectedWall, row);
     }
     const QImage& Face() { return Find<ImageControl>("WallImage1")->bitmap(); }
@@ -97,6 +98,7 @@ TEST(WallsPage, AddSelectDeleteAndTheListFollowTheLibrary) {
     w.m.selectedWall = 7;
     const QRect item = w.List()->visualItemRect(w.List()->item(1));
     QTest::mouseClick(w.List()->viewport(), Qt::LeftButton, {}, item.center());
+    QCoreApplication::processEvents();
     EXPECT_EQ(w.m.selectedWall, 1);
 
     // Delete asks first; only Yes deletes. Edges naming later walls follow them.
