@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "cli/EpisodeJson.h"
+#include "cli/ViewCommand.h"
 
 #include <nlohmann/json.hpp>
 #include "model/AtomicFile.h"
@@ -30,6 +31,8 @@ constexpr const char* kUsage =
     "  dump FILE.ep                print the whole document as JSON\n"
     "  build FILE.json -o FILE.ep  write the document that a JSON file describes\n"
     "  info FILE.ep                print a summary of the episodes and their contents\n"
+    "  view FILE.ep --episode N --level M [--at X,Y,DEGREES] [--size WxH] -o VIEW.png\n"
+    "                              write the first-person view of a level as a PNG\n"
     "\n"
     "'corvane-ep COMMAND --help' describes one command.\n"
     "Exit codes: 0 success; 1 check found a damaged episode; 2 the input cannot be\n"
@@ -205,6 +208,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         out << kUsage;
         return kExitOk;
     }
+    if (name == "view") return RunView(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
     const Command* command = nullptr;
     for (const Command& c : kCommands)
         if (name == c.name) command = &c;

@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <string>
+
+#include "model/EpisodeCodec.h"
+#include "model/EpisodeFile.h"
+#include "preview/PreviewLevels.h"
+#include "support/PngReader.h"
+#include "support/TempFiles.h"
+
+using namespace corvane;
+
+namespace {
+
+constexpr std::uint32_t kBlack = 0x000000, kDark = 0x808080, kLight = 0xC0C0C0, kWhite = 0xFFFFFF;
+
+class View : public ::testing::Test {
+protected:
+    View() : dir_("corvane-view") {}
+
+    // Episode 0: level 0 a story text, level 1 a closed 3 x 3 room (cells 0..2 of
+    // a 4 x 4 map) of wall 0, black in its upper half and light grey in its lower
+    // half; dark grey ceiling, white floor; the hero in the middle looking east.
+    std::string WriteRoom() {
+        ModelPtr model = AllocateModel();
+        EditorModel& m = *model;
+        test::SelectEmptyLevel(m, 4, 4, 1, 2);
+        m.levels[0].kind = 1;
+        LevelRecord& room = m.levels[1];
+        test::LeftWalls(room, 0, 0, 2, 0);
+        test::LeftWalls(room, 3, 0, 2, 0);
+        test::TopWalls(room, 0, 0, 2, 0);
+        test::TopWalls(room, 3, 0, 2, 0);
+        room.ceilingColor = 1;
+        room.floorColor = 3;
+        test::Place(room, 1, 1, 45);
+        test::MakePicture(m.walls[0].image, 4, 6, true, [](int, int v) { return v < 3 ? 0 : 2; });
+        EXPECT_TRUE(EncodeEpisode(m).ok);
+        const std::string path = (dir_ / "room.ep").string();
+        EXPECT_TRUE(SaveEpisodeFile(m, path).ok);
+        return path;
+    }
+
+    int Ep(const std::string& arguments) {
+        std::string command = "'";
+        command += CORVANE_EP_PATH;
+        command += "' ";
+        command += arguments;
+        command += " >'";
+        command += (dir_ / "out").string();
+        command += "' 2>'";
+        command += (dir_ / "err").string();
+        command += "'";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    // "view 'FILE' ARGUMENTS -o 'view.png'"
+    std::string ViewOf(const std::string& file, std::string_view arguments) const {
+        std::string command = "view '";
+        command += file;
+        command += "' ";
+        command += arguments;
+        command += " -o '";
+        command += Png();
+        command += "'";
+        return command;
+    }
+
+    std::string Err() const { return test::ReadFile(dir_ / "err"); }
+    std::string Png() const { return (dir_ / "view.png").string(); }
+
+    test::TempDir dir_;
+};
+
+// Colours of the centre column of a 64 x 48 view of the room from its middle
+// cell, 1.5 cells from the east wall: the wall covers rows 6..41.
+void ExpectRoomColumn(const test::PngImage& image, int x) {
+    for (int y = 0; y < 48; ++y) {
+        const std::uint32_t expected = y < 6 ? kDark : y < 24 ? kBlack : y < 42 ? kLight : kWhite;
+        ASSERT_EQ(image.at(x, y), expected) << "row " << y;
+    }
+}
+
+TEST_F(View, AClosedRoomShowsTheWallPictureBetweenCeilingAndFloor) {
+    const std::string file = WriteRoom();
+    ASSERT_EQ(Ep(ViewOf(file, "--episode 0 --level 1 --size 64x48")), 0) << Err();
+    const test::PngImage image = test::ReadPng(test::ReadFile(Png()));
+    ASSERT_EQ(image.error, "");
+    ASSERT_EQ(image.width, 64);
+    ASSERT_EQ(image.height, 48);
+    ExpectRoomColumn(image, 31);
+    ExpectRoomColumn(image, 32);
+    // The whole first row is ceiling, the whole last row floor.
+    for (int x = 0; x < 64; ++x) {
+        EXPECT_EQ(image.at(x, 0), kDark);
+        EXPECT_EQ(image.at(x, 47), kWhite);
+    }
+
+    // The same from --at: the middle cell, looking west at the west wall.
+    ASSERT_EQ(Ep(ViewOf(file, "--episode 0 --level 1 --at 1,1,270 --size 64x48")), 0);
+    ExpectRoomColumn(test::ReadPng(test::ReadFile(Png())), 32);
+
+    // Standing in the west cell, the east wall is 2.5 cells away: shorter.
+    ASSERT_EQ(Ep(ViewOf(file, "--episode 0 --level 1 --at 0,1,90 --size 64x48")), 0);
+    const test::PngImage far = test::ReadPng(test::ReadFile(Png()));
+    EXPECT_EQ(far.at(32, 8), kDark);
+    EXPECT_EQ(far.at(32, 20), kBlack);
+    EXPECT_EQ(far.at(32, 30), kLight);
+    EXPECT_EQ(far.at(32, 38), kWhite);
+}
+
+TEST_F(View, DefaultSizeIs320By200) {
+    const std::string file = WriteRoom();
+    ASSERT_EQ(Ep(ViewOf(file, "--episode 0 --level 1")), 0) << Err();
+    const test::PngImage image = test::ReadPng(test::ReadFile(Png()));
+    EXPECT_EQ(image.width, 320);
+    EXPECT_EQ(image.height, 200);
+}
+
+TEST_F(View, WrongRequestsFailWithAReasonAndWriteNothing) {
+    const std::string file = WriteRoom();
+    struct Case {
+        const char* file;       // nullptr: the room's file
+        const char* arguments;  // after the file
+        const char* output;     // nullptr: view.png in the test's folder
+        const char* says;
+    };
+    const Case cases[] = {
+        {nullptr, "--episode 1 --level 1", nullptr, "no episode 1"},
+        {nullptr, "--episode 0 --level 2", nullptr, "no level 2"},
+        {nullptr, "--episode 0 --level 0", nullptr, "story text"},
+        {nullptr, "--level 1", nullptr, "--episode"},
+        {nullptr, "--episode 0 --level 1", "", "output file is missing"},
+        {nullptr, "--episode 0 --level 1 --size 0x10", nullptr, "--size"},
+        {nullptr, "--episode 0 --level 1 --size 64", nullptr, "--size"},
+        {nullptr, "--episode 0 --level 1 --at 1,2", nullptr, "--at"},
+        {nullptr, "--episode 0 --level 1 --at 1,x,3", nullptr, "--at"},
+        {nullptr, "--episode -1 --level 1", nullptr, "--episode"},
+        {nullptr, "--episode 0 --level 1 --fov 90", nullptr, "unknown option"},
+        {"none.ep", "--episode 0 --level 1", nullptr, "none.ep"},
+        {nullptr, "--episode 0 --level 1", "no/v.png", "v.png"},
+    };
+    for (const Case& c : cases) {
+        std::string command = "view '";
+        command += c.file != nullptr ? (dir_ / c.file).string() : file;
+        command += "' ";
+        command += c.arguments;
+        if (c.output == nullptr) {
+            command += " -o '";
+            command += Png();
+            command += "'";
+        } else if (*c.output != 0) {
+            command += " -o '";
+            command += (dir_ / c.output).string();
+            command += "'";
+        }
+        SCOPED_TRACE(command);
+        EXPECT_EQ(Ep(command), 2);
+        EXPECT_NE(Err().find(c.says), std::string::npos) << Err();
+        EXPECT_FALSE(std::filesystem::exists(Png()));
+    }
+    EXPECT_EQ(Ep("view --help"), 0);
+    EXPECT_NE(test::ReadFile(dir_ / "out").find("--at X,Y,DEGREES"), std::string::npos);
+}
+
+}  // namespace
