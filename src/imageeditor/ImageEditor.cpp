@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "model/LineWalk.h"
 #include "model/Picture.h"
 #include "imageeditor/PictureText.h"
 
@@ -112,6 +113,17 @@ bool PaintCell(ImageEditorState& state, int column, int row, bool fill) {
         state.pixels[column][row] = color;
     }
     if (changed) state.strokeChanged = 1;
+    return changed;
+}
+
+bool PaintLine(ImageEditorState& state, int fromColumn, int fromRow, int toColumn, int toRow, bool fill) {
+    if (state.paintButton == kNoButton) return false;
+    bool changed = false;
+    bool first = true;
+    WalkLine(fromColumn, fromRow, toColumn, toRow, [&](int column, int row) {
+        if (!first) changed |= PaintCell(state, column, row, fill);
+        first = false;
+    });
     return changed;
 }
 
@@ -234,9 +246,9 @@ bool ExportEditorPicture(const ImageEditorState& state, std::string& text) {
     return true;
 }
 
-bool ImportEditorPicture(ImageEditorState& state, std::string_view text) {
+bool ImportEditorPicture(ImageEditorState& state, std::string_view text, std::string* reason) {
     PictureSlot buffer;
-    if (!ReadPictureText(text, buffer)) return false;
+    if (!ReadPictureText(text, buffer, reason)) return false;
     LoadEditorPicture(state, &buffer, 0);
     return true;
 }

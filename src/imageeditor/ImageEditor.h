@@ -78,6 +78,13 @@ bool EndPaint(ImageEditorState& state, int buttonCode);
 // without a held button do nothing. Returns true when a pixel changed.
 bool PaintCell(ImageEditorState& state, int column, int row, bool fill);
 
+// A move of the pointer from cell (fromColumn, fromRow) to (toColumn, toRow)
+// while a button is held: paints (or with `fill` floods from) every cell of the
+// straight line between them, the first cell excluded (the press or the move
+// before painted it). Cells may lie outside the picture; those are skipped.
+// Returns true when a pixel changed.
+bool PaintLine(ImageEditorState& state, int fromColumn, int fromRow, int toColumn, int toRow, bool fill);
+
 // Floods the 4-connected area of cells equal to (column, row) with `color`.
 bool FloodFill(ImageEditorState& state, int column, int row, int color);
 
@@ -110,7 +117,8 @@ inline std::uint32_t EditorPixelColor(const ImageEditorState& state, int x, int 
 // picture does not fit a slot.
 bool ExportEditorPicture(const ImageEditorState& state, std::string& text);
 // Reads a picture text and loads it as displayed. False, with nothing changed,
-// when the text holds fewer numbers than its header announces.
-bool ImportEditorPicture(ImageEditorState& state, std::string_view text);
+// when the text holds fewer numbers than its header announces; `reason` then
+// says what is wrong with the text (ReadPictureText).
+bool ImportEditorPicture(ImageEditorState& state, std::string_view text, std::string* reason = nullptr);
 
 }  // namespace corvane

@@ -54,10 +54,43 @@ int ParsePictureText(std::string_view text, std::span<std::uint8_t> out) {
     return count;
 }
 
-bool ReadPictureText(std::string_view text, PictureSlot& picture) {
+namespace {
+
+bool OnlyBlanks(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
+}
+
+// "a 40 x 64 picture (2 bits per pixel, with a mask) of 1282 bytes"
+std::string Announced(const PictureSlot& picture) {
+    const PictureHeader h = ReadPictureHeader(picture);
+    return "a " + std::to_string(h.width) + " x " + std::to_string(h.height) + " picture (" +
+                       std::to_string(h.depth) + (h.depth == 1 ? " bit" : " bits") + " per pixel" +
+                       (h.masked ? ", with a mask" : "") + ") of " + std::to_string(PictureLength(picture)) +
+                       " bytes";
+}
+
+}  // namespace
+
+bool ReadPictureText(std::string_view text, PictureSlot& picture, std::string* reason) {
     std::memset(picture, 0, sizeof picture);
     const int count = ParsePictureText(text, picture);
-    return count >= 2 && count >= PictureLength(picture);
+    const int length = PictureLength(picture);
+    if (count >= 2 && count >= length) return true;
+    if (reason == nullptr) return false;
+    if (OnlyBlanks(text)) {
+        *reason = "There is no text to read a picture from.";
+    } else if (count == 0) {
+        *reason = "The text holds no numbers. A picture is written as its byte values, for example \"3, 1, 0\".";
+    } else if (count == 1) {
+        *reason = "The text holds only one number; a picture starts with the two numbers of its size.";
+    } else if (length > kPictureCapacity) {
+        *reason = "The first two numbers announce " + Announced(picture) + ", more than the " +
+                  std::to_string(kPictureCapacity) + " bytes a picture may take.";
+    } else {
+        *reason = "The first two numbers announce " + Announced(picture) + ", but the text holds only " +
+                  std::to_string(count) + " numbers.";
+    }
+    return false;
 }
 
 void WritePictureText(const PictureSlot& picture, std::string& text) {

@@ -254,6 +254,26 @@ TEST(ImageEditorPaint, ButtonRuleAndCellsOutsideThePicture) {
     EXPECT_EQ(e.Get(), (Rows{"122", "000"}));
 }
 
+TEST(ImageEditorPaint, LinePaintsEveryCellBetweenTwoPointerCells) {
+    Editor e;
+    e.Set({"33333", "33333", "33333"});
+    EXPECT_FALSE(PaintLine(e.s, 0, 0, 4, 2, false)) << "no button held";
+    BeginPaint(e.s, kLeftButton);
+    PaintCell(e.s, 0, 0, false);
+    EXPECT_TRUE(PaintLine(e.s, 0, 0, 4, 2, false));
+    EXPECT_EQ(e.Get(), (Rows{"03333", "30033", "33300"}));
+    // From outside the picture in: the cells inside are painted, those outside skipped.
+    e.s.leftColorIndex = 1;
+    EXPECT_TRUE(PaintLine(e.s, -3, 1, 7, 1, false));
+    EXPECT_EQ(e.Get(), (Rows{"03333", "11111", "33300"}));
+    EXPECT_FALSE(PaintLine(e.s, 2, 1, 2, 1, false)) << "no move: the first cell is already painted";
+    // With "Fill" every cell of the line floods its area: here the black cell
+    // and the white run of the top row, not the white cells below.
+    e.s.leftColorIndex = 2;
+    EXPECT_TRUE(PaintLine(e.s, -1, 0, 4, 0, true));
+    EXPECT_EQ(e.Get(), (Rows{"22222", "11111", "33300"}));
+}
+
 TEST(ImageEditorPaint, PalettePickByBox) {
     Editor e;
     e.Set({"0"}, 1);  // five entries: boxes at x 0..99

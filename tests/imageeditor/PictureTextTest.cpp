@@ -55,6 +55,35 @@ TEST(PictureText, ReadNeedsTheWholeAnnouncedLength) {
     EXPECT_EQ(slot[3], 99) << "numbers beyond the picture are read but not part of it";
 }
 
+TEST(PictureText, ReadSaysWhatIsWrongWithTheText) {
+    struct Case {
+        const char* text;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"", "There is no text to read a picture from."},
+        {" \n\t", "There is no text to read a picture from."},
+        {"hello, world", "The text holds no numbers. A picture is written as its byte values, for example \"3, 1, 0\"."},
+        {"7", "The text holds only one number; a picture starts with the two numbers of its size."},
+        {"3, 1", "The first two numbers announce a 1 x 1 picture (2 bits per pixel) of 3 bytes, but the text holds "
+                 "only 2 numbers."},
+        {"80, 192, 1, 2, 3", "The first two numbers announce a 40 x 64 picture (1 bit per pixel, with a mask) of 642 "
+                             "bytes, but the text holds only 5 numbers."},
+        {"255, 255, 1, 2, 3", "The first two numbers announce a 127 x 127 picture (2 bits per pixel, with a mask) of "
+                              "6051 bytes, more than the 3314 bytes a picture may take."},
+    };
+    for (const Case& c : cases) {
+        PictureSlot slot;
+        std::string reason = "untouched";
+        EXPECT_FALSE(ReadPictureText(c.text, slot, &reason)) << c.text;
+        EXPECT_EQ(reason, c.reason) << '"' << c.text << '"';
+    }
+    PictureSlot slot;
+    std::string reason = "untouched";
+    EXPECT_TRUE(ReadPictureText("3, 1, 0", slot, &reason));
+    EXPECT_EQ(reason, "untouched") << "a picture that reads has no reason";
+}
+
 TEST(PictureText, WritesDecimalWithCommaBlank) {
     PictureSlot slot{};
     SetDefaultWallPicture(slot);

@@ -9,10 +9,10 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <algorithm>
-#include <cstdlib>
 
 #include "widgets/DialogService.h"
 #include "map/PlacedObjects.h"
+#include "model/LineWalk.h"
 #include "widgets/GridView.h"
 #include "widgets/MapList3DrawItem.h"
 #include "widgets/OwnerDrawList.h"
@@ -304,16 +304,13 @@ void MapPage::MapGridMouseMove(QPoint point) {
     if (model().mapMouseButton < 0) return;
     // Every cell on the way from the last point is drawn, however far the
     // pointer moved between two events.
-    const QPoint delta = point - strokePoint_;
-    const int steps = std::max(std::abs(delta.x()), std::abs(delta.y()));
     QPoint lastCell = MapGrid->hitTest(strokePoint_);
-    for (int i = 1; i <= steps; ++i) {
-        const QPoint sample = strokePoint_ + QPoint(delta.x() * i / steps, delta.y() * i / steps);
-        const QPoint cell = MapGrid->hitTest(sample);
-        if (cell == lastCell) continue;
+    WalkLine(strokePoint_.x(), strokePoint_.y(), point.x(), point.y(), [&](int x, int y) {
+        const QPoint cell = MapGrid->hitTest(QPoint(x, y));
+        if (cell == lastCell) return;
         lastCell = cell;
-        ApplyMapTool(sample);
-    }
+        ApplyMapTool(QPoint(x, y));
+    });
     strokePoint_ = point;
 }
 
