@@ -34,6 +34,8 @@ public:
     bool Redo(ImageEditorState& state);
 
     int snapshotCount() const { return count_; }
+    // The ring bytes one snapshot of `state` takes.
+    static std::size_t SnapshotSize(const ImageEditorState& state);
 
 private:
     struct Entry {
@@ -42,7 +44,6 @@ private:
     };
     static constexpr std::size_t kHeaderBytes = 4;
 
-    static std::size_t SnapshotSize(const ImageEditorState& state);
     Entry& At(int logical) { return entries_[(first_ + logical) % capacity_]; }
     const Entry& At(int logical) const { return entries_[(first_ + logical) % capacity_]; }
     std::uint8_t ByteAt(std::size_t offset) const { return ring_[offset % ringBytes_]; }

@@ -70,6 +70,16 @@ TEST_F(FileCommands, NewAndOpenReplaceTheDocument) {
     saveTwoEpisodes();
     const QString figure = text("EpLbl2");
 
+    // Open cancelled: the document stays as it was, selection and name included.
+    click("EpBtn5");
+    EXPECT_EQ(dialogs.count("open"), 1);
+    EXPECT_EQ(items("EpList1"), "First,Second");
+    EXPECT_EQ(selectedRow("EpList1"), 1);
+    EXPECT_EQ(items("EpList2"), "Untitled,Untitled");
+    EXPECT_EQ(visibleTabs(), "Episodes,Walls,Objects");
+    EXPECT_EQ(text("EpLbl1"), path("doc.ep"));
+    EXPECT_EQ(text("EpLbl2"), figure);
+
     click("EpBtn4");  // answered No
     EXPECT_EQ(dialogs.last("confirm")->caption, "New file");
     EXPECT_EQ(dialogs.last("confirm")->text, "Are you sure?");
@@ -82,10 +92,6 @@ TEST_F(FileCommands, NewAndOpenReplaceTheDocument) {
     EXPECT_EQ(text("EpLbl1"), "");
     EXPECT_EQ(text("EpLbl2"), "4");
     EXPECT_EQ(visibleTabs(), "Episodes");
-
-    click("EpBtn5");  // cancelled
-    EXPECT_EQ(dialogs.count("open"), 1);
-    EXPECT_EQ(items("EpList1"), "");
 
     dialogs.openAnswers = {path("doc.ep")};
     click("EpBtn5");

@@ -66,8 +66,10 @@ TEST(EditorHistory, UndoAndRedoEveryKindOfChange) {
 }
 
 TEST(EditorHistory, AFullRingDropsTheOldestSteps) {
-    auto s = Opened(100);  // 10004 bytes per snapshot: the ring below holds 3
-    EditorHistory history(3 * 10004 + 10, 100);
+    auto s = Opened(100);  // the ring below holds 3 snapshots of it
+    const std::size_t snapshot = EditorHistory::SnapshotSize(*s);
+    EXPECT_GE(snapshot, 100u * 100u);
+    EditorHistory history(3 * snapshot + snapshot / 2, 100);
     history.Reset(*s);
     for (int i = 1; i <= 5; ++i) {
         s->pixels[0][0] = i % 4;

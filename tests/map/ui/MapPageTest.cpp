@@ -181,9 +181,15 @@ TEST_F(MapPageTest, SelectModeShowsTheBlockAndRoomAndClearUseIt) {
     grid->setSelection(QRect(QPoint(2, 1), QPoint(4, 3)));
     const QPoint inside = grid->toViewport(grid->cellRect(3, 2).center());
     EXPECT_EQ(renderGrid().pixel(inside), 0xFFFFFFFFu);   // not shown outside "Select:"
+    // Outside "Select:" "Room" builds nothing and "Clear" keeps the edges inside the block.
+    cell(3, 2).leftWall = 7;
+    cell(3, 2).topWall = 7;
     find<QPushButton>("MapBtn1")->click();
-    find<QPushButton>("MapBtn2")->click();
     EXPECT_EQ(cell(2, 1).topWall, kNoWall);
+    EXPECT_EQ(cell(5, 3).leftWall, kNoWall);
+    find<QPushButton>("MapBtn2")->click();
+    EXPECT_EQ(cell(3, 2).leftWall, 7);
+    EXPECT_EQ(cell(3, 2).topWall, 7);
 
     find<QRadioButton>("MapRad4")->click();
     EXPECT_EQ(renderGrid().pixel(inside), 0xFF000080u);
@@ -195,6 +201,8 @@ TEST_F(MapPageTest, SelectModeShowsTheBlockAndRoomAndClearUseIt) {
     find<QPushButton>("MapBtn2")->click();   // "Clear"
     EXPECT_EQ(cell(2, 1).topWall, kNoWall);
     EXPECT_EQ(cell(2, 2).leftWall, kNoWall);
+    EXPECT_EQ(cell(3, 2).leftWall, kNoWall);
+    EXPECT_EQ(cell(3, 2).topWall, kNoWall);
     EXPECT_EQ(cell(4, 4).topWall, 5);
 
     // Leaving the page keeps the mode and the selection.
@@ -230,6 +238,32 @@ TEST_F(MapPageTest, TypingASizeTakesEffectOnceAndKeepsTheMap) {
     find<QSpinBox>("MapEd1")->setValue(6);
     EXPECT_EQ(grid->cellSize(), 6);
     EXPECT_EQ(model().levels[0].width, 12);
+}
+
+TEST_F(MapPageTest, ATypedSizeAppliesWhenTheFieldLosesFocus) {
+    page.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page));
+    auto* width = find<QSpinBox>("MapEd2");
+    auto* height = find<QSpinBox>("MapEd3");
+
+    // Focus moved by a click elsewhere (here: given to the height field).
+    width->setFocus();
+    width->selectAll();
+    QTest::keyClicks(width, QStringLiteral("12"));
+    EXPECT_EQ(model().levels[0].width, 10);
+    height->setFocus();
+    EXPECT_FALSE(width->hasFocus());
+    EXPECT_EQ(model().levels[0].width, 12);
+    EXPECT_EQ(grid->columnCount(), 12);
+
+    // Focus moved on by Tab.
+    height->selectAll();
+    QTest::keyClicks(height, QStringLiteral("5"));
+    EXPECT_EQ(model().levels[0].height, 8);
+    QTest::keyClick(height, Qt::Key_Tab);
+    EXPECT_FALSE(height->hasFocus());
+    EXPECT_EQ(model().levels[0].height, 5);
+    EXPECT_EQ(grid->rowCount(), 5);
 }
 
 TEST_F(MapPageTest, GreyListsStoreTheirChoice) {

@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
+#include <memory>
 #include <vector>
 
 #include "model/MapCells.h"
@@ -22,6 +23,8 @@
 #include "model/EpisodeCodec.h"
 #include "model/EpisodeFile.h"
 #include "model/Picture.h"
+#include "model/Thumbnails.h"
+#include "support/PaintRecorder.h"
 #include "support/TempFiles.h"
 #include "support/TestHost.h"
 #include "support/FindWidget.h"
@@ -279,6 +282,15 @@ protected:
         MapList3DrawItem(painter, model(), index, image.rect(), selected, focus, scratch, text);
         return image;
     }
+    // The texts and images entry `index` paints.
+    std::unique_ptr<test::PaintRecorder> Record(int index) {
+        auto recorder = std::make_unique<test::PaintRecorder>(QSize(185, 34));
+        QPainter painter(recorder.get());
+        QImage scratch(kListThumbnailWidth, kListThumbnailHeight, QImage::Format_RGB32);
+        QString text;
+        MapList3DrawItem(painter, model(), index, QRect(0, 0, 185, 34), false, true, scratch, text);
+        return recorder;
+    }
     // Pixels of `image` in the rectangle that differ from `color`.
     static int Differ(const QImage& image, QRect area, std::uint32_t color) {
         int n = 0;
@@ -326,6 +338,35 @@ TEST_F(PlacedEntryTest, ColoursTextsAndThumbnails) {
     EXPECT_NE(Paint(4, true, false).pixel(0, 0), Opaque(0xBBBBBB));
     EXPECT_EQ(Paint(4, true, true).pixel(0, 0), Opaque(0xBBBBBB));
     EXPECT_EQ(Paint(5).pixel(1, 1), Opaque(0x000000)) << "no entry: nothing drawn";
+}
+
+TEST_F(PlacedEntryTest, TextsSayTheCellAsXThenY) {
+    level().placedCount = 4;
+    level().placed[0] = {3, 4, 45};
+    level().placed[1] = {5, 2, 0};
+    level().placed[2] = {12, 200, 7};
+    level().placed[3] = {0, 9, 255};
+
+    const auto hero = Record(0);
+    EXPECT_EQ(hero->textsIn(QRect(0, 0, 185, 34)), "Hero: (3, 4)");
+    ASSERT_EQ(hero->texts.size(), 1u);
+    EXPECT_EQ(hero->texts[0].at.x(), kHeroTextX);
+    EXPECT_EQ(hero->images.size(), 0u);
+
+    struct Case {
+        int index;
+        const char* type;
+        const char* cell;
+        int thumbnails;
+    };
+    for (const Case& c : {Case{1, "0", "(5, 2)", 1}, Case{2, "7", "(12, 200)", 0}, Case{3, "255", "(0, 9)", 0}}) {
+        SCOPED_TRACE(c.index);
+        const auto entry = Record(c.index);
+        EXPECT_EQ(entry->textsIn(QRect(kPlacedTypeTextX, 0, kPlacedCellTextX - kPlacedTypeTextX, 34)), c.type);
+        EXPECT_EQ(entry->textsIn(QRect(kPlacedCellTextX, 0, 185 - kPlacedCellTextX, 34)), c.cell);
+        EXPECT_EQ(entry->textsIn(QRect(0, 0, kPlacedTypeTextX, 34)), "");
+        EXPECT_EQ(entry->imagesIn(QRect(0, 0, kPlacedTypeTextX, 34)), c.thumbnails);
+    }
 }
 
 TEST_F(PlacedObjectsPageTest, Screenshot) {
