@@ -5,27 +5,12 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QTimer>
-#include <functional>
 
 #include "app/QtDialogService.h"
+#include "support/ModalWindow.h"
 
 using namespace corvane;
-
-namespace {
-
-// Runs `inspect` on the modal window that the next call opens; `inspect`
-// closes it.
-template <class Window>
-void WhenShown(std::function<void(Window*)> inspect) {
-    QTimer::singleShot(0, [inspect] {
-        auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
-        ASSERT_NE(window, nullptr);
-        inspect(window);
-    });
-}
-
-}  // namespace
+using test::WhenModalShown;
 
 TEST(QtDialogService, FileDialogsHaveTheirTitlesAndFiltersAndAddNoExtension) {
     QWidget parent;
@@ -33,7 +18,7 @@ TEST(QtDialogService, FileDialogsHaveTheirTitlesAndFiltersAndAddNoExtension) {
     QString title, suffix;
     QStringList filters;
     bool confirmsOverwrite = false;
-    WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+    WhenModalShown<QFileDialog>([&](QFileDialog* dialog) {
         title = dialog->windowTitle();
         filters = dialog->nameFilters();
         suffix = dialog->defaultSuffix();
@@ -45,7 +30,7 @@ TEST(QtDialogService, FileDialogsHaveTheirTitlesAndFiltersAndAddNoExtension) {
     EXPECT_EQ(filters, QStringList({"Episodes (*.ep)", "All files (*)"}));
     EXPECT_EQ(suffix, "");
 
-    WhenShown<QFileDialog>([&](QFileDialog* dialog) {
+    WhenModalShown<QFileDialog>([&](QFileDialog* dialog) {
         title = dialog->windowTitle();
         filters = dialog->nameFilters();
         suffix = dialog->defaultSuffix();
@@ -64,7 +49,7 @@ TEST(QtDialogService, ConfirmIsAYesNoBoxWithoutIconAndOnlyYesCounts) {
     QWidget parent;
     QtDialogService dialogs(&parent);
     for (const auto button : {QMessageBox::Yes, QMessageBox::No}) {
-        WhenShown<QMessageBox>([button](QMessageBox* box) {
+        WhenModalShown<QMessageBox>([button](QMessageBox* box) {
             EXPECT_EQ(box->windowTitle(), "Delete level");
             EXPECT_EQ(box->text(), "Are you sure?");
             EXPECT_EQ(box->icon(), QMessageBox::NoIcon);
@@ -78,14 +63,14 @@ TEST(QtDialogService, ConfirmIsAYesNoBoxWithoutIconAndOnlyYesCounts) {
 TEST(QtDialogService, InputBoxCancelReturnsThePreset) {
     QWidget parent;
     QtDialogService dialogs(&parent);
-    WhenShown<QInputDialog>([](QInputDialog* box) {
+    WhenModalShown<QInputDialog>([](QInputDialog* box) {
         EXPECT_EQ(box->windowTitle(), "Rename episode");
         EXPECT_EQ(box->textValue(), "Old name");
         box->setTextValue("New name");
         box->reject();
     });
     EXPECT_EQ(dialogs.inputText("Rename episode", "", "Old name"), "Old name");
-    WhenShown<QInputDialog>([](QInputDialog* box) {
+    WhenModalShown<QInputDialog>([](QInputDialog* box) {
         box->setTextValue("New name");
         box->accept();
     });

@@ -9,7 +9,6 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
-#include <QTimer>
 #include <QWheelEvent>
 #include <cstring>
 
@@ -19,6 +18,7 @@
 #include "imageeditor/ui/TForm2.h"
 #include "support/ScriptedDialogs.h"
 #include "support/FindWidget.h"
+#include "support/ModalWindow.h"
 
 using namespace corvane;
 
@@ -317,8 +317,7 @@ TEST(ImageEditorWindow, ShowModalReturnsWhetherOkWasPressed) {
     w.form.targetPicture = &w.slot;
     w.form.transposed = 1;
     for (bool ok : {false, true}) {
-        QTimer::singleShot(0, [&w, ok] {
-            auto* modal = qobject_cast<TForm2*>(QApplication::activeModalWidget());
+        test::WhenModalShown<TForm2>([&w, ok](TForm2* modal) {
             ASSERT_EQ(modal, &w.form);
             EXPECT_EQ(modal->state().width, 1) << "showing loaded the slot";
             modal->findChild<QSpinBox*>("Ed2")->setValue(2);

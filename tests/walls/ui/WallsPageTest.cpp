@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
-#include <QTimer>
 
 #include "model/Picture.h"
 #include "widgets/ImageControl.h"
@@ -16,6 +15,7 @@
 #include "walls/ui/WallsPage.h"
 #include "support/TestHost.h"
 #include "support/FindWidget.h"
+#include "support/ModalWindow.h"
 
 using namespace corvane;
 
@@ -167,16 +167,7 @@ TEST(WallsPage, CornerImageSwitchKeepsThePicture) {
     w.m.walls[0].cornerImage[2] = 0x0F;
     QCheckBox* corner = w.Find<QCheckBox>("WallCheck1");
 
-    int opened = 0;
-    QTimer::singleShot(0, [&opened] {
-        if (auto* modal = qobject_cast<TForm2*>(QApplication::activeModalWidget())) {
-            ++opened;
-            modal->reject();
-        }
-    });
-    w.Click("WallBtn6");
-    QApplication::processEvents();
-    EXPECT_EQ(opened, 0) << "no corner picture to edit";
+    test::ExpectNoModal([&w] { w.Click("WallBtn6"); });  // no corner picture to edit
 
     corner->click();
     EXPECT_EQ(w.m.walls[0].useCornerImage, 1);
@@ -218,9 +209,7 @@ TEST(WallsPage, EditOpensTheImageEditorTransposedAndShowsTheResult) {
     w.Click("WallBtn1");
     w.Select(0);
     bool answered = false;
-    QTimer::singleShot(0, [&answered] {
-        auto* editor = qobject_cast<TForm2*>(QApplication::activeModalWidget());
-        ASSERT_NE(editor, nullptr);
+    test::WhenModalShown<TForm2>([&answered](TForm2* editor) {
         EXPECT_EQ(editor->transposed, 1);
         editor->findChild<QSpinBox*>("Ed2")->setValue(3);  // three columns: black, white, white
         editor->findChild<QPushButton*>("Button8")->click();
