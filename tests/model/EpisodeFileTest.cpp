@@ -12,6 +12,7 @@
 
 #include "model/EpisodeCodec.h"
 #include "model/EpisodeFile.h"
+#include "support/CraftedFiles.h"
 #include "support/EpisodeFixtures.h"
 #include "support/TempFiles.h"
 
@@ -24,10 +25,6 @@ namespace {
 Bytes ReadAll(const fs::path& path) {
     const std::string text = test::ReadFile(path);
     return Bytes(text.begin(), text.end());
-}
-
-void Put32(Bytes& bytes, std::size_t at, std::int32_t value) {
-    for (int i = 0; i < 4; ++i) bytes.at(at + i) = static_cast<std::uint8_t>(static_cast<std::uint32_t>(value) >> (8 * i));
 }
 
 class EpisodeFile : public ::testing::Test {
@@ -110,52 +107,17 @@ TEST_F(EpisodeFile, FilesThatAreNotEpisodeFilesAreRefusedAndTheDocumentKept) {
     ASSERT_TRUE(SaveEpisodeFile(m, Path("good.ep")).ok);
     const Bytes good = ReadAll(Path("good.ep"));
 
-    // A block that unpacks to the block of a file with one byte more or less.
-    auto withFirstSize = [&](int delta) {
-        Bytes bytes = good;
-        Put32(bytes, 8, 32 + m.episodes[0].length + delta);
-        return bytes;
-    };
-    auto changed = [&](std::size_t at, std::uint8_t value) {
-        Bytes bytes = good;
-        bytes[at] = value;
-        return bytes;
-    };
-    Bytes seventeen = good, negative = good, small = good, large = good, trailing = good;
-    Put32(seventeen, 4, 17);
-    Put32(negative, 4, -1);
-    Put32(small, 12, 31);
-    Put32(large, 12, 32 + 120008);
-    trailing.push_back(0);
-    struct Case {
-        const char* what;
-        Bytes bytes;
-        const char* reasonPart;
-    };
-    const Case cases[] = {
-        {"7 bytes", Bytes(good.begin(), good.begin() + 7), "shorter than its 8-byte header"},
-        {"byte 2 not V", changed(2, 'X'), "signature"},
-        {"byte 3 not N", changed(3, 'n'), "signature"},
-        {"17 episodes", seventeen, "announces 17 episodes"},
-        {"-1 episodes", negative, "announces -1 episodes"},
-        {"header cut", Bytes(good.begin(), good.begin() + 15), "header is cut off"},
-        {"record size 31", small, "episode 2 announces 31 bytes"},
-        {"record size above the slot", large, "episode 2 announces 120040 bytes"},
-        {"block one byte shorter than announced", withFirstSize(1), "does not hold the announced"},
-        {"block one byte longer than announced", withFirstSize(-1), "does not hold the announced"},
-        {"bytes after the block", trailing, "damaged"},
-        {"block cut short", Bytes(good.begin(), good.end() - 4), "not an episode file"},
-    };
     const std::int32_t length0 = m.episodes[0].length;
-    for (const Case& c : cases) {
-        test::WriteFile(Path("bad.ep"), c.bytes);
+    for (const test::RefusedFile& f : test::RefusedFiles()) {
+        test::WriteFile(Path("bad.ep"), f.bytes);
         m.selectedEpisode = 0;
         const FileResult result = LoadEpisodeFile(m, Path("bad.ep"));
-        EXPECT_FALSE(result.ok) << c.what;
-        EXPECT_NE(result.reason.find(c.reasonPart), std::string::npos) << c.what << ": " << result.reason;
-        EXPECT_EQ(m.episodeCount, 3) << c.what;
-        EXPECT_EQ(m.episodes[0].length, length0) << c.what;
-        EXPECT_EQ(m.selectedEpisode, 0) << c.what;
+        EXPECT_FALSE(result.ok) << f.name;
+        EXPECT_EQ(result.reason.rfind("This is not an episode file: ", 0), 0u) << f.name << ": " << result.reason;
+        EXPECT_NE(result.reason.find(f.reason), std::string::npos) << f.name << ": " << result.reason;
+        EXPECT_EQ(m.episodeCount, 3) << f.name;
+        EXPECT_EQ(m.episodes[0].length, length0) << f.name;
+        EXPECT_EQ(m.selectedEpisode, 0) << f.name;
     }
 
     const FileResult missing = LoadEpisodeFile(m, Path("missing.ep"));
@@ -173,7 +135,10 @@ TEST_F(EpisodeFile, FilesThatAreNotEpisodeFilesAreRefusedAndTheDocumentKept) {
     EXPECT_NE(huge.reason.find("far too large"), std::string::npos) << huge.reason;
 
     // Only bytes 2 and 3 of the signature are examined.
-    test::WriteFile(Path("ok.ep"), changed(0, 'X'));
+    Bytes changed = good;
+    changed[0] = 'X';
+    changed[1] = 'Y';
+    test::WriteFile(Path("ok.ep"), changed);
     EXPECT_TRUE(LoadEpisodeFile(m, Path("ok.ep")).ok);
 }
 
