@@ -5,10 +5,11 @@
 
 namespace corvane {
 
-EditorApplication::EditorApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+EditorApplication::EditorApplication(int& argc, char** argv, ErrorReport report)
+    : QApplication(argc, argv), report_(report) {}
 
 bool EditorApplication::notify(QObject* receiver, QEvent* event) {
-    return DeliverGuarded([&] { return QApplication::notify(receiver, event); }, &EditorApplication::ShowError);
+    return DeliverGuarded([&] { return QApplication::notify(receiver, event); }, report_);
 }
 
 void EditorApplication::ShowError(const QString& text) {

@@ -25,7 +25,11 @@ bool DeliverGuarded(Deliver&& deliver, Report&& report) {
 
 class EditorApplication : public QApplication {
 public:
-    EditorApplication(int& argc, char** argv);
+    using ErrorReport = void (*)(const QString& text);
+
+    // `report` receives the text of every exception that escapes an event
+    // handler; the editor shows it in its error box.
+    EditorApplication(int& argc, char** argv, ErrorReport report = &EditorApplication::ShowError);
     bool notify(QObject* receiver, QEvent* event) override;
 
     // The standard error box of the editor.
@@ -34,6 +38,9 @@ public:
     // The windows are laid out for a narrow 8-point UI font. The system's
     // font family is kept, at a size whose captions fit their controls.
     static void UseLayoutFontSize();
+
+private:
+    ErrorReport report_;
 };
 
 }  // namespace corvane

@@ -1,7 +1,13 @@
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <stdexcept>
 
 #include "app/MainWindowFixture.h"
+#include "support/GuardReports.h"
 #include "app/EditorApplication.h"
 #include "imageeditor/ui/TForm2.h"
 
@@ -245,9 +251,32 @@ TEST_F(MainWindow, MoveAndDuplicateKeepTheSelectionOnTheirEntry) {
 }
 
 TEST_F(MainWindow, ClosingAsksNothingAndWritesNothing) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("doc.ep");
     addEpisode(1);
+    dialogs.saveAnswers = {file};
+    click("EpBtn6");
+    QFile saved(file);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray before = saved.readAll();
+    saved.close();
+
+    // Opened again and changed: a level added and the episode renamed.
+    dialogs.openAnswers = {file};
+    click("EpBtn5");
+    clickRow("EpList1", 0);
+    click("EpBtn8");
+    dialogs.inputAnswers = {QStringLiteral("Changed")};
+    click("EpBtn3");
+    ASSERT_EQ(items("EpList1"), "Changed");
+    ASSERT_EQ(items("EpList2"), "Untitled,Untitled");
+    dialogs.asked.clear();
+
     EXPECT_TRUE(form.close());
     EXPECT_TRUE(dialogs.asked.empty());
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"doc.ep"});
 }
 
 TEST(EditorApplication, AnExceptionFromAHandlerIsReportedAndDeliveryGoesOn) {
@@ -259,4 +288,30 @@ TEST(EditorApplication, AnExceptionFromAHandlerIsReportedAndDeliveryGoesOn) {
     ASSERT_EQ(reported.size(), 2);
     EXPECT_EQ(reported[0], "disk on fire");
     EXPECT_FALSE(reported[1].isEmpty());
+}
+
+// The test program runs under the editor's application object: an exception
+// from a click handler and one from a timer reach its guard, and the events
+// after them are delivered as before.
+TEST(EditorApplication, AnExceptionInAHandlerReachesTheApplicationsGuardAndTheProgramGoesOn) {
+    ASSERT_NE(dynamic_cast<EditorApplication*>(QCoreApplication::instance()), nullptr);
+    test::ExpectGuardReports reports;
+    QPushButton button(QStringLiteral("Go"));
+    button.show();
+    int clicks = 0;
+    QObject::connect(&button, &QPushButton::clicked, [&clicks] {
+        if (++clicks == 1) throw std::runtime_error("disk on fire");
+    });
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(reports.texts(), QStringList{"disk on fire"});
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(reports.texts().size(), 1);
+
+    bool later = false;
+    QTimer::singleShot(0, [] { throw std::logic_error("timer failed"); });
+    QTimer::singleShot(0, [&later] { later = true; });
+    for (int i = 0; i < 100 && !later; ++i) QTest::qWait(10);
+    EXPECT_TRUE(later);
+    EXPECT_EQ(reports.texts(), (QStringList{"disk on fire", "timer failed"}));
 }

@@ -1,12 +1,15 @@
-// main() of the GUI test programs: an offscreen QApplication around GoogleTest.
+// main() of the GUI test program: the editor's application object, offscreen,
+// around GoogleTest.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <cstdlib>
+
+#include "app/EditorApplication.h"
+#include "support/GuardReports.h"
 
 int main(int argc, char** argv) {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
+    corvane::EditorApplication app(argc, argv, &corvane::test::ReportToTheRunningTest);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
