@@ -64,6 +64,13 @@ protected:
         return tabs.join(QLatin1Char(','));
     }
 
+    // Shows a page of the page control (TabSheet1 to TabSheet5).
+    void showPage(const char* sheet) {
+        ASSERT_TRUE(form.PageControl1->isTabVisible(form.PageControl1->indexOf(get(sheet)))) << sheet;
+        form.PageControl1->setCurrentWidget(get(sheet));
+        QCoreApplication::processEvents();
+    }
+
     // Adds an episode with `levels` levels through the page and leaves it selected.
     void addEpisode(int levels) {
         click("EpBtn1");

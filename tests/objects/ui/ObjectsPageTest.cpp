@@ -23,6 +23,7 @@
 #include "widgets/ImageControl.h"
 #include "support/TestHost.h"
 #include "support/FindWidget.h"
+#include "support/PaintRecorder.h"
 
 using namespace corvane;
 
@@ -323,6 +324,32 @@ TEST_F(ObjectsPageTest, FrameGridEditingAndCellSelection) {
     frames->setFocus();
     QTest::keyClick(frames, Qt::Key_2);
     EXPECT_EQ(object.frames[41], 2);
+}
+
+// A frame entry names a picture from 1 on; 0 names none: the cell shows "0"
+// and no thumbnail.
+TEST_F(ObjectsPageTest, AFrameCellShowsItsEntryAndThePictureItNames) {
+    objectWithPictures(2);
+    ObjectRecord& object = m().objects[0];
+    FillPicture(object.pictures[0].picture, 6, 6, 1);
+    FillPicture(object.pictures[1].picture, 6, 6, 2);
+    object.frames[0] = 2;  // cell (column 0, row 1)
+    object.frames[1] = 0;  // cell (column 0, row 2)
+    object.frames[6] = 1;  // cell (column 1, row 1)
+    QTableWidget* frames = grid("ObjGrid2");
+    struct Case {
+        int row, column;
+        const char* text;
+        int thumbnails;
+    };
+    for (const Case& c : {Case{1, 0, "2", 1}, Case{2, 0, "0", 0}, Case{1, 1, "1", 1}}) {
+        SCOPED_TRACE(testing::Message() << "row " << c.row << ", column " << c.column);
+        test::PaintRecorder cell(frames->viewport()->size());
+        test::PaintGridCell(*frames, c.row, c.column, cell);
+        const QRect rect = frames->visualRect(frames->model()->index(c.row, c.column));
+        EXPECT_EQ(cell.textsIn(rect), c.text);
+        EXPECT_EQ(cell.imagesIn(rect), c.thumbnails);
+    }
 }
 
 TEST_F(ObjectsPageTest, MovingObjectsThroughTheButtons) {
