@@ -34,7 +34,8 @@ constexpr const char* kUsage =
     "  view FILE.ep --episode N --level M [--at X,Y,DEGREES] [--size WxH] -o VIEW.png\n"
     "                              write the first-person view of a level as a PNG\n"
     "\n"
-    "'corvane-ep COMMAND --help' describes one command.\n"
+    "'corvane-ep COMMAND --help' describes one command; 'corvane-ep --version'\n"
+    "prints the version.\n"
     "Exit codes: 0 success; 1 check found a damaged episode; 2 the input cannot be\n"
     "read or is invalid, or the command line is wrong.\n";
 
@@ -206,6 +207,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     const std::string& name = args[0];
     if (IsHelp(name) || name == "help") {
         out << kUsage;
+        return kExitOk;
+    }
+    if (name == "--version") {
+        out << "corvane-ep " << CORVANE_VERSION << "\n";
         return kExitOk;
     }
     if (name == "view") return RunView(std::vector<std::string>(args.begin() + 1, args.end()), out, err);

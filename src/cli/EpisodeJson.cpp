@@ -124,7 +124,7 @@ std::int64_t Integer(const Json& value, const std::string& path, std::int64_t lo
     const std::string range = " is out of range " + std::to_string(low) + ".." + std::to_string(high);
     if (value.is_number_unsigned()) {
         const auto u = value.get<std::uint64_t>();
-        if (u > static_cast<std::uint64_t>(high)) Bad(path, std::to_string(u) + range);
+        if (u > static_cast<std::uint64_t>(high) || static_cast<std::int64_t>(u) < low) Bad(path, std::to_string(u) + range);
         return static_cast<std::int64_t>(u);
     }
     const auto s = value.get<std::int64_t>();
@@ -146,9 +146,8 @@ const Json& ExactArray(const Json& value, const std::string& path, std::size_t s
     return value;
 }
 
-// A JSON string as ISO-8859-1 bytes. Longer than `most`: cut when `cut`,
-// refused otherwise.
-std::string Latin1Text(const Json& value, const std::string& path, std::size_t most, bool cut) {
+// A JSON string as ISO-8859-1 bytes, at most `most` of them.
+std::string Latin1Text(const Json& value, const std::string& path, std::size_t most) {
     if (!value.is_string()) Bad(path, "expected a string, " + Found(value));
     const auto& utf8 = value.get_ref<const std::string&>();  // valid UTF-8: the parser checks it
     std::string bytes;
@@ -167,10 +166,7 @@ std::string Latin1Text(const Json& value, const std::string& path, std::size_t m
         }
         bytes.push_back(static_cast<char>(code));
     }
-    if (bytes.size() > most) {
-        if (!cut) Bad(path, std::to_string(bytes.size()) + " characters, at most " + std::to_string(most));
-        bytes.resize(most);
-    }
+    if (bytes.size() > most) Bad(path, std::to_string(bytes.size()) + " characters, at most " + std::to_string(most));
     return bytes;
 }
 
@@ -193,13 +189,38 @@ void ReadPicture(const Json& value, const std::string& path, PictureSlot& slot, 
         Bad(path, std::to_string(bytes.size()) + " bytes, but its header describes " + std::to_string(length));
 }
 
+// The map stores the empty edge positions between two walls (counted row by
+// row, both edges of a cell at one position) as one count of at most
+// kMaxSkipCount; a longer run, up to the end of the map too, cannot be stored.
+void CheckEmptyRuns(const LevelRecord& level, const std::string& edgesPath) {
+    const auto refuse = [&](int from, int to) {
+        const auto cell = [&](int position) {
+            return "(" + std::to_string(position % level.width) + ", " + std::to_string(position / level.width) + ")";
+        };
+        Bad(edgesPath, "the map has " + std::to_string(to - from) + " empty edge positions in a row from cell " +
+                           cell(from) + (to == level.width * level.height ? " to its end" : " to cell " + cell(to)) +
+                           ", at most " + std::to_string(kMaxSkipCount) +
+                           " can be stored; add a wall in that area or make the map smaller");
+    };
+    int last = 0;
+    for (int y = 0; y < level.height; ++y)
+        for (int x = 0; x < level.width; ++x) {
+            const MapCell& cell = level.cells[x][y];
+            if (cell.leftWall < 0 && cell.topWall < 0) continue;
+            const int position = y * level.width + x;
+            if (position - last > kMaxSkipCount) refuse(last, position);
+            last = position;
+        }
+    if (level.width * level.height - last > kMaxSkipCount) refuse(last, level.width * level.height);
+}
+
 void BuildLevel(const Json& json, const std::string& path, LevelRecord& level) {
-    SetName(level.name, Latin1Text(Member(json, path, "name"), Key(path, "name"), kNameLength, true));
+    SetName(level.name, Latin1Text(Member(json, path, "name"), Key(path, "name"), kNameLength));
     const Json& kind = Member(json, path, "kind");
     if (kind == "story") {
         ResetLevelMap(level);
         level.kind = 1;
-        const std::string text = Latin1Text(Member(json, path, "text"), Key(path, "text"), kMaxTextLength, false);
+        const std::string text = Latin1Text(Member(json, path, "text"), Key(path, "text"), kMaxTextLength);
         std::memcpy(level.text, text.data(), text.size());
         level.text[text.size()] = 0;
         return;
@@ -229,6 +250,8 @@ void BuildLevel(const Json& json, const std::string& path, LevelRecord& level) {
         else
             Bad(Index(at, 2), "expected \"left\" or \"top\"");
     }
+
+    CheckEmptyRuns(level, edgesPath);
 
     const std::string placedPath = Key(path, "placed");
     const Json& placed = Array(Member(json, path, "placed"), placedPath, kMaxPlaced, "placed objects");
@@ -290,7 +313,7 @@ void BuildObject(const Json& json, const std::string& path, ObjectRecord& object
 
 void BuildEpisode(const Json& json, const std::string& path, EditorModel& model, int index) {
     EpisodeSlot& slot = model.episodes[index];
-    SetName(slot.name, Latin1Text(Member(json, path, "name"), Key(path, "name"), kNameLength, true));
+    SetName(slot.name, Latin1Text(Member(json, path, "name"), Key(path, "name"), kNameLength));
     const std::int64_t length =
         Integer(Member(json, path, "length"), Key(path, "length"), 0, kEpisodeDataCapacity);
 

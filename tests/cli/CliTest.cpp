@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -14,6 +12,7 @@
 #include "model/EpisodeCodec.h"
 #include "model/EpisodeFile.h"
 #include "support/EpisodeFixtures.h"
+#include "support/RunProgram.h"
 #include "support/TempFiles.h"
 
 using namespace corvane;
@@ -26,28 +25,14 @@ using test::ReadFile;
 
 void WriteText(const fs::path& path, const std::string& text) { test::WriteFile(path, text); }
 
-struct Outcome {
-    int code = -1;
-    std::string out, err;
-};
-
 class Cli : public ::testing::Test {
 protected:
     Cli() : model_(AllocateModel()), m(*model_) { ResetModelSelections(m); }
 
     fs::path Path(const std::string& name) const { return temp_ / name; }
 
-    // Runs the real corvane-ep with its output in files.
-    Outcome Ep(const std::string& arguments) const {
-        const std::string command = std::string("'") + CORVANE_EP_PATH + "' " + arguments + " >'" +
-                                    Path("stdout").string() + "' 2>'" + Path("stderr").string() + "'";
-        const int status = std::system(command.c_str());
-        Outcome run;
-        run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.out = ReadFile(Path("stdout"));
-        run.err = ReadFile(Path("stderr"));
-        return run;
-    }
+    // Runs the real corvane-ep.
+    test::ProgramRun Ep(const std::string& arguments) const { return test::RunProgram(CORVANE_EP_PATH, arguments, dir_); }
 
     // A document of up to five random episodes, some never encoded.
     void FillRandomDocument(std::mt19937& rng) {
@@ -173,6 +158,9 @@ TEST_F(Cli, BuildNamesTheFirstBadValueAndWritesNothing) {
         {R"("params": [0,)", R"("params": [2147483648,)", object + "params[0]: 2147483648 is out of range -2147483648..2147483647"},
         {R"("params": [0,)", R"("params": [)", object + "params: expected 12 values, found 11"},
         {R"({"episodes": [)", R"({"episode": [)", "episodes: missing"},
+        {R"("width": 4)", R"("width": 0)", level + "width: 0 is out of range 1..255"},
+        {R"("name": "L")", R"("name": "123456789012345678901234567890123")", level + "name: 33 characters, at most 32"},
+        {R"("name": "E")", R"("name": "\u00e9123456789012345678901234567890123")", "episodes[0].name: 34 characters, at most 32"},
     };
     const std::string before = ReadFile(Path("ok.ep"));
     for (const Case& c : cases) {
@@ -194,6 +182,40 @@ TEST_F(Cli, BuildNamesTheFirstBadValueAndWritesNothing) {
     const std::string error = BuildFile(large.dump(), Path("ok.ep"));
     EXPECT_EQ(error.rfind("episodes[0]: The episode needs ", 0), 0u) << error;
     EXPECT_EQ(ReadFile(Path("ok.ep")), before);
+}
+
+// Empty edge positions between two walls are stored as one count of at most
+// 32767: the reader refuses a longer run with the path of the level's edges,
+// and a map at the limit builds.
+TEST_F(Cli, BuildNamesTheEdgesOfAMapWithARunTooLongToStore) {
+    const std::string edges = "episodes[0].levels[0].edges: the map has ";
+    const std::string most = ", at most 32767 can be stored; add a wall in that area or make the map smaller";
+    struct Case {
+        int height;
+        std::vector<std::array<int, 2>> walls;  // cells with a left wall, on a map 255 wide
+        std::string message;                    // empty: it builds
+    };
+    const std::vector<Case> cases = {
+        {129, {{127, 128}}, ""},  // 32767 empty positions before the wall, 128 after it
+        {129, {{128, 128}}, edges + "32768 empty edge positions in a row from cell (0, 0) to cell (128, 128)" + most},
+        {129, {}, edges + "32895 empty edge positions in a row from cell (0, 0) to its end" + most},
+        {200, {{1, 2}, {0, 140}}, edges + "35189 empty edge positions in a row from cell (1, 2) to cell (0, 140)" + most},
+        {200, {{1, 2}, {1, 130}}, ""},
+        {200, {{1, 2}}, edges + "50489 empty edge positions in a row from cell (1, 2) to its end" + most},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        Json doc = Json::parse(kSmall);
+        Json& level = doc["episodes"][0]["levels"][0];
+        level["width"] = 255;
+        level["height"] = c.height;
+        level["edges"] = Json::array();
+        for (const auto& [x, y] : c.walls) level["edges"].push_back(Json::array({x, y, "left", 1}));
+        EXPECT_EQ(BuildFile(doc.dump(), Path("run.ep")), c.message);
+        if (c.message.empty()) {
+            EXPECT_EQ(Ep("check " + Path("run.ep").string()).code, 0);
+        }
+    }
 }
 
 TEST_F(Cli, ExitCodesAndMessages) {
@@ -221,6 +243,7 @@ TEST_F(Cli, ExitCodesAndMessages) {
     const std::vector<Case> cases = {
         {"", 2, "", "no command given"},
         {"--help", 0, "build FILE.json -o FILE.ep", ""},
+        {"--version", 0, "corvane-ep " CORVANE_VERSION "\n", ""},
         {"frobnicate x.ep", 2, "", "unknown command 'frobnicate'"},
         {"check --help", 0, "damaged in levels|walls|objects", ""},
         {"build --help", 0, "JSON path", ""},
@@ -240,7 +263,7 @@ TEST_F(Cli, ExitCodesAndMessages) {
         {"build " + dir + "doc.json -o " + dir + "out.ep", 0, "", ""},
     };
     for (const Case& c : cases) {
-        const Outcome run = Ep(c.arguments);
+        const test::ProgramRun run = Ep(c.arguments);
         EXPECT_EQ(run.code, c.code) << c.arguments << "\n" << run.err;
         EXPECT_NE(run.out.find(c.out), std::string::npos) << c.arguments << ": " << run.out;
         EXPECT_NE(run.err.find(c.err), std::string::npos) << c.arguments << ": " << run.err;
@@ -259,7 +282,7 @@ TEST_F(Cli, TheExampleBuildsAndDumpsBackUnchanged) {
     ASSERT_FALSE(json.empty());
     ASSERT_EQ(BuildFile(json, Path("example.ep")), "");
     EXPECT_EQ(DumpFile(Path("example.ep")), json);
-    const Outcome info = Ep("info " + Path("example.ep").string());
+    const test::ProgramRun info = Ep("info " + Path("example.ep").string());
     EXPECT_EQ(info.code, 0);
     EXPECT_NE(info.out.find("episode 0 "), std::string::npos) << info.out;
 }
