@@ -12,11 +12,33 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "episodes/ui/EpisodesPage.h"
 #include "app/EditorApplication.h"
 #include "app/TForm1.h"
+#include "widgets/DialogService.h"
 
 namespace {
+
+// Nobody can answer a box here: messages go to standard error, questions are
+// answered No or Cancel. An error ends the program with status 1.
+class StderrDialogs : public corvane::DialogService {
+public:
+    bool confirm(const QString&, const QString&) override { return false; }
+    QString inputText(const QString&, const QString&, const QString& preset) override { return preset; }
+    QString openFileName() override { return {}; }
+    QString saveFileName() override { return {}; }
+    void error(const QString& caption, const QString& text) override {
+        print("error", caption, text);
+        failed = true;
+    }
+    void warning(const QString& caption, const QString& text) override { print("warning", caption, text); }
+
+    bool failed = false;
+
+private:
+    static void print(const char* kind, const QString& caption, const QString& text) {
+        std::fprintf(stderr, "corvane-screenshot: %s: %s: %s\n", kind, qPrintable(caption), qPrintable(text));
+    }
+};
 
 int Usage() {
     std::fputs("usage: corvane-screenshot [--episode N] [--level N] [--page CAPTION] FILE.ep [OUT.png]\n", stderr);
@@ -58,13 +80,16 @@ int main(int argc, char** argv) {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     corvane::EditorApplication::UseLayoutFontSize();
-    corvane::TForm1 form;
+    StderrDialogs dialogs;
+    corvane::TForm1 form(&dialogs);
     form.show();
     form.OpenEpisodeFile(QFile::decodeName(files[0]));
+    if (dialogs.failed) return 1;
     if (episode >= 0 && !ClickRow(form, "EpList1", episode)) {
         std::fprintf(stderr, "corvane-screenshot: no episode %d\n", episode);
         return 1;
     }
+    if (dialogs.failed) return 1;
     if (level >= 0 && !ClickRow(form, "EpList2", level)) {
         std::fprintf(stderr, "corvane-screenshot: no level %d\n", level);
         return 1;
