@@ -1,4 +1,6 @@
 // Faults of the main window found while building and running the soak, each shown through its widgets.
+#include <sys/mman.h>
+
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
@@ -7,6 +9,7 @@
 
 #include "MainWindowDriver.h"
 #include "imageeditor/ui/TForm2.h"
+#include "support/ModalWindow.h"
 
 using namespace corvane;
 using namespace corvane::test;
@@ -22,7 +25,7 @@ TEST(ImageEditorMessages, APictureTooLargeForItsSlotIsReportedThroughTheWindowsD
     TForm2& editor = w.form.imageEditor();
     bool sawMessageBox = false;
     bool stayedOpen = false;
-    QTimer::singleShot(0, [&] {
+    WhenModalShown<TForm2>([&](TForm2*) {
         // 127 x 127 at two bits per pixel: 4035 bytes, more than a slot.
         editor.findChild<QSpinBox*>("Ed2")->setValue(127);
         editor.findChild<QSpinBox*>("Ed3")->setValue(127);
@@ -46,8 +49,11 @@ TEST(ImageEditorMessages, APictureTooLargeForItsSlotIsReportedThroughTheWindowsD
     EXPECT_EQ(w.model().walls[0].image[0], 3) << "the wall keeps its picture";
 }
 
-// Closing the shown window while a map size edit holds typed text commits that
-// text to the model, which must still be there.
+// Closing the shown window while a map size edit holds typed text: the edit
+// commits that text to the model when it is hidden, so the pages must be taken
+// down while the model still exists. The test sees whether the model is still
+// mapped when the size edit goes away (had the model gone first, the commit
+// would also write unmapped memory and end the test with a crash).
 TEST(MainWindowTeardown, ASizeEditCommittingWhileTheWindowIsDestroyedFindsTheModel) {
     auto w = std::make_unique<MainWindowDriver>();
     w->click("EpBtn1");
@@ -57,8 +63,16 @@ TEST(MainWindowTeardown, ASizeEditCommittingWhileTheWindowIsDestroyedFindsTheMod
     ASSERT_TRUE(w->showTab("Level map"));
     QSpinBox* height = w->find<QSpinBox>("MapEd3");
     ASSERT_NE(height, nullptr);
+    void* model = &w->model();  // the start of the model's own mapping
+    bool editGone = false, modelMapped = false;
+    QObject::connect(height, &QObject::destroyed, [model, &editGone, &modelMapped] {
+        editGone = true;
+        modelMapped = ::msync(model, 1, MS_ASYNC) == 0;  // ENOMEM once unmapped
+    });
     height->setFocus();
     QTest::keyClick(height, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(height, "7");
     w.reset();
+    EXPECT_TRUE(editGone);
+    EXPECT_TRUE(modelMapped) << "the map size edit outlived the model";
 }
