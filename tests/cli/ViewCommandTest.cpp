@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <string>
 
 #include "model/EpisodeCodec.h"
 #include "model/EpisodeFile.h"
 #include "preview/PreviewLevels.h"
 #include "support/PngReader.h"
+#include "support/RunProgram.h"
 #include "support/TempFiles.h"
 
 using namespace corvane;
@@ -43,18 +42,10 @@ protected:
         return path;
     }
 
+    // Runs the real corvane-ep; its exit status.
     int Ep(const std::string& arguments) {
-        std::string command = "'";
-        command += CORVANE_EP_PATH;
-        command += "' ";
-        command += arguments;
-        command += " >'";
-        command += (dir_ / "out").string();
-        command += "' 2>'";
-        command += (dir_ / "err").string();
-        command += "'";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run_ = test::RunProgram(CORVANE_EP_PATH, arguments, dir_.path());
+        return run_.exited ? run_.code : -1;
     }
 
     // "view 'FILE' ARGUMENTS -o 'view.png'"
@@ -69,10 +60,11 @@ protected:
         return command;
     }
 
-    std::string Err() const { return test::ReadFile(dir_ / "err"); }
+    std::string Err() const { return run_.err; }
     std::string Png() const { return (dir_ / "view.png").string(); }
 
     test::TempDir dir_;
+    test::ProgramRun run_;
 };
 
 // Colours of the centre column of a 64 x 48 view of the room from its middle
@@ -163,7 +155,7 @@ TEST_F(View, WrongRequestsFailWithAReasonAndWriteNothing) {
         EXPECT_FALSE(std::filesystem::exists(Png()));
     }
     EXPECT_EQ(Ep("view --help"), 0);
-    EXPECT_NE(test::ReadFile(dir_ / "out").find("--at X,Y,DEGREES"), std::string::npos);
+    EXPECT_NE(run_.out.find("--at X,Y,DEGREES"), std::string::npos);
 }
 
 }  // namespace
