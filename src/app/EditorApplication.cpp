@@ -6,7 +6,13 @@
 namespace corvane {
 
 EditorApplication::EditorApplication(int& argc, char** argv, ErrorReport report)
-    : QApplication(argc, argv), report_(report) {}
+    : QApplication(argc, argv), report_(report) {
+    SetApplicationTitle();
+}
+
+void EditorApplication::SetApplicationTitle() {
+    QApplication::setApplicationName(QStringLiteral("Corvane Episode Editor"));
+}
 
 bool EditorApplication::notify(QObject* receiver, QEvent* event) {
     return DeliverGuarded([&] { return QApplication::notify(receiver, event); }, report_);

@@ -30,7 +30,15 @@ public:
     // `report` receives the text of every exception that escapes an event
     // handler; the editor shows it in its error box.
     EditorApplication(int& argc, char** argv, ErrorReport report = &EditorApplication::ShowError);
+    // The application is named too (SetApplicationTitle).
     bool notify(QObject* receiver, QEvent* event) override;
+
+    // The application's title, "Corvane Episode Editor", is set as its name,
+    // which is also its display name. It is not set as a display name of its
+    // own: Qt appends such a name to every window title on X11 and Windows
+    // ("Delete object - Corvane Episode Editor"), while each window and box
+    // carries exactly its own title.
+    static void SetApplicationTitle();
 
     // The standard error box of the editor.
     static void ShowError(const QString& text);

@@ -1,24 +1,72 @@
 #include "app/QtDialogService.h"
 
+#include <QApplication>
 #include <QFileDialog>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QSpacerItem>
+#include <QStyle>
+#include <algorithm>
 
 namespace corvane {
 
 namespace {
+
 const QString kEpisodeFilter = QStringLiteral("Episodes (*.ep);;All files (*)");
+
+// Room the window frame's title bar takes beside the title: the window menu
+// icon on the left, the frame buttons on the right, and the bar's margins.
+constexpr int kTitleBarRoom = 120;
+
+// A message box sized for its title as well as its text.
+int ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption, const QString& text,
+            QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton) {
+    QMessageBox box(icon, caption, text, buttons, parent);
+    box.setDefaultButton(defaultButton);
+    // The box sizes itself from its layout's minimum width; a spacer across
+    // the bottom row makes that at least the title's width.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const int wanted = QtDialogService::TitleWidth(caption) - grid->contentsMargins().left() -
+                           grid->contentsMargins().right();
+        grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
+    return box.exec();
+}
+
+}  // namespace
+
+int QtDialogService::TitleWidth(const QString& title) {
+    // The window manager draws the title, usually in a bold face of the UI
+    // font; the wider of the application's and the system's title font counts.
+    QFont appFont = QApplication::font();
+    appFont.setBold(true);
+    QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    titleFont.setBold(true);
+    const int text = std::max(QFontMetrics(appFont).horizontalAdvance(title),
+                              QFontMetrics(titleFont).horizontalAdvance(title));
+    return text + kTitleBarRoom;
 }
 
 bool QtDialogService::confirm(const QString& caption, const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Yes | QMessageBox::No, parent_);
-    return box.exec() == QMessageBox::Yes;
+    return ShowBox(parent_, QMessageBox::NoIcon, caption, text, QMessageBox::Yes | QMessageBox::No,
+                   QMessageBox::Yes) == QMessageBox::Yes;
 }
 
 QString QtDialogService::inputText(const QString& caption, const QString& prompt, const QString& preset) {
-    bool ok = false;
-    const QString text = QInputDialog::getText(parent_, caption, prompt, QLineEdit::Normal, preset, &ok);
-    return ok ? text : preset;
+    QInputDialog box(parent_);
+    box.setWindowTitle(caption);
+    box.setLabelText(prompt);
+    box.setTextValue(preset);
+    // The dialog's layout fixes its minimum size; a wide enough field widens it.
+    const int margins = box.style()->pixelMetric(QStyle::PM_LayoutLeftMargin) +
+                        box.style()->pixelMetric(QStyle::PM_LayoutRightMargin);
+    for (QLineEdit* field : box.findChildren<QLineEdit*>()) field->setMinimumWidth(TitleWidth(caption) - margins);
+    return box.exec() == QDialog::Accepted ? box.textValue() : preset;
 }
 
 QString QtDialogService::openFileName() {
@@ -36,11 +84,11 @@ QString QtDialogService::saveFileName() {
 }
 
 void QtDialogService::error(const QString& caption, const QString& text) {
-    QMessageBox::critical(parent_, caption, text);
+    ShowBox(parent_, QMessageBox::Critical, caption, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void QtDialogService::warning(const QString& caption, const QString& text) {
-    QMessageBox::warning(parent_, caption, text);
+    ShowBox(parent_, QMessageBox::Warning, caption, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 }  // namespace corvane

@@ -1,5 +1,7 @@
 // The dialog service of the running editor: Qt message boxes, the input box
-// and the two file dialogs of the main window.
+// and the two file dialogs of the main window. Boxes are parented to the main
+// window (centred on it) and at least as wide as their title needs, so that
+// the window frame shows the title in full.
 #pragma once
 
 #include <QString>
@@ -20,6 +22,9 @@ public:
     QString saveFileName() override;   // "Save episode", asks before replacing a file
     void error(const QString& caption, const QString& text) override;
     void warning(const QString& caption, const QString& text) override;
+
+    // Width a box needs to show `title` whole in its frame's title bar.
+    static int TitleWidth(const QString& title);
 
 private:
     QWidget* parent_;

@@ -3,7 +3,10 @@
 #include <QKeySequence>
 #include <QShortcut>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
+#include <utility>
 
 #include "episodes/ui/EpisodesPage.h"
 #include "app/QtDialogService.h"
@@ -87,6 +90,32 @@ bool TForm1::EditPicture(PictureSlot& picture, bool transposed) {
 }
 
 void TForm1::OpenEpisodeFile(const QString& path) { episodesPage_->OpenEpisodeFile(path); }
+
+void TForm1::OpenAtStartUp(const QString& path) {
+    startUpFile_ = path;
+    winId();  // the native window exists from here on; its expose event says it is on the screen
+    if (windowHandle()->isExposed())
+        OpenStartUpFileLater();
+    else
+        windowHandle()->installEventFilter(this);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        OpenStartUpFileLater();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::OpenStartUpFileLater() {
+    // After the expose event has been handled: the window manager has placed
+    // the window, so a box centres itself on the window's real place.
+    QTimer::singleShot(0, this, [this] {
+        const QString path = std::exchange(startUpFile_, QString());
+        if (!path.isEmpty()) episodesPage_->OpenEpisodeFile(path, true);
+    });
+}
 
 void TForm1::RefreshEpisodesPage() {
     episodesPage_->Rebuild();

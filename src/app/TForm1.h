@@ -38,13 +38,20 @@ public:
     void FormShow();
     // Opens an episode file as "Open" does after its dialog.
     void OpenEpisodeFile(const QString& path);
+    // Opens the file named on the command line once the window is on the
+    // screen, so that a message about it stands centred on the window; a
+    // failure is worded for the start, when no document was open.
+    void OpenAtStartUp(const QString& path);
 
     QTabWidget* PageControl1;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void OpenStartUpFileLater();
+
     ModelPtr model_;
     std::unique_ptr<DialogService> ownDialogs_;
     DialogService* dialogs_;
@@ -55,6 +62,7 @@ private:
     WallsPage* wallsPage_;           // TabSheet4
     ObjectsPage* objectsPage_;       // TabSheet5
     bool shown_ = false;
+    QString startUpFile_;   // opened when the window is first exposed
 };
 
 }  // namespace corvane

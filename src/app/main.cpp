@@ -113,10 +113,9 @@ int main(int argc, char** argv) {
     // and ends the program.
     const bool ok = corvane::DeliverGuarded(
         [&] {
-            QApplication::setApplicationDisplayName(QStringLiteral("Corvane Episode Editor"));
             corvane::TForm1 form1;
             form1.show();
-            if (argc == 2) form1.OpenEpisodeFile(QFile::decodeName(argv[1]));
+            if (argc == 2) form1.OpenAtStartUp(QFile::decodeName(argv[1]));
             return QApplication::exec() == 0;
         },
         &corvane::EditorApplication::ShowError);

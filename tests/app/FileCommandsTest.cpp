@@ -1,6 +1,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QWindow>
+#include <functional>
 
 #include "app/MainWindowFixture.h"
 
@@ -223,4 +225,44 @@ TEST_F(FileCommands, TheCommandLineFileOpensAsOpenWould) {
     other.OpenEpisodeFile(path("missing.ep"));
     EXPECT_EQ(otherDialogs.count("error"), 1);
     EXPECT_EQ(other.model().episodeCount, 2);
+}
+
+// The command line's file opens once the window is on the screen; a file that
+// cannot be opened is reported then, over the shown window, and the message
+// speaks of the start, not of a current document.
+TEST_F(FileCommands, AFileThatCannotBeOpenedAtTheStartIsReportedOverTheShownWindow) {
+    saveTwoEpisodes();
+    struct WatchingDialogs : corvane::test::ScriptedDialogs {
+        std::function<void()> onError;
+        void error(const QString& caption, const QString& text) override {
+            ScriptedDialogs::error(caption, text);
+            if (onError) onError();
+        }
+    };
+    struct Case {
+        const char* file;
+        int episodes;
+        int errors;
+    };
+    for (const Case& c : {Case{"doc.ep", 2, 0}, Case{"missing.ep", 0, 1}}) {
+        WatchingDialogs startDialogs;
+        TForm1 started(&startDialogs);
+        bool exposedWhenAsked = false;
+        startDialogs.onError = [&] { exposedWhenAsked = started.windowHandle()->isExposed(); };
+        started.show();
+        started.OpenAtStartUp(path(c.file));
+        EXPECT_EQ(startDialogs.count("error"), 0) << "nothing before the window is on the screen";
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&started));
+        // The open runs from the event loop once the window is exposed.
+        for (int wait = 0; wait < 100 && started.model().episodeCount == 0 && startDialogs.count("error") == 0; ++wait)
+            QTest::qWait(10);
+        EXPECT_EQ(started.model().episodeCount, c.episodes) << c.file;
+        ASSERT_EQ(startDialogs.count("error"), c.errors) << c.file;
+        if (c.errors == 0) continue;
+        EXPECT_TRUE(exposedWhenAsked);
+        const QString text = startDialogs.last("error")->text;
+        EXPECT_TRUE(text.startsWith("\"" + path(c.file) + "\" could not be opened:")) << text.toStdString();
+        EXPECT_TRUE(text.endsWith("The editor starts with a new, empty document.")) << text.toStdString();
+        EXPECT_FALSE(text.contains("stays open")) << text.toStdString();
+    }
 }

@@ -5,6 +5,9 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <functional>
 
 #include "app/QtDialogService.h"
 #include "support/ModalWindow.h"
@@ -75,4 +78,79 @@ TEST(QtDialogService, InputBoxCancelReturnsThePreset) {
         box->accept();
     });
     EXPECT_EQ(dialogs.inputText("Rename episode", "", "Old name"), "New name");
+}
+
+// Every box shows the caption it is given as its whole title and is wide
+// enough for the window frame to show that title: its bold text and room for
+// the frame's icon and buttons.
+TEST(QtDialogService, BoxesCarryTheirTitleWholeAndAreWideEnoughForIt) {
+    QWidget parent;
+    QtDialogService dialogs(&parent);
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const auto check = [&](QWidget* box, const QString& title) {
+        EXPECT_EQ(box->windowTitle(), title);
+        EXPECT_GE(box->width(), QFontMetrics(bold).horizontalAdvance(title) + 100) << title.toStdString();
+        EXPECT_GE(box->width(), QtDialogService::TitleWidth(title)) << title.toStdString();
+    };
+    struct Case {
+        const char* kind;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"confirm", "Delete object"}, {"confirm", "New file"},  {"confirm", "Delete picture"},
+        {"input", "Rename episode"},  {"input", "Rename level"}, {"error", "Open episode"},
+        {"warning", "Import (Paste)"}, {"warning", "Picture too large to store in the slot of its wall"},
+    };
+    for (const Case& c : cases) {
+        const QString title = QString::fromLatin1(c.title);
+        const QString kind = QString::fromLatin1(c.kind);
+        if (kind == "input") {
+            WhenModalShown<QInputDialog>([&](QInputDialog* box) {
+                check(box, title);
+                box->reject();
+            });
+            dialogs.inputText(title, "", "name");
+        } else {
+            WhenModalShown<QMessageBox>([&](QMessageBox* box) {
+                check(box, title);
+                box->reject();
+            });
+            if (kind == "confirm") dialogs.confirm(title, "Are you sure?");
+            if (kind == "error") dialogs.error(title, "Short.");
+            if (kind == "warning") dialogs.warning(title, "Short.");
+        }
+    }
+}
+
+TEST(QtDialogService, YesIsTheDefaultOfAConfirmation) {
+    QWidget parent;
+    QtDialogService dialogs(&parent);
+    WhenModalShown<QMessageBox>([](QMessageBox* box) {
+        EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Yes));
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    EXPECT_TRUE(dialogs.confirm("Delete episode", "Are you sure?")) << "Enter answers Yes";
+}
+
+// A box stands centred on the window it belongs to.
+TEST(QtDialogService, ErrorBoxIsCentredOnItsWindow) {
+    QWidget window;
+    window.setGeometry(300, 150, 792, 566);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QtDialogService dialogs(&window);
+    QPoint boxCentre, windowCentre;
+    QWidget* parent = nullptr;
+    WhenModalShown<QMessageBox>([&](QMessageBox* box) {
+        parent = box->parentWidget();
+        boxCentre = box->frameGeometry().center();
+        windowCentre = window.frameGeometry().center();
+        box->accept();
+    });
+    dialogs.error("Open episode", "\"x.ep\" could not be opened.");
+    EXPECT_EQ(parent, &window);
+    // Frames may differ by a title bar's height; a box off to a corner is hundreds of pixels away.
+    EXPECT_LE((boxCentre - windowCentre).manhattanLength(), 24)
+        << boxCentre.x() << "," << boxCentre.y() << " vs " << windowCentre.x() << "," << windowCentre.y();
 }

@@ -240,13 +240,14 @@ void EpisodesPage::EpBtn5Click() {
     OpenEpisodeFile(path);
 }
 
-void EpisodesPage::OpenEpisodeFile(const QString& path) {
+void EpisodesPage::OpenEpisodeFile(const QString& path, bool atStartUp) {
     const FileResult result = OpenDocument(model(), PathBytes(path));
     host().RefreshEpisodesPage();
     if (!result.ok) {
-        host().dialogs().error(QStringLiteral("Open episode"),
-                               QStringLiteral("\"%1\" could not be opened:\n%2\nThe current document stays open.")
-                                   .arg(path, QString::fromStdString(result.reason)));
+        const QString after = atStartUp ? QStringLiteral("The editor starts with a new, empty document.")
+                                        : QStringLiteral("The current document stays open.");
+        host().dialogs().error(QStringLiteral("Open episode"), QStringLiteral("\"%1\" could not be opened:\n%2\n%3")
+                                                                   .arg(path, QString::fromStdString(result.reason), after));
     }
 }
 

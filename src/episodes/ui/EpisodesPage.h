@@ -24,7 +24,9 @@ public:
     void Rebuild();
 
     // Open of `path` without the dialog (the editor's command line argument).
-    void OpenEpisodeFile(const QString& path);
+    // A failure is reported; `atStartUp` words it for the start, when no
+    // document was open before.
+    void OpenEpisodeFile(const QString& path, bool atStartUp = false);
 
 public slots:
     void EpList1Click();   // select episode
