@@ -7,6 +7,7 @@
 
 class QAbstractButton;
 class QLabel;
+class QSpinBox;
 
 namespace corvane {
 
@@ -28,13 +29,24 @@ W* Place(W* widget, const char* objectName, const QRect& geometry) {
     return Place(widget, objectName, geometry.x(), geometry.y(), geometry.width(), geometry.height());
 }
 
+// An edit with an up-down spinner for a number (sizes, grid size, degrees):
+// named, placed, with its range, step and value, no wrap-around. A typed
+// number takes effect when it is finished - Enter, or leaving the field - and
+// the spinner's arrows (and arrow keys) take effect at once; never a keystroke
+// of a number being typed: typing "48" must not pass through 4. Enter only
+// finishes the number: it never reaches a dialog's default button.
+QSpinBox* SpinEdit(QWidget* parent, const char* objectName, int x, int y, int minimum, int maximum, int step,
+                   int value);
+
 // The layout sizes were made for a narrower font than the Linux default. A
-// caption that would be cut off gets a smaller font (down to 6 points) so that
-// it shows whole.
+// caption that would be cut off gets a smaller font (down to 6 points, or 8
+// pixels for a pixel-sized font) so that it shows whole.
 
 // Buttons, check boxes and radio buttons: the caption fits the room the style
-// leaves beside the frame or indicator.
+// leaves beside the frame or indicator (CaptionRoom), a push button's caption
+// with a margin on either side.
 void FitCaption(QAbstractButton* button);
+int CaptionRoom(const QAbstractButton* button);
 // Labels: the text fits `width` pixels.
 void FitCaption(QLabel* label, int width);
 // Every button, check box and radio button inside `container`.

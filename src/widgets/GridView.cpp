@@ -4,7 +4,9 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <algorithm>
+#include <cstdlib>
 
 namespace corvane {
 
@@ -24,11 +26,53 @@ void GridView::setCellPainter(CellPainter painter) {
 void GridView::setPaintBegin(std::function<void()> begin) { paintBegin_ = std::move(begin); }
 
 void GridView::setCellSize(int pixels) {
+    if (zooming_) {
+        setCellSizeAround(pixels, zoomAnchor_);
+        return;
+    }
     pixels = std::max(1, pixels);
     if (pixels == cellSize_) return;
     cellSize_ = pixels;
     updateScrollBars();
     viewport()->update();
+}
+
+void GridView::setCellSizeAround(int pixels, const QPoint& viewportPoint) {
+    pixels = std::max(1, pixels);
+    if (pixels == cellSize_) return;
+    // The anchor in cells (with the fraction), the same before and after.
+    const QPointF anchor = QPointF(toGrid(viewportPoint)) / pitch();
+    cellSize_ = pixels;
+    updateScrollBars();
+    const QPointF grid = anchor * pitch();
+    horizontalScrollBar()->setValue(qRound(grid.x()) - viewportPoint.x());
+    verticalScrollBar()->setValue(qRound(grid.y()) - viewportPoint.y());
+    viewport()->update();
+}
+
+int GridView::ZoomStep(int pixels, bool larger) {
+    return larger ? std::max(pixels + 1, pixels * 5 / 4) : std::max(1, std::min(pixels - 1, pixels * 4 / 5));
+}
+
+void GridView::wheelEvent(QWheelEvent* event) {
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        wheelRest_ = 0;
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    event->accept();
+    wheelRest_ += event->angleDelta().y();
+    zoomAnchor_ = event->position().toPoint();
+    for (; std::abs(wheelRest_) >= 120; wheelRest_ -= wheelRest_ > 0 ? 120 : -120) {
+        const int before = cellSize_;
+        zooming_ = true;
+        emit zoomRequested(ZoomStep(cellSize_, wheelRest_ > 0));
+        zooming_ = false;
+        if (cellSize_ == before) {  // the page allows no further step this way
+            wheelRest_ = 0;
+            break;
+        }
+    }
 }
 
 void GridView::setColumnCount(int columns) {

@@ -26,6 +26,13 @@
 // rectangle from that anchor; the selection is updated before mouseDown /
 // mouseMove are emitted. The selection always holds at least one cell and is
 // kept inside the grid when the counts shrink.
+//
+// Zoom: Ctrl+wheel over the grid does not scroll; each notch emits
+// zoomRequested with the next cell size up or down (a quarter more or less,
+// at least one pixel). The page sets the size it allows through its grid
+// size edit; a setCellSize call made while zoomRequested is being handled
+// keeps the grid point under the pointer in place, so the view zooms around
+// the pointer. setCellSizeAround does the same for any point.
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -52,6 +59,11 @@ public:
 
     int cellSize() const { return cellSize_; }
     void setCellSize(int pixels);                 // at least 1
+    // Sets the cell size and scrolls so that the grid point under
+    // `viewportPoint` stays under it (as far as the scroll range allows).
+    void setCellSizeAround(int pixels, const QPoint& viewportPoint);
+    // The cell size one zoom step up or down from `pixels`.
+    static int ZoomStep(int pixels, bool larger);
     int columnCount() const { return columns_; }
     int rowCount() const { return rows_; }
     void setColumnCount(int columns);             // at least 1
@@ -93,6 +105,8 @@ signals:
     void mouseUp(Qt::MouseButton button, QPoint gridPoint);
     // The selection changed; `previous` is the selection before.
     void selectionChanged(QRect previous, QRect current);
+    // Ctrl+wheel: the cell size one step up or down from the current one.
+    void zoomRequested(int cellSize);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -101,6 +115,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     int pitch() const { return cellSize_ + gridLineWidth_; }
@@ -122,6 +137,9 @@ private:
     bool selecting_ = false;
     QPoint anchor_;
     QRect selection_ = QRect(0, 0, 1, 1);
+    bool zooming_ = false;   // while zoomRequested is handled
+    QPoint zoomAnchor_;      // the pointer, in viewport coordinates
+    int wheelRest_ = 0;      // Ctrl+wheel angle not yet a whole notch
 };
 
 }  // namespace corvane

@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <vector>
 
 #include "widgets/GridView.h"
@@ -141,6 +143,56 @@ TEST(GridView, PartialRepaintWithOverdrawMatchesAFullRepaint) {
     grid.viewport()->render(&full);
     EXPECT_EQ(partial, full);
     EXPECT_EQ(full.pixel(5 * 11 - 3, 3 * 11 + 4), qRgb(0xFF, 0xFF, 0xFF));
+}
+
+}  // namespace
+}  // namespace corvane
+
+namespace corvane {
+namespace {
+
+void CtrlWheel(GridView& grid, QPoint at, int delta) {
+    QWheelEvent event(at, grid.viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(grid.viewport(), &event);
+}
+
+// Ctrl+wheel asks for the next cell size; setting it while asked keeps the
+// point under the pointer in place. Unanswered, it changes nothing and does
+// not scroll.
+TEST(GridView, CtrlWheelZoomsAroundThePointer) {
+    for (int lines : {1, 0}) {
+        GridView grid;
+        grid.setGridLineWidth(lines);
+        grid.resize(300, 200);
+        grid.setCellSize(10);
+        grid.setColumnCount(200);
+        grid.setRowCount(200);
+        grid.show();
+        grid.scrollToCell(50, 60);
+        const QPoint pointer(123, 77);
+        const QPointF before = QPointF(grid.toGrid(pointer)) / (grid.cellSize() + lines);
+        const int scrolled = grid.verticalScrollBar()->value();
+        CtrlWheel(grid, pointer, 120);
+        EXPECT_EQ(grid.cellSize(), 10) << "nobody answered";
+        EXPECT_EQ(grid.verticalScrollBar()->value(), scrolled) << "Ctrl+wheel does not scroll";
+
+        std::vector<int> asked;
+        QObject::connect(&grid, &GridView::zoomRequested, &grid, [&](int size) {
+            asked.push_back(size);
+            grid.setCellSize(std::min(size, 40));
+        });
+        for (int delta : {120, 240, 60, 60, -120, 480, 120}) {
+            CtrlWheel(grid, pointer, delta);
+            const QPointF after = QPointF(grid.toGrid(pointer)) / (grid.cellSize() + lines);
+            // Within whole pixels of scrolling, rounded at each step.
+            EXPECT_NEAR(after.x(), before.x(), 0.25) << delta << " -> " << grid.cellSize();
+            EXPECT_NEAR(after.y(), before.y(), 0.25) << delta << " -> " << grid.cellSize();
+            EXPECT_EQ(grid.hitTest(grid.toGrid(pointer)), QPoint(int(before.x()), int(before.y())));
+        }
+        EXPECT_EQ(asked, (std::vector<int>{12, 15, 18, 22, 17, 21, 26, 32, 40, 50}));
+        EXPECT_EQ(grid.cellSize(), 40);
+    }
 }
 
 }  // namespace

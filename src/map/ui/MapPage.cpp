@@ -10,6 +10,7 @@
 #include <QSpinBox>
 #include <algorithm>
 
+#include "widgets/Controls.h"
 #include "widgets/DialogService.h"
 #include "map/PlacedObjects.h"
 #include "model/LineWalk.h"
@@ -43,16 +44,7 @@ MapPage::MapPage(PageHost& host, QWidget* parent)
         Place(new QLabel(text, this), name, x, y);
     };
     const auto spin = [this](const char* name, int x, int y, int low, int high, int step, int initial) {
-        auto* widget = Place(new QSpinBox(this), name, x, y, 57, 21);
-        widget->setRange(low, high);
-        widget->setSingleStep(step);
-        widget->setValue(initial);
-        widget->setWrapping(false);
-        // A typed number takes effect when the edit is finished (Enter or
-        // leaving the field), not at every keystroke: typing "12" must not
-        // shrink the map to 1 on the way.
-        widget->setKeyboardTracking(false);
-        return widget;
+        return SpinEdit(this, name, x, y, low, high, step, initial);
     };
     const auto combo = [this](const char* name, int x, int y, int width, const QStringList& items) {
         auto* widget = Place(new QComboBox(this), name, x, y, width, kListHeight);
