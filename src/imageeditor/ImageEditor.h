@@ -102,6 +102,10 @@ bool SetEditorHeight(ImageEditorState& state, int height);
 enum class ShiftDirection { Up, Down, Left, Right };
 bool ShiftEditorPicture(ImageEditorState& state, ShiftDirection direction);
 
+// Whether the shifts, flips and "Rotate" can act: the picture has pixels
+// (neither its width nor its height is 0).
+inline bool CanTransformEditorPicture(const ImageEditorState& state) { return state.width > 0 && state.height > 0; }
+
 bool FlipEditorHorizontal(ImageEditorState& state);  // mirror left to right
 bool FlipEditorVertical(ImageEditorState& state);    // mirror top to bottom
 bool FlipEditorDiagonal(ImageEditorState& state);    // transpose: swaps width and height
@@ -111,6 +115,12 @@ bool RotateEditorPicture(ImageEditorState& state);   // a quarter turn clockwise
 inline std::uint32_t EditorPixelColor(const ImageEditorState& state, int x, int y) {
     return state.palette[state.pixels[x][y]];
 }
+
+// Colour of a grid cell's left and top border: the cell's own colour moved 30%
+// towards black (light cells) or towards white (dark cells). The border
+// separates the cells without changing how light a cell looks, so that light
+// and dark grey stay easy to tell apart even in small cells.
+std::uint32_t EditorCellBorderColor(std::uint32_t cellColor);
 
 // Clipboard exchange: the picture as displayed (never transposed) as decimal
 // byte values separated by ", ". Returns false, with `text` untouched, when the

@@ -274,6 +274,16 @@ TEST(ImageEditorPaint, LinePaintsEveryCellBetweenTwoPointerCells) {
     EXPECT_EQ(e.Get(), (Rows{"22222", "11111", "33300"}));
 }
 
+TEST(ImageEditorGrid, CellBordersKeepEachGreyOnItsSideOfLight) {
+    struct Case {
+        std::uint32_t cell, border;
+    };
+    const Case cases[] = {
+        {0xFFFFFF, 0xB3B3B3}, {0xC0C0C0, 0x878787}, {0x808080, 0x5A5A5A}, {0x000000, 0x4C4C4C}, {0xFFFF00, 0xB3B300},
+    };
+    for (const Case& c : cases) EXPECT_EQ(EditorCellBorderColor(c.cell), c.border) << std::hex << c.cell;
+}
+
 TEST(ImageEditorPaint, PalettePickByBox) {
     Editor e;
     e.Set({"0"}, 1);  // five entries: boxes at x 0..99

@@ -14,6 +14,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <string>
+#include <utility>
 
 #include "widgets/DialogService.h"
 #include "widgets/Latin1.h"
@@ -28,14 +29,6 @@ namespace {
 
 
 int ButtonCode(Qt::MouseButton button) { return button == Qt::LeftButton ? kLeftButton : kOtherButton; }
-
-QSpinBox* SpinEdit(QWidget* parent, const char* name, int x, int y, int minimum, int maximum, int value) {
-    auto* edit = Place(new QSpinBox(parent), name, x, y, 57, 21);
-    edit->setRange(minimum, maximum);
-    edit->setValue(value);
-    edit->setWrapping(false);
-    return edit;
-}
 
 }  // namespace
 
@@ -57,14 +50,16 @@ TForm2::TForm2(DialogService& dialogs, QWidget* parent) : QDialog(parent), dialo
     connect(Grid, &GridView::mouseUp, this, [this](Qt::MouseButton button, QPoint) { GridMouseUp(button); });
 
     FitCaption(Place(new QLabel(QStringLiteral("Width:"), this), "Label8", 568, 16), 38);
-    Ed2 = SpinEdit(this, "Ed2", 608, 16, 0, kMaxPictureSide, 0);
+    Ed2 = SpinEdit(this, "Ed2", 608, 16, 0, kMaxPictureSide, 1, 0);
     connect(Ed2, &QSpinBox::valueChanged, this, &TForm2::Ed2Change);
     FitCaption(Place(new QLabel(QStringLiteral("Height:"), this), "Label9", 568, 48), 38);
-    Ed3 = SpinEdit(this, "Ed3", 608, 48, 0, kMaxPictureSide, 0);
+    Ed3 = SpinEdit(this, "Ed3", 608, 48, 0, kMaxPictureSide, 1, 0);
     connect(Ed3, &QSpinBox::valueChanged, this, &TForm2::Ed3Change);
     Place(new QLabel(QStringLiteral("Grid size:"), this), "Label7", 704, 16);
-    Ed1 = SpinEdit(this, "Ed1", 704, 32, 4, 256, 14);
+    Ed1 = SpinEdit(this, "Ed1", 704, 32, 4, 256, 1, 14);
     connect(Ed1, &QSpinBox::valueChanged, this, &TForm2::Ed1Change);
+    // Ctrl+wheel over the grid steps "Grid size:", around the pointer.
+    connect(Grid, &GridView::zoomRequested, Ed1, &QSpinBox::setValue);
     // The picture's size in bytes beside the size edits; red when it does not fit a slot.
     SizeLabel = Place(new QLabel(this), "SizeLabel", 672, 56, 115, 17);
 
@@ -102,6 +97,7 @@ TForm2::TForm2(DialogService& dialogs, QWidget* parent) : QDialog(parent), dialo
     byName[8]->setDefault(true);  // Enter presses "OK"
 
     Image2 = Place(new ImageControl(this), "Image2", 568, 296, 217, 217);
+    transformButtons_ = {byName[1], byName[2], byName[3], byName[4], byName[5], byName[6], byName[7], byName[10]};
 
     FitCaptions(this);
 
@@ -169,6 +165,8 @@ void TForm2::ShowState() {
     DrawEditorPalette();
     DrawEditorPreview();
     ShowSize();
+    // Shifts, flips and "Rotate" cannot act on a picture without pixels.
+    for (QPushButton* button : transformButtons_) button->setEnabled(CanTransformEditorPicture(*state_));
 }
 
 void TForm2::ShowSize() {
@@ -211,18 +209,41 @@ void TForm2::Transform(void (*operation)(ImageEditorState&)) {
 
 void TForm2::GridDrawCell(QPainter& painter, int column, int row, const QRect& rect) {
     if (column >= state_->width || row >= state_->height) return;
-    painter.fillRect(rect, Rgb(EditorPixelColor(*state_, column, row)));
-    // Navy border on the cell's left and top edge.
-    painter.fillRect(QRect(rect.left(), rect.top(), 1, rect.height()), Rgb(0x000080));
-    painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), Rgb(0x000080));
+    const std::uint32_t color = EditorPixelColor(*state_, column, row);
+    painter.fillRect(rect, Rgb(color));
+    // A border on the cell's left and top edge, a shade of the cell's own colour.
+    const QColor border = Rgb(EditorCellBorderColor(color));
+    painter.fillRect(QRect(rect.left(), rect.top(), 1, rect.height()), border);
+    painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), border);
 }
 
 void TForm2::GridMouseDown(Qt::MouseButton button, QPoint gridPoint) {
     BeginPaint(*state_, ButtonCode(button));
+    strokeCell_ = CellAt(gridPoint);
     PaintAtPoint(gridPoint);
 }
 
-void TForm2::GridMouseMove(QPoint gridPoint) { PaintAtPoint(gridPoint); }
+void TForm2::GridMouseMove(QPoint gridPoint) {
+    if (state_->paintButton == kNoButton) return;
+    // Every cell on the straight line from the last event's cell is painted,
+    // however far the pointer moved in between.
+    const QPoint cell = CellAt(gridPoint);
+    if (cell == strokeCell_) return;
+    const QPoint from = std::exchange(strokeCell_, cell);
+    const bool fill = CheckBox1->isChecked();
+    if (!PaintLine(*state_, from.x(), from.y(), cell.x(), cell.y(), fill)) return;
+    if (fill)
+        Grid->updateAll();
+    else
+        Grid->updateCells(QRect(from, cell).normalized());
+}
+
+QPoint TForm2::CellAt(QPoint gridPoint) const {
+    // Also outside the grid, so that a line leaving or entering it is whole.
+    const int size = Grid->cellSize();
+    const auto floorDiv = [size](int v) { return v >= 0 ? v / size : -((-v + size - 1) / size); };
+    return QPoint(floorDiv(gridPoint.x()), floorDiv(gridPoint.y()));
+}
 
 void TForm2::GridMouseUp(Qt::MouseButton button) {
     if (EndPaint(*state_, ButtonCode(button))) history_.Record(*state_);
@@ -311,7 +332,12 @@ void TForm2::Button11Click() {
 }
 
 void TForm2::Button12Click() {
-    if (ImportEditorPicture(*state_, ToLatin1Bytes(QApplication::clipboard()->text()))) PictureChanged();
+    std::string reason;
+    if (ImportEditorPicture(*state_, ToLatin1Bytes(QApplication::clipboard()->text()), &reason))
+        PictureChanged();
+    else
+        dialogs_.warning(QStringLiteral("Import (Paste)"),
+                         QStringLiteral("The clipboard holds no picture. ") + FromLatin1Bytes(reason));
 }
 
 }  // namespace corvane

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <QDialog>
+#include <QPoint>
+#include <array>
 #include <memory>
 
 #include "model/EditorModel.h"
@@ -88,6 +90,8 @@ private:
     void ShowState();
     void ShowSize();
     void SayTooLarge(const QString& caption);
+    // The cell a grid point falls in, also outside the grid.
+    QPoint CellAt(QPoint gridPoint) const;
 
     DialogService& dialogs_;  // every message goes where the main window's go
     std::unique_ptr<ImageEditorState> state_;
@@ -101,6 +105,8 @@ private:
     ImageControl* Image1;  // palette strip
     ImageControl* Image2;  // preview
     QCheckBox* CheckBox1;  // "&Fill"
+    std::array<QPushButton*, 8> transformButtons_{};  // shifts, flips, "Rotate"
+    QPoint strokeCell_;  // the cell of the last mouse event of a stroke
 };
 
 }  // namespace corvane

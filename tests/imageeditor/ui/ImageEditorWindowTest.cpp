@@ -10,7 +10,11 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QWheelEvent>
+#include <cstdlib>
 #include <cstring>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "widgets/GridView.h"
 #include "model/Picture.h"
@@ -175,12 +179,12 @@ TEST(ImageEditorWindow, MousePaintsAndFillsWithTheButtonsColours) {
         for (int y = 0; y < 3; ++y)
             EXPECT_EQ(w.form.state().pixels[x][y], (x == 1 && y < 2) ? 1 : 0) << x << "," << y;
 
-    // The grid shows each cell in its colour with a navy left and top border.
+    // The grid shows each cell in its colour with a left and top border in a shade of it.
     const QImage shot = viewport->grab().toImage();
     const QRect cell = w.Grid()->cellRect(1, 0);
     EXPECT_EQ(Rgb(shot, cell.left() + 5, cell.top() + 5), 0x808080u);
-    EXPECT_EQ(Rgb(shot, cell.left(), cell.top() + 5), 0x000080u);
-    EXPECT_EQ(Rgb(shot, cell.left() + 5, cell.top()), 0x000080u);
+    EXPECT_EQ(Rgb(shot, cell.left(), cell.top() + 5), EditorCellBorderColor(0x808080));
+    EXPECT_EQ(Rgb(shot, cell.left() + 5, cell.top()), EditorCellBorderColor(0x808080));
     EXPECT_EQ(Rgb(shot, cell.right(), cell.bottom()), 0x808080u) << "no other lines";
     EXPECT_EQ(w.Grid()->cellRect(1, 0).left(), 14) << "cells lie one grid size apart";
 
@@ -355,13 +359,218 @@ TEST(ImageEditorWindow, ScreenshotOfAWallPicture) {
     // The preview at 568,296 shows every pixel at twice its size.
     for (auto [x, y] : {std::pair{0, 0}, {9, 1}, {12, 4}, {3, 5}, {39, 29}, {14, 8}})
         EXPECT_EQ(Rgb(shot, 568 + 2 * x + 1, 296 + 2 * y + 1), w.form.state().palette[shown(x, y)]) << x << "," << y;
-    // The grid's cells: a navy border on the left and top, then the pixel's colour.
+    // The grid's cells: a border on the left and top in a shade of the pixel's colour.
     QWidget* viewport = w.Grid()->viewport();
     const QPoint cell0 = viewport->mapTo(&w.form, w.Grid()->cellRect(0, 0).topLeft());
-    EXPECT_EQ(Rgb(shot, cell0.x(), cell0.y() + 5), 0x000080u);
+    EXPECT_EQ(Rgb(shot, cell0.x(), cell0.y() + 5), EditorCellBorderColor(kTransparentColor));
     EXPECT_EQ(Rgb(shot, cell0.x() + 5, cell0.y() + 5), 0xFFFF00u);
     EXPECT_EQ(Rgb(shot, cell0.x() + 12 * 9 + 5, cell0.y() + 12 * 6 + 5), 0x808080u);
     EXPECT_EQ(Rgb(shot, cell0.x() + 12 * 14 + 5, cell0.y() + 12 * 7 + 5), 0xC0C0C0u) << "a joint";
     QDir().mkpath(CORVANE_BINARY_DIR "/screenshots");
     EXPECT_TRUE(shot.save(CORVANE_BINARY_DIR "/screenshots/image-editor.png"));
+}
+
+namespace {
+
+// A 2-bit object picture whose pixels show (3x + y) % 4, so that a refilled
+// column or row (white, the right colour) stands out.
+void MakePatternPicture(PictureSlot& slot, int width, int height) {
+    std::vector<std::uint8_t> values(static_cast<std::size_t>(width * height)), mask(values.size());
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) values[static_cast<std::size_t>(y * width + x)] = (3 * x + y) % 4;
+    ASSERT_GT(WritePicture(slot, width, height, 2, 0, values, mask), 0);
+}
+
+}  // namespace
+
+// A size typed into "Width" or "Height" takes effect when it is finished (Tab,
+// Enter) or at once with the spinner's arrows, never at each keystroke: the
+// picture's pixels survive and only the columns or rows it gains are filled.
+// Enter in a size field does not press "OK".
+TEST(ImageEditorWindow, TypedSizesApplyWhenFinishedAndKeepThePixels) {
+    struct Case {
+        const char* field;   // "Ed2" width or "Ed3" height
+        int width, height;   // the picture opened
+        const char* typed;   // after selecting the field's text; empty: the key alone
+        Qt::Key finish;
+        int expected;
+    };
+    const Case cases[] = {
+        {"Ed2", 40, 64, "48", Qt::Key_Tab, 48},     {"Ed3", 40, 64, "127", Qt::Key_Return, 127},
+        {"Ed2", 8, 8, "16", Qt::Key_Return, 16},    {"Ed3", 8, 8, "16", Qt::Key_Tab, 16},
+        {"Ed2", 40, 10, "12", Qt::Key_Enter, 12},   {"Ed3", 10, 30, "", Qt::Key_Up, 31},
+        {"Ed2", 30, 10, "", Qt::Key_Down, 29},
+    };
+    for (const Case& c : cases) {
+        EditorWindow w;
+        MakePatternPicture(w.slot, c.width, c.height);
+        w.form.targetPicture = &w.slot;
+        w.form.transposed = 0;
+        w.form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w.form));
+        const bool width = std::string(c.field) == "Ed2";
+        const int before = width ? c.width : c.height;
+        const auto where = testing::Message() << c.field << " " << before << " -> \"" << c.typed << "\"";
+        const ImageEditorState& s = w.form.state();
+
+        QSpinBox* edit = w.Find<QSpinBox>(c.field);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        for (const char* key = c.typed; *key != '\0'; ++key) {
+            QTest::keyClicks(edit, QString(QChar::fromLatin1(*key)));
+            EXPECT_EQ(width ? s.width : s.height, before) << where << " after typing '" << *key << "'";
+        }
+        QTest::keyClick(QApplication::focusWidget(), c.finish);
+        EXPECT_EQ(width ? s.width : s.height, c.expected) << where;
+        EXPECT_EQ(edit->value(), c.expected) << where;
+        EXPECT_TRUE(w.form.isVisible()) << where << ": the key did not close the window";
+        EXPECT_NE(w.form.result(), QDialog::Accepted) << where;
+
+        const int columns = width ? c.expected : c.width, rows = width ? c.height : c.expected;
+        ASSERT_EQ(w.Grid()->columnCount(), columns) << where;
+        ASSERT_EQ(w.Grid()->rowCount(), rows) << where;
+        int wrong = 0;
+        for (int x = 0; x < columns; ++x)
+            for (int y = 0; y < rows; ++y) {
+                const bool kept = x < c.width && y < c.height;
+                wrong += s.pixels[x][y] != (kept ? (3 * x + y) % 4 : s.rightColorIndex);
+            }
+        EXPECT_EQ(wrong, 0) << where << ": pixels neither kept nor newly filled";
+        w.form.reject();
+    }
+}
+
+// A drag paints every cell on its way, however far the pointer moves between
+// two mouse events, in a straight line of one cell per column or row.
+TEST(ImageEditorWindow, FastDragsPaintEveryCellOnTheirWay) {
+    struct Case {
+        QPoint from, via, to;  // cells: press, one move, the move that releases
+    };
+    const Case cases[] = {
+        {{0, 0}, {10, 0}, {19, 0}},  {{3, 0}, {3, 9}, {3, 19}},   {{0, 0}, {9, 9}, {19, 19}},
+        {{19, 2}, {10, 6}, {0, 10}}, {{5, 19}, {6, 10}, {7, 0}},
+    };
+    for (const Case& c : cases) {
+        EditorWindow w;
+        SetDefaultWallPicture(w.slot);  // grows white: the right colour
+        w.Open(1);
+        w.Find<QSpinBox>("Ed2")->setValue(20);
+        w.Find<QSpinBox>("Ed3")->setValue(20);
+        Click(w.Find<ImageControl>("Image1"), Qt::LeftButton, QPoint(25, 10));  // left colour dark grey
+        QWidget* viewport = w.Grid()->viewport();
+        Press(viewport, Qt::LeftButton, Qt::LeftButton, w.CellCentre(c.from.x(), c.from.y()));
+        Move(viewport, Qt::LeftButton, w.CellCentre(c.via.x(), c.via.y()));
+        Move(viewport, Qt::LeftButton, w.CellCentre(c.to.x(), c.to.y()));
+        Release(viewport, Qt::LeftButton, Qt::NoButton, w.CellCentre(c.to.x(), c.to.y()));
+        const ImageEditorState& s = w.form.state();
+        std::set<int> columns, rows;
+        int painted = 0;
+        for (int x = 0; x < 20; ++x)
+            for (int y = 0; y < 20; ++y)
+                if (s.pixels[x][y] == 1) {
+                    ++painted;
+                    columns.insert(x);
+                    rows.insert(y);
+                }
+        const auto where = testing::Message() << "(" << c.from.x() << "," << c.from.y() << ") via (" << c.via.x()
+                                              << "," << c.via.y() << ") to (" << c.to.x() << "," << c.to.y() << ")";
+        EXPECT_EQ(painted, 20) << where;
+        const bool shallow = std::abs(c.to.x() - c.from.x()) >= std::abs(c.to.y() - c.from.y());
+        EXPECT_EQ(static_cast<int>(shallow ? columns.size() : rows.size()), 20) << where << ": one cell per step";
+    }
+}
+
+// "Import (Paste)" of a text that is no picture says what is wrong with it and
+// changes nothing; the shifts, flips and "Rotate" are disabled while the
+// picture has no pixels.
+TEST(ImageEditorWindow, ImportSaysWhatIsWrongAndTransformsNeedPixels) {
+    EditorWindow w;
+    MakePatternPicture(w.slot, 6, 4);
+    w.Open(0);
+    struct Case {
+        const char* clipboard;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"", "There is no text to read a picture from."},
+        {"Hello", "The text holds no numbers."},
+        {"12, 4, 0, 0", "announce a 6 x 4 picture (1 bit per pixel) of 5 bytes, but the text holds only 4 numbers."},
+    };
+    for (const Case& c : cases) {
+        QApplication::clipboard()->setText(QString::fromLatin1(c.clipboard));
+        const int warnings = w.dialogs.count("warning");
+        w.Click("Button12");
+        ASSERT_EQ(w.dialogs.count("warning"), warnings + 1) << '"' << c.clipboard << '"';
+        EXPECT_EQ(w.dialogs.last("warning")->caption, "Import (Paste)");
+        EXPECT_TRUE(w.dialogs.last("warning")->text.contains(QString::fromLatin1(c.reason)))
+            << w.dialogs.last("warning")->text.toStdString();
+        EXPECT_EQ(w.form.state().width, 6) << "the picture stays";
+        EXPECT_EQ(w.form.state().pixels[1][2], (3 + 2) % 4);
+    }
+
+    const char* transforms[] = {"Button1", "Button2", "Button3", "Button4",
+                                "Button5", "Button6", "Button7", "Button10"};
+    for (const char* name : transforms) EXPECT_TRUE(w.Find<QPushButton>(name)->isEnabled()) << name;
+    w.Find<QSpinBox>("Ed3")->setValue(0);
+    for (const char* name : transforms) EXPECT_FALSE(w.Find<QPushButton>(name)->isEnabled()) << name;
+    w.Find<QSpinBox>("Ed3")->setValue(1);
+    for (const char* name : transforms) EXPECT_TRUE(w.Find<QPushButton>(name)->isEnabled()) << name;
+}
+
+// The cells' borders keep light and dark grey apart: even at the smallest
+// grid size a light grey cell, border included, looks much lighter than a
+// dark grey one (navy borders made them look alike).
+TEST(ImageEditorWindow, CellBordersKeepLightAndDarkGreyApart) {
+    EditorWindow w;
+    MakePatternPicture(w.slot, 8, 8);  // (3x + y) % 4: (0, 1) dark grey, (0, 2) light grey
+    w.Open(0);
+    w.Find<QSpinBox>("Ed1")->setValue(4);
+    w.Grid()->resize(200, 200);
+    const QImage shot = w.Grid()->viewport()->grab().toImage();
+    const auto lightness = [&](int column, int row) {
+        const QRect cell = w.Grid()->cellRect(column, row);
+        double sum = 0;
+        for (int x = cell.left(); x <= cell.right(); ++x)
+            for (int y = cell.top(); y <= cell.bottom(); ++y) sum += qGray(shot.pixel(x, y));
+        return sum / (cell.width() * cell.height());
+    };
+    ASSERT_EQ(w.form.state().pixels[0][1], 1);
+    ASSERT_EQ(w.form.state().pixels[0][2], 2);
+    const double dark = lightness(0, 1), light = lightness(0, 2);
+    EXPECT_GE(light - dark, 0.75 * (0xC0 - 0x80)) << "light grey " << light << ", dark grey " << dark;
+    const QRect cell = w.Grid()->cellRect(0, 2);
+    EXPECT_EQ(Rgb(shot, cell.left(), cell.top() + 2), EditorCellBorderColor(0xC0C0C0));
+    EXPECT_EQ(Rgb(shot, cell.left() + 2, cell.top() + 2), 0xC0C0C0u);
+}
+
+// Ctrl+wheel over the grid changes "Grid size:" and keeps the cell under the
+// pointer where it was; the wheel alone still scrolls.
+TEST(ImageEditorWindow, CtrlWheelZoomsAroundThePointer) {
+    EditorWindow w;
+    MakePatternPicture(w.slot, 100, 100);
+    w.Open(0);
+    w.form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.form));
+    QSpinBox* gridSize = w.Find<QSpinBox>("Ed1");
+    w.Grid()->scrollToCell(30, 40);
+    QWidget* viewport = w.Grid()->viewport();
+    const QPoint pointer(200, 150);
+    const auto wheel = [&](int delta) {
+        QWheelEvent event(pointer, viewport->mapToGlobal(pointer), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &event);
+    };
+    const QPoint cell = w.Grid()->hitTest(w.Grid()->toGrid(pointer));
+    int size = gridSize->value();
+    for (int delta : {120, 120, 240, -120, -360, -120}) {
+        wheel(delta);
+        EXPECT_TRUE(delta > 0 ? gridSize->value() > size : gridSize->value() < size) << delta;
+        size = gridSize->value();
+        EXPECT_EQ(w.Grid()->cellSize(), size);
+        EXPECT_EQ(w.Grid()->hitTest(w.Grid()->toGrid(pointer)), cell) << "after " << delta << ", grid size " << size;
+    }
+    gridSize->setValue(4);
+    wheel(-120);
+    EXPECT_EQ(gridSize->value(), 4) << "the smallest grid size stays";
+    w.form.hide();
 }
