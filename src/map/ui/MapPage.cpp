@@ -21,7 +21,6 @@
 #include "model/ObjectTypes.h"
 #include "widgets/ObjList1DrawItem.h"
 #include "widgets/ListClick.h"
-#include "widgets/Controls.h"
 
 namespace corvane {
 
