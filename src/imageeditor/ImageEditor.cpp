@@ -243,7 +243,7 @@ std::uint32_t EditorCellBorderColor(std::uint32_t cellColor) {
     const int r = (cellColor >> 16) & 0xFF, g = (cellColor >> 8) & 0xFF, b = cellColor & 0xFF;
     const int target = (299 * r + 587 * g + 114 * b) / 1000 >= 0x60 ? 0x00 : 0xFF;
     const auto towards = [target](int channel) {
-        return static_cast<std::uint32_t>(channel + (target - channel) * 3 / 10);
+        return static_cast<std::uint32_t>(channel + (target - channel) * 2 / 10);
     };
     return towards(r) << 16 | towards(g) << 8 | towards(b);
 }

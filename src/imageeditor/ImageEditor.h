@@ -116,7 +116,7 @@ inline std::uint32_t EditorPixelColor(const ImageEditorState& state, int x, int 
     return state.palette[state.pixels[x][y]];
 }
 
-// Colour of a grid cell's left and top border: the cell's own colour moved 30%
+// Colour of a grid cell's left and top border: the cell's own colour moved 20%
 // towards black (light cells) or towards white (dark cells). The border
 // separates the cells without changing how light a cell looks, so that light
 // and dark grey stay easy to tell apart even in small cells.

@@ -279,7 +279,7 @@ TEST(ImageEditorGrid, CellBordersKeepEachGreyOnItsSideOfLight) {
         std::uint32_t cell, border;
     };
     const Case cases[] = {
-        {0xFFFFFF, 0xB3B3B3}, {0xC0C0C0, 0x878787}, {0x808080, 0x5A5A5A}, {0x000000, 0x4C4C4C}, {0xFFFF00, 0xB3B300},
+        {0xFFFFFF, 0xCCCCCC}, {0xC0C0C0, 0x9A9A9A}, {0x808080, 0x676767}, {0x000000, 0x333333}, {0xFFFF00, 0xCCCC00},
     };
     for (const Case& c : cases) EXPECT_EQ(EditorCellBorderColor(c.cell), c.border) << std::hex << c.cell;
 }

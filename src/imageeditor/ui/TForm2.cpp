@@ -13,6 +13,7 @@
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -235,7 +236,8 @@ void TForm2::GridMouseMove(QPoint gridPoint) {
     if (fill)
         Grid->updateAll();
     else
-        Grid->updateCells(QRect(from, cell).normalized());
+        Grid->updateCells(QRect(QPoint(std::min(from.x(), cell.x()), std::min(from.y(), cell.y())),
+                                QPoint(std::max(from.x(), cell.x()), std::max(from.y(), cell.y()))));
 }
 
 QPoint TForm2::CellAt(QPoint gridPoint) const {

@@ -5,6 +5,8 @@
 #include <QClipboard>
 #include <QDir>
 #include <QLabel>
+#include <QPaintEvent>
+#include <QRegion>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -440,6 +442,20 @@ TEST(ImageEditorWindow, TypedSizesApplyWhenFinishedAndKeepThePixels) {
     }
 }
 
+namespace {
+
+// Collects the areas a widget repaints.
+struct PaintedRegion : QObject {
+    explicit PaintedRegion(QWidget* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) region += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+    QRegion region;
+};
+
+}  // namespace
+
 // A drag paints every cell on its way, however far the pointer moves between
 // two mouse events, in a straight line of one cell per column or row.
 TEST(ImageEditorWindow, FastDragsPaintEveryCellOnTheirWay) {
@@ -453,15 +469,21 @@ TEST(ImageEditorWindow, FastDragsPaintEveryCellOnTheirWay) {
     for (const Case& c : cases) {
         EditorWindow w;
         SetDefaultWallPicture(w.slot);  // grows white: the right colour
-        w.Open(1);
+        w.form.targetPicture = &w.slot;
+        w.form.transposed = 1;
+        w.form.show();  // showing opens the slot
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.form));
         w.Find<QSpinBox>("Ed2")->setValue(20);
         w.Find<QSpinBox>("Ed3")->setValue(20);
         Click(w.Find<ImageControl>("Image1"), Qt::LeftButton, QPoint(25, 10));  // left colour dark grey
+        QCoreApplication::processEvents();
         QWidget* viewport = w.Grid()->viewport();
+        PaintedRegion repainted(viewport);
         Press(viewport, Qt::LeftButton, Qt::LeftButton, w.CellCentre(c.from.x(), c.from.y()));
         Move(viewport, Qt::LeftButton, w.CellCentre(c.via.x(), c.via.y()));
         Move(viewport, Qt::LeftButton, w.CellCentre(c.to.x(), c.to.y()));
         Release(viewport, Qt::LeftButton, Qt::NoButton, w.CellCentre(c.to.x(), c.to.y()));
+        QCoreApplication::processEvents();
         const ImageEditorState& s = w.form.state();
         std::set<int> columns, rows;
         int painted = 0;
@@ -475,6 +497,13 @@ TEST(ImageEditorWindow, FastDragsPaintEveryCellOnTheirWay) {
         const auto where = testing::Message() << "(" << c.from.x() << "," << c.from.y() << ") via (" << c.via.x()
                                               << "," << c.via.y() << ") to (" << c.to.x() << "," << c.to.y() << ")";
         EXPECT_EQ(painted, 20) << where;
+        for (int x = 0; x < 20; ++x)
+            for (int y = 0; y < 20; ++y)
+                if (s.pixels[x][y] == 1) {
+                    EXPECT_TRUE(repainted.region.contains(w.CellCentre(x, y)))
+                        << where << ": cell " << x << "," << y << " painted but not shown";
+                }
+        w.form.hide();
         const bool shallow = std::abs(c.to.x() - c.from.x()) >= std::abs(c.to.y() - c.from.y());
         EXPECT_EQ(static_cast<int>(shallow ? columns.size() : rows.size()), 20) << where << ": one cell per step";
     }
