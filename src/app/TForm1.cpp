@@ -15,6 +15,7 @@
 #include "objects/ui/ObjectsPage.h"
 #include "imageeditor/ui/TForm2.h"
 #include "walls/ui/WallsPage.h"
+#include "preview/ui/PreviewWindow.h"
 
 namespace corvane {
 
@@ -63,6 +64,8 @@ TForm1::TForm1(DialogService* dialogs, QWidget* parent)
     shortcut("Ctrl+S", &EpisodesPage::EpBtn6Click);
     shortcut("Ctrl+Shift+S", &EpisodesPage::EpBtn7Click);
 
+    connect(new QShortcut(QKeySequence(Qt::Key_F5), this), &QShortcut::activated, this, &TForm1::OpenPreview);
+
     // The Image Editor exists from the start and stays hidden until a page opens it.
     Form2 = new TForm2(*dialogs_, this);  // its messages go where the window's go
     Form2->hide();
@@ -71,7 +74,10 @@ TForm1::TForm1(DialogService* dialogs, QWidget* parent)
 // The pages call back into the window and its model while they are taken down
 // (a map size edit commits its typed text when it is hidden), so they go
 // first, while both still exist.
-TForm1::~TForm1() { delete PageControl1; }
+TForm1::~TForm1() {
+    delete PageControl1;
+    delete preview_;  // it reads the model, which goes before the child windows
+}
 
 void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
@@ -87,6 +93,22 @@ void TForm1::FormShow() {
 
 bool TForm1::EditPicture(PictureSlot& picture, bool transposed) {
     return Form2->Edit(picture, transposed);
+}
+
+void TForm1::OpenPreview() {
+    if (preview_ == nullptr) {
+        preview_ = new PreviewWindow(*model_, this);
+        connect(preview_, &PreviewWindow::cameraChanged, mapPage_, &MapPage::PreviewCameraChanged);
+    }
+    preview_->show();
+    preview_->raise();
+    preview_->activateWindow();
+}
+
+const ViewCamera* TForm1::PreviewCamera() const { return preview_ != nullptr ? preview_->camera() : nullptr; }
+
+void TForm1::MovePreviewCamera(int x, int y) {
+    if (preview_ != nullptr) preview_->MoveCameraTo(x, y);
 }
 
 void TForm1::OpenEpisodeFile(const QString& path) { episodesPage_->OpenEpisodeFile(path); }

@@ -17,6 +17,7 @@ class StoryTextPage;
 class WallsPage;
 class ObjectsPage;
 class TForm2;
+class PreviewWindow;
 
 class TForm1 : public QWidget, public PageHost {
     Q_OBJECT
@@ -31,6 +32,12 @@ public:
     // the tabs that the selection allows.
     void RefreshEpisodesPage() override;
     bool EditPicture(PictureSlot& picture, bool transposed) override;
+    // The first-person preview (F5, or "Preview" on the Level map page).
+    void OpenPreview() override;
+    const ViewCamera* PreviewCamera() const override;
+    void MovePreviewCamera(int x, int y) override;
+    // The preview window once it has been opened, else null.
+    PreviewWindow* preview() { return preview_; }
     // The Image Editor window (Form2).
     TForm2& imageEditor() { return *Form2; }
 
@@ -56,6 +63,7 @@ private:
     std::unique_ptr<DialogService> ownDialogs_;
     DialogService* dialogs_;
     TForm2* Form2;
+    PreviewWindow* preview_ = nullptr;
     EpisodesPage* episodesPage_;     // TabSheet1
     MapPage* mapPage_;               // TabSheet2
     StoryTextPage* storyTextPage_;   // TabSheet3

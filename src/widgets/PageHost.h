@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/EditorModel.h"
+#include "model/ViewCamera.h"
 
 namespace corvane {
 
@@ -19,6 +20,12 @@ public:
     // picture is a wall picture (stored transposed) or an object picture.
     // Returns true when the picture was accepted with "OK".
     virtual bool EditPicture(PictureSlot& picture, bool transposed) = 0;
+
+    // The first-person preview window: opens it on the selected level; the
+    // camera it shows (null while it is closed); puts the camera in cell (x, y).
+    virtual void OpenPreview() {}
+    virtual const ViewCamera* PreviewCamera() const { return nullptr; }
+    virtual void MovePreviewCamera(int /*x*/, int /*y*/) {}
 };
 
 }  // namespace corvane

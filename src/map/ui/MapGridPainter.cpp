@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 #include "model/MapCells.h"
 #include "widgets/Colors.h"
@@ -111,6 +112,21 @@ void MapCellPainter::paint(QPainter& painter, int column, int row, const QRect& 
             painter.fillRect(inside, color);
         }
     }
+}
+
+void PaintViewCamera(QPainter& painter, const ViewCamera& camera, const QRect& cell) {
+    const QPointF centre(cell.left() + cell.width() / 2.0, cell.top() + cell.height() / 2.0);
+    const double radius = std::max(1.5, cell.width() / 4.0);
+    const ViewVector dir = ViewDirection(camera.degrees);
+    // The line ends where the view direction leaves the cell.
+    const double reach = cell.width() / 2.0 / std::max(std::abs(dir.x), std::abs(dir.y));
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(QColor(0xFF, 0x80, 0x00), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawEllipse(centre, radius, radius);
+    painter.drawLine(centre, centre + QPointF(dir.x * reach, dir.y * reach));
+    painter.restore();
 }
 
 }  // namespace corvane

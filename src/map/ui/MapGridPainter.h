@@ -8,6 +8,7 @@
 #include <bitset>
 
 #include "model/EditorModel.h"
+#include "model/ViewCamera.h"
 
 class QPainter;
 
@@ -31,5 +32,9 @@ private:
     const EditorModel& model_;
     std::bitset<kMapSize * kMapSize> occupied_;
 };
+
+// The preview's camera in its cell: a ring in the cell's middle and a line
+// from it to the cell's border in the view direction.
+void PaintViewCamera(QPainter& painter, const ViewCamera& camera, const QRect& cell);
 
 }  // namespace corvane

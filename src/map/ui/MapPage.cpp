@@ -1,6 +1,7 @@
 #include "map/ui/MapPage.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -9,6 +10,7 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <algorithm>
+#include <cmath>
 
 #include "widgets/Controls.h"
 #include "widgets/DialogService.h"
@@ -116,6 +118,7 @@ MapPage::MapPage(PageHost& host, QWidget* parent)
     MapBtn6 = button("MapBtn6", 696, 328, QStringLiteral("Move down"));
     MapBtn7 = button("MapBtn7", 696, 376, QStringLiteral("Set position"));
     MapEd4 = spin("MapEd4", 696, 424, 0, 360, 2, 0);
+    MapBtn8 = button("MapBtn8", 696, 464, QStringLiteral("Preview"));
 
     setMinimumSize(790, 537);
 
@@ -141,6 +144,7 @@ MapPage::MapPage(PageHost& host, QWidget* parent)
     connect(MapBtn5, &QPushButton::clicked, this, &MapPage::MapBtn5Click);
     connect(MapBtn6, &QPushButton::clicked, this, &MapPage::MapBtn6Click);
     connect(MapBtn7, &QPushButton::clicked, this, &MapPage::MapBtn7Click);
+    connect(MapBtn8, &QPushButton::clicked, this, &MapPage::MapBtn8Click);
     connect(MapList2, &QComboBox::currentIndexChanged, this, &MapPage::MapList2Change);
     // The placed list's click handler runs for a new selection (mouse or
     // keyboard) and for a click on the entry already selected.
@@ -273,11 +277,23 @@ void MapPage::GridSelectionChanged(QRect previous, QRect current) {
 void MapPage::MapGridDrawCell(QPainter& painter, int column, int row, const QRect& cell) {
     const bool highlighted = mode() == MapMode::Select && MapGrid->selection().contains(column, row);
     cellPainter_.paint(painter, column, row, cell, highlighted);
+    if (const ViewCamera* camera = host().PreviewCamera())
+        if (static_cast<int>(std::floor(camera->x)) == column && static_cast<int>(std::floor(camera->y)) == row)
+            PaintViewCamera(painter, *camera, cell);
 }
+
+void MapPage::MapBtn8Click() { host().OpenPreview(); }
+
+void MapPage::PreviewCameraChanged() { MapGrid->updateAll(); }
 
 void MapPage::MapGridMouseDown(Qt::MouseButton button, QPoint point) {
     EditorModel& data = model();
     const QPoint cell = MapGrid->hitTest(point);
+    // Ctrl+click while the preview is open moves its camera there.
+    if ((QGuiApplication::keyboardModifiers() & Qt::ControlModifier) && host().PreviewCamera() != nullptr) {
+        if (cell.x() >= 0) host().MovePreviewCamera(cell.x(), cell.y());
+        return;
+    }
     if (PickPlacedAt(data, cell.x(), cell.y())) RefreshPlacedObjects();
     if (data.positionPending == 0) {
         data.mapMouseButton = button == Qt::LeftButton ? kLeftButton : kOtherButton;

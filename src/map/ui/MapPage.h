@@ -13,6 +13,9 @@
 //   MapList3           placed entries (entry 0 is the hero)
 //   MapBtn3..MapBtn7   "Add", "Delete", "Move up", "Move down", "Set position"
 //   MapEd4             hero direction in degrees, step 2 (spinner MapUp4)
+//   MapBtn8            "Preview": opens the first-person preview (F5 too);
+//                      while it is open the grid shows its camera, and a
+//                      Ctrl+click on a cell moves the camera there
 #pragma once
 
 #include <QPoint>
@@ -74,6 +77,9 @@ public:
     void MapList3Click();
     void MapList2Change(int item);
     void MapEd4Change(int degrees);
+    void MapBtn8Click();
+    // The preview's camera moved, or the preview opened or closed.
+    void PreviewCameraChanged();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -109,6 +115,7 @@ private:
     QPushButton* MapBtn5 = nullptr;
     QPushButton* MapBtn6 = nullptr;
     QPushButton* MapBtn7 = nullptr;
+    QPushButton* MapBtn8 = nullptr;
 };
 
 }  // namespace corvane
