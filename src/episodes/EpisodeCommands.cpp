@@ -56,6 +56,32 @@ SaveResult SaveDocument(EditorModel& model, const std::string& path) {
     return {};
 }
 
+bool CanAddEpisode(const EditorModel& model) { return model.episodeCount >= 0 && model.episodeCount < kMaxEpisodes; }
+
+bool CanDeleteEpisode(const EditorModel& model) { return EpisodeSelected(model); }
+
+bool CanMoveEpisodeUp(const EditorModel& model) {
+    return CanDeleteEpisode(model) && model.selectedEpisode >= 1;
+}
+
+bool CanMoveEpisodeDown(const EditorModel& model) {
+    return CanDeleteEpisode(model) && model.selectedEpisode < model.episodeCount - 1;
+}
+
+bool CanAddLevel(const EditorModel& model) {
+    return EpisodeSelected(model) && model.levelCount >= 0 && model.levelCount < kMaxLevels;
+}
+
+bool CanDeleteLevel(const EditorModel& model) { return LevelSelected(model); }
+
+bool CanMoveLevelUp(const EditorModel& model) { return CanDeleteLevel(model) && model.selectedLevel >= 1; }
+
+bool CanMoveLevelDown(const EditorModel& model) {
+    return CanDeleteLevel(model) && model.selectedLevel < model.levelCount - 1;
+}
+
+bool CanDuplicateLevel(const EditorModel& model) { return CanDeleteLevel(model) && CanAddLevel(model); }
+
 SelectEpisodeResult SelectEpisode(EditorModel& model, std::int32_t index) {
     SelectEpisodeResult result;
     result.encode = EncodeEpisode(model);
@@ -66,7 +92,7 @@ SelectEpisodeResult SelectEpisode(EditorModel& model, std::int32_t index) {
 }
 
 bool AddEpisode(EditorModel& model) {
-    if (model.episodeCount >= kMaxEpisodes) return false;
+    if (!CanAddEpisode(model)) return false;
     EpisodeSlot& slot = model.episodes[model.episodeCount];
     SetName(slot.name, "Untitled");
     slot.length = 0;
@@ -75,7 +101,7 @@ bool AddEpisode(EditorModel& model) {
 }
 
 bool DeleteEpisode(EditorModel& model, DecodeSection* damaged) {
-    if (!EpisodeSelected(model)) return false;
+    if (!CanDeleteEpisode(model)) return false;
     RemoveRecord(model.episodes, model.episodeCount, model.selectedEpisode);
     --model.episodeCount;
     // The working tables belonged to the deleted episode: read the one that
@@ -89,30 +115,30 @@ bool DeleteEpisode(EditorModel& model, DecodeSection* damaged) {
 }
 
 bool RenameEpisode(EditorModel& model, std::string_view nameBytes) {
-    if (!EpisodeSelected(model)) return false;
+    if (!CanDeleteEpisode(model)) return false;
     SetName(model.episodes[model.selectedEpisode].name, nameBytes);
     return true;
 }
 
 bool MoveEpisodeUp(EditorModel& model) {
-    return MoveSelected(model.episodes, model.episodeCount, model.selectedEpisode, -1);
+    return CanMoveEpisodeUp(model) && MoveSelected(model.episodes, model.episodeCount, model.selectedEpisode, -1);
 }
 
 bool MoveEpisodeDown(EditorModel& model) {
-    return MoveSelected(model.episodes, model.episodeCount, model.selectedEpisode, +1);
+    return CanMoveEpisodeDown(model) && MoveSelected(model.episodes, model.episodeCount, model.selectedEpisode, +1);
 }
 
 void SelectLevel(EditorModel& model, std::int32_t index) { model.selectedLevel = index; }
 
 bool AddLevel(EditorModel& model) {
-    if (!EpisodeSelected(model) || model.levelCount >= kMaxLevels) return false;
+    if (!CanAddLevel(model)) return false;
     InitNewLevel(model.levels[model.levelCount]);
     ++model.levelCount;
     return true;
 }
 
 bool DeleteLevel(EditorModel& model) {
-    if (!LevelSelected(model)) return false;
+    if (!CanDeleteLevel(model)) return false;
     RemoveRecord(model.levels, model.levelCount, model.selectedLevel);
     --model.levelCount;
     if (!ValidIndex(model.selectedLevel, model.levelCount)) model.selectedLevel = -1;
@@ -127,15 +153,15 @@ bool RenameLevel(EditorModel& model, std::string_view nameBytes) {
 }
 
 bool MoveLevelUp(EditorModel& model) {
-    return EpisodeSelected(model) && MoveSelected(model.levels, model.levelCount, model.selectedLevel, -1);
+    return CanMoveLevelUp(model) && MoveSelected(model.levels, model.levelCount, model.selectedLevel, -1);
 }
 
 bool MoveLevelDown(EditorModel& model) {
-    return EpisodeSelected(model) && MoveSelected(model.levels, model.levelCount, model.selectedLevel, +1);
+    return CanMoveLevelDown(model) && MoveSelected(model.levels, model.levelCount, model.selectedLevel, +1);
 }
 
 bool DuplicateLevel(EditorModel& model) {
-    if (!LevelSelected(model) || model.levelCount >= kMaxLevels) return false;
+    if (!CanDuplicateLevel(model)) return false;
     LevelRecord& copy = model.levels[model.levelCount];
     std::memcpy(&copy, &model.levels[model.selectedLevel], sizeof(LevelRecord));
     SetName(copy.name, "Untitled copy");

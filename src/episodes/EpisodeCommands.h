@@ -38,6 +38,20 @@ struct SaveResult {
 // on disk and the working tables stay as they were.
 SaveResult SaveDocument(EditorModel& model, const std::string& path);
 
+// ---- can-checks: true exactly when the command of the same name would act
+// (the delete commands after the user's Yes); the page enables its controls
+// by them ----
+
+bool CanAddEpisode(const EditorModel& model);
+bool CanDeleteEpisode(const EditorModel& model);   // also Rename
+bool CanMoveEpisodeUp(const EditorModel& model);
+bool CanMoveEpisodeDown(const EditorModel& model);
+bool CanAddLevel(const EditorModel& model);
+bool CanDeleteLevel(const EditorModel& model);     // also Rename and the level kind
+bool CanMoveLevelUp(const EditorModel& model);
+bool CanMoveLevelDown(const EditorModel& model);
+bool CanDuplicateLevel(const EditorModel& model);
+
 // ---- the episode list ----
 
 struct SelectEpisodeResult {

@@ -40,16 +40,32 @@ bool SetMapHeight(EditorModel& model, int height) {
     return true;
 }
 
+const char* MapToolBlocker(const EditorModel& model, MapMode mode, int wall) {
+    if (mode != MapMode::Draw && mode != MapMode::Door && mode != MapMode::Clear) return nullptr;
+    if (!LevelSelected(model)) return "No action level is selected.";
+    if (model.wallCount <= 0) return "The wall library is empty: add a wall on the \"Walls\" page first.";
+    if (!ValidIndex(wall, model.wallCount)) return "Choose a wall in \"Wall:\" first.";
+    if (mode == MapMode::Door && wall > kMaxDoorWall) return "A door can use only walls 0 to 15: choose one of them.";
+    return nullptr;
+}
+
+bool CanMapRoom(const EditorModel& model, MapMode mode, int wall) {
+    return mode == MapMode::Select && LevelSelected(model) && ValidIndex(wall, model.wallCount);
+}
+
+bool CanMapClearBlock(const EditorModel& model, MapMode mode) {
+    return mode == MapMode::Select && LevelSelected(model);
+}
+
 bool ApplyMapTool(EditorModel& model, MapMode mode, int button, int column, int row, int wall, int doorKindItem) {
     if (mode != MapMode::Draw && mode != MapMode::Door && mode != MapMode::Clear) return false;
-    if (button < 0) return false;
+    if (button < 0 || MapToolBlocker(model, mode, wall) != nullptr) return false;
     LevelRecord* level = SelectedLevel(model);
-    if (level == nullptr || !InsideMap(*level, column, row) || !ValidIndex(wall, model.wallCount)) return false;
+    if (!InsideMap(*level, column, row)) return false;
     WallCode value = static_cast<WallCode>(wall);
     if (mode == MapMode::Clear) {
         value = kNoWall;
     } else if (mode == MapMode::Door) {
-        if (wall > kMaxDoorWall) return false;
         value = static_cast<WallCode>(wall | kDoorFlag | DoorKindBits(doorKindItem));
     }
     MapCell& cell = level->cells[column][row];
@@ -60,9 +76,8 @@ bool ApplyMapTool(EditorModel& model, MapMode mode, int button, int column, int 
 }
 
 bool MapRoom(EditorModel& model, MapMode mode, const CellBlock& block, int wall) {
-    if (mode != MapMode::Select) return false;
+    if (!CanMapRoom(model, mode, wall)) return false;
     LevelRecord* level = SelectedLevel(model);
-    if (level == nullptr || !ValidIndex(wall, model.wallCount)) return false;
     int l = block.left, t = block.top, rt = block.right, b = block.bottom;
     if (l < 0 || t < 0 || l > rt || t > b || !InsideMap(*level, rt, b)) return false;
     if (rt >= level->width - 1) --rt;
@@ -83,9 +98,8 @@ bool MapRoom(EditorModel& model, MapMode mode, const CellBlock& block, int wall)
 }
 
 bool MapClearBlock(EditorModel& model, MapMode mode, const CellBlock& block) {
-    if (mode != MapMode::Select) return false;
+    if (!CanMapClearBlock(model, mode)) return false;
     LevelRecord* level = SelectedLevel(model);
-    if (level == nullptr) return false;
     const int l = std::max(block.left, 0), t = std::max(block.top, 0);
     const int rt = std::min({block.right, level->width - 1, kMapSize - 1});
     const int b = std::min({block.bottom, level->height - 1, kMapSize - 1});
@@ -110,6 +124,21 @@ bool SetFloorColor(EditorModel& model, int item) {
     if (level == nullptr || item < 0 || item > 3) return false;
     level->floorColor = item;
     return true;
+}
+
+std::string EdgeText(WallCode code) {
+    if (IsEmptyWall(code)) return "none";
+    if (!IsDoor(code)) return "wall " + std::to_string(WallCodeIndex(code));
+    static constexpr const char* kKinds[] = {"Middle", "Left", "Right", "Vanish"};
+    return "door " + std::to_string(WallCodeIndex(code)) + " " + kKinds[(code & kDoorKindMask) >> 4];
+}
+
+std::string CellInfoText(const EditorModel& model, int column, int row) {
+    const LevelRecord* level = SelectedLevel(model);
+    if (level == nullptr || !InsideMap(*level, column, row)) return {};
+    const MapCell& cell = level->cells[column][row];
+    return "(" + std::to_string(column) + ", " + std::to_string(row) + ") left: " + EdgeText(cell.leftWall) +
+           ", top: " + EdgeText(cell.topWall);
 }
 
 int FirstPlacedAt(const LevelRecord& level, int column, int row) {

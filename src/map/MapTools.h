@@ -4,6 +4,8 @@
 // level is selected.
 #pragma once
 
+#include <string>
+
 #include "model/EditorModel.h"
 #include "model/MouseButtons.h"
 
@@ -30,6 +32,16 @@ struct CellBlock {
 bool SetMapWidth(EditorModel& model, int width);
 bool SetMapHeight(EditorModel& model, int height);
 
+// Why a stroke in `mode` with wall choice `wall` cannot change any edge, as a
+// sentence for the user; nullptr when it can, and for the modes that draw
+// nothing ("Select:" and none chosen).
+const char* MapToolBlocker(const EditorModel& model, MapMode mode, int wall);
+
+// Can-checks of "Room" and "Clear": true when the command would act on a
+// block inside the map.
+bool CanMapRoom(const EditorModel& model, MapMode mode, int wall);
+bool CanMapClearBlock(const EditorModel& model, MapMode mode);
+
 // Draws with the chosen tool on one edge of cell (column, row): the left edge
 // for button 0, the top edge for button 1. "Draw" writes wall `wall`, "Door" a
 // door of wall `wall` with the kind of door kind item `doorKindItem`, "Clear"
@@ -53,6 +65,15 @@ bool MapClearBlock(EditorModel& model, MapMode mode, const CellBlock& block);
 // The grey lists: item 0 "Black" .. 3 "White". Anything else stores nothing.
 bool SetCeilingColor(EditorModel& model, int item);
 bool SetFloorColor(EditorModel& model, int item);
+
+// What an edge holds, as the map page's pointer label shows it: "none",
+// "wall 5", "door 3 Left".
+std::string EdgeText(WallCode code);
+
+// The cell (column, row) of the selected level and its two edges, for the
+// pointer label: "(5, 2) left: wall 3, top: none". Empty outside the map or
+// without a level.
+std::string CellInfoText(const EditorModel& model, int column, int row);
 
 // The first placed entry (lowest index) standing on cell (column, row), or -1.
 int FirstPlacedAt(const LevelRecord& level, int column, int row);

@@ -49,11 +49,30 @@ bool PlacedSelected(const EditorModel& model) {
     return level != nullptr && ValidIndex(model.selectedPlaced, PlacedCount(*level));
 }
 
+bool CanAddPlacedObject(const EditorModel& model) {
+    const LevelRecord* level = SelectedLevel(model);
+    return level != nullptr && PlacedCount(*level) < kMaxPlaced;
+}
+
+bool CanMovePlacedUp(const EditorModel& model) {
+    return LevelWithSelectedObject(model) != nullptr && model.selectedPlaced >= 2;
+}
+
+bool CanMovePlacedDown(const EditorModel& model) {
+    const LevelRecord* level = LevelWithSelectedObject(model);
+    return level != nullptr && model.selectedPlaced < PlacedCount(*level) - 1;
+}
+
+bool CanChoosePlacedObject(const EditorModel& model) { return LevelWithSelectedObject(model) != nullptr; }
+
+bool CanArmPlacement(const EditorModel& model) { return PlacedSelected(model) && model.positionPending == 0; }
+
+bool CanSetHeroDirection(const EditorModel& model) { return PlacedSelected(model); }
+
 PlacedOutcome AddPlacedObject(EditorModel& model, int choiceItem) {
+    if (!CanAddPlacedObject(model)) return PlacedOutcome::Unchanged;
     LevelRecord* level = SelectedLevel(model);
-    if (level == nullptr) return PlacedOutcome::Unchanged;
     const int n = PlacedCount(*level);
-    if (n >= kMaxPlaced) return PlacedOutcome::Unchanged;
     int type = 0;  // the hero's direction, or the type when nothing is chosen
     if (n > 0 && ReadChoice(model, choiceItem, type) == Choice::Unplaceable) return PlacedOutcome::ReservedValue;
     level->placed[n] = {0, 0, static_cast<std::uint8_t>(n > 0 ? type : 0)};
@@ -73,16 +92,16 @@ bool DeletePlacedObject(EditorModel& model) {
 }
 
 bool MovePlacedUp(EditorModel& model) {
-    LevelRecord* level = LevelWithSelectedObject(model);
-    if (level == nullptr || model.selectedPlaced < 2) return false;
+    if (!CanMovePlacedUp(model)) return false;
+    LevelRecord* level = SelectedLevel(model);
     std::swap(level->placed[model.selectedPlaced], level->placed[model.selectedPlaced - 1]);
     --model.selectedPlaced;
     return true;
 }
 
 bool MovePlacedDown(EditorModel& model) {
-    LevelRecord* level = LevelWithSelectedObject(model);
-    if (level == nullptr || model.selectedPlaced >= PlacedCount(*level) - 1) return false;
+    if (!CanMovePlacedDown(model)) return false;
+    LevelRecord* level = SelectedLevel(model);
     std::swap(level->placed[model.selectedPlaced], level->placed[model.selectedPlaced + 1]);
     ++model.selectedPlaced;
     return true;
@@ -91,16 +110,20 @@ bool MovePlacedDown(EditorModel& model) {
 void SelectPlaced(EditorModel& model, int index) { model.selectedPlaced = index; }
 
 PlacedOutcome SetPlacedObjectChoice(EditorModel& model, int choiceItem) {
-    LevelRecord* level = LevelWithSelectedObject(model);
+    if (!CanChoosePlacedObject(model)) return PlacedOutcome::Unchanged;
+    LevelRecord* level = SelectedLevel(model);
     int type = 0;
-    if (level == nullptr) return PlacedOutcome::Unchanged;
     const Choice choice = ReadChoice(model, choiceItem, type);
     if (choice != Choice::Valid) return choice == Choice::Unplaceable ? PlacedOutcome::ReservedValue : PlacedOutcome::Unchanged;
     level->placed[model.selectedPlaced].type = static_cast<std::uint8_t>(type);
     return PlacedOutcome::Done;
 }
 
-void ArmPlacement(EditorModel& model) { model.positionPending = 1; }
+bool ArmPlacement(EditorModel& model) {
+    if (!CanArmPlacement(model)) return false;
+    model.positionPending = 1;
+    return true;
+}
 
 bool PickPlacedAt(EditorModel& model, int column, int row) {
     const LevelRecord* level = SelectedLevel(model);
@@ -124,7 +147,7 @@ bool PlaceSelectedAt(EditorModel& model, int column, int row) {
 }
 
 bool SetHeroDirection(EditorModel& model, int degrees) {
-    if (!PlacedSelected(model) || degrees < 0 || degrees > kMaxHeroDirection) return false;
+    if (!CanSetHeroDirection(model) || degrees < 0 || degrees > kMaxHeroDirection) return false;
     SelectedLevel(model)->placed[0].type = static_cast<std::uint8_t>(degrees / 2);
     return true;
 }

@@ -28,6 +28,17 @@ int ObjectChoiceItem(const EditorModel& model);
 // True when selectedPlaced names an entry of the selected level.
 bool PlacedSelected(const EditorModel& model);
 
+// Can-checks: true exactly when the command of the same name would act
+// ("Delete" after the user's Yes; "Add" and the object choice may still be
+// refused with PlacedOutcome::ReservedValue).
+bool CanAddPlacedObject(const EditorModel& model);
+bool CanMovePlacedUp(const EditorModel& model);
+bool CanMovePlacedDown(const EditorModel& model);
+bool CanChoosePlacedObject(const EditorModel& model);   // an object entry (not the hero) is selected
+bool CanArmPlacement(const EditorModel& model);         // an entry is selected, no placement pending
+bool CanSetHeroDirection(const EditorModel& model);     // the list has a hero and an entry is selected
+// "Delete" needs PlacedSelected.
+
 // What "Add" and the object choice did. ReservedValue: the choice is one of
 // the library's objects 253 and up, which a placed entry cannot name (the
 // number would be read as a marker); nothing was changed.
@@ -59,7 +70,8 @@ void SelectPlaced(EditorModel& model, int index);
 PlacedOutcome SetPlacedObjectChoice(EditorModel& model, int choiceItem);
 
 // "Set position": the next click on the map places the selected entry.
-void ArmPlacement(EditorModel& model);
+// False (nothing armed) without a selected entry.
+bool ArmPlacement(EditorModel& model);
 
 // A click on map cell (column, row) first selects the first entry (in list
 // order) standing on that cell. True when the selection changed.

@@ -88,6 +88,9 @@ struct ObjectRecord {
     std::int32_t frames[kFrameCount];            // 0 = none, k = picture k
     ObjectPicture pictures[kMaxPictures];
     std::int32_t pictureCount;
+    // Not stored: 1 for a picture added or changed since the episode was read
+    // (StoredPictures.h). Travels with its picture through moves and deletes.
+    std::uint8_t pictureChanged[kMaxPictures];
 };
 
 struct EditorModel {

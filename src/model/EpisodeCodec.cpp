@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "model/Picture.h"
+#include "model/StoredPictures.h"
 
 namespace corvane {
 
@@ -295,12 +296,9 @@ EncodeResult EncodeEpisodeData(EditorModel& model, std::span<std::uint8_t> buffe
         const std::size_t start = out.pos();
         for (std::int32_t param : object.params) out.Int32(param);
         const int pictureCount = std::clamp(object.pictureCount, 0, kMaxPictures);
-        int stored = 0;
-        for (std::int32_t frame : object.frames) {
-            const int value = (frame >= 0 && frame <= pictureCount) ? frame : 0;
-            out.Byte(static_cast<std::uint8_t>(value));
-            stored = std::max(stored, value);
-        }
+        for (std::int32_t frame : object.frames)
+            out.Byte(static_cast<std::uint8_t>((frame >= 0 && frame <= pictureCount) ? frame : 0));
+        const int stored = StoredPictureCount(object);
         for (int m = 0; m < stored; ++m) {
             const ObjectPicture& picture = object.pictures[m];
             const int length = PictureLength(picture.picture);
@@ -459,6 +457,7 @@ DecodeSection DecodeData(EditorModel& model, Reader& in) {
         }
         if (pictureCount > kMaxPictures) return DecodeSection::Objects;
         object.pictureCount = pictureCount;
+        ClearPictureMarks(object);
         for (int m = 0; m < pictureCount; ++m) {
             if (!in.Within(6)) return DecodeSection::Objects;
             const std::int64_t length = 4 + PictureLength(in.Here()[4], in.Here()[5]);

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "model/Records.h"
 #include "model/ObjectTypes.h"
 #include "model/Picture.h"
+#include "model/StoredPictures.h"
 
 namespace corvane {
 
@@ -68,6 +70,7 @@ MoveOutcome ExchangeObjects(EditorModel& model, int a, int b, int newSelection) 
 // Exchanges pictures p and q (slot indices); frames keep showing the same pictures.
 void ExchangePictures(ObjectRecord& object, int p, int q) {
     SwapRecords(object.pictures[p], object.pictures[q]);
+    std::swap(object.pictureChanged[p], object.pictureChanged[q]);
     for (std::int32_t& entry : object.frames) {
         if (entry == p + 1) entry = q + 1;
         else if (entry == q + 1) entry = p + 1;
@@ -93,18 +96,48 @@ void SelectObject(EditorModel& model, int index) {
 
 void SelectObjectPicture(EditorModel& model, int index) { model.selectedPicture = index; }
 
+bool CanAddObject(const EditorModel& model) { return model.objectCount >= 0 && model.objectCount < kMaxObjects; }
+
+bool CanDeleteObject(const EditorModel& model) { return SelectedObject(model) != nullptr; }
+
+bool CanMoveObjectUp(const EditorModel& model) {
+    return model.selectedObject >= 1 && model.selectedObject < model.objectCount;
+}
+
+bool CanMoveObjectDown(const EditorModel& model) {
+    return model.selectedObject >= 0 && model.selectedObject < model.objectCount - 1;
+}
+
+bool CanAddObjectPicture(const EditorModel& model) {
+    const ObjectRecord* object = SelectedObject(model);
+    return object != nullptr && object->pictureCount >= 0 && object->pictureCount < kMaxPictures;
+}
+
+bool CanEditObjectPicture(const EditorModel& model) { return SelectedObjectPicture(model) != nullptr; }
+
+bool CanMoveObjectPictureUp(const EditorModel& model) {
+    const ObjectRecord* object = SelectedObject(model);
+    return object != nullptr && model.selectedPicture >= 1 && model.selectedPicture < object->pictureCount;
+}
+
+bool CanMoveObjectPictureDown(const EditorModel& model) {
+    const ObjectRecord* object = SelectedObject(model);
+    return object != nullptr && model.selectedPicture >= 0 && model.selectedPicture < object->pictureCount - 1;
+}
+
 bool AddObject(EditorModel& model) {
-    if (model.objectCount < 0 || model.objectCount >= kMaxObjects) return false;
+    if (!CanAddObject(model)) return false;
     ObjectRecord& object = model.objects[model.objectCount];
     std::memset(object.params, 0, sizeof object.params);
     std::memset(object.frames, 0, sizeof object.frames);
     object.pictureCount = 0;
+    ClearPictureMarks(object);
     ++model.objectCount;
     return true;
 }
 
 bool DeleteObject(EditorModel& model) {
-    if (SelectedObject(model) == nullptr) return false;
+    if (!CanDeleteObject(model)) return false;
     const int d = model.selectedObject;
     RemoveRecord(model.objects, model.objectCount, d);
     --model.objectCount;
@@ -121,31 +154,33 @@ bool DeleteObject(EditorModel& model) {
 
 MoveOutcome MoveObjectUp(EditorModel& model) {
     const int s = model.selectedObject;
-    if (s < 1 || s >= model.objectCount) return MoveOutcome::NotMoved;
+    if (!CanMoveObjectUp(model)) return MoveOutcome::NotMoved;
     return ExchangeObjects(model, s - 1, s, s - 1);
 }
 
 MoveOutcome MoveObjectDown(EditorModel& model) {
     const int s = model.selectedObject;
-    if (s < 0 || s >= model.objectCount - 1) return MoveOutcome::NotMoved;
+    if (!CanMoveObjectDown(model)) return MoveOutcome::NotMoved;
     return ExchangeObjects(model, s, s + 1, s + 1);
 }
 
 bool AddObjectPicture(EditorModel& model) {
+    if (!CanAddObjectPicture(model)) return false;
     ObjectRecord* object = SelectedObject(model);
-    if (object == nullptr || object->pictureCount < 0 || object->pictureCount >= kMaxPictures) return false;
     ObjectPicture& picture = object->pictures[object->pictureCount];
     std::memset(&picture, 0, sizeof picture);
     SetDefaultObjectPicture(picture.picture);
+    MarkPictureChanged(*object, object->pictureCount);
     ++object->pictureCount;
     return true;
 }
 
 bool DeleteObjectPicture(EditorModel& model) {
-    if (SelectedObjectPicture(model) == nullptr) return false;
+    if (!CanEditObjectPicture(model)) return false;
     ObjectRecord& object = model.objects[model.selectedObject];
     const int p = model.selectedPicture;
     RemoveRecord(object.pictures, object.pictureCount, p);
+    RemoveRecord(object.pictureChanged, object.pictureCount, p);
     --object.pictureCount;
     for (std::int32_t& entry : object.frames) {
         if (entry > p) --entry;
@@ -154,18 +189,18 @@ bool DeleteObjectPicture(EditorModel& model) {
 }
 
 bool MoveObjectPictureUp(EditorModel& model) {
+    if (!CanMoveObjectPictureUp(model)) return false;
     ObjectRecord* object = SelectedObject(model);
     const int p = model.selectedPicture;
-    if (object == nullptr || p < 1 || p >= object->pictureCount) return false;
     ExchangePictures(*object, p - 1, p);
     model.selectedPicture = p - 1;
     return true;
 }
 
 bool MoveObjectPictureDown(EditorModel& model) {
+    if (!CanMoveObjectPictureDown(model)) return false;
     ObjectRecord* object = SelectedObject(model);
     const int p = model.selectedPicture;
-    if (object == nullptr || p < 0 || p >= object->pictureCount - 1) return false;
     ExchangePictures(*object, p, p + 1);
     model.selectedPicture = p + 1;
     return true;
@@ -181,10 +216,15 @@ int PlacementValue(const ObjectPicture& picture, PlacementField field) {
     return 0;
 }
 
+void MarkSelectedPictureChanged(EditorModel& model) {
+    if (CanEditObjectPicture(model)) MarkPictureChanged(model.objects[model.selectedObject], model.selectedPicture);
+}
+
 bool SetPlacementValue(EditorModel& model, PlacementField field, int value) {
     ObjectPicture* picture = SelectedObjectPicture(model);
     if (picture == nullptr) return false;
     const auto low = static_cast<std::uint8_t>(value);
+    if (low != static_cast<std::uint8_t>(PlacementValue(*picture, field))) MarkSelectedPictureChanged(model);
     switch (field) {
         case PlacementField::HorizSize: picture->horizSize = low; break;
         case PlacementField::VertSize: picture->vertSize = low; break;

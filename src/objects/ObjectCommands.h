@@ -19,6 +19,17 @@ const ObjectPicture* SelectedObjectPicture(const EditorModel& model);
 void SelectObject(EditorModel& model, int index);
 void SelectObjectPicture(EditorModel& model, int index);
 
+// Can-checks: true exactly when the command of the same name would act (the
+// delete commands after the user's Yes). The page enables its buttons by them.
+bool CanAddObject(const EditorModel& model);
+bool CanDeleteObject(const EditorModel& model);
+bool CanMoveObjectUp(const EditorModel& model);      // may still be refused: MoveOutcome::ReservedValue
+bool CanMoveObjectDown(const EditorModel& model);
+bool CanAddObjectPicture(const EditorModel& model);
+bool CanEditObjectPicture(const EditorModel& model); // also delete, placement values, "Ceiling", "Floor"
+bool CanMoveObjectPictureUp(const EditorModel& model);
+bool CanMoveObjectPictureDown(const EditorModel& model);
+
 // Appends an all-zero object ("Enemy", no pictures). False at 256 objects.
 bool AddObject(EditorModel& model);
 
@@ -37,8 +48,9 @@ enum class MoveOutcome {
 MoveOutcome MoveObjectUp(EditorModel& model);
 MoveOutcome MoveObjectDown(EditorModel& model);
 
-// Appends a 1 x 1 masked-out picture with placement 0 to the selected object.
-// False without a selected object or at 42 pictures.
+// Appends a 1 x 1 masked-out picture with placement 0 to the selected object,
+// marked as added (StoredPictures.h). False without a selected object or at
+// 42 pictures.
 bool AddObjectPicture(EditorModel& model);
 
 // Removes the selected picture (the caller has asked); frame entries above it
@@ -55,8 +67,12 @@ bool MoveObjectPictureDown(EditorModel& model);
 enum class PlacementField { HorizSize = 0, VertSize = 1, HorizShift = 2, VertShift = 3 };
 // Sizes read unsigned (0..255), shifts signed (-128..127).
 int PlacementValue(const ObjectPicture& picture, PlacementField field);
-// Writes the low 8 bits of `value` into the selected picture. False (nothing
-// stored) without a selected picture.
+// Writes the low 8 bits of `value` into the selected picture, marking it
+// changed when the value differs. False (nothing stored) without a selected
+// picture.
 bool SetPlacementValue(EditorModel& model, PlacementField field, int value);
+
+// The Image Editor accepted a new picture for the selected picture ("OK").
+void MarkSelectedPictureChanged(EditorModel& model);
 
 }  // namespace corvane

@@ -55,8 +55,20 @@ PictureSlot& WallPictureSlot(WallRecord& wall, WallPicture which) {
 
 bool WallSelected(const EditorModel& model) { return ValidIndex(model.selectedWall, model.wallCount); }
 
+bool CanAddWall(const EditorModel& model) { return model.wallCount >= 0 && model.wallCount < kMaxWalls; }
+
+bool CanMoveWallUp(const EditorModel& model) { return WallSelected(model) && model.selectedWall >= 1; }
+
+bool CanMoveWallDown(const EditorModel& model) {
+    return WallSelected(model) && model.selectedWall <= model.wallCount - 2;
+}
+
+bool CanEditWallPicture(const EditorModel& model, WallPicture which) {
+    return WallSelected(model) && (which == WallPicture::Face || model.walls[model.selectedWall].useCornerImage == 1);
+}
+
 bool AddWall(EditorModel& model) {
-    if (model.wallCount >= kMaxWalls) return false;
+    if (!CanAddWall(model)) return false;
     WallRecord& wall = model.walls[model.wallCount];
     SetDefaultWallPicture(wall.image);
     SetDefaultWallPicture(wall.cornerImage);
@@ -75,14 +87,14 @@ bool DeleteWall(EditorModel& model) {
 }
 
 WallMove MoveWallUp(EditorModel& model) {
-    if (!WallSelected(model) || model.selectedWall < 1) return WallMove::NotPossible;
+    if (!CanMoveWallUp(model)) return WallMove::NotPossible;
     const WallMove result = SwapWithNext(model, model.selectedWall - 1);
     if (result == WallMove::Moved) --model.selectedWall;
     return result;
 }
 
 WallMove MoveWallDown(EditorModel& model) {
-    if (!WallSelected(model) || model.selectedWall > model.wallCount - 2) return WallMove::NotPossible;
+    if (!CanMoveWallDown(model)) return WallMove::NotPossible;
     const WallMove result = SwapWithNext(model, model.selectedWall);
     if (result == WallMove::Moved) ++model.selectedWall;
     return result;
@@ -113,10 +125,8 @@ TransparencyResult SetWallTransparency(EditorModel& model, WallPicture which, bo
 }
 
 PictureSlot* WallPictureToEdit(EditorModel& model, WallPicture which) {
-    if (!WallSelected(model)) return nullptr;
-    WallRecord& wall = model.walls[model.selectedWall];
-    if (which == WallPicture::Corner && wall.useCornerImage != 1) return nullptr;
-    return &WallPictureSlot(wall, which);
+    if (!CanEditWallPicture(model, which)) return nullptr;
+    return &WallPictureSlot(model.walls[model.selectedWall], which);
 }
 
 }  // namespace corvane

@@ -10,6 +10,17 @@ namespace corvane {
 // True when selectedWall names a wall.
 bool WallSelected(const EditorModel& model);
 
+enum class WallPicture { Face, Corner };
+
+// Can-checks: true exactly when the command would act (Delete after the
+// user's Yes; a move may still be refused with WallMove::DoorLimit). Delete,
+// the switches and the face picture's "Edit" need WallSelected.
+bool CanAddWall(const EditorModel& model);
+bool CanMoveWallUp(const EditorModel& model);
+bool CanMoveWallDown(const EditorModel& model);
+// The corner picture's "Edit" also needs the wall's corner image switched on.
+bool CanEditWallPicture(const EditorModel& model, WallPicture which);
+
 // Appends a wall with two 1 x 1 black pictures and no corner picture. The
 // selection stays. False at 64 walls.
 bool AddWall(EditorModel& model);
@@ -33,8 +44,6 @@ WallMove MoveWallDown(EditorModel& model);
 // The "Corner Image" switch; the corner picture's bytes are kept while it is
 // off. False when nothing changed.
 bool SetWallCornerImage(EditorModel& model, bool on);
-
-enum class WallPicture { Face, Corner };
 
 struct TransparencyResult {
     bool changed = false;

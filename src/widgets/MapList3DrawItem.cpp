@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "model/MapCells.h"
-#include "widgets/WallListPainter.h"
 #include "model/Thumbnails.h"
 #include "widgets/ObjList1DrawItem.h"
 #include "widgets/Colors.h"

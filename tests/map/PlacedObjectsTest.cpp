@@ -255,7 +255,8 @@ TEST_F(PlacedObjectsTest, PlacingClickMovesTheSelectedEntryInsideTheMapOnly) {
     // Without a selected entry the click only ends the placement.
     Level({{1, 1, 0}});
     m.selectedPlaced = -1;
-    ArmPlacement(m);
+    EXPECT_FALSE(ArmPlacement(m));  // nothing to place: not armed
+    m.positionPending = 1;          // armed, then the entry went away
     EXPECT_FALSE(PlaceSelectedAt(m, 2, 2));
     EXPECT_EQ(m.positionPending, 0);
     EXPECT_EQ(Entries()[0], (Entry{1, 1, 0}));
