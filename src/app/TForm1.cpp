@@ -1,5 +1,7 @@
 #include "app/TForm1.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QShortcut>
 #include <QTabWidget>
@@ -139,9 +141,18 @@ void TForm1::OpenStartUpFileLater() {
     });
 }
 
+QString TForm1::DocumentTitle(const EditorModel& model) {
+    const std::string_view path = FileNameView(model);
+    const QString name = path.empty() ? QStringLiteral("Untitled")
+                                      : QFileInfo(QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size()))))
+                                            .fileName();
+    return name + QStringLiteral(" - Corvane Episode Editor");
+}
+
 void TForm1::RefreshEpisodesPage() {
     episodesPage_->Rebuild();
     const EditorModel& m = *model_;
+    setWindowTitle(DocumentTitle(m));
     const LevelRecord* level = SelectedLevel(m);
     if (level != nullptr && level->kind != 0) storyTextPage_->ShowStoryText(TextView(*level));
 

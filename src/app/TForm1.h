@@ -41,6 +41,10 @@ public:
     // The Image Editor window (Form2).
     TForm2& imageEditor() { return *Form2; }
 
+    // The window title: the document's file name (without its folder, or
+    // "Untitled") before the program's name.
+    static QString DocumentTitle(const EditorModel& model);
+
     // First showing: the empty untitled document.
     void FormShow();
     // Opens an episode file as "Open" does after its dialog.

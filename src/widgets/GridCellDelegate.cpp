@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QPainter>
+#include <QValidator>
 
 namespace corvane {
 
@@ -15,11 +16,17 @@ GridCellDelegate::GridCellDelegate(QObject* parent, GetEditText getEditText, Set
 QWidget* GridCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const {
     auto* editor = new QLineEdit(parent);
     editor->setFrame(false);
+    if (validator_ != nullptr) editor->setValidator(validator_);
     const int column = index.column();
     const int row = index.row();
     connect(editor, &QLineEdit::textEdited, this,
             [this, column, row](const QString& text) { setEditText_(column, row, text); });
     return editor;
+}
+
+void GridCellDelegate::setValidator(QValidator* validator) {
+    validator->setParent(this);
+    validator_ = validator;
 }
 
 void GridCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
@@ -29,7 +36,9 @@ void GridCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
 }
 
 void GridCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
-    if (keepsText_) model->setData(index, static_cast<QLineEdit*>(editor)->text(), Qt::EditRole);
+    if (!keepsText_) return;
+    const std::optional<QString> stored = getEditText_(index.column(), index.row());
+    model->setData(index, stored ? *stored : static_cast<QLineEdit*>(editor)->text(), Qt::EditRole);
 }
 
 void GridCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {

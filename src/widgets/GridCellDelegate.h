@@ -2,12 +2,15 @@
 // cell editor asks `getEditText` for its starting text (nothing: the cell's
 // own text) and reports every change the user makes to `setEditText`, so a
 // handler can store a value at each keystroke. `drawCell`, when given, paints
-// the cell instead of the default painting.
+// the cell instead of the default painting. A validator, when set, keeps
+// keystrokes that cannot lead to a storable text out of the cell editor.
 #pragma once
 
 #include <QStyledItemDelegate>
 #include <functional>
 #include <optional>
+
+class QValidator;
 
 namespace corvane {
 
@@ -20,9 +23,12 @@ public:
 
     GridCellDelegate(QObject* parent, GetEditText getEditText, SetEditText setEditText, DrawCell drawCell = {});
 
-    // When set, the text typed is kept in the cell after editing (string grid);
+    // When set, the cell shows text after editing (string grid): the value as
+    // stored, which getEditText gives (the text typed when it gives nothing);
     // otherwise the cell is only repainted from the model (owner-drawn grid).
     void setKeepsText(bool keeps) { keepsText_ = keeps; }
+    // The delegate keeps `validator`; every cell editor uses it.
+    void setValidator(QValidator* validator);
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
@@ -34,6 +40,7 @@ private:
     SetEditText setEditText_;
     DrawCell drawCell_;
     bool keepsText_ = false;
+    QValidator* validator_ = nullptr;
 };
 
 }  // namespace corvane

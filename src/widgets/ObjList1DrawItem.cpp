@@ -1,16 +1,15 @@
 #include "widgets/ObjList1DrawItem.h"
 
-#include <QGuiApplication>
 #include <QListWidget>
 #include <QPainter>
 #include <QSignalBlocker>
-#include <QWidget>
 #include <array>
 #include <memory>
 
 #include "model/MapCells.h"
 #include "model/ObjectTypes.h"
 #include "model/Picture.h"
+#include "model/StoredPictures.h"
 #include "widgets/Colors.h"
 #include "widgets/DrawPicture.h"
 
@@ -24,7 +23,15 @@ struct ItemContent {
     int number = 0;
     std::uint32_t color = 0;
     const PictureSlot* picture = nullptr;
+    bool faded = false;   // a picture that storing the episode would drop
 };
+
+// Half way from `color` to light grey: the look of a picture that is not stored.
+std::uint32_t Faded(std::uint32_t color) {
+    std::uint32_t out = 0;
+    for (int shift : {16, 8, 0}) out |= ((((color >> shift) & 0xFF) + 0xD8) / 2) << shift;
+    return out;
+}
 
 ItemContent ObjectItem(const EditorModel& model, int index, const QString& itemText) {
     ItemContent item{true, 0, 0, nullptr};
@@ -44,7 +51,9 @@ ItemContent ObjectItem(const EditorModel& model, int index, const QString& itemT
 ItemContent PictureItem(const EditorModel& model, int index) {
     const ObjectRecord* object = SelectedObject(model);
     if (object == nullptr || !ValidIndex(index, object->pictureCount)) return {};
-    return {true, index + 1, PlacedObjectColor(model, model.selectedObject), &object->pictures[index].picture};
+    const bool stored = PictureStored(*object, index);
+    const std::uint32_t color = PlacedObjectColor(model, model.selectedObject);
+    return {true, index + 1, stored ? color : Faded(color), &object->pictures[index].picture, !stored};
 }
 
 }  // namespace
@@ -80,7 +89,7 @@ void FillNumberList(QListWidget& list, int count, int first, int selected) {
 
 void ObjList1DrawItem(QPainter& painter, const EditorModel& model, ObjectList list, int index,
                       const QString& itemText, const QRect& rect, bool selected, bool listHasFocus,
-                      const QPalette& palette, QImage& scratch) {
+                      QImage& scratch) {
     const ItemContent item = list == ObjectList::Objects ? ObjectItem(model, index, itemText) : PictureItem(model, index);
     if (!item.drawn) return;
 
@@ -91,12 +100,15 @@ void ObjList1DrawItem(QPainter& painter, const EditorModel& model, ObjectList li
 
     QString text;
     const QFontMetrics metrics = painter.fontMetrics();
-    painter.setPen(palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    // Black or white, whichever reads on the item's colour.
+    painter.setPen(Rgb(ContrastTextColor(item.color)));
     const int textTop = rect.top() + (rect.height() - metrics.height()) / 2;
     painter.drawText(QPoint(rect.left() + 100, textTop + metrics.ascent()), NumberText(item.number, text));
 
     if (item.picture != nullptr) {
+        if (item.faded) painter.setOpacity(0.4);
         DrawThumbnail(painter, scratch, *item.picture, ListThumbnail(*item.picture), rect.topLeft() + QPoint(1, 1));
+        painter.setOpacity(1.0);
     }
     if (selected && !listHasFocus) DrawDottedFocusRect(painter, rect);
     painter.restore();
@@ -106,11 +118,9 @@ ItemPainter ObjList1Painter(const EditorModel& model, ObjectList list, std::func
     auto scratch = std::make_shared<QImage>(kListThumbnailWidth, kListThumbnailHeight, QImage::Format_RGB32);
     return [&model, list, itemText = std::move(itemText), scratch](QPainter& painter, int index, const QRect& rect,
                                                                    bool selected, bool listHasFocus) {
-        const auto* widget = dynamic_cast<const QWidget*>(painter.device());
-        const QPalette palette = widget != nullptr ? widget->palette() : QGuiApplication::palette();
         const bool marker = list == ObjectList::Objects && !ValidIndex(index, model.objectCount);
         ObjList1DrawItem(painter, model, list, index, marker ? itemText(index) : QString(), rect, selected,
-                         listHasFocus, palette, *scratch);
+                         listHasFocus, *scratch);
     };
 }
 

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <QImage>
-#include <QPalette>
 #include <functional>
 
 class QListWidget;
@@ -23,12 +22,14 @@ enum class ObjectList {
     Pictures,  // ObjList3: item i is picture i + 1 of the selected object
 };
 
-// Draws item `index` (with text `itemText`) into `rect`. A selected item
-// gets the dotted outline unless `listHasFocus` (the list then draws it).
+// Draws item `index` (with text `itemText`) into `rect`, its number in black
+// or white, whichever reads on the item's colour. A picture that storing the
+// episode would drop is drawn faded. A selected item gets the dotted outline
+// unless `listHasFocus` (the list then draws it).
 // `scratch` holds the thumbnail's pixels and is grown once.
 void ObjList1DrawItem(QPainter& painter, const EditorModel& model, ObjectList list, int index,
                       const QString& itemText, const QRect& rect, bool selected, bool listHasFocus,
-                      const QPalette& palette, QImage& scratch);
+                      QImage& scratch);
 
 // An item painter for an owner-drawn list: `itemText` gives an item's text
 // when it is needed (marker items of MapList2).

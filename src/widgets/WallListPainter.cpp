@@ -13,12 +13,6 @@
 
 namespace corvane {
 
-
-std::uint32_t ContrastTextColor(std::uint32_t background) {
-    const std::uint32_t r = (background >> 16) & 0xFF, g = (background >> 8) & 0xFF, b = background & 0xFF;
-    return r * 299 + g * 587 + b * 114 >= 128 * 1000 ? 0x000000 : 0xFFFFFF;
-}
-
 void MapList1DrawItem(QPainter& painter, const EditorModel& model, int index, const QRect& rect, bool selected,
                       bool listHasFocus) {
     if (ValidIndex(index, model.wallCount) && index < kMaxWalls) {

@@ -19,8 +19,6 @@ namespace corvane {
 void MapList1DrawItem(QPainter& painter, const EditorModel& model, int index, const QRect& rect, bool selected,
                       bool listHasFocus);
 
-// The text colour that stays readable on `background` (black or white).
-std::uint32_t ContrastTextColor(std::uint32_t background);
 
 // Left edge of the number text inside a wall entry.
 inline constexpr int kWallEntryTextX = 46;

@@ -15,7 +15,7 @@ using namespace corvane;
 using corvane::test::MainWindow;
 
 TEST_F(MainWindow, StartsWithTheEmptyUntitledDocument) {
-    EXPECT_EQ(form.windowTitle(), "Corvane Episode Editor");
+    EXPECT_EQ(form.windowTitle(), "Untitled - Corvane Episode Editor");
     EXPECT_EQ(form.size(), QSize(792, 566));
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
     EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
@@ -123,7 +123,10 @@ TEST_F(MainWindow, SelectionsDecideWhichPagesAreShown) {
     EXPECT_EQ(model().selectedLevel, -1);
     EXPECT_EQ(selectedRow("EpList2"), -1);
     EXPECT_EQ(visibleTabs(), "Episodes,Walls,Objects");
-    EXPECT_TRUE(get<QRadioButton>("EpRad1")->isChecked());  // kept with no level selected
+    // Without a level the kind buttons show no kind and cannot be used.
+    EXPECT_FALSE(get<QRadioButton>("EpRad1")->isChecked());
+    EXPECT_FALSE(get<QRadioButton>("EpRad2")->isChecked());
+    EXPECT_FALSE(get<QRadioButton>("EpRad1")->isEnabled());
 
     // A click below the last item changes nothing.
     QTest::mouseClick(get<QListWidget>("EpList1")->viewport(), Qt::LeftButton, {}, QPoint(50, 150));

@@ -6,12 +6,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <algorithm>
 
 #include "widgets/DialogService.h"
 #include "widgets/Latin1.h"
 #include "widgets/ListClick.h"
 #include "episodes/EpisodeCommands.h"
 #include "widgets/Controls.h"
+#include "model/StoredPictures.h"
 
 namespace corvane {
 
@@ -39,35 +41,59 @@ QString PathText(const EditorModel& model) {
 
 std::string PathBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
+// The file name label runs from its place to the page's right margin.
+constexpr int kFileNameLeft = 368;
+constexpr int kFileNameWidth = 792 - 8 - kFileNameLeft;
+
+// Fills a name list with `count` names; every item's tooltip is its whole
+// name, for names wider than the list.
+template <class Name>
+void FillNameList(QListWidget& list, int count, int selected, Name name) {
+    const QSignalBlocker block(&list);
+    list.clear();
+    for (int i = 0; i < count; ++i) {
+        const QString text = name(i);
+        auto* item = new QListWidgetItem(text, &list);
+        item->setToolTip(text);
+    }
+    list.setCurrentRow(ValidIndex(selected, count) ? selected : -1);
+}
+
 }  // namespace
 
 EpisodesPage::EpisodesPage(PageHost& host, QWidget* parent) : Page(host, QStringLiteral("TabSheet1"), parent) {
     auto addButton = [this](const char* name, const char* caption, int x, int y, void (EpisodesPage::*handler)()) {
         auto* button = Place(new QPushButton(QString::fromLatin1(caption), this), name, x, y, 75, 25);
         connect(button, &QPushButton::clicked, this, handler);
+        return button;
     };
 
     AddLabel(this, "Label1", QStringLiteral("Episodes in file:"), 8, 8);
     EpList1 = AddList(this, "EpList1", 8, 32, 177, 185);
-    addButton("EpBtn1", "Add", 200, 32, &EpisodesPage::EpBtn1Click);
-    addButton("EpBtn2", "Delete", 200, 64, &EpisodesPage::EpBtn2Click);
-    addButton("EpBtn3", "Rename", 200, 96, &EpisodesPage::EpBtn3Click);
-    addButton("EpBtn11", "Move up", 200, 128, &EpisodesPage::EpBtn11Click);
-    addButton("EpBtn12", "Move down", 200, 160, &EpisodesPage::EpBtn12Click);
+    // Buttons whose command needs something are enabled by its can-check.
+    enabledBy_.push_back({addButton("EpBtn1", "Add", 200, 32, &EpisodesPage::EpBtn1Click), CanAddEpisode});
+    enabledBy_.push_back({addButton("EpBtn2", "Delete", 200, 64, &EpisodesPage::EpBtn2Click), CanDeleteEpisode});
+    enabledBy_.push_back({addButton("EpBtn3", "Rename", 200, 96, &EpisodesPage::EpBtn3Click), CanDeleteEpisode});
+    enabledBy_.push_back({addButton("EpBtn11", "Move up", 200, 128, &EpisodesPage::EpBtn11Click), CanMoveEpisodeUp});
+    enabledBy_.push_back({addButton("EpBtn12", "Move down", 200, 160, &EpisodesPage::EpBtn12Click), CanMoveEpisodeDown});
 
     AddLabel(this, "Label3", QStringLiteral("Levels in episode:"), 8, 240);
     EpList2 = AddList(this, "EpList2", 8, 264, 177, 257);
-    addButton("EpBtn8", "Add", 200, 264, &EpisodesPage::EpBtn8Click);
-    addButton("EpBtn9", "Delete", 200, 296, &EpisodesPage::EpBtn9Click);
-    addButton("EpBtn10", "Rename", 200, 328, &EpisodesPage::EpBtn10Click);
-    addButton("EpBtn13", "Move up", 200, 360, &EpisodesPage::EpBtn13Click);
-    addButton("EpBtn14", "Move down", 200, 392, &EpisodesPage::EpBtn14Click);
-    addButton("EpBtn15", "Duplicate", 200, 424, &EpisodesPage::EpBtn15Click);
+    enabledBy_.push_back({addButton("EpBtn8", "Add", 200, 264, &EpisodesPage::EpBtn8Click), CanAddLevel});
+    enabledBy_.push_back({addButton("EpBtn9", "Delete", 200, 296, &EpisodesPage::EpBtn9Click), CanDeleteLevel});
+    enabledBy_.push_back({addButton("EpBtn10", "Rename", 200, 328, &EpisodesPage::EpBtn10Click), CanDeleteLevel});
+    enabledBy_.push_back({addButton("EpBtn13", "Move up", 200, 360, &EpisodesPage::EpBtn13Click), CanMoveLevelUp});
+    enabledBy_.push_back({addButton("EpBtn14", "Move down", 200, 392, &EpisodesPage::EpBtn14Click), CanMoveLevelDown});
+    enabledBy_.push_back({addButton("EpBtn15", "Duplicate", 200, 424, &EpisodesPage::EpBtn15Click), CanDuplicateLevel});
     EpRad1 = AddRadio(this, "EpRad1", QStringLiteral("Action level"), 200, 472);
     EpRad2 = AddRadio(this, "EpRad2", QStringLiteral("Story text level"), 200, 496);
+    enabledBy_.push_back({EpRad1, CanDeleteLevel});
+    enabledBy_.push_back({EpRad2, CanDeleteLevel});
 
     AddLabel(this, "Label2", QStringLiteral("File name:"), 360, 8);
-    EpLbl1 = AddLabel(this, "EpLbl1", QString(), 368, 24);
+    // A long path is shortened in the middle; the tooltip holds all of it.
+    EpLbl1 = AddLabel(this, "EpLbl1", QString(), kFileNameLeft, 24);
+    EpLbl1->setFixedSize(kFileNameWidth, EpLbl1->fontMetrics().height());
     AddLabel(this, "Label6", QStringLiteral("File size:"), 360, 40);
     EpLbl2 = AddLabel(this, "EpLbl2", QString(), 367, 56);
     addButton("EpBtn4", "New", 360, 88, &EpisodesPage::EpBtn4Click);
@@ -85,31 +111,26 @@ EpisodesPage::EpisodesPage(PageHost& host, QWidget* parent) : Page(host, QString
 
 void EpisodesPage::Rebuild() {
     const EditorModel& m = model();
+    FillNameList(*EpList1, std::clamp(m.episodeCount, 0, kMaxEpisodes), m.selectedEpisode,
+                 [&m](int i) { return FromLatin1Bytes(NameView(m.episodes[i].name)); });
+    FillNameList(*EpList2, EpisodeSelected(m) ? std::clamp(m.levelCount, 0, kMaxLevels) : 0, m.selectedLevel,
+                 [&m](int i) { return FromLatin1Bytes(NameView(m.levels[i].name)); });
+    // The kind buttons show the selected level's kind, and neither without one.
     {
-        const QSignalBlocker block(EpList1);
-        EpList1->clear();
-        for (int i = 0; i < m.episodeCount; ++i) EpList1->addItem(FromLatin1Bytes(NameView(m.episodes[i].name)));
-        EpList1->setCurrentRow(EpisodeSelected(m) ? m.selectedEpisode : -1);
-    }
-    {
-        const QSignalBlocker block(EpList2);
-        EpList2->clear();
-        if (EpisodeSelected(m)) {
-            QStringList names;
-            names.reserve(m.levelCount);
-            for (int i = 0; i < m.levelCount; ++i) names.append(FromLatin1Bytes(NameView(m.levels[i].name)));
-            EpList2->addItems(names);
-            EpList2->setCurrentRow(ValidIndex(m.selectedLevel, m.levelCount) ? m.selectedLevel : -1);
-        }
-    }
-    // With no level selected the kind buttons keep their state.
-    if (const LevelRecord* level = SelectedLevel(m)) {
+        const LevelRecord* level = SelectedLevel(m);
         const QSignalBlocker block1(EpRad1);
         const QSignalBlocker block2(EpRad2);
-        (level->kind == 0 ? EpRad1 : EpRad2)->setChecked(true);
+        EpRad1->setAutoExclusive(false);
+        EpRad2->setAutoExclusive(false);
+        EpRad1->setChecked(level != nullptr && level->kind == 0);
+        EpRad2->setChecked(level != nullptr && level->kind != 0);
+        EpRad1->setAutoExclusive(true);
+        EpRad2->setAutoExclusive(true);
     }
-    EpLbl1->setText(PathText(m));
-    EpLbl1->adjustSize();
+    for (const auto& [control, can] : enabledBy_) control->setEnabled(can(m));
+    const QString path = PathText(m);
+    EpLbl1->setText(EpLbl1->fontMetrics().elidedText(path, Qt::ElideMiddle, kFileNameWidth));
+    EpLbl1->setToolTip(path);
     EpLbl2->setText(QString::number(DocumentSizeFigure(m)));
     EpLbl2->adjustSize();
 }
@@ -127,8 +148,22 @@ void EpisodesPage::WarnDamaged(const QString& caption, DecodeSection section) {
 
 // ---- episodes ----
 
+bool EpisodesPage::DropUnusedPictures(const QString& caption, const QString& goBack) {
+    const std::string lost = LostPicturesText(model());
+    if (lost.empty()) return true;
+    return host().dialogs().confirm(
+        caption, QStringLiteral("Pictures that no frame uses are not stored. These pictures were added or changed "
+                                "and would be lost:\n\n%1\n\nStore the episode without them?\n(No: %2)")
+                     .arg(FromLatin1Bytes(lost), goBack));
+}
+
 void EpisodesPage::EpList1Click() {
     const int previous = model().selectedEpisode;
+    if (!DropUnusedPictures(QStringLiteral("Select episode"),
+                            QStringLiteral("go back; nothing is stored and the episode stays selected."))) {
+        host().RefreshEpisodesPage();
+        return;
+    }
     const SelectEpisodeResult result = SelectEpisode(model(), SelectedRow(EpList1));
     host().RefreshEpisodesPage();
     if (!result.encode.ok) {
@@ -266,7 +301,9 @@ void EpisodesPage::EpBtn7Click() {
 }
 
 void EpisodesPage::SaveTo(const std::string& path) {
+    if (!DropUnusedPictures(QStringLiteral("Save episode"), QStringLiteral("go back; nothing is saved."))) return;
     const SaveResult result = SaveDocument(model(), path);
+    if (result.ok) ForgetLostPictures(model());
     host().RefreshEpisodesPage();
     if (result.ok) return;
     const QString reason = QString::fromStdString(result.reason);

@@ -3,10 +3,13 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "widgets/Page.h"
 #include "model/EpisodeCodec.h"
 
+class QAbstractButton;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -51,6 +54,9 @@ public slots:
 
 private:
     void SaveTo(const std::string& path);
+    // Before the selected episode is stored: asks whether to go on when
+    // pictures the user added or changed would be dropped. False: go back.
+    bool DropUnusedPictures(const QString& caption, const QString& goBack);
     QString EpisodeName(int index);
     void WarnDamaged(const QString& caption, DecodeSection section);
 
@@ -60,6 +66,8 @@ private:
     QRadioButton* EpRad2;
     QLabel* EpLbl1;         // file name
     QLabel* EpLbl2;         // file size figure
+    // Controls enabled exactly while their command can act.
+    std::vector<std::pair<QAbstractButton*, bool (*)(const EditorModel&)>> enabledBy_;
 };
 
 }  // namespace corvane

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "map/PlacedObjects.h"
 #include "model/MapCells.h"
 #include "widgets/Colors.h"
 
@@ -44,14 +45,44 @@ void VerticalLine(QPainter& painter, int x, int from, int to) {
     painter.fillRect(QRect(x, std::min(from, last), 1, std::abs(last - from) + 1), Qt::black);
 }
 
+// The colour of the ring around the selected placed entry.
+const QColor kSelectedEntryRing(0x00, 0x80, 0xFF);
+
+// An arrow from the centre of `cell` in the hero's direction, as the preview
+// reads it: 0 degrees points up (north) and angles grow clockwise.
+void DrawHeroArrow(QPainter& painter, const QRect& cell, int degrees) {
+    const ViewVector dir = ViewDirection(degrees);
+    const QPointF centre(cell.left() + cell.width() / 2, cell.top() + cell.height() / 2);
+    const double length = std::max(2, cell.width() / 2 - 1);
+    const auto point = [&](ViewVector v, double r) {
+        return QPointF(centre.x() + std::round(r * v.x), centre.y() + std::round(r * v.y));
+    };
+    const QPointF tip = point(dir, length);
+    painter.save();
+    painter.setClipRect(cell, Qt::IntersectClip);
+    painter.setPen(QPen(Qt::black, 1));
+    // The shaft starts beside the centre, which keeps the entry's colour.
+    painter.drawLine(point(dir, std::min(2.0, length)), tip);
+    if (cell.width() >= 8) {
+        const double head = std::max(2.0, length / 2);
+        for (double turn : {144.0, -144.0}) {
+            const ViewVector back = ViewDirection(degrees + turn);
+            painter.drawLine(tip, QPointF(tip.x() + std::round(head * back.x), tip.y() + std::round(head * back.y)));
+        }
+    }
+    painter.restore();
+}
+
 }  // namespace
 
 void MapCellPainter::prepare() {
     occupied_.reset();
+    selected_ = -1;
     const LevelRecord* level = SelectedLevel(model_);
     if (level == nullptr) return;
     const int count = std::clamp(level->placedCount, 0, kMaxPlaced);
     for (int i = 0; i < count; ++i) occupied_.set(level->placed[i].x * kMapSize + level->placed[i].y);
+    if (ValidIndex(model_.selectedPlaced, count)) selected_ = model_.selectedPlaced;
 }
 
 void MapCellPainter::paint(QPainter& painter, int column, int row, const QRect& cell, bool highlighted) const {
@@ -100,18 +131,29 @@ void MapCellPainter::paint(QPainter& painter, int column, int row, const QRect& 
     QRect square = QRect(QPoint(L + 4, T + 4), QPoint(Rt - 3, B - 3));
     if (w < 8 || h < 8) square = QRect(QPoint(L + 2, T + 2), QPoint(Rt - 1, B - 1));
     const QRect inside = square.adjusted(1, 1, -1, -1);
-    const int count = std::clamp(level->placedCount, 0, kMaxPlaced);
-    for (int i = 0; i < count; ++i) {
-        const PlacedObject& entry = level->placed[i];
-        if (entry.x != column || entry.y != row) continue;
-        const QColor color = Rgb(PlacedObjectColor(model_, i == 0 ? -1 : entry.type));
+    const auto drawEntry = [&](int i) {
+        const QColor color = Rgb(PlacedObjectColor(model_, i == 0 ? -1 : level->placed[i].type));
         if (inside.isEmpty()) {
             painter.fillRect(square, color);
         } else {
             painter.fillRect(square, Qt::black);
             painter.fillRect(inside, color);
         }
+    };
+    const int count = std::clamp(level->placedCount, 0, kMaxPlaced);
+    const auto here = [&](int i) { return level->placed[i].x == column && level->placed[i].y == row; };
+    for (int i = 0; i < count; ++i)
+        if (i != selected_ && here(i)) drawEntry(i);
+    // The selected entry comes out on top, in a ring.
+    if (selected_ >= 0 && here(selected_)) {
+        drawEntry(selected_);
+        const QRect ring = w < 8 || h < 8 ? cell : QRect(QPoint(L + 2, T + 2), QPoint(Rt - 1, B - 1));
+        painter.fillRect(QRect(ring.left(), ring.top(), ring.width(), 2), kSelectedEntryRing);
+        painter.fillRect(QRect(ring.left(), ring.bottom() - 1, ring.width(), 2), kSelectedEntryRing);
+        painter.fillRect(QRect(ring.left(), ring.top(), 2, ring.height()), kSelectedEntryRing);
+        painter.fillRect(QRect(ring.right() - 1, ring.top(), 2, ring.height()), kSelectedEntryRing);
     }
+    if (count >= 1 && here(0)) DrawHeroArrow(painter, cell, HeroDirection(*level));
 }
 
 void PaintViewCamera(QPainter& painter, const ViewCamera& camera, const QRect& cell) {

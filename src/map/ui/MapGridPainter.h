@@ -1,7 +1,9 @@
 // Painting of one cell of the level map: background (navy inside a shown block
 // selection, else white), the 2-pixel wall lines of its left and top edges in
 // their wall colours, the black door marks that reach half a cell into the
-// neighbour on the other side of the edge, and a square per placed entry on it.
+// neighbour on the other side of the edge, and a square per placed entry on it:
+// the selected entry's on top, in a blue ring, and an arrow in the hero's
+// direction on the hero's cell.
 #pragma once
 
 #include <QRect>
@@ -31,6 +33,7 @@ public:
 private:
     const EditorModel& model_;
     std::bitset<kMapSize * kMapSize> occupied_;
+    int selected_ = -1;   // the selected placed entry, -1 for none
 };
 
 // The preview's camera in its cell: a ring in the cell's middle and a line

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -68,6 +69,11 @@ MapPage::MapPage(PageHost& host, QWidget* parent)
     label("Label12", 496, 168, QStringLiteral("Object:"));
     label("Label11", 496, 216, QStringLiteral("Objects:"));
     label("Label13", 696, 408, QStringLiteral("Hero direction:"));
+    // The cell under the pointer and its edges, or why a stroke draws nothing:
+    // the free strip right of "Objects:".
+    MapLbl1 = new QLabel(this);
+    MapLbl1->setObjectName(QStringLiteral("MapLbl1"));
+    MapLbl1->setGeometry(552, 214, 225, 16);
 
     MapGrid = Place(new GridView(this), "MapGrid", 8, 8, 473, 521);
     MapGrid->setCellSize(16);
@@ -76,6 +82,8 @@ MapPage::MapPage(PageHost& host, QWidget* parent)
     MapGrid->setPaintBegin([this] { cellPainter_.prepare(); });
     MapGrid->setCellPainter(
         [this](QPainter& painter, int column, int row, const QRect& cell) { MapGridDrawCell(painter, column, row, cell); });
+    MapGrid->viewport()->setMouseTracking(true);   // the pointer label follows the pointer
+    MapGrid->viewport()->installEventFilter(this);
 
     MapEd1 = spin("MapEd1", 704, 8, 4, 256, 1, 16);
     MapEd2 = spin("MapEd2", 560, 8, 0, kMaxMapDimension, 1, 0);
@@ -138,6 +146,8 @@ MapPage::MapPage(PageHost& host, QWidget* parent)
     connect(MapGrid, &GridView::mouseMove, this, [this](Qt::MouseButtons, QPoint point) { MapGridMouseMove(point); });
     connect(MapGrid, &GridView::mouseUp, this, [this](Qt::MouseButton button, QPoint) { MapGridMouseUp(button); });
     connect(MapGrid, &GridView::selectionChanged, this, &MapPage::GridSelectionChanged);
+    connect(MapGrid, &GridView::zoomRequested, this, &MapPage::MapGridZoom);
+    connect(MapList1, &QComboBox::currentIndexChanged, this, &MapPage::UpdateControls);
 
     connect(MapBtn3, &QPushButton::clicked, this, &MapPage::MapBtn3Click);
     connect(MapBtn4, &QPushButton::clicked, this, &MapPage::MapBtn4Click);
@@ -209,19 +219,57 @@ void MapPage::RefreshPlacedObjects() {
     }
     FillNumberList(*MapList3, level != nullptr ? std::clamp(level->placedCount, 0, kMaxPlaced) : 0, 0,
                    data.selectedPlaced);
+    {
+        // A level without a hero shows 0, not the direction of another level's hero.
+        const QSignalBlocker blocker(MapEd4);
+        MapEd4->setValue(level != nullptr ? std::max(HeroDirection(*level), 0) : 0);
+    }
     if (level != nullptr) {
-        if (const int degrees = HeroDirection(*level); degrees >= 0) {
-            const QSignalBlocker blocker(MapEd4);
-            MapEd4->setValue(degrees);
-        }
         const QSignalBlocker ceilingBlocker(MapList4);
         const QSignalBlocker floorBlocker(MapList5);
         MapList4->setCurrentIndex(level->ceilingColor >= 0 && level->ceilingColor <= 3 ? level->ceilingColor : -1);
         MapList5->setCurrentIndex(level->floorColor >= 0 && level->floorColor <= 3 ? level->floorColor : -1);
     }
-    MapBtn7->setEnabled(data.positionPending == 0);
+    UpdateControls();
     MapGrid->updateAll();
 }
+
+void MapPage::UpdateControls() {
+    const EditorModel& data = model();
+    const MapMode chosen = mode();
+    const int wall = MapList1->currentIndex();
+    // The drawing modes need a wall to draw with.
+    const char* noDrawing = MapToolBlocker(data, MapMode::Draw, 0);
+    for (QRadioButton* radio : {MapRad1, MapRad2, MapRad3}) {
+        radio->setEnabled(noDrawing == nullptr);
+        radio->setToolTip(noDrawing != nullptr ? QString::fromLatin1(noDrawing) : QString());
+    }
+    MapList1->setEnabled(data.wallCount > 0);
+    MapBtn1->setEnabled(CanMapRoom(data, chosen, wall));
+    MapBtn2->setEnabled(CanMapClearBlock(data, chosen));
+    MapBtn3->setEnabled(CanAddPlacedObject(data));
+    MapBtn4->setEnabled(PlacedSelected(data));
+    MapBtn5->setEnabled(CanMovePlacedUp(data));
+    MapBtn6->setEnabled(CanMovePlacedDown(data));
+    MapBtn7->setEnabled(CanArmPlacement(data));
+    MapList2->setEnabled(CanChoosePlacedObject(data));
+    MapEd4->setEnabled(CanSetHeroDirection(data));
+}
+
+void MapPage::ShowPointerInfo(QPoint gridPoint) {
+    const QPoint cell = MapGrid->hitTest(gridPoint);
+    MapLbl1->setText(QString::fromStdString(CellInfoText(model(), cell.x(), cell.y())));
+}
+
+bool MapPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == MapGrid->viewport() && event->type() == QEvent::Leave && model().mapMouseButton < 0)
+        MapLbl1->clear();
+    return Page::eventFilter(watched, event);
+}
+
+// The grid asks for the next size; the size edit keeps it within its range
+// and sets it (the grid keeps the point under the pointer in place).
+void MapPage::MapGridZoom(int cellSize) { MapEd1->setValue(cellSize); }
 
 // The object choice: "0" .. objectCount - 1, then the marker items. Items are
 // reused, so a rebuild from the list's own change handler keeps its popup.
@@ -254,7 +302,10 @@ void MapPage::MapEd3Change(int value) {
     if (SetMapHeight(model(), value)) MapGrid->setRowCount(value);
 }
 
-void MapPage::MapRad1Click() { MapGrid->updateAll(); }
+void MapPage::MapRad1Click() {
+    UpdateControls();
+    MapGrid->updateAll();
+}
 
 void MapPage::MapList4Change() { SetCeilingColor(model(), MapList4->currentIndex()); }
 
@@ -298,6 +349,9 @@ void MapPage::MapGridMouseDown(Qt::MouseButton button, QPoint point) {
     if (data.positionPending == 0) {
         data.mapMouseButton = button == Qt::LeftButton ? kLeftButton : kOtherButton;
         strokePoint_ = point;
+        // A stroke that cannot draw says why, in the pointer label.
+        if (const char* reason = MapToolBlocker(data, mode(), MapList1->currentIndex()))
+            MapLbl1->setText(QString::fromLatin1(reason));
         ApplyMapTool(point);
         return;
     }
@@ -308,6 +362,8 @@ void MapPage::MapGridMouseDown(Qt::MouseButton button, QPoint point) {
 }
 
 void MapPage::MapGridMouseMove(QPoint point) {
+    if (model().mapMouseButton < 0 || MapToolBlocker(model(), mode(), MapList1->currentIndex()) == nullptr)
+        ShowPointerInfo(point);
     if (model().mapMouseButton < 0) return;
     // Every cell on the way from the last point is drawn, however far the
     // pointer moved between two events.
@@ -362,8 +418,7 @@ void MapPage::MapBtn6Click() {
 }
 
 void MapPage::MapBtn7Click() {
-    ArmPlacement(model());
-    RefreshPlacedObjects();
+    if (ArmPlacement(model())) RefreshPlacedObjects();
 }
 
 void MapPage::MapList3Click() {

@@ -16,6 +16,9 @@
 //   MapBtn8            "Preview": opens the first-person preview (F5 too);
 //                      while it is open the grid shows its camera, and a
 //                      Ctrl+click on a cell moves the camera there
+//   MapLbl1            the cell under the pointer and its edges, or why a
+//                      stroke draws nothing
+// Ctrl + wheel on the map changes the grid size around the pointer.
 #pragma once
 
 #include <QPoint>
@@ -66,6 +69,8 @@ public:
     void MapGridMouseUp(Qt::MouseButton button);
     // Draws with the chosen tool at a grid pixel point while a stroke is held.
     void ApplyMapTool(QPoint point);
+    // Ctrl + wheel: the next grid size up or down, around the pointer.
+    void MapGridZoom(int cellSize);
 
     // Placed objects: "Add", "Delete", "Move up", "Move down", "Set position",
     // a click in the placed list, the object choice, the hero direction edit.
@@ -83,12 +88,16 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     CellBlock selectedBlock() const;
     void FillObjectChoice();
     void WarnReservedValue(const QString& caption);
     void GridSelectionChanged(QRect previous, QRect current);
+    // Enables each control exactly while its command can act.
+    void UpdateControls();
+    void ShowPointerInfo(QPoint gridPoint);
 
     MapCellPainter cellPainter_;
     QPoint strokePoint_;   // last point a stroke was applied at
@@ -116,6 +125,7 @@ private:
     QPushButton* MapBtn6 = nullptr;
     QPushButton* MapBtn7 = nullptr;
     QPushButton* MapBtn8 = nullptr;
+    QLabel* MapLbl1 = nullptr;
 };
 
 }  // namespace corvane

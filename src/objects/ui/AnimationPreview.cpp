@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QSpinBox>
 
 #include "objects/Frames.h"
@@ -20,7 +21,8 @@ AnimationPreview::AnimationPreview(const EditorModel& model, QWidget* parent)
     : QDialog(parent, Qt::Tool), model_(model) {
     setObjectName(QStringLiteral("ObjAnimation"));
     setWindowTitle(QStringLiteral("Animation"));
-    setFixedSize(272, 340);
+    // Wide enough for the whole title in the title bar.
+    setFixedSize(340, 340);
 
     Place(new QLabel(QStringLiteral("Animation:"), this), "ObjAnimLabel", 8, 8);
     animationBox_ = Place(new QComboBox(this), "ObjAnimList", 8, 24, 121, 21);
@@ -30,6 +32,14 @@ AnimationPreview::AnimationPreview(const EditorModel& model, QWidget* parent)
     rateBox_ = Place(new QSpinBox(this), "ObjAnimRate", 144, 24, 57, 21);
     rateBox_->setRange(1, 30);
     rateBox_->setValue(kDefaultRate);
+
+    playButton_ = Place(new QPushButton(QStringLiteral("Pause"), this), "ObjAnimPlay", 208, 22, 60, 25);
+    auto* stepButton = Place(new QPushButton(QStringLiteral("Step"), this), "ObjAnimStep", 272, 22, 60, 25);
+    connect(playButton_, &QPushButton::clicked, this, [this] { SetPlaying(!playing_); });
+    connect(stepButton, &QPushButton::clicked, this, [this] {
+        SetPlaying(false);
+        Step();
+    });
 
     image_ = Place(new ImageControl(this), "ObjAnimImage", 8, 56, 256, 256);
     frameLabel_ = Place(new QLabel(this), "ObjAnimFrame", 8, 316, 256, 17);
@@ -77,10 +87,19 @@ void AnimationPreview::Show(int frame) {
 
 void AnimationPreview::RateChanged(int framesPerSecond) { timer_.setInterval(1000 / framesPerSecond); }
 
+void AnimationPreview::SetPlaying(bool playing) {
+    playing_ = playing;
+    playButton_->setText(playing ? QStringLiteral("Pause") : QStringLiteral("Play"));
+    if (playing && isVisible())
+        timer_.start();
+    else
+        timer_.stop();
+}
+
 void AnimationPreview::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     Refresh();
-    timer_.start();
+    if (playing_) timer_.start();
 }
 
 void AnimationPreview::hideEvent(QHideEvent* event) {

@@ -1,5 +1,6 @@
 // A small window that plays the animations of the selected object: choose the
-// animation and the rate, and its frames cycle, empty frames skipped. It only
+// animation and the rate, and its frames cycle, empty frames skipped. "Pause"
+// stops and "Play" goes on; "Step" stops and shows the next frame. It only
 // reads the model; the page refreshes it when it rebuilds.
 #pragma once
 
@@ -10,6 +11,7 @@
 
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QSpinBox;
 
 namespace corvane {
@@ -30,6 +32,7 @@ public:
 
     int animation() const;
     int frame() const { return frame_; }        // 0..5, -1 when none is shown
+    bool playing() const { return playing_; }
     QTimer& timer() { return timer_; }
 
 protected:
@@ -39,14 +42,17 @@ protected:
 private:
     void Show(int frame);
     void RateChanged(int framesPerSecond);
+    void SetPlaying(bool playing);
 
     const EditorModel& model_;
     QComboBox* animationBox_;
     QSpinBox* rateBox_;
     ImageControl* image_;
     QLabel* frameLabel_;
+    QPushButton* playButton_;
     QTimer timer_;
     int frame_ = -1;
+    bool playing_ = true;
 };
 
 }  // namespace corvane

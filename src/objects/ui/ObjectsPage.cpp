@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -15,6 +16,7 @@
 #include "widgets/Latin1.h"
 #include "objects/Frames.h"
 #include "model/ObjectTypes.h"
+#include "model/StoredPictures.h"
 #include "model/Thumbnails.h"
 #include "objects/ui/AnimationPreview.h"
 #include "widgets/OwnerDrawList.h"
@@ -102,6 +104,35 @@ std::optional<QString> EditText(const std::optional<std::string>& text) {
     return FromLatin1Bytes(*text);
 }
 
+// Cell editors of the number grids take a sign and up to ten digits: what a
+// signed 32-bit number can be written with. The core decides what is stored.
+QValidator* NumberValidator() {
+    return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[+-]?[0-9]{0,10}")));
+}
+
+// Rows of the parameter grid: the layout's 20 pixels, less when that is what
+// lets the header and every row of the longest type show without scrolling,
+// but never lower than the text.
+int ParameterRowPitch(const QTableWidget& grid) {
+    std::size_t longest = 0;
+    for (int code = 0; code < kObjectTypeCount; ++code) longest = std::max(longest, ParameterLayout(code).size());
+    const int room = grid.height() - 2 * grid.frameWidth();
+    const int fitting = room / (1 + static_cast<int>(longest));
+    return std::clamp(fitting, grid.fontMetrics().height() + 2, kParameterRowHeight + kGridLine);
+}
+
+const QString& StarTip() {
+    static const QString tip = QStringLiteral(
+        "The * belongs to the parameter's name in the game. The editor stores this value like every other: a whole "
+        "number from -2147483648 to 2147483647.");
+    return tip;
+}
+
+const QString& NotStoredTip() {
+    static const QString tip = QStringLiteral("not used by any frame: not stored");
+    return tip;
+}
+
 }  // namespace
 
 ObjectsPage::ObjectsPage(PageHost& host, QWidget* parent) : Page(host, QStringLiteral("TabSheet5"), parent) {
@@ -136,7 +167,11 @@ void ObjectsPage::BuildListsAndButtons() {
         {"ObjBtn10", "Ceiling", {720, 208, 60, 25}, &ObjectsPage::ObjBtn10Click},
         {"ObjBtn11", "Floor", {720, 232, 60, 25}, &ObjectsPage::ObjBtn11Click},
     };
-    for (const Button& b : buttons) connect(MakeButton(this, b.name, b.caption, b.geometry), &QPushButton::clicked, this, b.click);
+    for (const Button& b : buttons) {
+        QPushButton* button = MakeButton(this, b.name, b.caption, b.geometry);
+        connect(button, &QPushButton::clicked, this, b.click);
+        buttons_[std::string_view(b.name)] = button;
+    }
 }
 
 void ObjectsPage::BuildPictureControls() {
@@ -173,13 +208,14 @@ void ObjectsPage::BuildPropertyControls() {
     ObjGrid1->setRowCount(1);
     for (int column = 0; column < 2; ++column)
         ObjGrid1->setColumnWidth(column, kParameterColumnWidth + kGridLine);
-    ObjGrid1->verticalHeader()->setDefaultSectionSize(kParameterRowHeight + kGridLine);
+    ObjGrid1->verticalHeader()->setDefaultSectionSize(ParameterRowPitch(*ObjGrid1));
     FixedCell(*ObjGrid1, 0, 0)->setText(QStringLiteral("Parameter"));
     FixedCell(*ObjGrid1, 0, 1)->setText(QStringLiteral("Value"));
     auto* delegate = new GridCellDelegate(
         ObjGrid1, [this](int column, int row) { return ObjGrid1GetEditText(column, row); },
         [this](int column, int row, const QString& text) { ObjGrid1SetEditText(column, row, text); });
-    delegate->setKeepsText(true);
+    delegate->setKeepsText(true);   // a cell left with text that cannot be stored shows the stored value
+    delegate->setValidator(NumberValidator());
     ObjGrid1->setItemDelegate(delegate);
 }
 
@@ -194,12 +230,14 @@ void ObjectsPage::BuildFrameGrid() {
     }
     ObjGrid2->verticalHeader()->setDefaultSectionSize(kFrameRowHeight + kGridLine);
     ObjGrid2->setRowHeight(0, kFrameTitleHeight + kGridLine);
-    ObjGrid2->setItemDelegate(new GridCellDelegate(
+    auto* delegate = new GridCellDelegate(
         ObjGrid2, [this](int column, int row) { return ObjGrid2GetEditText(column, row); },
         [this](int column, int row, const QString& text) { ObjGrid2SetEditText(column, row, text); },
         [this](QPainter& painter, int column, int row, const QRect& rect, bool focused) {
             ObjGrid2DrawCell(painter, column, row, rect, focused);
-        }));
+        });
+    delegate->setValidator(NumberValidator());
+    ObjGrid2->setItemDelegate(delegate);
     connect(ObjGrid2, &QTableWidget::currentCellChanged, this,
             [this](int row, int column) { ObjGrid2SelectCell(column, row); });
     connect(ObjGrid2, &QTableWidget::cellClicked, this, [this](int row, int column) { ObjGrid2SelectCell(column, row); });
@@ -223,20 +261,42 @@ void ObjectsPage::RefreshObjectsPage() {
     RefreshTypeAndParameters();
 
     ObjImage1->clearBitmap();
-    if (const ObjectRecord* object = SelectedObject(m)) {
-        FillNumberList(*ObjList3, object->pictureCount, 1, m.selectedPicture);
-        if (const ObjectPicture* picture = SelectedObjectPicture(m)) {
-            DrawPicture(*ObjImage1, picture->picture, 0);
-            for (int i = 0; i < 4; ++i) {
-                const QSignalBlocker blocker(placement_[i]);
-                placement_[i]->setValue(PlacementValue(*picture, static_cast<PlacementField>(i)));
-            }
-        }
-    } else {
-        FillNumberList(*ObjList3, 0, 1, -1);
+    const ObjectRecord* object = SelectedObject(m);
+    FillNumberList(*ObjList3, object != nullptr ? std::clamp(object->pictureCount, 0, kMaxPictures) : 0, 1,
+                   m.selectedPicture);
+    MarkUnstoredPictures();
+    // Without a picture the placement fields show 0, not another picture's values.
+    const ObjectPicture* picture = SelectedObjectPicture(m);
+    if (picture != nullptr) DrawPicture(*ObjImage1, picture->picture, 0);
+    for (int i = 0; i < 4; ++i) {
+        const QSignalBlocker blocker(placement_[i]);
+        placement_[i]->setValue(picture != nullptr ? PlacementValue(*picture, static_cast<PlacementField>(i)) : 0);
     }
+    UpdateControls();
     ObjGrid2->viewport()->update();
     if (preview_ != nullptr && preview_->isVisible()) preview_->Refresh();
+}
+
+void ObjectsPage::MarkUnstoredPictures() {
+    const ObjectRecord* object = SelectedObject(model());
+    for (int i = 0; i < ObjList3->count(); ++i)
+        ObjList3->item(i)->setToolTip(object != nullptr && !PictureStored(*object, i) ? NotStoredTip() : QString());
+    ObjList3->viewport()->update();
+}
+
+void ObjectsPage::UpdateControls() {
+    const EditorModel& m = model();
+    const std::pair<const char*, bool> states[] = {
+        {"ObjBtn1", CanAddObject(m)},           {"ObjBtn2", CanDeleteObject(m)},
+        {"ObjBtn3", CanMoveObjectUp(m)},        {"ObjBtn4", CanMoveObjectDown(m)},
+        {"ObjBtn9", CanEditObjectPicture(m)},   {"ObjBtn5", CanAddObjectPicture(m)},
+        {"ObjBtn6", CanEditObjectPicture(m)},   {"ObjBtn7", CanMoveObjectPictureUp(m)},
+        {"ObjBtn8", CanMoveObjectPictureDown(m)}, {"ObjBtn10", CanEditObjectPicture(m)},
+        {"ObjBtn11", CanEditObjectPicture(m)},
+    };
+    for (const auto& [name, enabled] : states) buttons_.at(name)->setEnabled(enabled);
+    for (QSpinBox* spin : placement_) spin->setEnabled(CanEditObjectPicture(m));
+    ObjList2->setEnabled(SelectedObject(m) != nullptr);
 }
 
 void ObjectsPage::RefreshTypeAndParameters() {
@@ -261,7 +321,9 @@ void ObjectsPage::RefreshTypeAndParameters() {
     ObjGrid1->setRowCount(1 + static_cast<int>(layout.size()));
     QString scratch;
     for (const ParameterRow& row : layout) {
-        FixedCell(*ObjGrid1, row.slot, 0)->setText(QString::fromLatin1(row.text));
+        QTableWidgetItem* name = FixedCell(*ObjGrid1, row.slot, 0);
+        name->setText(QString::fromLatin1(row.text));
+        name->setToolTip(name->text().endsWith(QLatin1String(" *")) ? StarTip() : QString());
         scratch.setNum(object->params[row.slot]);
         ValueCell(*ObjGrid1, row.slot, 1)->setText(scratch);
     }
@@ -304,7 +366,7 @@ void ObjectsPage::ObjList3Click() {
 void ObjectsPage::ObjBtn9Click() {
     ObjectPicture* picture = SelectedObjectPicture(model());
     if (picture == nullptr) return;
-    host().EditPicture(picture->picture, false);
+    if (host().EditPicture(picture->picture, false)) MarkSelectedPictureChanged(model());
     RefreshObjectsPage();
 }
 
@@ -390,6 +452,7 @@ std::optional<QString> ObjectsPage::ObjGrid2GetEditText(int column, int row) {
 
 void ObjectsPage::ObjGrid2SetEditText(int column, int row, const QString& text) {
     SetFrameEntry(model(), column, row, ToLatin1Bytes(text));
+    MarkUnstoredPictures();   // the largest entry decides which pictures are stored
     if (preview_ != nullptr && preview_->isVisible()) preview_->Refresh();
 }
 

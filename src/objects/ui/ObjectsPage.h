@@ -13,7 +13,9 @@
 #pragma once
 
 #include <QImage>
+#include <map>
 #include <optional>
+#include <string_view>
 
 #include "widgets/Page.h"
 #include "objects/ObjectCommands.h"
@@ -49,6 +51,10 @@ private:
     void BuildPropertyControls();
     void BuildFrameGrid();
     void RefreshTypeAndParameters();
+    // Pictures that storing would drop are shown faded with a tooltip.
+    void MarkUnstoredPictures();
+    // Enables each control exactly while its command can act.
+    void UpdateControls();
 
     void TabSheet5Show();
     void ObjList1Click();
@@ -84,6 +90,7 @@ private:
     QTableWidget* ObjGrid2 = nullptr;
     AnimationPreview* preview_ = nullptr;
     QImage frameThumbnail_;   // scratch pixels of the frame cells
+    std::map<std::string_view, QPushButton*> buttons_;   // by control name
 };
 
 }  // namespace corvane

@@ -1,6 +1,7 @@
 #include "walls/ui/WallsPage.h"
 
 #include <QCheckBox>
+#include <QFrame>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -41,12 +42,24 @@ WallsPage::WallsPage(PageHost& host, QWidget* parent) : Page(host, QStringLitera
     auto* up = button("WallBtn3", "Move up", 208, 96, &WallsPage::WallBtn3Click);
     auto* down = button("WallBtn4", "Move down", 208, 128, &WallsPage::WallBtn4Click);
 
+    WallImage1 = Place(new ImageControl(this), "WallImage1", 336, 96, 209, 209);
+    WallImage2 = Place(new ImageControl(this), "WallImage2", 560, 96, 209, 209);
+    // A frame just outside each picture box, so that an empty or white picture
+    // still shows where it is.
+    for (ImageControl* image : {WallImage1, WallImage2}) {
+        auto* frame = new QFrame(this);
+        frame->setObjectName(image->objectName() + QStringLiteral("Frame"));
+        frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+        frame->setLineWidth(1);
+        frame->setGeometry(image->geometry().adjusted(-1, -1, 1, 1));
+        frame->lower();
+    }
+
     auto* edit1 = Place(new QPushButton(QStringLiteral("Edit"), this), "WallBtn5", 336, 40, 75, 25);
     connect(edit1, &QPushButton::clicked, this, &WallsPage::WallBtn5Click);
     WallCheck2 = Place(new QCheckBox(QStringLiteral("Transparency"), this), "WallCheck2", 416, 40, 97, 17);
     connect(WallCheck2, &QCheckBox::clicked, this, &WallsPage::WallCheck2Click);
     Place(new QLabel(QStringLiteral("Image:"), this), "Label15", 336, 72);
-    WallImage1 = Place(new ImageControl(this), "WallImage1", 336, 96, 209, 209);
 
     auto* edit2 = Place(new QPushButton(QStringLiteral("Edit"), this), "WallBtn6", 560, 40, 75, 25);
     connect(edit2, &QPushButton::clicked, this, &WallsPage::WallBtn6Click);
@@ -54,7 +67,17 @@ WallsPage::WallsPage(PageHost& host, QWidget* parent) : Page(host, QStringLitera
     connect(WallCheck3, &QCheckBox::clicked, this, &WallsPage::WallCheck3Click);
     WallCheck1 = Place(new QCheckBox(QStringLiteral("Corner Image"), this), "WallCheck1", 560, 72, 97, 17);
     connect(WallCheck1, &QCheckBox::clicked, this, &WallsPage::WallCheck1Click);
-    WallImage2 = Place(new ImageControl(this), "WallImage2", 560, 96, 209, 209);
+
+    // Controls enabled exactly while their command can act.
+    enabledBy_ = {{add, CanAddWall},
+                  {del, WallSelected},
+                  {up, CanMoveWallUp},
+                  {down, CanMoveWallDown},
+                  {edit1, [](const EditorModel& m) { return CanEditWallPicture(m, WallPicture::Face); }},
+                  {edit2, [](const EditorModel& m) { return CanEditWallPicture(m, WallPicture::Corner); }},
+                  {WallCheck1, WallSelected},
+                  {WallCheck2, WallSelected},
+                  {WallCheck3, WallSelected}};
 
     FitCaptions(this);
 
@@ -84,18 +107,23 @@ void WallsPage::RefreshWallsPage() {
         }
         WallList1->viewport()->update();
     }
+    for (const auto& [control, can] : enabledBy_) control->setEnabled(can(m));
+    // Without a wall the switches show nothing of an earlier wall.
     if (!WallSelected(m)) {
         WallImage1->clearBitmap();
         WallImage2->clearBitmap();
+        for (QCheckBox* box : {WallCheck1, WallCheck2, WallCheck3}) box->setChecked(false);
         return;
     }
     const WallRecord& wall = m.walls[m.selectedWall];
     DrawPicture(*WallImage1, wall.image, 1);
     WallCheck2->setChecked(ReadPictureHeader(wall.image).masked == 1);
+    // The corner picture's switch works while the corner image is off too, so
+    // it always shows that picture's own state.
+    WallCheck3->setChecked(ReadPictureHeader(wall.cornerImage).masked == 1);
     if (wall.useCornerImage == 1) {
         DrawPicture(*WallImage2, wall.cornerImage, 1);
         WallCheck1->setChecked(true);
-        WallCheck3->setChecked(ReadPictureHeader(wall.cornerImage).masked == 1);
     } else {
         WallImage2->clearBitmap();
         WallCheck1->setChecked(false);

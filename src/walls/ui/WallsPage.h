@@ -4,8 +4,12 @@
 // Editor on them.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "widgets/Page.h"
 
+class QAbstractButton;
 class QCheckBox;
 class QListWidget;
 
@@ -48,6 +52,7 @@ private:
     QCheckBox* WallCheck3;  // corner "Transparency"
     ImageControl* WallImage1;  // face picture
     ImageControl* WallImage2;  // corner picture
+    std::vector<std::pair<QAbstractButton*, bool (*)(const EditorModel&)>> enabledBy_;
 };
 
 }  // namespace corvane

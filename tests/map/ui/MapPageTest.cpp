@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
+#include <QWheelEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
 #include <cstring>
@@ -99,6 +102,8 @@ TEST_F(MapPageTest, ShowingThePageRebuildsItAndStoresNothing) {
     m.mapMouseButton = 1;
     m.positionPending = 1;
     m.selectedLevel = 1;
+    m.levels[1].placedCount = 1;   // a selected entry, which "Set position" can place
+    m.selectedPlaced = 0;
     auto* walls = find<QComboBox>("MapList1");
     auto* kinds = find<QComboBox>("MapList6");
     walls->setCurrentIndex(2);
@@ -290,6 +295,123 @@ TEST_F(MapPageTest, ClickOnAPlacedEntrySelectsTheFirstOne) {
     mouse(QEvent::MouseButtonPress, centre(5, 5), Qt::LeftButton, Qt::LeftButton);
     mouse(QEvent::MouseButtonRelease, centre(5, 5), Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(model().selectedPlaced, 1);   // an empty cell keeps the selection
+}
+
+TEST_F(MapPageTest, PointerLabelShowsTheCellAndItsEdges) {
+    cell(3, 2).leftWall = 5;
+    cell(3, 2).topWall = 0x72;   // door of wall 2, "Vanish"
+    auto* label = find<QLabel>("MapLbl1");
+    EXPECT_EQ(label->geometry(), QRect(552, 214, 225, 16));
+    struct Case { int c, r; const char* text; };
+    for (Case k : {Case{3, 2, "(3, 2) left: wall 5, top: door 2 Vanish"}, Case{0, 0, "(0, 0) left: none, top: none"},
+                   Case{9, 7, "(9, 7) left: none, top: none"}}) {
+        mouse(QEvent::MouseMove, centre(k.c, k.r), Qt::NoButton, Qt::NoButton);
+        EXPECT_EQ(label->text(), QString::fromLatin1(k.text));
+    }
+    // Beyond the map and after the pointer left the grid: nothing.
+    grid->setColumnCount(12);
+    mouse(QEvent::MouseMove, centre(11, 1), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(label->text(), QString());
+    mouse(QEvent::MouseMove, centre(3, 2), Qt::NoButton, Qt::NoButton);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(grid->viewport(), &leave);
+    EXPECT_EQ(label->text(), QString());
+}
+
+// Controls whose command cannot act are disabled, and a stroke that cannot
+// draw says why; both follow the core's can-checks.
+TEST_F(MapPageTest, ControlsThatCannotActAreDisabledOrSayWhy) {
+    auto* label = find<QLabel>("MapLbl1");
+    auto* draw = find<QRadioButton>("MapRad1");
+    auto* door = find<QRadioButton>("MapRad2");
+    auto* walls = find<QComboBox>("MapList1");
+    auto* room = find<QPushButton>("MapBtn1");
+    auto* clear = find<QPushButton>("MapBtn2");
+    EXPECT_TRUE(draw->isEnabled());
+    EXPECT_FALSE(room->isEnabled()) << "not in \"Select:\" mode";
+    EXPECT_FALSE(clear->isEnabled());
+    find<QRadioButton>("MapRad4")->click();
+    EXPECT_TRUE(room->isEnabled());
+    EXPECT_TRUE(clear->isEnabled());
+
+    // A door of wall 16 cannot be drawn: the stroke says so and writes nothing.
+    door->click();
+    walls->setCurrentIndex(16);
+    mouse(QEvent::MouseButtonPress, centre(4, 4), Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, centre(6, 4), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(label->text(), QStringLiteral("A door can use only walls 0 to 15: choose one of them."));
+    mouse(QEvent::MouseButtonRelease, centre(6, 4), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(cell(4, 4).leftWall, kNoWall);
+    EXPECT_EQ(cell(5, 4).leftWall, kNoWall);
+
+    // An empty wall library: no drawing mode, no wall choice, no "Room"; the
+    // drawing modes tell why.
+    model().wallCount = 0;
+    reshow();
+    for (QRadioButton* radio : {draw, door, find<QRadioButton>("MapRad3")}) {
+        EXPECT_FALSE(radio->isEnabled()) << radio->text().toStdString();
+        EXPECT_EQ(radio->toolTip(), QStringLiteral("The wall library is empty: add a wall on the \"Walls\" page first."));
+    }
+    EXPECT_FALSE(walls->isEnabled());
+    EXPECT_TRUE(find<QRadioButton>("MapRad4")->isEnabled());
+    mouse(QEvent::MouseButtonPress, centre(4, 4), Qt::LeftButton, Qt::LeftButton);   // still "Door"
+    mouse(QEvent::MouseButtonRelease, centre(4, 4), Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(label->text(), QStringLiteral("The wall library is empty: add a wall on the \"Walls\" page first."));
+    EXPECT_EQ(cell(4, 4).leftWall, kNoWall);
+}
+
+TEST_F(MapPageTest, CtrlWheelZoomsAroundThePointer) {
+    model().levels[0].width = 60;
+    model().levels[0].height = 60;
+    reshow();
+    auto* size = find<QSpinBox>("MapEd1");
+    const auto wheel = [&](QPoint at, int delta, Qt::KeyboardModifiers modifiers) {
+        QWheelEvent event(QPointF(at), grid->viewport()->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, delta),
+                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(grid->viewport(), &event);
+    };
+    const QPoint pointer(200, 150);
+    grid->horizontalScrollBar()->setValue(300);   // room to scroll both ways
+    grid->verticalScrollBar()->setValue(300);
+    struct Case { int delta; int size; bool scrolls; };
+    // 16 -> 20 -> 25 -> 20 -> 16 -> 12, then 4 is the floor, where the whole
+    // map fits the view and nothing can scroll.
+    for (Case k : {Case{120, 20, true}, Case{120, 25, true}, Case{-120, 20, true}, Case{-120, 16, true},
+                   Case{-120, 12, true}, Case{-12000, 4, false}}) {
+        const QPoint before = grid->hitTest(grid->toGrid(pointer));
+        const QPoint beforeOffset = grid->toGrid(pointer) - grid->cellRect(before.x(), before.y()).topLeft();
+        wheel(pointer, k.delta, Qt::ControlModifier);
+        EXPECT_EQ(size->value(), k.size) << k.delta;
+        EXPECT_EQ(grid->cellSize(), k.size);
+        // The cell under the pointer stays under it.
+        if (k.scrolls) {
+            EXPECT_EQ(grid->hitTest(grid->toGrid(pointer)), before) << "size " << k.size << " offset " << beforeOffset.x();
+        }
+    }
+    // Without Ctrl the wheel scrolls and leaves the size alone.
+    wheel(pointer, 120, Qt::NoModifier);
+    EXPECT_EQ(size->value(), 4);
+    // Half notches add up.
+    wheel(pointer, 60, Qt::ControlModifier);
+    EXPECT_EQ(size->value(), 4);
+    wheel(pointer, 60, Qt::ControlModifier);
+    EXPECT_EQ(size->value(), 5);
+}
+
+TEST_F(MapPageTest, StaleHeroDirectionIsNotShownForALevelWithoutHero) {
+    LevelRecord& first = model().levels[0];
+    first.placedCount = 1;
+    first.placed[0] = {1, 1, 46};
+    model().selectedPlaced = 0;
+    reshow();
+    auto* direction = find<QSpinBox>("MapEd4");
+    EXPECT_EQ(direction->value(), 92);
+    EXPECT_TRUE(direction->isEnabled());
+    model().selectedLevel = 1;   // a level without entries
+    model().levels[1].kind = 0;
+    reshow();
+    EXPECT_EQ(direction->value(), 0);
+    EXPECT_FALSE(direction->isEnabled());
 }
 
 }  // namespace

@@ -140,6 +140,42 @@ TEST_F(MapPaintTest, StackedObjectsShowTheLastOne) {
     EXPECT_EQ(image.pixel(40, 56), Opaque(0xBFBFFF));
 }
 
+TEST_F(MapPaintTest, HeroArrowPointsInItsDirection) {
+    level().placedCount = 1;
+    // Cell at (32, 48), size 16: centre (40, 56). 0 degrees points up (north)
+    // and angles grow clockwise, as in the preview.
+    struct Case { int byte; QPoint ahead; QPoint behind; };
+    for (Case k : {Case{0, {40, 53}, {40, 59}}, Case{45, {44, 56}, {38, 56}}, Case{90, {40, 60}, {40, 54}},
+                   Case{135, {37, 56}, {43, 56}}}) {
+        level().placed[0] = {6, 6, static_cast<std::uint8_t>(k.byte)};
+        image.fill(Qt::white);
+        Paint(6, 6, 32, 48, 16);
+        EXPECT_EQ(image.pixel(k.ahead), kBlack) << "direction " << 2 * k.byte;
+        EXPECT_EQ(image.pixel(k.behind), Opaque(0xBFBFFF)) << "direction " << 2 * k.byte;
+        EXPECT_EQ(image.pixel(40, 56), Opaque(0xBFBFFF)) << "the centre keeps the hero's colour";
+    }
+}
+
+TEST_F(MapPaintTest, SelectedEntryIsRingedAndOnTop) {
+    model->objectCount = 1;
+    model->objects[0].params[0] = 4;   // Weapon
+    level().placedCount = 3;
+    level().placed[0] = {1, 1, 0};
+    level().placed[1] = {6, 6, 0};     // the weapon
+    level().placed[2] = {6, 6, 254};   // a marker over it
+    const QRgb ring = 0xFF0080FF;
+    for (int selected : {-1, 0, 1, 2}) {
+        model->selectedPlaced = selected;
+        image.fill(Qt::white);
+        Paint(6, 6, 32, 48, 16);
+        const bool here = selected >= 1;
+        EXPECT_EQ(image.pixel(34, 50) == ring, here) << selected;   // (L + 2, T + 2)
+        EXPECT_EQ(image.pixel(47, 63) == ring, here) << selected;   // (Rt - 1, B - 1)
+        // The selected entry's colour shows; else the last entry's.
+        EXPECT_EQ(image.pixel(40, 58), Opaque(selected == 1 ? 0xFF4F4F : 0xBBBBBB)) << selected;
+    }
+}
+
 TEST_F(MapPaintTest, BackgroundWallsAndCellsOutsideTheMap) {
     level().cells[4][5] = {9, 13};
     Paint(4, 5, 10, 10, 8, true);

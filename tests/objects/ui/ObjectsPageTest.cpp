@@ -7,10 +7,13 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -24,6 +27,8 @@
 #include "support/TestHost.h"
 #include "support/FindWidget.h"
 #include "support/PaintRecorder.h"
+#include "model/StoredPictures.h"
+#include "widgets/Colors.h"
 
 using namespace corvane;
 
@@ -217,9 +222,8 @@ TEST_F(ObjectsPageTest, TypingIntoTheParameterGridStoresEveryValidKeystroke) {
         QTest::keyClicks(editor, s.key);
         EXPECT_EQ(m().objects[0].params[5], s.stored) << editor->text().toStdString();
     }
-    params->setCurrentCell(1, 1);  // ends editing: the cell keeps what was typed
-    EXPECT_EQ(params->item(5, 1)->text(), "-12a");
-    page_->RefreshObjectsPage();
+    EXPECT_EQ(editor->text(), "-12") << "a letter is not taken";
+    params->setCurrentCell(1, 1);  // ends editing
     EXPECT_EQ(params->item(5, 1)->text(), "-12");
 
     // Typing over a selected cell replaces its text.
@@ -260,11 +264,14 @@ TEST_F(ObjectsPageTest, PicturesListPreviewAndPlacementSpinners) {
     click("ObjBtn10");
     EXPECT_EQ(object.pictures[1].vertShift, -14);
 
-    // Without a selected picture only the spinner changes.
+    // Without a selected picture the spinners show 0 and, like "Ceiling" and
+    // "Floor", cannot be used.
     m().selectedPicture = -1;
     page_->RefreshObjectsPage();
     click("ObjBtn11");
-    EXPECT_EQ(spin(4)->value(), 14);
+    EXPECT_EQ(spin(4)->value(), 0);
+    EXPECT_FALSE(spin(4)->isEnabled());
+    EXPECT_FALSE(find<QPushButton>("ObjBtn11")->isEnabled());
     EXPECT_EQ(object.pictures[1].vertShift, -14);
 
     // The rebuild stores nothing, even a value beyond the spinner's range.
@@ -401,15 +408,14 @@ TEST_F(ObjectsPageTest, EditOpensTheImageEditorOnThePictureAsStored) {
 TEST_F(ObjectsPageTest, ListItemsShowNumberColourAndThumbnail) {
     objectWithPictures(1);
     PictureSlot& picture = m().objects[0].pictures[0].picture;
-    const QPalette palette = list("ObjList1")->palette();
+    m().objects[0].frames[0] = 1;  // a picture that is stored
     const QRgb enemy = 0xFFFFBFBF, black = 0xFF000000;
     QImage scratch;
     QImage item(153, 34, QImage::Format_RGB32);
     auto draw = [&](ObjectList kind, int index, const char* text, bool selected, bool listHasFocus) {
         item.fill(Qt::magenta);
         QPainter p(&item);
-        ObjList1DrawItem(p, m(), kind, index, QString::fromLatin1(text), item.rect(), selected, listHasFocus, palette,
-                         scratch);
+        ObjList1DrawItem(p, m(), kind, index, QString::fromLatin1(text), item.rect(), selected, listHasFocus, scratch);
     };
 
     // Object 0 in the object list and picture 1 in the pictures list: same thumbnail rule.
@@ -575,4 +581,189 @@ TEST_F(ObjectsPageTest, ExampleObjectRendersOnThePage) {
     if (const char* dir = std::getenv("CORVANE_SCREENSHOT_DIR")) {
         EXPECT_TRUE(shot.save(QString::fromLocal8Bit(dir) + QStringLiteral("/objects-page.png")));
     }
+}
+
+// Leaving a parameter cell shows what is stored; the editor takes only a sign
+// and digits.
+TEST_F(ObjectsPageTest, ParameterCellShowsTheStoredValueWhenLeft) {
+    click("ObjBtn1");
+    clickItem("ObjList1", 0);
+    QTableWidget* params = grid("ObjGrid1");
+    struct Case { const char* typed; const char* editorText; int stored; const char* shown; };
+    for (Case c : {Case{"abc", "", 7, "7"}, Case{"12x", "12", 12, "12"}, Case{"-", "-", 7, "7"},
+                   Case{"+5", "+5", 5, "5"}, Case{"007", "007", 7, "7"}, Case{"-2147483648", "-2147483648", INT32_MIN, "-2147483648"},
+                   Case{"2147483648", "2147483648", 214748364, "214748364"} /* its 9-digit start was stored */,
+                   Case{"1 2", "12", 12, "12"}, Case{"3.5", "35", 35, "35"}}) {
+        m().objects[0].params[3] = 7;
+        page_->RefreshObjectsPage();
+        QLineEdit* editor = editCell(params, 3, 1);
+        ASSERT_NE(editor, nullptr);
+        editor->clear();
+        QTest::keyClicks(editor, QString::fromLatin1(c.typed));
+        EXPECT_EQ(editor->text(), QString::fromLatin1(c.editorText)) << c.typed;
+        params->setCurrentCell(1, 1);  // leaves the cell
+        EXPECT_EQ(m().objects[0].params[3], c.stored) << c.typed;
+        EXPECT_EQ(params->item(3, 1)->text(), QString::fromLatin1(c.shown)) << c.typed;
+    }
+}
+
+TEST_F(ObjectsPageTest, ParameterGridShowsEveryRowOfEachTypeAndExplainsTheStar) {
+    click("ObjBtn1");
+    clickItem("ObjList1", 0);
+    QTableWidget* params = grid("ObjGrid1");
+    for (int code = 0; code < kObjectTypeCount; ++code) {
+        find<QComboBox>("ObjList2")->setCurrentIndex(code);
+        const int rows = params->rowCount();
+        const QRect last = params->visualRect(params->model()->index(rows - 1, 1));
+        EXPECT_LE(last.bottom(), params->viewport()->height() - 1) << ObjectTypeName(code) << " shows all " << rows << " rows";
+        EXPECT_FALSE(params->verticalScrollBar()->isVisible()) << ObjectTypeName(code);
+        EXPECT_GE(last.height(), params->fontMetrics().height()) << "rows stay as high as their text";
+        for (int row = 1; row < rows; ++row) {
+            const QString text = params->item(row, 0)->text();
+            EXPECT_EQ(params->item(row, 0)->toolTip().contains(QLatin1String("editor stores this value")),
+                      text.endsWith(QLatin1String(" *")))
+                << text.toStdString();
+        }
+    }
+}
+
+// Every button is enabled exactly while its command can act.
+TEST_F(ObjectsPageTest, ButtonsAreEnabledWhileTheirCommandCanAct) {
+    const char* names[] = {"ObjBtn1", "ObjBtn2", "ObjBtn3", "ObjBtn4", "ObjBtn9", "ObjBtn5",
+                           "ObjBtn6", "ObjBtn7", "ObjBtn8", "ObjBtn10", "ObjBtn11"};
+    const auto enabled = [&] {
+        std::string out;
+        for (const char* name : names) out += find<QPushButton>(name)->isEnabled() ? '1' : '0';
+        return out;
+    };
+    struct Case { const char* what; int objects; int selected; int pictures; int picture; const char* expected; };
+    //                                                                  1 2 3 4 9 5 6 7 8 10 11
+    for (Case c : {Case{"empty library", 0, -1, 0, -1, "10000000000"},
+                   Case{"one object, selected", 1, 0, 0, -1, "11000100000"},
+                   Case{"first of three", 3, 0, 0, -1, "11010100000"},
+                   Case{"last of three", 3, 2, 0, -1, "11100100000"},
+                   Case{"middle, first of two pictures", 3, 1, 2, 0, "11111110111"},
+                   Case{"last picture", 3, 1, 2, 1, "11111111011"},
+                   Case{"42 pictures, none chosen", 3, 1, 42, -1, "11110000000"},
+                   Case{"no object selected", 3, -1, 2, 1, "10000000000"}}) {
+        m().objectCount = c.objects;
+        m().selectedObject = c.selected;
+        for (int i = 0; i < c.objects; ++i) m().objects[i].pictureCount = c.pictures;
+        m().selectedPicture = c.picture;
+        page_->RefreshObjectsPage();
+        EXPECT_EQ(enabled(), c.expected) << c.what;
+        EXPECT_EQ(spin(1)->isEnabled(), c.picture >= 0 && c.selected >= 0) << c.what;
+    }
+}
+
+// Pictures above the largest frame entry are not stored: the list fades them
+// and says so; the Image Editor's "OK" marks a picture as changed.
+TEST_F(ObjectsPageTest, PicturesThatAreNotStoredAreMarked) {
+    m().episodeCount = 1;   // pictures are lost only when an episode is stored
+    m().selectedEpisode = 0;
+    objectWithPictures(3);
+    ObjectRecord& object = m().objects[0];
+    object.frames[0] = 2;
+    page_->RefreshObjectsPage();
+    QListWidget* pictures = list("ObjList3");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(pictures->item(i)->toolTip(), i < 2 ? QString() : QStringLiteral("not used by any frame: not stored")) << i;
+    QImage stored(153, 34, QImage::Format_RGB32), dropped(153, 34, QImage::Format_RGB32);
+    QImage scratch;
+    for (auto [index, image] : {std::pair{0, &stored}, {2, &dropped}}) {
+        QPainter p(image);
+        ObjList1DrawItem(p, m(), ObjectList::Pictures, index, QString(), image->rect(), false, false, scratch);
+    }
+    EXPECT_EQ(stored.pixel(140, 2), OpaqueRgb(0xFFBFBF));
+    EXPECT_NE(dropped.pixel(140, 2), stored.pixel(140, 2)) << "faded";
+
+    // Typing a frame entry of 3 stores picture 3 too: the mark goes at once.
+    QLineEdit* editor = editCell(grid("ObjGrid2"), 1, 0);
+    ASSERT_NE(editor, nullptr);
+    editor->clear();
+    QTest::keyClicks(editor, "3");
+    EXPECT_EQ(pictures->item(2)->toolTip(), QString());
+
+    // The three added pictures are stored now; picture 3 is dropped again and
+    // the editor's "OK" on picture 2 is remembered as a change of a stored one.
+    EXPECT_EQ(LostPicturesText(m()), "");
+    object.frames[0] = 1;
+    page_->RefreshObjectsPage();
+    EXPECT_EQ(LostPicturesText(m()), "object 0: pictures 2 and 3");
+    ForgetLostPictures(m());
+    clickItem("ObjList3", 1);
+    TForm2& editor2 = host_.imageEditor();
+    QTimer::singleShot(0, &editor2, [&] { editor2.reject(); });   // Cancel: no change
+    click("ObjBtn9");
+    EXPECT_EQ(LostPicturesText(m()), "");
+    QTimer::singleShot(0, &editor2, [&] { editor2.accept(); });   // "OK"
+    click("ObjBtn9");
+    EXPECT_EQ(LostPicturesText(m()), "object 0: picture 2");
+}
+
+// Numbers on list items are black on light colours and white on dark ones.
+TEST_F(ObjectsPageTest, ItemNumbersReadOnTheirColours) {
+    for (int i = 0; i < 6; ++i) click("ObjBtn1");
+    for (int i = 0; i < 6; ++i) m().objects[i].params[0] = i;   // object i has type i
+    QImage scratch;
+    struct Case { int index; const char* text; std::uint32_t background; std::uint32_t number; };
+    for (Case c : {Case{0, "", 0xFFBFBF, 0x000000}, Case{4, "", 0xFF4F4F, 0x000000}, Case{5, "", 0xAF0F0F, 0xFFFFFF},
+                   Case{7, "253", 0x555555, 0xFFFFFF}, Case{8, "254", 0xBBBBBB, 0x000000}}) {
+        for (bool selected : {false, true}) {
+            QImage item(153, 34, QImage::Format_RGB32);
+            QPainter p(&item);
+            ObjList1DrawItem(p, m(), ObjectList::Objects, c.index, QString::fromLatin1(c.text), item.rect(), selected,
+                             true, scratch);
+            p.end();
+            // The number's pixels farthest from the background are the text colour.
+            int farthest = 0;
+            QRgb ink = 0;
+            for (int x = 100; x < 125; ++x)
+                for (int y = 0; y < 34; ++y) {
+                    const QColor pixel(item.pixel(x, y));
+                    const int d = std::abs(pixel.red() - int(c.background >> 16)) + std::abs(pixel.green() - int((c.background >> 8) & 0xFF));
+                    if (d > farthest) {
+                        farthest = d;
+                        ink = item.pixel(x, y);
+                    }
+                }
+            // Antialiased text: its strongest pixel is near the text colour.
+            EXPECT_LT(std::abs(qGray(ink) - qGray(OpaqueRgb(c.number))), 48)
+                << "item " << c.index << (selected ? " selected" : "");
+        }
+    }
+}
+
+TEST_F(ObjectsPageTest, AnimationWindowPausesAndSteps) {
+    objectWithPictures(2);
+    ObjectRecord& object = m().objects[0];
+    object.frames[0] = 1;
+    object.frames[2] = 2;
+    click("ObjBtn12");
+    AnimationPreview& preview = page_->animationPreview();
+    auto* play = preview.findChild<QPushButton*>("ObjAnimPlay");
+    auto* step = preview.findChild<QPushButton*>("ObjAnimStep");
+    ASSERT_NE(play, nullptr);
+    ASSERT_NE(step, nullptr);
+    EXPECT_TRUE(preview.timer().isActive());
+    EXPECT_EQ(play->text(), "Pause");
+    play->click();
+    EXPECT_FALSE(preview.timer().isActive());
+    EXPECT_EQ(play->text(), "Play");
+    EXPECT_EQ(preview.frame(), 0);
+    step->click();
+    EXPECT_EQ(preview.frame(), 2);
+    step->click();
+    EXPECT_EQ(preview.frame(), 0);
+    EXPECT_FALSE(preview.timer().isActive()) << "stepping keeps it paused";
+    // Paused stays paused when the window is shown again.
+    preview.hide();
+    preview.show();
+    EXPECT_FALSE(preview.timer().isActive());
+    play->click();
+    EXPECT_TRUE(preview.timer().isActive());
+    step->click();
+    EXPECT_FALSE(preview.timer().isActive()) << "a step pauses";
+    EXPECT_GE(preview.width(), preview.fontMetrics().horizontalAdvance(preview.windowTitle() + " - Corvane Episode Editor"));
+    preview.hide();
 }

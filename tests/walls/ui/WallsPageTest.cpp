@@ -247,3 +247,50 @@ TEST(WallsPage, Screenshot) {
     QDir().mkpath(CORVANE_BINARY_DIR "/screenshots");
     EXPECT_TRUE(shot.save(CORVANE_BINARY_DIR "/screenshots/walls-page.png"));
 }
+
+// The switches show only the selected wall's state and are enabled while they
+// can act, as are the buttons; the picture boxes are framed.
+TEST(WallsPage, ControlsFollowTheSelectedWall) {
+    Walls w;
+    const char* names[] = {"WallBtn1", "WallBtn2", "WallBtn3", "WallBtn4", "WallBtn5",
+                           "WallBtn6", "WallCheck1", "WallCheck2", "WallCheck3"};
+    const auto enabled = [&] {
+        std::string out;
+        for (const char* name : names) out += w.Find<QAbstractButton>(name)->isEnabled() ? '1' : '0';
+        return out;
+    };
+    EXPECT_EQ(enabled(), "100000000") << "empty library";
+    for (int i = 0; i < 3; ++i) w.Click("WallBtn1");
+    WallRecord& wall = w.m.walls[1];
+    wall.image[1] |= 0x80;         // face masked
+    wall.cornerImage[1] |= 0x80;   // corner masked, while off
+    w.Select(1);
+    EXPECT_EQ(enabled(), "111110111") << "middle wall, no corner image";
+    EXPECT_TRUE(w.Find<QCheckBox>("WallCheck3")->isChecked()) << "the corner picture's own mask";
+    w.Click("WallCheck1");
+    EXPECT_EQ(enabled(), "111111111");
+    w.Select(0);
+    EXPECT_EQ(enabled(), "110110111") << "first wall";
+    for (const char* box : {"WallCheck1", "WallCheck2", "WallCheck3"}) EXPECT_FALSE(w.Find<QCheckBox>(box)->isChecked()) << box;
+    w.Select(1);
+    // Deleting the last wall leaves nothing selected: nothing of it stays checked.
+    w.Select(2);
+    w.m.walls[2].image[1] |= 0x80;
+    w.page.RefreshWallsPage();
+    ASSERT_TRUE(w.Find<QCheckBox>("WallCheck2")->isChecked());
+    w.host.scripted().confirmAnswers = {true};
+    w.Click("WallBtn2");
+    EXPECT_EQ(enabled(), "100000000");
+    for (const char* box : {"WallCheck1", "WallCheck2", "WallCheck3"}) EXPECT_FALSE(w.Find<QCheckBox>(box)->isChecked()) << box;
+
+    // A frame just outside each picture box shows where an empty picture is.
+    w.page.show();
+    const QImage shot = w.page.grab().toImage();
+    const QColor page = w.page.palette().color(QPalette::Window);
+    for (auto [name, box] : {std::pair{"WallImage1Frame", QRect(336, 96, 209, 209)}, {"WallImage2Frame", QRect(560, 96, 209, 209)}}) {
+        EXPECT_NE(w.Find<QWidget>(name), nullptr);
+        EXPECT_NE(QColor(shot.pixel(box.left() - 1, box.center().y())), page) << name;
+        EXPECT_NE(QColor(shot.pixel(box.right() + 1, box.center().y())), page) << name;
+        EXPECT_NE(QColor(shot.pixel(box.center().x(), box.bottom() + 1)), page) << name;
+    }
+}
