@@ -56,6 +56,23 @@ TForm1::TForm1(DialogService* dialogs, QWidget* parent)
     PageControl1->addTab(wallsPage_, QStringLiteral("Walls"));
     PageControl1->addTab(objectsPage_, QStringLiteral("Objects"));
     PageControl1->setCurrentIndex(kEpisodesTab);
+    // Ctrl+Tab and Ctrl+Shift+Tab step onto hidden pages too: go on in the
+    // same direction to the next page that is shown.
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int index) {
+        const int count = PageControl1->count();
+        if (index < 0 || PageControl1->isTabVisible(index)) {
+            shownTab_ = index;
+            return;
+        }
+        const bool backwards = (index - shownTab_ + count) % count > count / 2;
+        for (int step = 1; step < count; ++step) {
+            const int next = (index + (backwards ? count - step : step)) % count;
+            if (PageControl1->isTabVisible(next)) {
+                PageControl1->setCurrentIndex(next);
+                return;
+            }
+        }
+    });
 
     // The file commands from any page.
     auto shortcut = [this](const char* keys, void (EpisodesPage::*command)()) {

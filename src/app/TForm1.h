@@ -75,6 +75,7 @@ private:
     ObjectsPage* objectsPage_;       // TabSheet5
     bool shown_ = false;
     QString startUpFile_;   // opened when the window is first exposed
+    int shownTab_ = 0;   // the page shown last
 };
 
 }  // namespace corvane

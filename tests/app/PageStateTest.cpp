@@ -244,3 +244,23 @@ TEST_F(PageState, StoringAnEpisodeAsksBeforeDroppingEditedPictures) {
     EXPECT_EQ(model().objects[0].pictureCount, 0);
     EXPECT_EQ(dialogs.count("confirm"), 4);
 }
+
+// Ctrl+Tab moves between the pages that are shown, never onto a hidden one.
+TEST_F(PageState, CtrlTabSkipsHiddenPages) {
+    addEpisode(2);
+    clickRow("EpList2", 0);
+    click("EpRad2");   // a story text level: "Level map" is hidden
+    ASSERT_EQ(visibleTabs(), "Episodes,Story text,Walls,Objects");
+    QStringList visited;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(form.PageControl1, Qt::Key_Tab, Qt::ControlModifier);
+        visited << form.PageControl1->tabText(form.PageControl1->currentIndex());
+    }
+    EXPECT_EQ(visited.join(","), "Story text,Walls,Objects,Episodes");
+    visited.clear();
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(form.PageControl1, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        visited << form.PageControl1->tabText(form.PageControl1->currentIndex());
+    }
+    EXPECT_EQ(visited.join(","), "Objects,Walls,Story text,Episodes");
+}

@@ -43,7 +43,7 @@ const QStringList& GreyItems() {
 MapPage::MapPage(PageHost& host, QWidget* parent)
     : Page(host, QStringLiteral("TabSheet2"), parent), cellPainter_(host.model()) {
     const auto label = [this](const char* name, int x, int y, const QString& text) {
-        Place(new QLabel(text, this), name, x, y);
+        return Place(new QLabel(text, this), name, x, y);
     };
     const auto spin = [this](const char* name, int x, int y, int low, int high, int step, int initial) {
         return SpinEdit(this, name, x, y, low, high, step, initial);
@@ -64,7 +64,7 @@ MapPage::MapPage(PageHost& host, QWidget* parent)
     label("Label8", 496, 8, QStringLiteral("Map width:"));
     label("Label9", 496, 32, QStringLiteral("Map height:"));
     label("Label10", 496, 64, QStringLiteral("Wall:"));
-    label("Label24", 496, 112, QStringLiteral("Ceiling color:"));
+    const QLabel* ceilingLabel = label("Label24", 496, 112, QStringLiteral("Ceiling color:"));
     label("Label25", 496, 136, QStringLiteral("Floor color:"));
     label("Label12", 496, 168, QStringLiteral("Object:"));
     label("Label11", 496, 216, QStringLiteral("Objects:"));
@@ -104,8 +104,11 @@ MapPage::MapPage(PageHost& host, QWidget* parent)
 
     MapList6 = combo("MapList6", 712, 72, 65,
                      {QStringLiteral("Middle"), QStringLiteral("Left"), QStringLiteral("Right"), QStringLiteral("Vanish")});
-    MapList4 = combo("MapList4", 560, 112, 81, GreyItems());
-    MapList5 = combo("MapList5", 560, 136, 81, GreyItems());
+    // The grey lists stand at 560, or right of "Ceiling color:" where the
+    // font makes that caption wider than its place.
+    const int greyLeft = std::max(560, ceilingLabel->geometry().right() + 7);
+    MapList4 = combo("MapList4", greyLeft, 112, 81, GreyItems());
+    MapList5 = combo("MapList5", greyLeft, 136, 81, GreyItems());
     for (QComboBox* list : {MapList4, MapList5, MapList6}) list->setCurrentIndex(-1);
 
     MapBtn1 = button("MapBtn1", 696, 152, QStringLiteral("Room"));

@@ -71,13 +71,22 @@ TEST_F(MapPageTest, ControlsAtTheirPlaces) {
                                   {"MapRad1", {664, 48, 113, 17}},
                                   {"MapRad4", {664, 120, 113, 17}},
                                   {"MapList6", {712, 72, 65, 21}},
-                                  {"MapList4", {560, 112, 81, 21}},
-                                  {"MapList5", {560, 136, 81, 21}},
                                   {"MapBtn1", {696, 152, 75, 25}},
                                   {"MapBtn2", {696, 184, 75, 25}},
                                   {"MapBtn3", {696, 232, 75, 25}},
                                   {"MapBtn7", {696, 376, 75, 25}},
                                   {"MapList3", {496, 232, 185, 297}}});
+    // The grey lists stand at 560, or further right when their caption needs
+    // the room: "Ceiling color:" never runs under the list.
+    for (auto [list, caption, top] : {std::tuple{"MapList4", "Label24", 112}, {"MapList5", "Label25", 136}}) {
+        const QRect box = find<QWidget>(list)->geometry();
+        EXPECT_EQ(box.top(), top);
+        EXPECT_EQ(box.size(), QSize(81, 21));
+        EXPECT_GE(box.left(), 560);
+        EXPECT_LT(find<QLabel>(caption)->geometry().right() + find<QLabel>(caption)->fontMetrics().horizontalAdvance(' '),
+                  box.left());
+        EXPECT_LT(box.right(), find<QWidget>("MapRad4")->geometry().left());
+    }
     EXPECT_EQ(find<QWidget>("MapList1")->pos(), QPoint(536, 64));
     EXPECT_EQ(find<QWidget>("MapList1")->width(), 121);
     EXPECT_EQ(find<QWidget>("MapList2")->pos(), QPoint(536, 168));

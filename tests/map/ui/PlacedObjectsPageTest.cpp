@@ -369,6 +369,33 @@ TEST_F(PlacedEntryTest, TextsSayTheCellAsXThenY) {
     }
 }
 
+// A three-digit marker keeps a space between its number and its cell, and
+// numbers read on their colours (white on the dark grey of 253).
+TEST_F(PlacedEntryTest, WideNumbersKeepASpaceBeforeTheCell) {
+    level().placedCount = 3;
+    level().placed[0] = {0, 0, 0};
+    level().placed[1] = {8, 2, 255};
+    level().placed[2] = {8, 2, 253};
+    QImage probe(1, 1, QImage::Format_RGB32);
+    QPainter measure(&probe);
+    const QFontMetrics metrics = measure.fontMetrics();
+    const int numberEnd = kPlacedTypeTextX + metrics.horizontalAdvance(QStringLiteral("255"));
+    const int cellStart = kPlacedTypeTextX + metrics.horizontalAdvance(QStringLiteral("255 "));
+    for (int index : {1, 2}) {
+        const QImage entry = Paint(index);
+        const std::uint32_t color = index == 1 ? 0x00FF00 : 0x555555;
+        EXPECT_EQ(Differ(entry, QRect(numberEnd + 1, 0, cellStart - numberEnd - 1, 34), color), 0)
+            << "blank between number and cell, entry " << index;
+        EXPECT_GT(Differ(entry, QRect(cellStart, 0, 40, 34), color), 0) << "the cell follows, entry " << index;
+    }
+    // The text's strongest pixel on dark grey is white.
+    const QImage marker = Paint(2);
+    int brightest = 0;
+    for (int x = 100; x < 185; ++x)
+        for (int y = 0; y < 34; ++y) brightest = std::max(brightest, qGray(marker.pixel(x, y)));
+    EXPECT_GT(brightest, 200);
+}
+
 TEST_F(PlacedObjectsPageTest, Screenshot) {
     level().placedCount = 5;
     level().placed[0] = {3, 4, 45};
