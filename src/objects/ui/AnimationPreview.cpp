@@ -22,7 +22,7 @@ AnimationPreview::AnimationPreview(const EditorModel& model, QWidget* parent)
     setObjectName(QStringLiteral("ObjAnimation"));
     setWindowTitle(QStringLiteral("Animation"));
     // Wide enough for the whole title in the title bar.
-    setFixedSize(340, 340);
+    setFixedSize(440, 340);
 
     Place(new QLabel(QStringLiteral("Animation:"), this), "ObjAnimLabel", 8, 8);
     animationBox_ = Place(new QComboBox(this), "ObjAnimList", 8, 24, 121, 21);

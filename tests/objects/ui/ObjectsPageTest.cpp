@@ -764,6 +764,9 @@ TEST_F(ObjectsPageTest, AnimationWindowPausesAndSteps) {
     EXPECT_TRUE(preview.timer().isActive());
     step->click();
     EXPECT_FALSE(preview.timer().isActive()) << "a step pauses";
-    EXPECT_GE(preview.width(), preview.fontMetrics().horizontalAdvance(preview.windowTitle() + " - Corvane Episode Editor"));
+    // The title bar has room for the title with the program's name and the
+    // bar's icon and buttons.
+    EXPECT_GE(preview.width(),
+              preview.fontMetrics().horizontalAdvance(preview.windowTitle() + " - Corvane Episode Editor") + 120);
     preview.hide();
 }
