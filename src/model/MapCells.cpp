@@ -6,11 +6,6 @@ int DoorKindBits(int item) {
     return item >= 0 && item <= 3 ? item << 4 : 0;
 }
 
-int WallCodeIndex(WallCode code) {
-    const int raw = static_cast<std::uint16_t>(code);
-    return IsDoor(code) ? raw & kDoorWallMask : raw & kPlainWallMask;
-}
-
 WallCode WithWallIndex(WallCode code, int index) {
     const int raw = static_cast<std::uint16_t>(code);
     const int mask = IsDoor(code) ? kDoorWallMask : kPlainWallMask;

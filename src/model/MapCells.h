@@ -29,7 +29,10 @@ inline DoorKind DoorKindOf(WallCode code) { return static_cast<DoorKind>(code & 
 
 // The wall index field of a raw value: AND 0x0F for a door, AND 0x3F otherwise.
 // The masks apply to the raw 16 bits, so an empty field (-1) gives 15.
-int WallCodeIndex(WallCode code);
+inline int WallCodeIndex(WallCode code) {
+    const int raw = static_cast<std::uint16_t>(code);
+    return IsDoor(code) ? raw & kDoorWallMask : raw & kPlainWallMask;
+}
 
 // `code` with its wall index field replaced by `index`; every other bit (sign,
 // door flag, door kind) is kept. The index is cut to the field (4 bits for a

@@ -10,6 +10,9 @@ namespace {
 constexpr std::array<const char*, kObjectTypeCount> kTypeNames = {
     "Enemy", "Friend", "Furniture", "Powerup", "Weapon", "Projectile"};
 
+constexpr std::array<const char*, kAnimationCount> kAnimationNames = {
+    "Wait", "Walk", "Walk left", "Walk right", "Walk back", "Attack", "Die"};
+
 constexpr ParameterRow kEnemyRows[] = {
     {"Length *", 1}, {"Speed *", 2}, {"Angle-speed *", 3}, {"Width *", 4},     {"Range *", 5},
     {"Health", 6},   {"Accuracy *", 7}, {"Damage", 8},      {"Power-up", 9}, {"Probability *", 10}};
@@ -34,6 +37,18 @@ bool ParameterCell(int column, int row) { return column == 1 && row >= 1 && row 
 
 const char* ObjectTypeName(std::int32_t code) {
     return code >= 0 && code < kObjectTypeCount ? kTypeNames[static_cast<std::size_t>(code)] : nullptr;
+}
+
+const char* AnimationName(int animation) {
+    return animation >= 0 && animation < kAnimationCount ? kAnimationNames[static_cast<std::size_t>(animation)]
+                                                         : nullptr;
+}
+
+std::int64_t ParameterObjectReference(const ObjectRecord& object) {
+    if (object.params[0] == kEnemy && object.params[kEnemyPowerUpSlot] >= 0) return object.params[kEnemyPowerUpSlot];
+    if (object.params[0] == kWeapon && object.params[kWeaponDamageSlot] <= 0)
+        return -static_cast<std::int64_t>(object.params[kWeaponDamageSlot]);
+    return -1;
 }
 
 std::span<const ParameterRow> ParameterLayout(std::int32_t code) {

@@ -39,6 +39,15 @@ inline constexpr int kWeaponDamageSlot = 5;   // <= 0: object number -value
 // "Enemy", "Friend", ...; nullptr for a code outside 0..5.
 const char* ObjectTypeName(std::int32_t code);
 
+// "Wait", "Walk", "Walk left", "Walk right", "Walk back", "Attack", "Die";
+// nullptr outside 0..6. Frame entry e belongs to animation e / 6.
+const char* AnimationName(int animation);
+
+// The object that `object`'s parameters name: an "Enemy"'s "Power-up" when it
+// is 0 or more, a "Weapon"'s "Damage" -value when it is 0 or less; -1 when its
+// parameters name none. The number may lie beyond the library.
+std::int64_t ParameterObjectReference(const ObjectRecord& object);
+
 // One row of the parameter grid: its text and the slot it edits (row r always
 // edits slot r).
 struct ParameterRow {

@@ -1,26 +1,16 @@
 #include "objects/Frames.h"
 
-#include <array>
-
 #include "model/ObjectTypes.h"
 
 namespace corvane {
 
 namespace {
 
-constexpr std::array<const char*, kAnimationCount> kAnimationNames = {
-    "Wait", "Walk", "Walk left", "Walk right", "Walk back", "Attack", "Die"};
-
 bool NamesPicture(const ObjectRecord& object, std::int32_t entry) {
     return entry >= 1 && entry <= object.pictureCount;
 }
 
 }  // namespace
-
-const char* AnimationName(int animation) {
-    return animation >= 0 && animation < kAnimationCount ? kAnimationNames[static_cast<std::size_t>(animation)]
-                                                         : nullptr;
-}
 
 int FrameEntryIndex(int column, int row) {
     if (column < 0 || column >= kAnimationCount || row < 1 || row > kFramesPerAnimation) return -1;

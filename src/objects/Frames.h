@@ -9,12 +9,9 @@
 #include <string_view>
 
 #include "model/EditorModel.h"
+#include "model/ObjectTypes.h"  // AnimationName
 
 namespace corvane {
-
-// "Wait", "Walk", "Walk left", "Walk right", "Walk back", "Attack", "Die";
-// nullptr outside 0..6.
-const char* AnimationName(int animation);
 
 // Entry index of grid cell (column, row): column * 6 + row - 1 for columns
 // 0..6 and frame rows 1..6; -1 for any other cell (the title row included).
