@@ -376,17 +376,19 @@ def door(kind, wall):
 
 
 class Map:
-    def __init__(self, name, width, height, ceiling, floor):
+    def __init__(self, name, width, height, ceiling, floor, dy=0):
+        """`dy` moves everything drawn down by that many rows."""
         self.name, self.width, self.height = name, width, height
         self.ceiling, self.floor = ceiling, floor
+        self.dy = dy
         self.edges = {}
         self.placed = []
 
     def left(self, x, y, value):
-        self.edges[(x, y, "left")] = value
+        self.edges[(x, y + self.dy, "left")] = value
 
     def top(self, x, y, value):
-        self.edges[(x, y, "top")] = value
+        self.edges[(x, y + self.dy, "top")] = value
 
     def hline(self, x0, x1, y, value):
         for x in range(x0, x1):
@@ -404,10 +406,10 @@ class Map:
         self.vline(x1, y0, y1, value)
 
     def hero(self, x, y, degrees):
-        self.placed.insert(0, [x, y, degrees // 2])
+        self.placed.insert(0, [x, y + self.dy, degrees // 2])
 
     def put(self, x, y, number):
-        self.placed.append([x, y, number])
+        self.placed.append([x, y + self.dy, number])
 
     def json(self):
         edges = sorted(self.edges.items(), key=lambda e: (e[0][1], e[0][0], e[0][2] != "left"))
@@ -477,13 +479,15 @@ def castle_objects():
 
 
 def gatehouse():
-    m = Map("Gatehouse", 17, 13, 1, 2)
+    # One row above the castle wall holds the closed gateway in front of the gate.
+    m = Map("Gatehouse", 17, 14, 1, 2, dy=1)
     m.room(0, 0, 16, 12, STONE)
     m.hline(1, 5, 0, WINDOW)                   # the view out over the moat
     m.top(2, 0, BANNER)
     # The gate passage in the middle, closed by a portcullis that vanishes.
     m.vline(6, 0, 5, STONE)
     m.vline(10, 0, 5, STONE)
+    m.room(8, -1, 9, 0, STONE)                  # the gateway: a door on the map's border would lead off the map
     m.top(8, 0, door(VANISH, GATE))
     m.hline(6, 8, 5, STONE)
     m.hline(9, 10, 5, STONE)
@@ -511,7 +515,7 @@ def gatehouse():
 
 
 def great_hall():
-    m = Map("Great hall", 21, 17, 0, 1)
+    m = Map("Great hall", 21, 18, 0, 1)
     m.room(0, 0, 20, 16, STONE)
     for x in range(2, 20, 4):
         m.top(x, 0, BANNER)
@@ -527,7 +531,8 @@ def great_hall():
     m.vline(7, 0, 3, PLANKS)
     m.vline(13, 0, 3, PLANKS)
     m.top(10, 3, door(MIDDLE, WOOD))
-    # The way down to the cellars, behind a vanishing gate.
+    # The way down to the cellars, behind a vanishing gate, in a closed stairwell.
+    m.room(10, 16, 11, 17, STONE)
     m.top(10, 16, door(VANISH, GATE))
     m.hero(10, 14, 90)
     for x, y in ((3, 2), (17, 2), (9, 9), (11, 9)):
