@@ -10,6 +10,7 @@
 
 #include "cli/EpisodeJson.h"
 #include "cli/ViewCommand.h"
+#include "cli/Lint.h"
 
 #include <nlohmann/json.hpp>
 #include "model/AtomicFile.h"
@@ -33,11 +34,13 @@ constexpr const char* kUsage =
     "  info FILE.ep                print a summary of the episodes and their contents\n"
     "  view FILE.ep --episode N --level M [--at X,Y,DEGREES] [--size WxH] -o VIEW.png\n"
     "                              write the first-person view of a level as a PNG\n"
+    "  lint FILE.ep [--json] [--strict]\n"
+    "                              find what in the levels the game cannot play well\n"
     "\n"
     "'corvane-ep COMMAND --help' describes one command; 'corvane-ep --version'\n"
     "prints the version.\n"
-    "Exit codes: 0 success; 1 check found a damaged episode; 2 the input cannot be\n"
-    "read or is invalid, or the command line is wrong.\n";
+    "Exit codes: 0 success; 1 check found a damaged episode, or lint an error; 2 the\n"
+    "input cannot be read or is invalid, or the command line is wrong.\n";
 
 struct Command {
     const char* name;
@@ -71,6 +74,18 @@ constexpr Command kCommands[] = {
      "Prints a summary: each episode with its levels, walls and objects and their\n"
      "sizes.\n"
      "Exit codes: 0 printed; 2 the file cannot be read.\n"},
+    {"lint",
+     "Usage: corvane-ep lint FILE.ep [--json] [--strict]\n"
+     "Runs the editor's level checks on every episode and prints one line per finding:\n"
+     "  episode INDEX \"NAME\"[, level INDEX \"NAME\" | wall N | object N]: SEVERITY RULE: SENTENCE\n"
+     "SEVERITY is error, warning or note; RULE names the check (for example\n"
+     "outer-wall-gap). A file without findings prints nothing.\n"
+     "  --json    print one JSON document instead: the file, the counts of errors,\n"
+     "            warnings and notes, and the findings with their places\n"
+     "  --strict  warnings fail as errors do\n"
+     "An episode whose data cannot be read in full is an error (episode-damaged).\n"
+     "Exit codes: 0 no error (with --strict: no error and no warning); 1 at least\n"
+     "one; 2 the file cannot be read as an episode file.\n"},
 };
 
 int UsageError(std::ostream& err, const std::string& message) {
@@ -221,6 +236,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
     std::vector<std::string> files;
     std::string output;
+    LintOptions lint;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (IsHelp(arg)) {
@@ -230,6 +246,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         if (name == "build" && (arg == "-o" || arg == "--output")) {
             if (i + 1 >= args.size()) return UsageError(err, "build: " + arg + " needs a file name.");
             output = args[++i];
+        } else if (name == "lint" && arg == "--json") {
+            lint.json = true;
+        } else if (name == "lint" && arg == "--strict") {
+            lint.strict = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
             return UsageError(err, name + ": unknown option '" + arg + "'.");
         } else {
@@ -248,7 +268,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     ResetModelSelections(*model);
     if (LoadOrFail(*model, files[0], err) != kExitOk) return kExitFailed;
     if (name == "check") return Check(*model, out);
-    if (name == "dump")
+    int status = kExitOk;
+    if (name == "lint")
+        status = Lint(*model, files[0], lint, out);
+    else if (name == "dump")
         out << FormatJson(DumpDocument(*model));
     else {
         struct stat info {};
@@ -260,7 +283,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         err << "corvane-ep: the output could not be written.\n";
         return kExitFailed;
     }
-    return kExitOk;
+    return status;
 }
 
 }  // namespace corvane::cli
