@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QApplication>
+#include <QEvent>
 #include <QKeySequence>
 #include <QShortcut>
 #include <QTabWidget>
@@ -10,7 +12,9 @@
 #include <QWindow>
 #include <utility>
 
+#include "checks/ui/CheckWindow.h"
 #include "episodes/ui/EpisodesPage.h"
+#include "objects/ObjectCommands.h"
 #include "app/QtDialogService.h"
 #include "map/ui/MapPage.h"
 #include "story/ui/StoryTextPage.h"
@@ -88,6 +92,10 @@ TForm1::TForm1(DialogService* dialogs, QWidget* parent)
     // The Image Editor exists from the start and stays hidden until a page opens it.
     Form2 = new TForm2(*dialogs_, this);  // its messages go where the window's go
     Form2->hide();
+
+    // F7: the Check window. Every user action may change what it lists.
+    connect(new QShortcut(QKeySequence(Qt::Key_F7), this), &QShortcut::activated, this, &TForm1::ShowChecks);
+    qApp->installEventFilter(this);
 }
 
 // The pages call back into the window and its model while they are taken down
@@ -96,6 +104,93 @@ TForm1::TForm1(DialogService* dialogs, QWidget* parent)
 TForm1::~TForm1() {
     delete PageControl1;
     delete preview_;  // it reads the model, which goes before the child windows
+// first, while both still exist; so does the Check window.
+TForm1::~TForm1() {
+    editListener_ = nullptr;
+    delete pendingEdit_;
+    delete checkWindow_;
+    delete PageControl1;
+}
+
+void TForm1::ShowChecks() {
+    if (checkWindow_ == nullptr) checkWindow_ = new CheckWindow(*this, this);
+    checkWindow_->show();
+    checkWindow_->raise();
+    checkWindow_->activateWindow();
+}
+
+void TForm1::SetEditListener(std::function<void()> listener) { editListener_ = std::move(listener); }
+
+// Watches the window's first expose (for the file given at start-up) and,
+// application-wide, the user actions that the edit listener follows.
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed() &&
+        !startUpFile_.isEmpty()) {
+        windowHandle()->removeEventFilter(this);
+        OpenStartUpFileLater();
+    }
+    switch (event->type()) {
+        case QEvent::MouseButtonRelease:
+        case QEvent::KeyPress:
+        case QEvent::Wheel:
+        case QEvent::Drop:
+            if (editListener_ && pendingEdit_.isNull()) {
+                pendingEdit_ = new QObject;
+                connect(pendingEdit_, &QObject::destroyed, this, [this] {
+                    if (editListener_) editListener_();
+                });
+                pendingEdit_->deleteLater();
+            }
+            break;
+        default:
+            break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::ShowPlace(const Place& place) {
+    EditorModel& m = *model_;
+    if (!EpisodeSelected(m) || place.episode != m.selectedEpisode) return;
+    switch (place.kind) {
+        case PlaceKind::Wall:
+            m.selectedWall = place.index;
+            PageControl1->setCurrentIndex(kWallsTab);
+            wallsPage_->TabSheet4Show();
+            break;
+        case PlaceKind::Object:
+            SelectObject(m, place.index);
+            m.selectedPicture = place.picture;
+            PageControl1->setCurrentIndex(kObjectsTab);
+            objectsPage_->RefreshObjectsPage();
+            break;
+        case PlaceKind::Episode:
+        case PlaceKind::Level:
+        case PlaceKind::Cell:
+        case PlaceKind::Edge:
+        case PlaceKind::Placed: {
+            if (place.level >= 0) {
+                if (!ValidIndex(place.level, m.levelCount)) return;
+                m.selectedLevel = place.level;
+            }
+            if (place.kind == PlaceKind::Placed) m.selectedPlaced = place.index;
+            RefreshEpisodesPage();
+            if (place.kind == PlaceKind::Episode || place.level < 0) {
+                PageControl1->setCurrentIndex(kEpisodesTab);
+                break;
+            }
+            if (m.levels[place.level].kind != 0) {
+                PageControl1->setCurrentIndex(kStoryTextTab);
+                break;
+            }
+            PageControl1->setCurrentIndex(kMapTab);
+            mapPage_->TabSheet2Show();
+            if (place.kind == PlaceKind::Level) mapPage_->ClearMark();
+            else mapPage_->MarkCell(place.x, place.y, place.kind == PlaceKind::Edge ? std::optional(place.side) : std::nullopt);
+            break;
+        }
+    }
+    raise();
+    activateWindow();
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -139,14 +234,6 @@ void TForm1::OpenAtStartUp(const QString& path) {
         OpenStartUpFileLater();
     else
         windowHandle()->installEventFilter(this);
-}
-
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
-        windowHandle()->removeEventFilter(this);
-        OpenStartUpFileLater();
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void TForm1::OpenStartUpFileLater() {

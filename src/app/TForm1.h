@@ -2,7 +2,9 @@
 // control with the five pages, the dialog service and the Image Editor window.
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 #include "widgets/PageHost.h"
@@ -18,6 +20,7 @@ class WallsPage;
 class ObjectsPage;
 class TForm2;
 class PreviewWindow;
+class CheckWindow;
 
 class TForm1 : public QWidget, public PageHost {
     Q_OBJECT
@@ -38,6 +41,12 @@ public:
     void MovePreviewCamera(int x, int y) override;
     // The preview window once it has been opened, else null.
     PreviewWindow* preview() { return preview_; }
+    // Opens the Check window (F7, "Check" on the Episodes and Level map pages).
+    void ShowChecks() override;
+    void ShowPlace(const Place& place) override;
+    void SetEditListener(std::function<void()> listener) override;
+    // The Check window, nullptr until it is first opened.
+    CheckWindow* checkWindow() { return checkWindow_; }
     // The Image Editor window (Form2).
     TForm2& imageEditor() { return *Form2; }
 
@@ -58,6 +67,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // The first expose of the window, and user actions for the edit listener.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -76,6 +86,12 @@ private:
     bool shown_ = false;
     QString startUpFile_;   // opened when the window is first exposed
     int shownTab_ = 0;   // the page shown last
+    CheckWindow* checkWindow_ = nullptr;
+    std::function<void()> editListener_;
+    // Deleted when control is back in the event loop where the last user
+    // action began (a modal box inside the action does not count): it then
+    // calls the edit listener.
+    QPointer<QObject> pendingEdit_;
 };
 
 }  // namespace corvane

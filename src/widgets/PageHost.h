@@ -2,8 +2,11 @@
 // implements it; page tests use a small host of their own.
 #pragma once
 
+#include <functional>
+
 #include "model/EditorModel.h"
 #include "model/ViewCamera.h"
+#include "model/Place.h"
 
 namespace corvane {
 
@@ -26,6 +29,17 @@ public:
     virtual void OpenPreview() {}
     virtual const ViewCamera* PreviewCamera() const { return nullptr; }
     virtual void MovePreviewCamera(int /*x*/, int /*y*/) {}
+    // The Check window: the findings of the selected episode, non-modal.
+    virtual void ShowChecks() {}
+    // Shows `place` of the selected episode on its page: the Episodes page
+    // (with the place's level selected in its list when it names one), a
+    // level's own page with the cell, edge or placed entry marked, a wall on
+    // the Walls page, an object (and its picture) on the Objects page.
+    virtual void ShowPlace(const Place& place) { (void)place; }
+    // `listener` runs after each user action in the editor's windows that may
+    // have changed the model (a click, a key, a wheel turn), once the action
+    // is over; an empty one ends that.
+    virtual void SetEditListener(std::function<void()> listener) { (void)listener; }
 };
 
 }  // namespace corvane

@@ -100,6 +100,9 @@ EpisodesPage::EpisodesPage(PageHost& host, QWidget* parent) : Page(host, QString
     addButton("EpBtn5", "Open", 360, 120, &EpisodesPage::EpBtn5Click);
     addButton("EpBtn6", "Save", 440, 88, &EpisodesPage::EpBtn6Click);
     addButton("EpBtn7", "Save As...", 440, 120, &EpisodesPage::EpBtn7Click);
+    // The Check window: what the level checks find in the selected episode.
+    auto* check = Place(new QPushButton(QStringLiteral("Check"), this), "EpBtnCheck", 360, 264, 75, 25);
+    connect(check, &QPushButton::clicked, this, [this] { this->host().ShowChecks(); });
 
     ConnectListClick(EpList1, [this] { EpList1Click(); });
     ConnectListClick(EpList2, [this] { EpList2Click(); });

@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
+#include <QPen>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShowEvent>
@@ -30,6 +32,29 @@ namespace corvane {
 namespace {
 
 constexpr int kListHeight = 21;
+
+// The mark of a cell (an outline inside it) or of one of its sides (a bar
+// along that side inside the cell), in a colour no wall uses.
+void PaintMark(QPainter& painter, const QRect& cell, std::optional<EdgeSide> side) {
+    const QColor colour(0xFF, 0x80, 0x00);
+    painter.save();
+    painter.setPen(QPen(colour, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(cell.adjusted(0, 0, -1, -1));
+    painter.drawRect(cell.adjusted(1, 1, -2, -2));
+    if (side) {
+        const int bar = std::max(2, cell.width() / 4);
+        QRect along = cell;
+        switch (*side) {
+            case EdgeSide::Top: along.setHeight(bar); break;
+            case EdgeSide::Left: along.setWidth(bar); break;
+            case EdgeSide::Right: along.setLeft(cell.right() + 1 - bar); break;
+            case EdgeSide::Bottom: along.setTop(cell.bottom() + 1 - bar); break;
+        }
+        painter.fillRect(along, colour);
+    }
+    painter.restore();
+}
 constexpr int kOwnerDrawBoxHeight = kOwnerDrawItemHeight + 6;
 
 const QStringList& GreyItems() {
@@ -130,6 +155,9 @@ MapPage::MapPage(PageHost& host, QWidget* parent)
     MapBtn7 = button("MapBtn7", 696, 376, QStringLiteral("Set position"));
     MapEd4 = spin("MapEd4", 696, 424, 0, 360, 2, 0);
     MapBtn8 = button("MapBtn8", 696, 464, QStringLiteral("Preview"));
+    // The Check window: what the level checks find in the selected episode.
+    auto* check = button("MapBtnCheck", 696, 504, QStringLiteral("Check"));
+    connect(check, &QPushButton::clicked, this, [this] { this->host().ShowChecks(); });
 
     setMinimumSize(790, 537);
 
@@ -334,6 +362,26 @@ void MapPage::MapGridDrawCell(QPainter& painter, int column, int row, const QRec
     if (const ViewCamera* camera = host().PreviewCamera())
         if (static_cast<int>(std::floor(camera->x)) == column && static_cast<int>(std::floor(camera->y)) == row)
             PaintViewCamera(painter, *camera, cell);
+    if (column == mark_.x() && row == mark_.y() && model().selectedLevel == markLevel_) PaintMark(painter, cell, markSide_);
+}
+
+void MapPage::MarkCell(int column, int row, std::optional<EdgeSide> side) {
+    ClearMark();
+    if (!LevelSelected(model()) || column < 0 || row < 0 || column >= MapGrid->columnCount() ||
+        row >= MapGrid->rowCount())
+        return;
+    mark_ = QPoint(column, row);
+    markSide_ = side;
+    markLevel_ = model().selectedLevel;
+    // A few cells of context above and to the left of it.
+    MapGrid->scrollToCell(std::max(0, column - 4), std::max(0, row - 4));
+    MapGrid->updateCell(column, row);
+}
+
+void MapPage::ClearMark() {
+    if (mark_.x() >= 0) MapGrid->updateCell(mark_.x(), mark_.y());
+    mark_ = QPoint(-1, -1);
+    markSide_.reset();
 }
 
 void MapPage::MapBtn8Click() { host().OpenPreview(); }

@@ -22,10 +22,12 @@
 #pragma once
 
 #include <QPoint>
+#include <optional>
 
 #include "widgets/Page.h"
 #include "map/MapTools.h"
 #include "map/ui/MapGridPainter.h"
+#include "model/Place.h"
 
 class QComboBox;
 class QLabel;
@@ -50,6 +52,14 @@ public:
     void TabSheet2Show();
     // Shows the placed objects and the level's greys and repaints the grid.
     void RefreshPlacedObjects();
+
+    // Marks a cell of the selected level, or one side of it, on the grid and
+    // scrolls to it; the mark shows while that level is selected, until
+    // another cell is marked or ClearMark. A cell outside the map is not marked.
+    void MarkCell(int column, int row, std::optional<EdgeSide> side);
+    void ClearMark();
+    QPoint markedCell() const { return mark_; }            // (-1, -1): none
+    std::optional<EdgeSide> markedSide() const { return markSide_; }
 
     // The chosen mode radio button.
     MapMode mode() const;
@@ -100,6 +110,9 @@ private:
     void ShowPointerInfo(QPoint gridPoint);
 
     MapCellPainter cellPainter_;
+    QPoint mark_{-1, -1};
+    std::optional<EdgeSide> markSide_;
+    int markLevel_ = -1;
     QPoint strokePoint_;   // last point a stroke was applied at
 
     GridView* MapGrid = nullptr;

@@ -172,6 +172,10 @@ void ObjectsPage::BuildListsAndButtons() {
         connect(button, &QPushButton::clicked, this, b.click);
         buttons_[std::string_view(b.name)] = button;
     }
+    // Where the selected object is used (all of it in the tool tip).
+    ObjLbl1 = Place(new QLabel(this), "ObjLbl1", 168, 152, 90, 112);
+    ObjLbl1->setWordWrap(true);
+    ObjLbl1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
 void ObjectsPage::BuildPictureControls() {
@@ -261,6 +265,13 @@ void ObjectsPage::RefreshObjectsPage() {
     RefreshTypeAndParameters();
 
     ObjImage1->clearBitmap();
+    ObjLbl1->clear();
+    ObjLbl1->setToolTip(QString());
+    if (SelectedObject(m) != nullptr) {
+        FindObjectUses(m, m.selectedObject, uses_);
+        ObjLbl1->setText(QString::fromStdString(DescribeObjectUses(uses_, 2)));
+        ObjLbl1->setToolTip(QString::fromStdString(DescribeObjectUses(uses_, kMaxLevels)));
+    }
     const ObjectRecord* object = SelectedObject(m);
     FillNumberList(*ObjList3, object != nullptr ? std::clamp(object->pictureCount, 0, kMaxPictures) : 0, 1,
                    m.selectedPicture);
@@ -340,7 +351,12 @@ void ObjectsPage::ObjBtn1Click() {
 
 void ObjectsPage::ObjBtn2Click() {
     if (SelectedObject(model()) == nullptr) return;
-    if (!host().dialogs().confirm(QStringLiteral("Delete object"), QStringLiteral("Are you sure?"))) return;
+    // Say first what happens to the references to it and to the objects after it.
+    FindObjectUses(model(), model().selectedObject, uses_);
+    const std::string consequences = ObjectDeleteConsequences(uses_, model().selectedObject, model().objectCount);
+    QString question = QStringLiteral("Are you sure?");
+    if (!consequences.empty()) question.prepend(QString::fromStdString(consequences) + QStringLiteral("\n\n"));
+    if (!host().dialogs().confirm(QStringLiteral("Delete object"), question)) return;
     DeleteObject(model());
     RefreshObjectsPage();
 }

@@ -18,9 +18,11 @@
 #include <string_view>
 
 #include "widgets/Page.h"
+#include "model/Usages.h"
 #include "objects/ObjectCommands.h"
 
 class QComboBox;
+class QLabel;
 class QListWidget;
 class QPushButton;
 class QSpinBox;
@@ -84,6 +86,8 @@ private:
     QListWidget* ObjList1 = nullptr;
     QListWidget* ObjList3 = nullptr;
     ImageControl* ObjImage1 = nullptr;
+    QLabel* ObjLbl1 = nullptr;  // where the selected object is used
+    Uses uses_;
     QSpinBox* placement_[4] = {};
     QComboBox* ObjList2 = nullptr;
     QTableWidget* ObjGrid1 = nullptr;

@@ -12,6 +12,7 @@
 #include "widgets/OwnerDrawList.h"
 #include "widgets/WallListPainter.h"
 #include "model/Picture.h"
+#include "model/Usages.h"
 #include "walls/WallLibrary.h"
 #include "widgets/Controls.h"
 #include "widgets/DrawPicture.h"
@@ -78,6 +79,10 @@ WallsPage::WallsPage(PageHost& host, QWidget* parent) : Page(host, QStringLitera
                   {WallCheck1, WallSelected},
                   {WallCheck2, WallSelected},
                   {WallCheck3, WallSelected}};
+    // Where the selected wall is used.
+    WallLbl1 = Place(new QLabel(this), "WallLbl1", 336, 320, 433, 64);
+    WallLbl1->setWordWrap(true);
+    WallLbl1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     FitCaptions(this);
 
@@ -113,8 +118,11 @@ void WallsPage::RefreshWallsPage() {
         WallImage1->clearBitmap();
         WallImage2->clearBitmap();
         for (QCheckBox* box : {WallCheck1, WallCheck2, WallCheck3}) box->setChecked(false);
+        WallLbl1->clear();
         return;
     }
+    FindWallUses(m, m.selectedWall, uses_);
+    WallLbl1->setText(QString::fromStdString(DescribeWallUses(uses_)));
     const WallRecord& wall = m.walls[m.selectedWall];
     DrawPicture(*WallImage1, wall.image, 1);
     WallCheck2->setChecked(ReadPictureHeader(wall.image).masked == 1);
@@ -141,7 +149,12 @@ void WallsPage::WallBtn1Click() {
 
 void WallsPage::WallBtn2Click() {
     if (!WallSelected(model())) return;
-    if (!host().dialogs().confirm(QStringLiteral("Delete wall"), QStringLiteral("Are you sure?"))) return;
+    // Say first what happens to the edges that use it or the walls after it.
+    FindWallUses(model(), model().selectedWall, uses_);
+    const std::string consequences = WallDeleteConsequences(uses_, model().selectedWall, model().wallCount);
+    QString question = QStringLiteral("Are you sure?");
+    if (!consequences.empty()) question.prepend(QString::fromStdString(consequences) + QStringLiteral("\n\n"));
+    if (!host().dialogs().confirm(QStringLiteral("Delete wall"), question)) return;
     DeleteWall(model());
     RefreshWallsPage();
 }

@@ -1,16 +1,18 @@
 // The "Walls" page: the wall library of the selected episode. The list shows
 // every wall (colour, number, thumbnail); the two image controls show the
 // selected wall's face and corner pictures; the "Edit" buttons open the Image
-// Editor on them.
+// Editor on them. WallLbl1 says where the selected wall is used.
 #pragma once
 
 #include <utility>
 #include <vector>
 
+#include "model/Usages.h"
 #include "widgets/Page.h"
 
 class QAbstractButton;
 class QCheckBox;
+class QLabel;
 class QListWidget;
 
 namespace corvane {
@@ -53,6 +55,8 @@ private:
     ImageControl* WallImage1;  // face picture
     ImageControl* WallImage2;  // corner picture
     std::vector<std::pair<QAbstractButton*, bool (*)(const EditorModel&)>> enabledBy_;
+    QLabel* WallLbl1 = nullptr;  // where the selected wall is used
+    Uses uses_;
 };
 
 }  // namespace corvane

@@ -157,6 +157,11 @@ TEST_F(ObjectsPageTest, AddSelectAndDeleteObjects) {
     QTest::keyClick(objects, Qt::Key_Down);
     QCoreApplication::processEvents();
     EXPECT_EQ(m().selectedObject, 2);
+    EXPECT_EQ(find<QLabel>("ObjLbl1")->text(), "Placed in no level.");
+    // New objects are enemies whose "Power-up" 0 names object 0.
+    clickItem("ObjList1", 0);
+    EXPECT_EQ(find<QLabel>("ObjLbl1")->text(), "Placed in no level. Named by the parameters of objects 1, 2.");
+    clickItem("ObjList1", 2);
 
     auto& dialogs = host_.scripted();
     click("ObjBtn2");  // No

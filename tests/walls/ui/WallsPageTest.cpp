@@ -108,7 +108,9 @@ TEST(WallsPage, AddSelectDeleteAndTheListFollowTheLibrary) {
     EXPECT_EQ(w.m.wallCount, 3) << "No keeps the wall";
     ASSERT_NE(w.host.scripted().last("confirm"), nullptr);
     EXPECT_EQ(w.host.scripted().last("confirm")->caption, "Delete wall");
-    EXPECT_EQ(w.host.scripted().last("confirm")->text, "Are you sure?");
+    // It says first what happens to the edges of the walls after it.
+    EXPECT_EQ(w.host.scripted().last("confirm")->text, "2 edges naming the walls after it are renumbered.\n\nAre you sure?");
+    EXPECT_EQ(w.Find<QLabel>("WallLbl1")->text(), "Used in no level.");
     w.host.scripted().confirmAnswers.push_back(true);
     w.Click("WallBtn2");
     EXPECT_EQ(w.m.wallCount, 2);

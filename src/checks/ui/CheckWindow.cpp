@@ -1,0 +1,214 @@
+#include "checks/ui/CheckWindow.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "widgets/Latin1.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr int kFindingRole = Qt::UserRole;      // index into findings(), -1 for a group row
+constexpr int kLevelRole = Qt::UserRole + 1;    // a level group's level, else -1
+
+// Group keys: the episode first, then the levels in order, the walls, the objects.
+constexpr int kEpisodeGroup = -1;
+constexpr int kWallsGroup = kMaxLevels;
+constexpr int kObjectsGroup = kMaxLevels + 1;
+
+int GroupOf(const Place& place) {
+    switch (place.kind) {
+        case PlaceKind::Episode: return kEpisodeGroup;
+        case PlaceKind::Wall: return kWallsGroup;
+        case PlaceKind::Object: return kObjectsGroup;
+        default: return place.level;
+    }
+}
+
+QString SeverityText(Severity severity) {
+    switch (severity) {
+        case Severity::Error: return QStringLiteral("Error");
+        case Severity::Warning: return QStringLiteral("Warning");
+        case Severity::Note: return QStringLiteral("Note");
+    }
+    return {};
+}
+
+QIcon SeverityIcon(Severity severity) {
+    static const QRgb colours[] = {0xD02020, 0xE09000, 0x5080B0};
+    QPixmap pixmap(10, 10);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(colours[static_cast<int>(severity)]));
+    if (severity == Severity::Note) painter.drawRect(1, 1, 8, 8);
+    else painter.drawEllipse(0, 0, 10, 10);
+    return QIcon(pixmap);
+}
+
+QString Counted(int n, const char* one, const char* many) {
+    return QString::number(n) + QLatin1Char(' ') + QLatin1String(n == 1 ? one : many);
+}
+
+QString Quoted(const std::uint8_t (&name)[kNameBytes]) {
+    return QLatin1Char('"') + FromLatin1Bytes(NameView(name)) + QLatin1Char('"');
+}
+
+}  // namespace
+
+CheckWindow::CheckWindow(PageHost& host, QWidget* parent) : QWidget(parent, Qt::Tool), host_(host) {
+    setObjectName(QStringLiteral("CheckWindow"));
+    setWindowTitle(QStringLiteral("Check"));
+    resize(760, 360);
+
+    CheckLabel1 = new QLabel(this);
+    CheckLabel1->setObjectName(QStringLiteral("CheckLabel1"));
+    CheckList1 = new QTreeWidget(this);
+    CheckList1->setObjectName(QStringLiteral("CheckList1"));
+    CheckList1->setColumnCount(2);
+    CheckList1->setHeaderLabels({QStringLiteral("Severity"), QStringLiteral("Finding")});
+    CheckList1->header()->setStretchLastSection(true);
+    CheckList1->setColumnWidth(0, 110);
+    CheckList1->setUniformRowHeights(true);
+    CheckList1->setExpandsOnDoubleClick(false);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(CheckLabel1);
+    layout->addWidget(CheckList1);
+
+    connect(CheckList1, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item, int) {
+        const int finding = item->data(0, kFindingRole).toInt();
+        if (finding >= 0) {
+            ShowFinding(finding);
+            return;
+        }
+        const int level = item->data(0, kLevelRole).toInt();
+        if (level < 0) return;
+        Place place;
+        place.kind = PlaceKind::Level;
+        place.episode = static_cast<std::int16_t>(host_.model().selectedEpisode);
+        place.level = static_cast<std::int16_t>(level);
+        host_.ShowPlace(place);
+    });
+    host_.SetEditListener([this] {
+        if (isVisible()) Refresh();
+    });
+}
+
+CheckWindow::~CheckWindow() { host_.SetEditListener({}); }
+
+void CheckWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    Refresh();
+}
+
+void CheckWindow::Refresh() {
+    const EditorModel& model = host_.model();
+    fresh_.clear();
+    checker_.CheckEpisode(model, fresh_);
+    const bool same = fresh_ == findings_ && checkedEpisode_ == model.selectedEpisode;
+    findings_.swap(fresh_);
+    checkedEpisode_ = EpisodeSelected(model) ? model.selectedEpisode : -1;
+    // Level names show in the group rows: a rename alone rebuilds too.
+    if (!same || CheckList1->topLevelItemCount() == 0) {
+        Rebuild();
+        return;
+    }
+    for (int g = 0; g < CheckList1->topLevelItemCount(); ++g) {
+        const QTreeWidgetItem* group = CheckList1->topLevelItem(g);
+        const int level = group->data(0, kLevelRole).toInt();
+        if (level >= 0 && level < model.levelCount && !group->text(0).endsWith(Quoted(model.levels[level].name))) {
+            Rebuild();
+            return;
+        }
+    }
+}
+
+void CheckWindow::Rebuild() {
+    const EditorModel& model = host_.model();
+    // Keep the selected finding and the scroll position where they still are.
+    const QTreeWidgetItem* current = CheckList1->currentItem();
+    const int currentFinding = current != nullptr ? current->data(0, kFindingRole).toInt() : -1;
+    const Finding* keep = currentFinding >= 0 && currentFinding < static_cast<int>(fresh_.size())
+                              ? &fresh_[static_cast<std::size_t>(currentFinding)]
+                              : nullptr;
+    const int scroll = CheckList1->verticalScrollBar()->value();
+
+    CheckList1->clear();
+    if (!EpisodeSelected(model)) {
+        CheckLabel1->setText(QStringLiteral("No episode is selected."));
+        return;
+    }
+    const SeverityCounts counts = CountSeverities(findings_);
+    const QString episode = QStringLiteral("Episode %1 %2").arg(model.selectedEpisode).arg(Quoted(model.episodes[model.selectedEpisode].name));
+    CheckLabel1->setText(findings_.empty() ? episode + QStringLiteral(": nothing found.")
+                                           : episode + QStringLiteral(": ") + Counted(counts.errors, "error", "errors") +
+                                                 QStringLiteral(", ") + Counted(counts.warnings, "warning", "warnings") +
+                                                 QStringLiteral(", ") + Counted(counts.notes, "note", "notes") +
+                                                 QStringLiteral(". Double-click a finding to show it."));
+
+    QTreeWidgetItem* group = nullptr;
+    int groupKey = kEpisodeGroup - 1;
+    QTreeWidgetItem* reselect = nullptr;
+    for (std::size_t i = 0; i < findings_.size(); ++i) {
+        const Finding& finding = findings_[i];
+        const int key = GroupOf(finding.place);
+        if (group == nullptr || key != groupKey) {
+            groupKey = key;
+            group = new QTreeWidgetItem(CheckList1);
+            group->setData(0, kFindingRole, -1);
+            group->setData(0, kLevelRole, key >= 0 && key < kMaxLevels ? key : -1);
+            QString title = key == kEpisodeGroup ? episode
+                            : key == kWallsGroup ? QStringLiteral("Walls")
+                            : key == kObjectsGroup ? QStringLiteral("Objects")
+                            : QStringLiteral("Level %1 %2").arg(key).arg(Quoted(model.levels[key].name));
+            group->setText(0, title);
+            QFont bold = group->font(0);
+            bold.setBold(true);
+            group->setFont(0, bold);
+        }
+        const Severity severity = SeverityOf(finding);
+        auto* item = new QTreeWidgetItem(group);
+        item->setData(0, kFindingRole, static_cast<int>(i));
+        item->setData(0, kLevelRole, -1);
+        item->setIcon(0, SeverityIcon(severity));
+        item->setText(0, SeverityText(severity));
+        const QString text = QString::fromStdString(FindingText(finding));
+        item->setText(1, text);
+        item->setToolTip(1, text + QStringLiteral(" (") + QLatin1String(RuleOf(finding.rule).id) + QLatin1Char(')'));
+        if (keep != nullptr && finding == *keep) reselect = item;
+    }
+    for (int g = 0; g < CheckList1->topLevelItemCount(); ++g) {
+        QTreeWidgetItem* item = CheckList1->topLevelItem(g);
+        item->setFirstColumnSpanned(true);
+        item->setExpanded(true);
+    }
+    if (reselect != nullptr) CheckList1->setCurrentItem(reselect);
+    CheckList1->verticalScrollBar()->setValue(scroll);
+}
+
+QTreeWidgetItem* CheckWindow::itemOf(int index) const {
+    for (int g = 0; g < CheckList1->topLevelItemCount(); ++g) {
+        QTreeWidgetItem* group = CheckList1->topLevelItem(g);
+        for (int c = 0; c < group->childCount(); ++c)
+            if (group->child(c)->data(0, kFindingRole).toInt() == index) return group->child(c);
+    }
+    return nullptr;
+}
+
+void CheckWindow::ShowFinding(int index) {
+    if (index < 0 || index >= static_cast<int>(findings_.size())) return;
+    const Finding& finding = findings_[static_cast<std::size_t>(index)];
+    Place place = finding.place;
+    // Levels are renamed on the Episodes page.
+    if (finding.rule == Rule::LevelNameEmpty || finding.rule == Rule::LevelNameDuplicate) place.kind = PlaceKind::Episode;
+    host_.ShowPlace(place);
+}
+
+}  // namespace corvane

@@ -1,0 +1,56 @@
+// The "Check" window: the findings of the level checks for the selected
+// episode, grouped by level, each with its severity. Non-modal; while it is
+// shown it follows every edit. Double-clicking a finding (or Enter) shows its
+// place through the host: the level and its page with the cell, edge or
+// placed entry marked, or the wall or object on its page.
+//
+// Controls (objectName):
+//   CheckLabel1   summary: counts of errors, warnings and notes
+//   CheckList1    the findings: one group per level (and for the episode, the
+//                 walls and the objects), a finding per row: severity, text
+#pragma once
+
+#include <QWidget>
+#include <vector>
+
+#include "checks/Checks.h"
+#include "widgets/PageHost.h"
+
+class QLabel;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace corvane {
+
+class CheckWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit CheckWindow(PageHost& host, QWidget* parent = nullptr);
+    ~CheckWindow() override;
+
+    // Runs the checks of the selected episode again; the list is rebuilt only
+    // when the findings changed, keeping the selected finding.
+    void Refresh();
+    // Shows the place of finding `index` (of findings()) through the host.
+    void ShowFinding(int index);
+
+    const std::vector<Finding>& findings() const { return findings_; }
+    // The list row of finding `index`, nullptr when it has none.
+    QTreeWidgetItem* itemOf(int index) const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void Rebuild();
+
+    PageHost& host_;
+    LevelChecker checker_;
+    std::vector<Finding> findings_;
+    std::vector<Finding> fresh_;
+    int checkedEpisode_ = -1;
+    QLabel* CheckLabel1 = nullptr;
+    QTreeWidget* CheckList1 = nullptr;
+};
+
+}  // namespace corvane
