@@ -75,17 +75,19 @@ void BM_CheckEpisodeAtCapacity(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckEpisodeAtCapacity)->Unit(benchmark::kMillisecond);
 
-void BM_CheckLargestLevel(benchmark::State& state) {
-    ModelPtr model = CapacityEpisode();
+// Checks level `level` of `model` once per iteration.
+void TimeLevelCheck(benchmark::State& state, const EditorModel& model, int level) {
     LevelChecker checker;
     std::vector<Finding> findings;
     for (auto _ : state) {
         findings.clear();
-        checker.CheckLevel(*model, 100, findings);
+        checker.CheckLevel(model, level, findings);
         benchmark::DoNotOptimize(findings.data());
     }
     state.counters["findings"] = static_cast<double>(findings.size());
 }
+
+void BM_CheckLargestLevel(benchmark::State& state) { TimeLevelCheck(state, *CapacityEpisode(), 100); }
 BENCHMARK(BM_CheckLargestLevel)->Unit(benchmark::kMillisecond);
 
 void BM_CheckLevelOfWalledCells(benchmark::State& state) {
@@ -99,14 +101,7 @@ void BM_CheckLevelOfWalledCells(benchmark::State& state) {
     DrawRooms(level, 0);
     for (int x = 0; x < kSide; ++x)
         for (int y = 0; y < kSide; ++y) level.cells[x][y] = {0, 0};
-    LevelChecker checker;
-    std::vector<Finding> findings;
-    for (auto _ : state) {
-        findings.clear();
-        checker.CheckLevel(*model, 0, findings);
-        benchmark::DoNotOptimize(findings.data());
-    }
-    state.counters["findings"] = static_cast<double>(findings.size());
+    TimeLevelCheck(state, *model, 0);
 }
 BENCHMARK(BM_CheckLevelOfWalledCells)->Unit(benchmark::kMillisecond);
 

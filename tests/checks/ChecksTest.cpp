@@ -86,15 +86,7 @@ protected:
 using Lines = std::vector<std::string>;
 using Expected = std::vector<std::string>;
 
-// A room around the cells (0..2, 0..1) of a 4 x 3 map, the hero in (0, 0).
-const Lines kRoom = {
-    "+-+-+-+ ",
-    "|H    | ",
-    "+ + + + ",
-    "|     | ",
-    "+-+-+-+ ",
-    "        ",
-};
+const Lines& kRoom = test::kClosedRoom;
 
 struct MapCase {
     const char* name;

@@ -20,15 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A closed room; the hero stands in it.
-const std::vector<std::string> kRoom = {
-    "+-+-+-+ ",
-    "|H    | ",
-    "+ + + + ",
-    "|     | ",
-    "+-+-+-+ ",
-    "        ",
-};
+const std::vector<std::string>& kRoom = test::kClosedRoom;
 
 struct EpRun {
     int code = -1;

@@ -43,6 +43,17 @@ inline WallCode EdgeCode(char c) {
     return kNoWall;
 }
 
+// A room around the cells (0..2, 0..1) of a 4 x 3 map, the hero in (0, 0);
+// the last column and row are the outside.
+inline const std::vector<std::string> kClosedRoom = {
+    "+-+-+-+ ",
+    "|H    | ",
+    "+ + + + ",
+    "|     | ",
+    "+-+-+-+ ",
+    "        ",
+};
+
 // Fills `level` from the drawing: an action level named `name`.
 inline void DrawLevel(LevelRecord& level, const std::vector<std::string>& lines, const char* name = "Level") {
     InitNewLevel(level);

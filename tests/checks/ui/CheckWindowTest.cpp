@@ -22,7 +22,7 @@ class CheckWindowTest : public MainWindow {
 protected:
     CheckWindowTest() {
         EditorModel& m = model();
-        OneLevelEpisode(m, {"+-+-+-+ ", "|H    | ", "+ + + + ", "|     | ", "+-+-+-+ ", "        "}, 2, 0, "Castle");
+        OneLevelEpisode(m, kClosedRoom, 2, 0, "Castle");
         m.levelCount = 2;
         LevelRecord& hall = m.levels[1];
         DrawLevel(hall, {"  ", " H"}, "Hall");
