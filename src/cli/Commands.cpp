@@ -5,12 +5,15 @@
 #include <cerrno>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <optional>
 #include <ostream>
 #include <sstream>
 
 #include "cli/EpisodeJson.h"
 #include "cli/ViewCommand.h"
 #include "cli/Lint.h"
+#include "cli/ImageCommands.h"
 
 #include <nlohmann/json.hpp>
 #include "model/AtomicFile.h"
@@ -18,6 +21,7 @@
 #include "model/EpisodeFile.h"
 #include "model/ObjectTypes.h"
 #include "model/Picture.h"
+#include "widgets/paint/MapImage.h"
 
 namespace corvane::cli {
 
@@ -29,13 +33,17 @@ constexpr const char* kUsage =
     "\n"
     "Commands:\n"
     "  check FILE.ep               check that every episode of the file decodes\n"
-    "  dump FILE.ep                print the whole document as JSON\n"
+    "  dump FILE.ep [--readable]   print the whole document as JSON\n"
     "  build FILE.json -o FILE.ep  write the document that a JSON file describes\n"
     "  info FILE.ep                print a summary of the episodes and their contents\n"
     "  view FILE.ep --episode N --level M [--at X,Y,DEGREES] [--size WxH] -o VIEW.png\n"
     "                              write the first-person view of a level as a PNG\n"
     "  lint FILE.ep [--json] [--strict]\n"
     "                              find what in the levels the game cannot play well\n"
+    "  render FILE.ep --episode N --level M [--grid S] -o LEVEL.png\n"
+    "                              write a level's map as the editor's map view draws it\n"
+    "  pictures FILE.ep -o DIR [--scale N]\n"
+    "                              write every wall, corner and object picture as PNG\n"
     "\n"
     "'corvane-ep COMMAND --help' describes one command; 'corvane-ep --version'\n"
     "prints the version.\n"
@@ -57,9 +65,12 @@ constexpr Command kCommands[] = {
      "Exit codes: 0 every episode decodes; 1 at least one is damaged; 2 the file\n"
      "cannot be read as an episode file (the reason goes to standard error).\n"},
     {"dump",
-     "Usage: corvane-ep dump FILE.ep\n"
+     "Usage: corvane-ep dump FILE.ep [--readable]\n"
      "Prints the whole document as JSON on standard output (schema in\n"
      "docs/file-format.md). Damaged episodes are printed with what decodes.\n"
+     "--readable writes each edge value as {\"wall\": N} or\n"
+     "{\"door\": N, \"kind\": \"middle\"|\"left\"|\"right\"|\"vanish\"} instead of its\n"
+     "number; build reads both forms.\n"
      "Exit codes: 0 printed; 2 the file cannot be read.\n"},
     {"build",
      "Usage: corvane-ep build FILE.json -o FILE.ep\n"
@@ -86,7 +97,49 @@ constexpr Command kCommands[] = {
      "An episode whose data cannot be read in full is an error (episode-damaged).\n"
      "Exit codes: 0 no error (with --strict: no error and no warning); 1 at least\n"
      "one; 2 the file cannot be read as an episode file.\n"},
+    {"render",
+     "Usage: corvane-ep render FILE.ep --episode N --level M [--grid S] -o LEVEL.png\n"
+     "Writes level M of episode N (both counted from 0) as a PNG image, drawn as\n"
+     "the editor's map view draws it with cells of S pixels (4 to 256, default\n"
+     "16) and the grid lines between them; the same pixels as the Level map page's\n"
+     "\"Export map image...\". Needs no display.\n"
+     "Exit codes: 0 written; 2 the file cannot be read, no such episode or level, a\n"
+     "story text level, or a failed write.\n"},
+    {"pictures",
+     "Usage: corvane-ep pictures FILE.ep -o DIR [--scale N]\n"
+     "Writes every wall picture, corner picture and object picture of every\n"
+     "episode into DIR (made when missing) as PNG files, N pixels a picture pixel\n"
+     "(1 to 16, default 1), in the greys the editor shows, masked-out pixels\n"
+     "transparent, wall pictures as the Walls page shows them:\n"
+     "  episodeEE-wallWW.png, episodeEE-wallWW-corner.png,\n"
+     "  episodeEE-objectOOO-picturePP.png   (numbers counted from 0)\n"
+     "Empty pictures are listed and skipped.\n"
+     "Exit codes: 0 written; 2 the file cannot be read or a file cannot be written.\n"},
 };
+
+// Options that take a value, per command.
+struct ValueOption {
+    const char* command;
+    const char* name;
+    const char* alias;
+};
+constexpr ValueOption kValueOptions[] = {
+    {"build", "-o", "--output"},      {"render", "-o", "--output"},  {"pictures", "-o", "--output"},
+    {"render", "--episode", nullptr}, {"render", "--level", nullptr}, {"render", "--grid", nullptr},
+    {"pictures", "--scale", nullptr},
+};
+
+// A whole number in low..high, or nullopt.
+std::optional<int> WholeNumber(const std::string& text, int low, int high) {
+    if (text.empty() || text.size() > 9) return std::nullopt;
+    int value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value < low || value > high) return std::nullopt;
+    return value;
+}
 
 int UsageError(std::ostream& err, const std::string& message) {
     err << "corvane-ep: " << message << "\nTry 'corvane-ep --help'.\n";
@@ -235,7 +288,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (command == nullptr) return UsageError(err, "unknown command '" + name + "'.");
 
     std::vector<std::string> files;
-    std::string output;
+    std::map<std::string, std::string> values;  // by the option's first name
+    bool readable = false;
     LintOptions lint;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -243,9 +297,14 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
             out << command->help;
             return kExitOk;
         }
-        if (name == "build" && (arg == "-o" || arg == "--output")) {
-            if (i + 1 >= args.size()) return UsageError(err, "build: " + arg + " needs a file name.");
-            output = args[++i];
+        const ValueOption* option = nullptr;
+        for (const ValueOption& o : kValueOptions)
+            if (name == o.command && (arg == o.name || (o.alias != nullptr && arg == o.alias))) option = &o;
+        if (option != nullptr) {
+            if (i + 1 >= args.size()) return UsageError(err, name + ": " + arg + " needs a value.");
+            values[option->name] = args[++i];
+        } else if (name == "dump" && arg == "--readable") {
+            readable = true;
         } else if (name == "lint" && arg == "--json") {
             lint.json = true;
         } else if (name == "lint" && arg == "--strict") {
@@ -259,9 +318,36 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (files.size() != 1)
         return UsageError(err, name + ": expected one " + (name == "build" ? "FILE.json" : "FILE.ep") + ", got " +
                                    std::to_string(files.size()) + ".");
+    const std::string output = values["-o"];
     if (name == "build") {
         if (output.empty()) return UsageError(err, "build: the output file is missing (-o FILE.ep).");
         return Build(files[0], output, err);
+    }
+    // Whole-number options: the value, its default when not given, or nullopt when invalid.
+    auto number = [&](const char* option, int low, int high, std::optional<int> fallback) -> std::optional<int> {
+        const auto it = values.find(option);
+        if (it == values.end()) return fallback;
+        return WholeNumber(it->second, low, high);
+    };
+    std::optional<int> episode, level, grid, scale;
+    if (name == "render") {
+        if (output.empty()) return UsageError(err, "render: the output file is missing (-o LEVEL.png).");
+        episode = number("--episode", 0, kMaxEpisodes - 1, std::nullopt);
+        level = number("--level", 0, kMaxLevels - 1, std::nullopt);
+        grid = number("--grid", kMinMapGridSize, kMaxMapGridSize, 16);
+        if (!values.count("--episode") || !values.count("--level"))
+            return UsageError(err, "render: name the level with --episode N --level M.");
+        if (!episode || !level)
+            return UsageError(err, "render: --episode and --level take numbers counted from 0 (at most " +
+                                       std::to_string(kMaxEpisodes - 1) + " and " + std::to_string(kMaxLevels - 1) + ").");
+        if (!grid)
+            return UsageError(err, "render: --grid takes a number of pixels from " + std::to_string(kMinMapGridSize) +
+                                       " to " + std::to_string(kMaxMapGridSize) + ".");
+    }
+    if (name == "pictures") {
+        if (output.empty()) return UsageError(err, "pictures: the output folder is missing (-o DIR).");
+        scale = number("--scale", 1, 16, 1);
+        if (!scale) return UsageError(err, "pictures: --scale takes a number from 1 to 16.");
     }
 
     ModelPtr model = AllocateModel();
@@ -269,11 +355,14 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (LoadOrFail(*model, files[0], err) != kExitOk) return kExitFailed;
     if (name == "check") return Check(*model, out);
     int status = kExitOk;
-    if (name == "lint")
+    if (name == "render") return RenderLevel(*model, *episode, *level, *grid, output, err);
+    if (name == "lint") {
         status = Lint(*model, files[0], lint, out);
-    else if (name == "dump")
-        out << FormatJson(DumpDocument(*model));
-    else {
+    } else if (name == "pictures") {
+        if (WritePictures(*model, output, *scale, out, err) != kExitOk) return kExitFailed;
+    } else if (name == "dump") {
+        out << FormatJson(DumpDocument(*model, readable));
+    } else {
         struct stat info {};
         const long long size = ::stat(files[0].c_str(), &info) == 0 ? static_cast<long long>(info.st_size) : -1;
         out << InfoText(*model, size);

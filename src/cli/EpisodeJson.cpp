@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "model/EpisodeCodec.h"
+#include "model/MapCells.h"
 #include "model/Picture.h"
 
 namespace corvane::cli {
@@ -42,7 +43,23 @@ Json PictureJson(const PictureSlot& picture) {
     return ByteArray(picture, std::min(PictureLength(picture), kPictureCapacity));
 }
 
-Json LevelJson(const LevelRecord& level) {
+const char* const kDoorKindNames[] = {"middle", "left", "right", "vanish"};
+
+// An edge value: the raw number, or readable as {"wall": N} or
+// {"door": N, "kind": "middle" | "left" | "right" | "vanish"}.
+Json EdgeJson(WallCode value, bool readable) {
+    if (!readable) return value;
+    Json out = Json::object();
+    if (IsDoor(value)) {
+        out["door"] = value & kDoorWallMask;
+        out["kind"] = kDoorKindNames[(value & kDoorKindMask) >> 4];
+    } else {
+        out["wall"] = value & kPlainWallMask;
+    }
+    return out;
+}
+
+Json LevelJson(const LevelRecord& level, bool readable) {
     Json out = Json::object();
     out["name"] = Latin1ToUtf8(NameView(level.name));
     if (level.kind != 0) {
@@ -57,8 +74,8 @@ Json LevelJson(const LevelRecord& level) {
     for (int y = 0; y < level.height; ++y)
         for (int x = 0; x < level.width; ++x) {
             const MapCell& cell = level.cells[x][y];
-            if (cell.leftWall >= 0) edges.push_back(Json::array({x, y, "left", cell.leftWall}));
-            if (cell.topWall >= 0) edges.push_back(Json::array({x, y, "top", cell.topWall}));
+            if (cell.leftWall >= 0) edges.push_back(Json::array({x, y, "left", EdgeJson(cell.leftWall, readable)}));
+            if (cell.topWall >= 0) edges.push_back(Json::array({x, y, "top", EdgeJson(cell.topWall, readable)}));
         }
     out["edges"] = std::move(edges);
     Json placed = Json::array();
@@ -214,6 +231,26 @@ void CheckEmptyRuns(const LevelRecord& level, const std::string& edgesPath) {
     if (level.width * level.height - last > kMaxSkipCount) refuse(last, level.width * level.height);
 }
 
+// An edge value in either form that dump writes.
+WallCode EdgeValue(const Json& value, const std::string& path) {
+    if (!value.is_object()) return static_cast<WallCode>(Integer(value, path, 0, 127));
+    const bool wall = value.contains("wall"), door = value.contains("door");
+    if (wall == door) Bad(path, "expected an integer 0..127, {\"wall\": N} or {\"door\": N, \"kind\": KIND}");
+    if (wall) {
+        if (value.contains("kind")) Bad(Key(path, "kind"), "only a door has a kind");
+        return static_cast<WallCode>(Integer(value["wall"], Key(path, "wall"), 0, kPlainWallMask));
+    }
+    const auto index = static_cast<WallCode>(Integer(value["door"], Key(path, "door"), 0, kDoorWallMask));
+    int kind = 0;
+    if (const auto it = value.find("kind"); it != value.end()) {
+        kind = -1;
+        for (int k = 0; k < 4; ++k)
+            if (*it == kDoorKindNames[k]) kind = k;
+        if (kind < 0) Bad(Key(path, "kind"), "expected \"middle\", \"left\", \"right\" or \"vanish\"");
+    }
+    return static_cast<WallCode>(kDoorFlag | (kind << 4) | index);
+}
+
 void BuildLevel(const Json& json, const std::string& path, LevelRecord& level) {
     SetName(level.name, Latin1Text(Member(json, path, "name"), Key(path, "name"), kNameLength));
     const Json& kind = Member(json, path, "kind");
@@ -241,7 +278,7 @@ void BuildLevel(const Json& json, const std::string& path, LevelRecord& level) {
         const auto x = Integer(edge[0], Index(at, 0), 0, level.width - 1);
         const auto y = Integer(edge[1], Index(at, 1), 0, level.height - 1);
         const Json& side = edge[2];
-        const auto value = static_cast<WallCode>(Integer(edge[3], Index(at, 3), 0, 127));
+        const WallCode value = EdgeValue(edge[3], Index(at, 3));
         MapCell& cell = level.cells[x][y];
         if (side == "left")
             cell.leftWall = value;
@@ -377,7 +414,7 @@ void Format(const Json& value, int indent, std::string& out) {
 
 }  // namespace
 
-Json DumpDocument(EditorModel& model) {
+Json DumpDocument(EditorModel& model, bool readableEdges) {
     Json episodes = Json::array();
     for (int i = 0; i < model.episodeCount; ++i) {
         model.selectedEpisode = i;
@@ -388,7 +425,7 @@ Json DumpDocument(EditorModel& model) {
         episode["length"] = slot.length;
         episode["damaged"] = damaged == DecodeSection::None ? Json(nullptr) : Json(SectionName(damaged));
         Json levels = Json::array();
-        for (int k = 0; k < model.levelCount; ++k) levels.push_back(LevelJson(model.levels[k]));
+        for (int k = 0; k < model.levelCount; ++k) levels.push_back(LevelJson(model.levels[k], readableEdges));
         Json walls = Json::array();
         for (int k = 0; k < model.wallCount; ++k) walls.push_back(WallJson(model.walls[k]));
         Json objects = Json::array();

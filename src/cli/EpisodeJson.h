@@ -18,7 +18,10 @@ std::string Latin1ToUtf8(std::string_view bytes);
 // The whole document: each episode decoded as the editor decodes it on
 // selection (a damaged section is empty, and so are those after it). Uses
 // the model's working tables and selection; the document itself is unchanged.
-Json DumpDocument(EditorModel& model);
+// With `readableEdges` each edge value is an object, {"wall": N} or
+// {"door": N, "kind": "middle" | "left" | "right" | "vanish"}, instead of its
+// number; BuildDocument reads both forms.
+Json DumpDocument(EditorModel& model, bool readableEdges = false);
 
 // Replaces the model's document by the one `json` describes, each episode
 // encoded as the editor encodes it. On failure returns a message that starts

@@ -1,5 +1,7 @@
 #include "widgets/GridView.h"
 
+#include "widgets/paint/GridPainting.h"
+
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -180,37 +182,17 @@ void GridView::scrollContentsBy(int, int) { viewport()->update(); }
 
 void GridView::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
-    painter.setRenderHint(QPainter::Antialiasing, false);
     const QPoint offset(horizontalScrollBar()->value(), verticalScrollBar()->value());
     painter.translate(-offset);
-    const QRect exposed = event->rect().translated(offset);  // grid pixels
-    painter.setClipRect(exposed);
-    painter.fillRect(exposed, background_);
-
-    const int p = pitch();
-    const int gridWidth = columns_ * p;
-    const int gridHeight = rows_ * p;
-    if (exposed.left() >= gridWidth + p * overdraw_ || exposed.top() >= gridHeight + p * overdraw_) return;
-
-    const int c0 = std::max(0, exposed.left() / p - overdraw_);
-    const int r0 = std::max(0, exposed.top() / p - overdraw_);
-    const int c1 = std::min(columns_ - 1, exposed.right() / p + overdraw_);
-    const int r1 = std::min(rows_ - 1, exposed.bottom() / p + overdraw_);
-
-    // Grid lines right of and below each cell, within the grid.
-    const int lineTop = r0 * p;
-    const int lineBottom = std::min(gridHeight, (r1 + 1) * p);
-    const int lineLeft = c0 * p;
-    const int lineRight = std::min(gridWidth, (c1 + 1) * p);
-    for (int c = c0; c <= c1 && gridLineWidth_ > 0; ++c)
-        painter.fillRect(QRect(c * p + cellSize_, lineTop, 1, lineBottom - lineTop), gridLines_);
-    for (int r = r0; r <= r1 && gridLineWidth_ > 0; ++r)
-        painter.fillRect(QRect(lineLeft, r * p + cellSize_, lineRight - lineLeft, 1), gridLines_);
-
-    if (!painter_) return;
-    if (paintBegin_) paintBegin_();
-    for (int r = r0; r <= r1; ++r)
-        for (int c = c0; c <= c1; ++c) painter_(painter, c, r, QRect(c * p, r * p, cellSize_, cellSize_));
+    GridLayout layout;
+    layout.cellSize = cellSize_;
+    layout.gridLineWidth = gridLineWidth_;
+    layout.columns = columns_;
+    layout.rows = rows_;
+    layout.overdraw = overdraw_;
+    layout.background = background_;
+    layout.gridLines = gridLines_;
+    PaintGrid(painter, layout, event->rect().translated(offset), paintBegin_, painter_);
 }
 
 void GridView::extendSelectionTo(const QPoint& cell) {

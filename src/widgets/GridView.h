@@ -11,7 +11,7 @@
 //   With setGridLineWidth(0) there are no grid lines and cells lie cellSize
 //   apart.
 //
-// Painting: the grid fills what is exposed with its background colour, draws
+// Painting (PaintGrid, shared with images of a whole grid): the grid fills what is exposed with its background colour, draws
 // its grid lines, then calls the cell painter for every cell in view, row by
 // row and left to right within a row, with a painter in grid pixels. Only the
 // cells that meet the exposed area are painted. A painter may draw outside its
@@ -41,6 +41,8 @@
 #include <QRect>
 #include <functional>
 
+#include "widgets/paint/GridPainting.h"
+
 class QPainter;
 
 namespace corvane {
@@ -49,7 +51,7 @@ class GridView : public QAbstractScrollArea {
     Q_OBJECT
 public:
     // Paints cell (column, row) into `cell` (grid pixels, without the grid line).
-    using CellPainter = std::function<void(QPainter& painter, int column, int row, const QRect& cell)>;
+    using CellPainter = GridCellPainter;
 
     explicit GridView(QWidget* parent = nullptr);
 
@@ -131,8 +133,8 @@ private:
     int rows_ = 1;
     int overdraw_ = 0;
     int gridLineWidth_ = 1;
-    const QColor background_ = Qt::white;
-    const QColor gridLines_ = QColor(0xC0, 0xC0, 0xC0);
+    const QColor background_ = kGridBackground;
+    const QColor gridLines_ = kGridLineColor;
     bool rangeSelect_ = true;
     bool selecting_ = false;
     QPoint anchor_;

@@ -26,7 +26,7 @@
 
 #include "widgets/Page.h"
 #include "map/MapTools.h"
-#include "map/ui/MapGridPainter.h"
+#include "widgets/paint/MapCellPainter.h"
 #include "model/Place.h"
 
 class QComboBox;

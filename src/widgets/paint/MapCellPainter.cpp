@@ -1,4 +1,4 @@
-#include "map/ui/MapGridPainter.h"
+#include "widgets/paint/MapCellPainter.h"
 
 #include <QPainter>
 #include <algorithm>

@@ -6,7 +6,7 @@
 
 #include "model/MapCells.h"
 #include "map/MapTestLevel.h"
-#include "map/ui/MapGridPainter.h"
+#include "widgets/paint/MapCellPainter.h"
 #include "widgets/WallListPainter.h"
 #include "model/Picture.h"
 

@@ -1,0 +1,21 @@
+// Writing images as PNG files, for the editor and corvane-ep alike: encoded in
+// memory, then written atomically (the target is wholly the old or the new
+// file). Needs no display.
+#pragma once
+
+#include <QImage>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace corvane {
+
+// An image of 0xAARRGGBB pixels, row by row (width x height of them).
+QImage ArgbImage(int width, int height, std::span<const std::uint32_t> pixels);
+
+// Writes `image` as a PNG file at `path`. Returns an empty string on success,
+// else a sentence saying why (nothing written then). An empty image cannot be
+// a PNG file and is refused.
+std::string WritePngFile(const QImage& image, const std::string& path);
+
+}  // namespace corvane
