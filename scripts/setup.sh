@@ -10,6 +10,7 @@ packages=(
   clang-14 libclang-rt-14-dev
   fonts-dejavu-core
   xvfb xauth
+  desktop-file-utils shared-mime-info libglib2.0-bin
 )
 if [ "${1:-}" = "--print" ]; then printf '%s\n' "${packages[@]}"; exit 0; fi
 

@@ -1,7 +1,9 @@
 #include "app/QtDialogService.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGridLayout>
@@ -17,6 +19,9 @@ namespace corvane {
 namespace {
 
 const QString kEpisodeFilter = QStringLiteral("Episodes (*.ep);;All files (*)");
+const QString kImageFilter =
+    QStringLiteral("Images (*.png *.bmp *.gif *.jpg *.jpeg);;PNG (*.png);;BMP (*.bmp);;GIF (*.gif);;JPEG (*.jpg *.jpeg);;All files (*)");
+const QString kPngFilter = QStringLiteral("PNG images (*.png);;All files (*)");
 
 // Room the window frame's title bar takes beside the title: the window menu
 // icon on the left, the frame buttons on the right, and the bar's margins.
@@ -81,6 +86,30 @@ QString QtDialogService::saveFileName() {
     const QString path = QFileDialog::getSaveFileName(parent_, QStringLiteral("Save episode"), lastSaved_, kEpisodeFilter);
     if (!path.isEmpty()) lastSaved_ = path;
     return path;
+}
+
+QString QtDialogService::openImageFileName(const QString& caption) {
+    const QString path = QFileDialog::getOpenFileName(parent_, caption, imageFolder_, kImageFilter);
+    if (!path.isEmpty()) imageFolder_ = QFileInfo(path).absolutePath();
+    return path;
+}
+
+QString QtDialogService::saveImageFileName(const QString& caption, const QString& suggested) {
+    const QString start = imageFolder_.isEmpty() ? suggested : QDir(imageFolder_).filePath(suggested);
+    QString path = QFileDialog::getSaveFileName(parent_, caption, start, kPngFilter);
+    if (path.isEmpty()) return path;
+    imageFolder_ = QFileInfo(path).absolutePath();
+    // A name without an extension gets ".png"; the file is always written as PNG.
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".png");
+    return path;
+}
+
+std::optional<int> QtDialogService::inputNumber(const QString& caption, const QString& prompt, int value, int minimum,
+                                                int maximum) {
+    bool ok = false;
+    const int number = QInputDialog::getInt(parent_, caption, prompt, value, minimum, maximum, 1, &ok);
+    if (!ok) return std::nullopt;
+    return number;
 }
 
 void QtDialogService::error(const QString& caption, const QString& text) {

@@ -20,6 +20,10 @@ public:
     QString inputText(const QString& caption, const QString& prompt, const QString& preset) override;
     QString openFileName() override;   // "Open episode"
     QString saveFileName() override;   // "Save episode", asks before replacing a file
+    QString openImageFileName(const QString& caption) override;
+    QString saveImageFileName(const QString& caption, const QString& suggested) override;  // asks before replacing
+    std::optional<int> inputNumber(const QString& caption, const QString& prompt, int value, int minimum,
+                                   int maximum) override;
     void error(const QString& caption, const QString& text) override;
     void warning(const QString& caption, const QString& text) override;
 
@@ -30,6 +34,7 @@ private:
     QWidget* parent_;
     QString lastOpened_;   // each file dialog starts at the name last chosen in it
     QString lastSaved_;
+    QString imageFolder_;  // the image dialogs start in the folder last used in them
 };
 
 }  // namespace corvane

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 
 namespace corvane {
 
@@ -16,6 +17,14 @@ public:
     // File dialogs; an empty result means cancelled.
     virtual QString openFileName() = 0;
     virtual QString saveFileName() = 0;
+    // Image files, titled `caption`: an image to read (PNG, BMP, GIF, JPEG) and
+    // a PNG file to write (`suggested` is the name offered); empty = cancelled.
+    virtual QString openImageFileName(const QString& caption) = 0;
+    virtual QString saveImageFileName(const QString& caption, const QString& suggested) = 0;
+    // A whole number from `minimum` to `maximum`, starting at `value`;
+    // nullopt when cancelled.
+    virtual std::optional<int> inputNumber(const QString& caption, const QString& prompt, int value, int minimum,
+                                           int maximum) = 0;
     virtual void error(const QString& caption, const QString& text) = 0;
     virtual void warning(const QString& caption, const QString& text) = 0;
 };

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <optional>
 #include <vector>
 
 #include "widgets/DialogService.h"
@@ -14,7 +15,7 @@ namespace corvane::test {
 class ScriptedDialogs : public DialogService {
 public:
     struct Asked {
-        QString kind;     // "confirm", "input", "open", "save", "error", "warning"
+        QString kind;     // "confirm", "input", "open", "save", "openImage", "saveImage", "number", "error", "warning"
         QString caption;
         QString text;
     };
@@ -23,6 +24,9 @@ public:
     std::deque<QString> inputAnswers;     // empty: Cancel (returns the preset)
     std::deque<QString> openAnswers;      // empty: cancelled
     std::deque<QString> saveAnswers;      // empty: cancelled
+    std::deque<QString> openImageAnswers;   // empty: cancelled
+    std::deque<QString> saveImageAnswers;   // empty: cancelled
+    std::deque<std::optional<int>> numberAnswers;  // empty or nullopt: cancelled
     std::vector<Asked> asked;
 
     bool confirm(const QString& caption, const QString& text) override {
@@ -41,6 +45,19 @@ public:
     }
     QString openFileName() override { return take("open", openAnswers); }
     QString saveFileName() override { return take("save", saveAnswers); }
+    QString openImageFileName(const QString& caption) override { return take("openImage", openImageAnswers, caption); }
+    QString saveImageFileName(const QString& caption, const QString& suggested) override {
+        return take("saveImage", saveImageAnswers, caption, suggested);
+    }
+    std::optional<int> inputNumber(const QString& caption, const QString& prompt, int value, int minimum,
+                                   int maximum) override {
+        asked.push_back({"number", caption, prompt});
+        if (numberAnswers.empty()) return std::nullopt;
+        std::optional<int> answer = numberAnswers.front();
+        numberAnswers.pop_front();
+        if (answer && (*answer < minimum || *answer > maximum)) return value;  // the box keeps its range
+        return answer;
+    }
     void error(const QString& caption, const QString& text) override { asked.push_back({"error", caption, text}); }
     void warning(const QString& caption, const QString& text) override { asked.push_back({"warning", caption, text}); }
 
@@ -56,8 +73,9 @@ public:
     }
 
 private:
-    QString take(const QString& kind, std::deque<QString>& answers) {
-        asked.push_back({kind, {}, {}});
+    QString take(const QString& kind, std::deque<QString>& answers, const QString& caption = {},
+                 const QString& text = {}) {
+        asked.push_back({kind, caption, text});
         if (answers.empty()) return {};
         QString answer = answers.front();
         answers.pop_front();

@@ -1,6 +1,9 @@
 #include "imageeditor/ui/TForm2.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QKeySequence>
@@ -14,10 +17,15 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "imageeditor/ImageExchange.h"
+#include "imageeditor/ui/ImportImageDialog.h"
 #include "widgets/DialogService.h"
+#include "widgets/paint/PngFile.h"
 #include "widgets/Latin1.h"
 #include "widgets/GridView.h"
 #include "widgets/Controls.h"
@@ -85,10 +93,13 @@ TForm2::TForm2(DialogService& dialogs, QWidget* parent) : QDialog(parent), dialo
         {"Button10", "Rotate", 728, 184, 49, &TForm2::Button10Click},
         {"Button11", "Export (Copy)", 704, 224, 75, &TForm2::Button11Click},
         {"Button12", "Import (Paste)", 704, 256, 75, &TForm2::Button12Click},
+        // Image files, in free space: beside "Import (Paste)" and beside "&Fill".
+        {"Button13", "Import image...", 568, 256, 128, &TForm2::Button13Click},
+        {"Button14", "Export image...", 680, 116, 105, &TForm2::Button14Click},
         {"Button8", "OK", 632, 528, 75, &TForm2::Button8Click},
         {"Button9", "Cancel", 712, 528, 75, &QDialog::reject},
     };
-    QPushButton* byName[13] = {};
+    QPushButton* byName[15] = {};
     for (const ButtonLayout& layout : buttons) {
         auto* button = Place(new QPushButton(QString::fromLatin1(layout.caption), this), layout.name, layout.x,
                              layout.y, layout.w, 25);
@@ -104,7 +115,7 @@ TForm2::TForm2(DialogService& dialogs, QWidget* parent) : QDialog(parent), dialo
 
     QWidget* order[] = {Grid,      Ed2,       Ed3,       Ed1,       CheckBox1, byName[1],  byName[2],
                         byName[3],  byName[4],  byName[5],  byName[6],  byName[7],  byName[8],  byName[9],
-                        byName[10], byName[11], byName[12]};
+                        byName[10], byName[11], byName[12], byName[13], byName[14]};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this), &QShortcut::activated, this, &TForm2::Undo);
@@ -306,19 +317,22 @@ void TForm2::DrawEditorPreview() {
     }
 }
 
-void TForm2::SayTooLarge(const QString& caption) {
-    const int length = EditorPictureLength(*state_);
+void TForm2::Warn(const QString& caption, const QString& text) {
+    dialogs_.warning(caption, text);
+}
+
+void TForm2::SayTooLarge(const QString& caption, int length) {
     const QString text = QStringLiteral("The picture needs %1 bytes, %2 more than the %3 bytes a picture may take. "
                                         "Make it smaller first.")
                              .arg(length)
                              .arg(length - kPictureCapacity)
                              .arg(kPictureCapacity);
-    dialogs_.warning(caption, text);
+    Warn(caption, text);
 }
 
 void TForm2::Button8Click() {
     if (targetPicture != nullptr && StoreEditorPicture(*state_, *targetPicture, transposed) < 0) {
-        SayTooLarge(QStringLiteral("Picture too large"));
+        SayTooLarge(QStringLiteral("Picture too large"), EditorPictureLength(*state_));
         return;
     }
     accept();
@@ -327,7 +341,7 @@ void TForm2::Button8Click() {
 void TForm2::Button11Click() {
     std::string text;
     if (!ExportEditorPicture(*state_, text)) {
-        SayTooLarge(QStringLiteral("Export (Copy)"));
+        SayTooLarge(QStringLiteral("Export (Copy)"), EditorPictureLength(*state_));
         return;
     }
     QApplication::clipboard()->setText(FromLatin1Bytes(text));
@@ -340,6 +354,44 @@ void TForm2::Button12Click() {
     else
         dialogs_.warning(QStringLiteral("Import (Paste)"),
                          QStringLiteral("The clipboard holds no picture. ") + FromLatin1Bytes(reason));
+}
+
+void TForm2::Button13Click() {
+    const QString caption = QStringLiteral("Import image");
+    const QString path = dialogs_.openImageFileName(caption);
+    if (path.isEmpty()) return;
+    QImageReader reader(path);
+    const QImage image = reader.read();
+    if (image.isNull()) {
+        Warn(caption, QStringLiteral("%1 could not be read as an image (PNG, BMP, GIF or JPEG): %2.")
+                          .arg(QDir::toNativeSeparators(path), reader.errorString()));
+        return;
+    }
+    ImportImageDialog dialog(image, *state_, this);
+    if (!(runImportDialog ? runImportDialog(dialog) : dialog.exec() == QDialog::Accepted)) return;
+    int needed = 0;
+    if (!TakeImportedPicture(*state_, dialog.result(), needed)) {
+        SayTooLarge(caption, needed);
+        return;
+    }
+    PictureChanged();
+}
+
+void TForm2::Button14Click() {
+    const QString caption = QStringLiteral("Export image");
+    if (state_->width == 0 || state_->height == 0) return;
+    const int most = std::min(64, 4096 / std::max(state_->width, state_->height));
+    const std::optional<int> scale =
+        dialogs_.inputNumber(caption, QStringLiteral("Screen pixels per picture pixel (1 to %1):").arg(most), 1, 1, most);
+    if (!scale) return;
+    const QString path = dialogs_.saveImageFileName(caption, QStringLiteral("picture.png"));
+    if (path.isEmpty()) return;
+    const int w = state_->width * *scale, h = state_->height * *scale;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h);
+    EditorImagePixels(*state_, *scale, pixels);
+    if (const std::string reason = WritePngFile(ArgbImage(w, h, pixels), QFile::encodeName(path).toStdString()); !reason.empty())
+        dialogs_.error(caption, QStringLiteral("%1 could not be written. %2")
+                                     .arg(QDir::toNativeSeparators(path), QString::fromStdString(reason)));
 }
 
 }  // namespace corvane

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QPoint>
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "model/EditorModel.h"
@@ -26,6 +27,7 @@ namespace corvane {
 class DialogService;
 class GridView;
 class ImageControl;
+class ImportImageDialog;
 
 class TForm2 : public QDialog {
     Q_OBJECT
@@ -33,6 +35,10 @@ public:
     // Its messages (a picture too large for its slot) go through `dialogs`.
     explicit TForm2(DialogService& dialogs, QWidget* parent = nullptr);
     ~TForm2() override;
+
+    // "Import image..." shows its preview through this; the default runs the
+    // dialog modally. Tests set their own to make the choices and answer.
+    std::function<bool(ImportImageDialog&)> runImportDialog;
 
     // Set by the page that opens the editor: the slot to edit and whether it
     // holds a wall picture (stored transposed, 1) or an object picture (0).
@@ -79,6 +85,8 @@ private:
     void Button8Click();   // OK
     void Button11Click();  // Export (Copy)
     void Button12Click();  // Import (Paste)
+    void Button13Click();  // Import image...
+    void Button14Click();  // Export image...
 
     void Transform(void (*operation)(ImageEditorState&));
     void PaintAtPoint(QPoint gridPoint);
@@ -89,9 +97,9 @@ private:
     // Brings grid, spinners, size figure, palette and preview in line with the state.
     void ShowState();
     void ShowSize();
-    void SayTooLarge(const QString& caption);
-    // The cell a grid point falls in, also outside the grid.
-    QPoint CellAt(QPoint gridPoint) const;
+#include <QPoint>
+#include <array>
+#include <functional>
 
     DialogService& dialogs_;  // every message goes where the main window's go
     std::unique_ptr<ImageEditorState> state_;

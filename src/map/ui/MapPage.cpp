@@ -1,8 +1,11 @@
 #include "map/ui/MapPage.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QEvent>
+#include <QRegularExpression>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -14,6 +17,8 @@
 #include <QSpinBox>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <optional>
 
 #include "widgets/Controls.h"
 #include "widgets/DialogService.h"
@@ -23,6 +28,10 @@
 #include "widgets/MapList3DrawItem.h"
 #include "widgets/OwnerDrawList.h"
 #include "widgets/WallListPainter.h"
+#include "widgets/Controls.h"
+#include "widgets/Latin1.h"
+#include "widgets/paint/MapImage.h"
+#include "widgets/paint/PngFile.h"
 #include "model/ObjectTypes.h"
 #include "widgets/ObjList1DrawItem.h"
 #include "widgets/ListClick.h"
@@ -158,6 +167,11 @@ MapPage::MapPage(PageHost& host, QWidget* parent)
     // The Check window: what the level checks find in the selected episode.
     auto* check = button("MapBtnCheck", 696, 504, QStringLiteral("Check"));
     connect(check, &QPushButton::clicked, this, [this] { this->host().ShowChecks(); });
+    // In free space below the hero direction.
+    MapExportBtn = button("MapExportBtn", 696, 504, QStringLiteral("Export map image..."));
+    MapExportBtn->setFixedWidth(89);
+    FitCaption(MapExportBtn);
+    connect(MapExportBtn, &QPushButton::clicked, this, &MapPage::MapExportBtnClick);
 
     setMinimumSize(790, 537);
 
@@ -491,6 +505,25 @@ void MapPage::MapEd4Change(int degrees) {
 void MapPage::WarnReservedValue(const QString& caption) {
     host().dialogs().warning(caption, QStringLiteral("Objects 253 to 255 cannot be placed on a map: a placed entry "
                                                      "with such a number is read as a marker."));
+}
+
+void MapPage::MapExportBtnClick() {
+    const QString caption = QStringLiteral("Export map image");
+    const LevelRecord* level = SelectedLevel(model());
+    if (level == nullptr || level->kind != 0) return;
+    const std::optional<int> grid = host().dialogs().inputNumber(
+        caption, QStringLiteral("Grid size in pixels (%1 to %2):").arg(kMinMapGridSize).arg(kMaxMapGridSize),
+        MapEd1->value(), kMinMapGridSize, kMaxMapGridSize);
+    if (!grid) return;
+    QString name = FromLatin1Bytes(NameView(level->name)).trimmed();
+    name.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("_"));
+    const QString path =
+        host().dialogs().saveImageFileName(caption, (name.isEmpty() ? QStringLiteral("level") : name) + ".png");
+    if (path.isEmpty()) return;
+    if (const std::string reason = WritePngFile(PaintMapImage(model(), *grid), QFile::encodeName(path).toStdString());
+        !reason.empty())
+        host().dialogs().error(caption, QStringLiteral("%1 could not be written. %2")
+                                            .arg(QDir::toNativeSeparators(path), QString::fromStdString(reason)));
 }
 
 }  // namespace corvane

@@ -19,6 +19,7 @@
 //   MapLbl1            the cell under the pointer and its edges, or why a
 //                      stroke draws nothing
 // Ctrl + wheel on the map changes the grid size around the pointer.
+//   MapExportBtn       "Export map image..."
 #pragma once
 
 #include <QPoint>
@@ -95,6 +96,8 @@ public:
     void MapBtn8Click();
     // The preview's camera moved, or the preview opened or closed.
     void PreviewCameraChanged();
+    // "Export map image...": the level as the grid draws it, at a chosen grid size, as PNG.
+    void MapExportBtnClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -139,6 +142,7 @@ private:
     QPushButton* MapBtn7 = nullptr;
     QPushButton* MapBtn8 = nullptr;
     QLabel* MapLbl1 = nullptr;
+    QPushButton* MapExportBtn = nullptr;
 };
 
 }  // namespace corvane

@@ -1,0 +1,106 @@
+// "Export map image..." on the Level map page against `corvane-ep render`.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPushButton>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/Commands.h"
+#include "map/ui/MapPage.h"
+#include "model/EpisodeCodec.h"
+#include "model/EpisodeFile.h"
+#include "support/FindWidget.h"
+#include "support/TempFiles.h"
+#include "support/TestHost.h"
+#include "widgets/GridView.h"
+
+namespace corvane {
+namespace {
+
+const std::string kExample = std::string(CORVANE_BINARY_DIR) + "/examples/example.ep";
+
+class MapExport : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(LoadEpisodeFile(host.model(), kExample).ok);
+        page.resize(800, 540);
+        page.show();
+    }
+    void Select(int episode, int level) {
+        EditorModel& m = host.model();
+        m.selectedEpisode = episode;
+        ASSERT_EQ(DecodeEpisode(m), DecodeSection::None);
+        m.selectedLevel = level;
+        page.TabSheet2Show();
+    }
+    std::string Path(const std::string& name) const { return (temp / name).string(); }
+    // The editor's export of the selected level at `grid`.
+    void Export(int grid, const std::string& file) {
+        host.scripted().numberAnswers.push_back(grid);
+        host.scripted().saveImageAnswers.push_back(QString::fromStdString(Path(file)));
+        test::FindWidget<QPushButton>(page, "MapExportBtn")->click();
+    }
+    int Render(int episode, int level, int grid, const std::string& file) {
+        std::ostringstream out, err;
+        return cli::RunCli({"render", kExample, "--episode", std::to_string(episode), "--level", std::to_string(level),
+                            "--grid", std::to_string(grid), "-o", Path(file)},
+                           out, err);
+    }
+
+    test::TestHost host;
+    MapPage page{host};
+    test::TempDir temp{"corvane-map-export"};
+};
+
+}  // namespace
+
+TEST_F(MapExport, TheEditorAndRenderWriteTheSamePngForEveryLevelOfTheExample) {
+    struct Level {
+        int episode, level;
+    };
+    for (Level l : {Level{0, 1}, Level{0, 2}, Level{1, 0}})
+        for (int grid : {16, 9, 4}) {
+            SCOPED_TRACE(testing::Message() << "episode " << l.episode << ", level " << l.level << ", grid " << grid);
+            Select(l.episode, l.level);
+            Export(grid, "editor.png");
+            ASSERT_EQ(Render(l.episode, l.level, grid, "render.png"), 0);
+            const std::string editor = test::ReadFile(Path("editor.png"));
+            ASSERT_FALSE(editor.empty());
+            EXPECT_EQ(editor, test::ReadFile(Path("render.png")));
+        }
+    EXPECT_EQ(host.scripted().count("error"), 0);
+    EXPECT_EQ(host.scripted().last("number")->caption, "Export map image");
+    EXPECT_EQ(host.scripted().last("saveImage")->text, "Wine cellar.png");  // the level's name is offered
+}
+
+// The image is what the map grid shows on screen, cell for cell.
+TEST_F(MapExport, TheImageIsWhatTheGridShows) {
+    Select(0, 1);  // 17 x 13 cells: 289 x 221 pixels at grid size 16, all in view
+    Export(16, "gatehouse.png");
+    const QImage exported(QString::fromStdString(Path("gatehouse.png")));
+    ASSERT_EQ(exported.size(), QSize(289, 221));
+    GridView& grid = page.grid();
+    ASSERT_GE(grid.viewport()->width(), 289);
+    QImage screen(grid.viewport()->size(), QImage::Format_RGB32);
+    grid.viewport()->render(&screen);
+    int differing = 0;
+    for (int y = 0; y < 221; ++y)
+        for (int x = 0; x < 289; ++x) differing += screen.pixel(x, y) != exported.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+}
+
+TEST_F(MapExport, CancelledOrFailedExportsWriteNothing) {
+    Select(0, 1);
+    host.scripted().numberAnswers.push_back(std::nullopt);
+    test::FindWidget<QPushButton>(page, "MapExportBtn")->click();
+    EXPECT_EQ(host.scripted().count("saveImage"), 0);
+    Export(16, "no/such/folder/x.png");
+    ASSERT_EQ(host.scripted().count("error"), 1);
+    EXPECT_NE(host.scripted().last("error")->text.indexOf("could not be written"), -1);
+    EXPECT_TRUE(std::filesystem::is_empty(temp.path()));
+}
+
+}  // namespace corvane
