@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <algorithm>
 
 #include "widgets/Controls.h"
 #include "widgets/ImageControl.h"
@@ -48,10 +49,15 @@ ImportImageDialog::ImportImageDialog(const QImage& image, const ImageEditorState
     preview_ = Place(new ImageControl(this), "PreviewImage", 288, 28, kShownSide, kShownSide);
     info_ = Place(new QLabel(this), "SizeInfo", 288, 292, kShownSide, 17);
 
-    // The image as read, scaled down to the control when larger.
+    // The image as read, scaled down to the control when larger, and a small
+    // one enlarged by a whole number, pixel for pixel.
     QImage shown = argb;
-    if (shown.width() > kShownSide || shown.height() > kShownSide)
+    if (shown.width() > kShownSide || shown.height() > kShownSide) {
         shown = shown.scaled(kShownSide, kShownSide, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    } else if (!shown.isNull()) {
+        const int factor = std::min(8, kShownSide / std::max(shown.width(), shown.height()));
+        if (factor > 1) shown = shown.scaled(shown.size() * factor, Qt::KeepAspectRatio, Qt::FastTransformation);
+    }
     QImage& sourceBitmap = source_->resizeBitmap(shown.width(), shown.height());
     if (!sourceBitmap.isNull()) {
         sourceBitmap.fill(0xFFFFFF00u);  // yellow behind transparent parts, as in the editor
@@ -74,10 +80,15 @@ ImportImageDialog::ImportImageDialog(const QImage& image, const ImageEditorState
     Place(new QLabel(QStringLiteral("Dithering:"), this), "DitheringLabel", 8, 406, 100, 17);
     dithering_ = Place(new QComboBox(this), "Dithering", 112, 402, 140, 23);
     dithering_->addItems({QStringLiteral("None"), QStringLiteral("Ordered"), QStringLiteral("Error diffusion")});
-    dithering_->setCurrentIndex(2);
+    // Pixel art (an image that fits a picture as it is) keeps its flat areas
+    // undithered; a larger image, such as a photo, is dithered by error diffusion.
+    const bool pixelArt = imageWidth_ <= kMaxPictureSide && imageHeight_ <= kMaxPictureSide;
+    dithering_->setCurrentIndex(pixelArt ? 0 : 2);
 
     mask_ = Place(new QCheckBox(QStringLiteral("Mask where alpha is below"), this), "MaskFromAlpha", 288, 320, 190, 19);
-    mask_->setChecked(current.masked != 0 || image.hasAlphaChannel());
+    // A mask when the picture has one or the image has transparent parts.
+    const bool transparent = std::any_of(alpha_.begin(), alpha_.end(), [](std::uint8_t a) { return a < 255; });
+    mask_->setChecked(current.masked != 0 || transparent);
     threshold_ = Place(new QSpinBox(this), "AlphaThreshold", 480, 318, 64, 23);
     threshold_->setRange(1, 255);
     threshold_->setValue(128);
@@ -118,11 +129,13 @@ void ImportImageDialog::Convert() {
     const GreyAlphaImage image{imageWidth_, imageHeight_, grey_, alpha_};
     ImportImage(image, options(), currentWidth_, currentHeight_, *result_);
     const ImageEditorState& s = *result_;
-    QImage& bitmap = preview_->resizeBitmap(2 * s.width, 2 * s.height);
+    // As large as the control allows, at least twice the picture's size.
+    const int scale = std::clamp(kShownSide / std::max({s.width, s.height, 1}), 2, 8);
+    QImage& bitmap = preview_->resizeBitmap(scale * s.width, scale * s.height);
     if (!bitmap.isNull())
-        for (int y = 0; y < 2 * s.height; ++y) {
+        for (int y = 0; y < scale * s.height; ++y) {
             auto* line = reinterpret_cast<QRgb*>(bitmap.scanLine(y));
-            for (int x = 0; x < 2 * s.width; ++x) line[x] = 0xFF000000u | EditorPixelColor(s, x / 2, y / 2);
+            for (int x = 0; x < scale * s.width; ++x) line[x] = 0xFF000000u | EditorPixelColor(s, x / scale, y / scale);
         }
     preview_->update();
     const int length = EditorPictureLength(s);

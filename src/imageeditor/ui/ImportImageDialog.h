@@ -2,8 +2,9 @@
 // The choices: fit into the editor's current size or keep the image's own size
 // (at most 127 x 127), 1 or 2 bits per pixel, the dithering (none, ordered,
 // error diffusion) and the mask from the alpha channel with its threshold, or
-// none. The preview shows the result at twice its size as the editor shows it
-// (masked-out pixels yellow) beside the image, with its size in bytes.
+// none. The preview shows the result as the editor shows it (masked-out pixels
+// yellow), enlarged to fill its place (at least twice its size), beside the
+// image, with its size in bytes.
 #pragma once
 
 #include <QDialog>

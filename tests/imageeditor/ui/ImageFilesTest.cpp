@@ -156,6 +156,7 @@ TEST_F(ImageFiles, ImportReplacesThePictureAsOneUndoStep) {
     EXPECT_EQ(shownOptions.size, ImportSize::FitCurrent);  // the picture has a size to fit into
     EXPECT_EQ(shownOptions.depth, 2);
     EXPECT_TRUE(shownOptions.maskFromAlpha);
+    EXPECT_EQ(shownOptions.dithering, Dithering::None);  // small enough to be pixel art
     EXPECT_EQ(form.state().width, 1);  // fitted into 1 x 1
 
     Import(Path("half.png"), [](ImportImageDialog& d) { Choose(d, true, 1, 0, true); });
@@ -217,13 +218,16 @@ TEST(ImportImageDialogTest, PreviewFollowsTheChoices) {
     ImportImageDialog dialog(photo, *current);
     EXPECT_TRUE(test::FindWidget<QRadioButton>(dialog, "SizeFit")->isChecked());
     EXPECT_EQ(dialog.options().depth, 1);
+    EXPECT_EQ(dialog.options().dithering, Dithering::ErrorDiffusion);  // larger than a picture: a photo
     EXPECT_FALSE(dialog.options().maskFromAlpha);  // no alpha, no mask so far
     EXPECT_EQ(dialog.result().width, 20);
-    EXPECT_EQ(test::FindWidget<ImageControl>(dialog, "PreviewImage")->bitmap().size(), QSize(40, 20));
+    // 20 x 10 fills the preview at 8 times its size; 127 x 64 shows at twice.
+    EXPECT_EQ(test::FindWidget<ImageControl>(dialog, "PreviewImage")->bitmap().size(), QSize(160, 80));
 
     test::FindWidget<QRadioButton>(dialog, "SizeOwn")->setChecked(true);
     EXPECT_EQ(dialog.result().width, 127);
     EXPECT_EQ(dialog.result().height, 64);
+    EXPECT_EQ(test::FindWidget<ImageControl>(dialog, "PreviewImage")->bitmap().size(), QSize(254, 128));
     EXPECT_EQ(test::FindWidget<QLabel>(dialog, "SizeInfo")->text(), "127 x 64, 1018 of 3314 bytes");
     test::FindWidget<QComboBox>(dialog, "Depth")->setCurrentIndex(1);
     test::FindWidget<QCheckBox>(dialog, "MaskFromAlpha")->setChecked(true);
