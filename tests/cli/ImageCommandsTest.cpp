@@ -19,6 +19,7 @@
 #include "model/MapCells.h"
 #include "model/Picture.h"
 #include "support/EpisodeFixtures.h"
+#include "support/RunProgram.h"
 #include "support/TempFiles.h"
 
 using namespace corvane;
@@ -27,25 +28,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-    int code = -1;
-    std::string out, err;
-};
+using Outcome = test::ProgramRun;
 
 class ImageCli : public ::testing::Test {
 protected:
     fs::path Path(const std::string& name) const { return temp_ / name; }
 
-    Outcome Ep(const std::string& arguments) const {
-        const std::string command = std::string("'") + CORVANE_EP_PATH + "' " + arguments + " >'" +
-                                    Path("stdout").string() + "' 2>'" + Path("stderr").string() + "'";
-        const int status = std::system(command.c_str());
-        Outcome run;
-        run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.out = test::ReadFile(Path("stdout"));
-        run.err = test::ReadFile(Path("stderr"));
-        return run;
-    }
+    Outcome Ep(const std::string& arguments) const { return test::RunProgram(CORVANE_EP_PATH, arguments, temp_.path()); }
 
     std::string Dump(const fs::path& file, bool readable) {
         ModelPtr model = AllocateModel();
