@@ -100,16 +100,13 @@ TForm1::TForm1(DialogService* dialogs, QWidget* parent)
 
 // The pages call back into the window and its model while they are taken down
 // (a map size edit commits its typed text when it is hidden), so they go
-// first, while both still exist.
-TForm1::~TForm1() {
-    delete PageControl1;
-    delete preview_;  // it reads the model, which goes before the child windows
 // first, while both still exist; so does the Check window.
 TForm1::~TForm1() {
     editListener_ = nullptr;
     delete pendingEdit_;
     delete checkWindow_;
     delete PageControl1;
+    delete preview_;  // it reads the model, which goes before the child windows
 }
 
 void TForm1::ShowChecks() {
