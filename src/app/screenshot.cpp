@@ -26,6 +26,9 @@ public:
     QString inputText(const QString&, const QString&, const QString& preset) override { return preset; }
     QString openFileName() override { return {}; }
     QString saveFileName() override { return {}; }
+    QString openImageFileName(const QString&) override { return {}; }
+    QString saveImageFileName(const QString&, const QString&) override { return {}; }
+    std::optional<int> inputNumber(const QString&, const QString&, int, int, int) override { return std::nullopt; }
     void error(const QString& caption, const QString& text) override {
         print("error", caption, text);
         failed = true;

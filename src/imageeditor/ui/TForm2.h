@@ -97,9 +97,11 @@ private:
     // Brings grid, spinners, size figure, palette and preview in line with the state.
     void ShowState();
     void ShowSize();
-#include <QPoint>
-#include <array>
-#include <functional>
+    // Says that a picture of `length` bytes does not fit a slot.
+    void SayTooLarge(const QString& caption, int length);
+    void Warn(const QString& caption, const QString& text);
+    // The cell a grid point falls in, also outside the grid.
+    QPoint CellAt(QPoint gridPoint) const;
 
     DialogService& dialogs_;  // every message goes where the main window's go
     std::unique_ptr<ImageEditorState> state_;

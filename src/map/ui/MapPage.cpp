@@ -163,12 +163,12 @@ MapPage::MapPage(PageHost& host, QWidget* parent)
     MapBtn6 = button("MapBtn6", 696, 328, QStringLiteral("Move down"));
     MapBtn7 = button("MapBtn7", 696, 376, QStringLiteral("Set position"));
     MapEd4 = spin("MapEd4", 696, 424, 0, 360, 2, 0);
-    MapBtn8 = button("MapBtn8", 696, 464, QStringLiteral("Preview"));
+    MapBtn8 = button("MapBtn8", 696, 452, QStringLiteral("Preview"));
     // The Check window: what the level checks find in the selected episode.
-    auto* check = button("MapBtnCheck", 696, 504, QStringLiteral("Check"));
+    auto* check = button("MapBtnCheck", 696, 480, QStringLiteral("Check"));
     connect(check, &QPushButton::clicked, this, [this] { this->host().ShowChecks(); });
     // In free space below the hero direction.
-    MapExportBtn = button("MapExportBtn", 696, 504, QStringLiteral("Export map image..."));
+    MapExportBtn = button("MapExportBtn", 696, 508, QStringLiteral("Export map image..."));
     MapExportBtn->setFixedWidth(89);
     FitCaption(MapExportBtn);
     connect(MapExportBtn, &QPushButton::clicked, this, &MapPage::MapExportBtnClick);

@@ -52,7 +52,7 @@ protected:
 };
 
 TEST_F(PreviewWindowTest, OpensFromTheMapPageWalksWithKeysAndTheMapShowsTheCamera) {
-    test::ExpectControlsAt(form, {{"MapBtn8", {696, 464, 75, 25}, "Preview"}});
+    test::ExpectControlsAt(form, {{"MapBtn8", {696, 452, 75, 25}, "Preview"}});
     EXPECT_EQ(form.PreviewCamera(), nullptr);
     click("MapBtn8");
     PreviewWindow* preview = form.preview();
