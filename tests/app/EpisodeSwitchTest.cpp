@@ -41,7 +41,7 @@ protected:
         for (int i = 0; i < 2; ++i) click("WallBtn1");
         showPage("TabSheet5");
         click("ObjBtn1");
-        model().selectedObject = 0;   // a picture for object 0, then the selections of episode 0 again
+        clickRow("ObjList1", 0);   // a picture for object 0, then the selections of episode 0 again
         click("ObjBtn5");
         model().objects[0].frames[0] = 1;
         model().selectedObject = 3;

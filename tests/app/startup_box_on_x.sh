@@ -32,7 +32,7 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 [ -n "$box" ] || { echo "FAIL: no error box appeared"; exit 1; }
-main=$(xdotool search --onlyvisible --name '^Corvane Episode Editor' 2>/dev/null | head -n1)
+main=$(xdotool search --onlyvisible --name ' - Corvane Episode Editor$' 2>/dev/null | head -n1)
 [ -n "$main" ] || { echo "FAIL: no main window"; exit 1; }
 sleep 0.5  # let the window manager settle the box's place
 
