@@ -152,9 +152,4 @@ bool SetHeroDirection(EditorModel& model, int degrees) {
     return true;
 }
 
-int HeroDirection(const LevelRecord& level) {
-    if (PlacedCount(level) < 1) return -1;
-    return std::min(2 * level.placed[0].type, kMaxHeroDirection);
-}
-
 }  // namespace corvane

@@ -11,11 +11,11 @@
 #pragma once
 
 #include "model/EditorModel.h"
+#include "model/ObjectTypes.h"
 
 namespace corvane {
 
 inline constexpr int kPlacedMarkerCount = 3;   // items "253", "254", "255"
-inline constexpr int kMaxHeroDirection = 360;  // degrees; stored halved, 0..180
 
 // Items of the object choice list: the library's objects, then the markers.
 int ObjectChoiceCount(const EditorModel& model);
@@ -86,9 +86,5 @@ bool PlaceSelectedAt(EditorModel& model, int column, int row);
 // into entry 0 while any entry is selected. False when nothing was stored.
 bool SetHeroDirection(EditorModel& model, int degrees);
 
-// The hero's direction in degrees as the direction edit shows it: twice the
-// stored byte, at most 360 (a byte above 180 can only come from a file).
-// -1 when the list is empty.
-int HeroDirection(const LevelRecord& level);
 
 }  // namespace corvane

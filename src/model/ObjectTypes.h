@@ -32,6 +32,17 @@ inline constexpr int kFirstPlacedMarker = 253;
 constexpr int CeilingShift(int vertSize) { return (vertSize - 128) / 2; }
 constexpr int FloorShift(int vertSize) { return (128 - vertSize) / 2; }
 
+inline constexpr int kMaxHeroDirection = 360;  // degrees; stored halved, 0..180
+
+// The hero's direction in degrees as the direction edit shows it: twice the
+// stored byte of entry 0, at most 360 (a byte above 180 can only come from a
+// file). -1 when the level has no placed entry.
+inline int HeroDirection(const LevelRecord& level) {
+    if (level.placedCount < 1) return -1;
+    const int doubled = 2 * level.placed[0].type;
+    return doubled < kMaxHeroDirection ? doubled : kMaxHeroDirection;
+}
+
 // Parameter slots that name other objects.
 inline constexpr int kEnemyPowerUpSlot = 9;   // >= 0: object number
 inline constexpr int kWeaponDamageSlot = 5;   // <= 0: object number -value

@@ -143,7 +143,7 @@ TEST_F(ImageCli, RenderDrawsTheMapViewsPixels) {
     EXPECT_EQ(run.err, "");
     QImage image(QString::fromStdString(Path("gate.png").string()));
     ASSERT_FALSE(image.isNull());
-    EXPECT_EQ(image.size(), QSize(17 * 17, 13 * 17));  // 17 x 13 cells of 16 pixels and their grid lines
+    EXPECT_EQ(image.size(), QSize(17 * 17, 14 * 17));  // 17 x 14 cells of 16 pixels and their grid lines
 
     struct Pixel {
         int x, y;
@@ -151,23 +151,23 @@ TEST_F(ImageCli, RenderDrawsTheMapViewsPixels) {
         const char* what;
     };
     const Pixel pixels[] = {
-        {25, 0, 0xDF0000, "wall 6 on the top edge of cell (1, 0), first line"},
-        {25, 1, 0xDF0000, "... second line"},
-        {25, 2, 0xFFFFFF, "inside the cell"},
-        {16, 8, 0xC0C0C0, "grid line right of cell (0, 0)"},
-        {140, 85, 0x00DF00, "door of wall 7 (Middle) on the top edge of cell (8, 5)"},
-        {145, 80, 0x000000, "its door mark right of the centre, in the cell above"},
-        {143, 80, 0x000000, "its door mark left of the centre"},
-        {144, 80, 0xFFFFFF, "between the marks"},
-        {144, 178, 0xBFBFFF, "the hero on cell (8, 10)"},
-        {140, 178, 0x000000, "the hero's outline"},
-        {139, 178, 0xFFFFFF, "outside the square"},
+        {25, 17, 0xDF0000, "wall 6 on the top edge of cell (1, 1), first line"},
+        {25, 18, 0xDF0000, "... second line"},
+        {25, 19, 0xFFFFFF, "inside the cell"},
+        {16, 25, 0xC0C0C0, "grid line right of cell (0, 1)"},
+        {140, 102, 0x00DF00, "door of wall 7 (Middle) on the top edge of cell (8, 6)"},
+        {145, 97, 0x000000, "its door mark right of the centre, in the cell above"},
+        {143, 97, 0x000000, "its door mark left of the centre"},
+        {144, 97, 0xFFFFFF, "between the marks"},
+        {144, 195, 0xBFBFFF, "the hero on cell (8, 11)"},
+        {140, 195, 0x000000, "the hero's outline"},
+        {136, 195, 0xFFFFFF, "outside the square, left of the hero's arrow"},
     };
     for (const Pixel& p : pixels) EXPECT_EQ(image.pixel(p.x, p.y), Opaque(p.rgb)) << p.what << " at " << p.x << "," << p.y;
 
     // Another grid size: cells of 4 pixels.
     ASSERT_EQ(Ep("render " + Example().string() + " --episode 0 --level 1 --grid 4 -o " + Path("small.png").string()).code, 0);
-    EXPECT_EQ(QImage(QString::fromStdString(Path("small.png").string())).size(), QSize(17 * 5, 13 * 5));
+    EXPECT_EQ(QImage(QString::fromStdString(Path("small.png").string())).size(), QSize(17 * 5, 14 * 5));
 }
 
 TEST_F(ImageCli, RenderAndPicturesRefuseWhatTheyCannotDo) {

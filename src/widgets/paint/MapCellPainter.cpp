@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "map/PlacedObjects.h"
+#include "model/ObjectTypes.h"
 #include "model/MapCells.h"
 #include "widgets/Colors.h"
 

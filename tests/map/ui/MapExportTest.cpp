@@ -78,16 +78,16 @@ TEST_F(MapExport, TheEditorAndRenderWriteTheSamePngForEveryLevelOfTheExample) {
 
 // The image is what the map grid shows on screen, cell for cell.
 TEST_F(MapExport, TheImageIsWhatTheGridShows) {
-    Select(0, 1);  // 17 x 13 cells: 289 x 221 pixels at grid size 16, all in view
+    Select(0, 1);  // 17 x 14 cells: 289 x 238 pixels at grid size 16, all in view
     Export(16, "gatehouse.png");
     const QImage exported(QString::fromStdString(Path("gatehouse.png")));
-    ASSERT_EQ(exported.size(), QSize(289, 221));
+    ASSERT_EQ(exported.size(), QSize(289, 238));
     GridView& grid = page.grid();
     ASSERT_GE(grid.viewport()->width(), 289);
     QImage screen(grid.viewport()->size(), QImage::Format_RGB32);
     grid.viewport()->render(&screen);
     int differing = 0;
-    for (int y = 0; y < 221; ++y)
+    for (int y = 0; y < 238; ++y)
         for (int x = 0; x < 289; ++x) differing += screen.pixel(x, y) != exported.pixel(x, y);
     EXPECT_EQ(differing, 0);
 }
