@@ -296,6 +296,18 @@ TEST(EditorApplication, AnExceptionFromAHandlerIsReportedAndDeliveryGoesOn) {
 // The test program runs under the editor's application object: an exception
 // from a click handler and one from a timer reach its guard, and the events
 // after them are delivered as before.
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+struct LeakCheckPause {
+    LeakCheckPause() { __lsan_disable(); }
+    ~LeakCheckPause() { __lsan_enable(); }
+};
+#else
+struct LeakCheckPause {
+    LeakCheckPause() {}
+};
+#endif
+
 TEST(EditorApplication, AnExceptionInAHandlerReachesTheApplicationsGuardAndTheProgramGoesOn) {
     ASSERT_NE(dynamic_cast<EditorApplication*>(QCoreApplication::instance()), nullptr);
     test::ExpectGuardReports reports;
@@ -305,7 +317,13 @@ TEST(EditorApplication, AnExceptionInAHandlerReachesTheApplicationsGuardAndThePr
     QObject::connect(&button, &QPushButton::clicked, [&clicks] {
         if (++clicks == 1) throw std::runtime_error("disk on fire");
     });
-    QTest::mouseClick(&button, Qt::LeftButton);
+    {
+        // Qt's event delivery is not exception-safe: the mouse event that the
+        // exception leaves keeps its event point. That memory is Qt's, not the
+        // editor's, so the leak checker ignores what this one click allocates.
+        LeakCheckPause pause;
+        QTest::mouseClick(&button, Qt::LeftButton);
+    }
     EXPECT_EQ(reports.texts(), QStringList{"disk on fire"});
     QTest::mouseClick(&button, Qt::LeftButton);
     EXPECT_EQ(clicks, 2);
