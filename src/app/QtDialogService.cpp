@@ -10,9 +10,11 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSpacerItem>
 #include <QStyle>
 #include <algorithm>
+#include <vector>
 
 namespace corvane {
 
@@ -110,6 +112,21 @@ std::optional<int> QtDialogService::inputNumber(const QString& caption, const QS
     const int number = QInputDialog::getInt(parent_, caption, prompt, value, minimum, maximum, 1, &ok);
     if (!ok) return std::nullopt;
     return number;
+}
+
+int QtDialogService::choose(const QString& caption, const QString& text, const QStringList& buttons) {
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, parent_);
+    std::vector<QPushButton*> answers;
+    for (const QString& label : buttons) answers.push_back(box.addButton(label, QMessageBox::AcceptRole));
+    if (!answers.empty()) box.setDefaultButton(answers.front());
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const int wanted = TitleWidth(caption) - grid->contentsMargins().left() - grid->contentsMargins().right();
+        grid->addItem(new QSpacerItem(wanted, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
+    box.exec();
+    const auto it = std::find(answers.begin(), answers.end(), box.clickedButton());
+    return it == answers.end() ? -1 : static_cast<int>(it - answers.begin());
 }
 
 void QtDialogService::error(const QString& caption, const QString& text) {

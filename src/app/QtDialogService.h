@@ -24,6 +24,7 @@ public:
     QString saveImageFileName(const QString& caption, const QString& suggested) override;  // asks before replacing
     std::optional<int> inputNumber(const QString& caption, const QString& prompt, int value, int minimum,
                                    int maximum) override;
+    int choose(const QString& caption, const QString& text, const QStringList& buttons) override;
     void error(const QString& caption, const QString& text) override;
     void warning(const QString& caption, const QString& text) override;
 

@@ -1,7 +1,12 @@
 #include "app/TForm1.h"
 
+#include <QCloseEvent>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QStandardPaths>
 #include <QApplication>
 #include <QEvent>
 #include <QKeySequence>
@@ -10,9 +15,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <cstdio>
 #include <utility>
 
 #include "checks/ui/CheckWindow.h"
+#include "episodes/Recovery.h"
 #include "episodes/ui/EpisodesPage.h"
 #include "objects/ObjectCommands.h"
 #include "app/QtDialogService.h"
@@ -26,7 +33,18 @@
 namespace corvane {
 
 namespace {
-enum TabIndex { kEpisodesTab, kMapTab, kStoryTextTab, kWallsTab, kObjectsTab };
+enum TabIndex { kEpisodesTab = kEpisodesPage, kMapTab = kMapPage, kStoryTextTab = kStoryTextPage,
+                kWallsTab = kWallsPage, kObjectsTab = kObjectsPage };
+
+// A recovery copy is written this long after the last edit.
+constexpr int kRecoveryDelayMs = 3000;
+
+bool IsHistoryKey(const QKeyEvent& key) {
+    const QKeyCombination combination = key.keyCombination();
+    return combination == QKeyCombination(Qt::ControlModifier, Qt::Key_Z) ||
+           combination == QKeyCombination(Qt::ControlModifier, Qt::Key_Y) ||
+           combination == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
+}
 }
 
 TForm1::TForm1(DialogService* dialogs, QWidget* parent)
@@ -95,6 +113,18 @@ TForm1::TForm1(DialogService* dialogs, QWidget* parent)
 
     // F7: the Check window. Every user action may change what it lists.
     connect(new QShortcut(QKeySequence(Qt::Key_F7), this), &QShortcut::activated, this, &TForm1::ShowChecks);
+
+    // The document history on every page.
+    connect(new QShortcut(QKeySequence(QStringLiteral("Ctrl+Z")), this), &QShortcut::activated, this, &TForm1::UndoEdit);
+    connect(new QShortcut(QKeySequence(QStringLiteral("Ctrl+Y")), this), &QShortcut::activated, this, &TForm1::RedoEdit);
+    connect(new QShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+Z")), this), &QShortcut::activated, this,
+            &TForm1::RedoEdit);
+    history_.SetChangeListener([this] { HistoryChanged(); });
+    recoveryTimer_ = new QTimer(this);
+    recoveryTimer_->setSingleShot(true);
+    recoveryTimer_->setInterval(kRecoveryDelayMs);
+    connect(recoveryTimer_, &QTimer::timeout, this, &TForm1::WriteRecoveryNow);
+    recoveryFolder_ = QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).toStdString();
     qApp->installEventFilter(this);
 }
 
@@ -103,6 +133,7 @@ TForm1::TForm1(DialogService* dialogs, QWidget* parent)
 // first, while both still exist; so does the Check window.
 TForm1::~TForm1() {
     editListener_ = nullptr;
+    history_.SetChangeListener(nullptr);
     delete pendingEdit_;
     delete checkWindow_;
     delete PageControl1;
@@ -122,11 +153,21 @@ void TForm1::SetEditListener(std::function<void()> listener) { editListener_ = s
 // application-wide, the user actions that the edit listener follows.
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed() &&
-        !startUpFile_.isEmpty()) {
+        startUpPending_) {
         windowHandle()->removeEventFilter(this);
         OpenStartUpFileLater();
     }
     switch (event->type()) {
+        case QEvent::ShortcutOverride: {
+            // The text fields keep Ctrl+Z for themselves; in this window it is
+            // the document's undo.
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (widget != nullptr && widget->window() == this && IsHistoryKey(*static_cast<QKeyEvent*>(event))) {
+                event->ignore();
+                return true;
+            }
+            break;
+        }
         case QEvent::MouseButtonRelease:
         case QEvent::KeyPress:
         case QEvent::Wheel:
@@ -226,6 +267,7 @@ void TForm1::OpenEpisodeFile(const QString& path) { episodesPage_->OpenEpisodeFi
 
 void TForm1::OpenAtStartUp(const QString& path) {
     startUpFile_ = path;
+    startUpPending_ = true;
     winId();  // the native window exists from here on; its expose event says it is on the screen
     if (windowHandle()->isExposed())
         OpenStartUpFileLater();
@@ -237,23 +279,156 @@ void TForm1::OpenStartUpFileLater() {
     // After the expose event has been handled: the window manager has placed
     // the window, so a box centres itself on the window's real place.
     QTimer::singleShot(0, this, [this] {
+        if (!std::exchange(startUpPending_, false)) return;
         const QString path = std::exchange(startUpFile_, QString());
+        // Unsaved changes of the last run come before the file asked for.
+        if (OfferRecovery()) return;
         if (!path.isEmpty()) episodesPage_->OpenEpisodeFile(path, true);
     });
 }
 
-QString TForm1::DocumentTitle(const EditorModel& model) {
+QString TForm1::DocumentTitle(const EditorModel& model, bool modified) {
     const std::string_view path = FileNameView(model);
     const QString name = path.empty() ? QStringLiteral("Untitled")
                                       : QFileInfo(QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size()))))
                                             .fileName();
-    return name + QStringLiteral(" - Corvane Episode Editor");
+    return name + (modified ? QStringLiteral("*") : QString()) + QStringLiteral(" - Corvane Episode Editor");
+}
+
+// ---- the document history ----
+
+void TForm1::UndoEdit() { StepBack(true); }
+
+void TForm1::RedoEdit() { StepBack(false); }
+
+void TForm1::StepBack(bool undo) {
+    mapPage_->EndStroke();
+    history_.EndMerge();
+    if (undo ? !history_.CanUndo() : !history_.CanRedo()) return;
+    EditorModel& m = *model_;
+    // The step changed the tables of the episode it was made in: that one is
+    // read first, as a click in the episode list reads it.
+    const std::int32_t episode = undo ? history_.UndoEpisode() : history_.RedoEpisode();
+    const std::int32_t page = (undo ? history_.UndoPlaceAfter() : history_.RedoPlaceBefore()).page;
+    if (m.selectedEpisode != episode &&
+        !episodesPage_->SwitchEpisode(episode, undo ? QStringLiteral("Undo") : QStringLiteral("Redo")))
+        return;
+    if (!(undo ? history_.Undo(m) : history_.Redo(m))) return;
+    ShowStepPage(page);
+    if (editListener_) editListener_();
+}
+
+// Shows the page a step was made on with what the step changed; a page that
+// the selection hides gives way to the Episodes page.
+void TForm1::ShowStepPage(std::int32_t page) {
+    RefreshEpisodesPage();
+    if (page < 0 || page >= PageControl1->count() || !PageControl1->isTabVisible(page)) page = kEpisodesTab;
+    PageControl1->setCurrentIndex(page);
+    switch (page) {
+        case kMapTab: mapPage_->TabSheet2Show(); break;
+        case kWallsTab: wallsPage_->TabSheet4Show(); break;
+        case kObjectsTab: objectsPage_->RefreshObjectsPage(); break;
+        default: break;
+    }
+    if (preview_ != nullptr) preview_->update();
+}
+
+void TForm1::HistoryChanged() {
+    setWindowTitle(DocumentTitle(*model_, history_.Modified()));
+    if (history_.Generation() != seenGeneration_) {
+        seenGeneration_ = history_.Generation();
+        if (!recoveryFolder_.empty()) recoveryTimer_->start();
+    }
+    if (history_.TakeTooLargeNotice()) {
+        QTimer::singleShot(0, this, [this] {
+            dialogs_->warning(QStringLiteral("Undo"),
+                              QStringLiteral("This change is too large to keep in the undo memory (%1 MB): it cannot "
+                                             "be undone, and neither can the changes before it.")
+                                  .arg(history_.Budget() >> 20));
+        });
+    }
+}
+
+void TForm1::DocumentSaved() {
+    history_.WorkingTablesStored();
+    history_.MarkSaved();
+    recoveryTimer_->stop();
+    if (!recoveryFolder_.empty()) RemoveRecoveryCopy(recoveryFolder_);
+    HistoryChanged();
+}
+
+void TForm1::DocumentReplaced() {
+    history_.Reset();
+    recoveryTimer_->stop();
+    if (!recoveryFolder_.empty()) RemoveRecoveryCopy(recoveryFolder_);
+    HistoryChanged();
+}
+
+// ---- the recovery copy ----
+
+void TForm1::SetRecoveryFolder(const QString& folder) { recoveryFolder_ = QFile::encodeName(folder).toStdString(); }
+
+QString TForm1::recoveryFolder() const { return QFile::decodeName(recoveryFolder_.c_str()); }
+
+void TForm1::WriteRecoveryNow() {
+    recoveryTimer_->stop();
+    if (recoveryFolder_.empty()) return;
+    if (!history_.Modified()) {
+        // Back at the saved state: the file holds it all.
+        RemoveRecoveryCopy(recoveryFolder_);
+        return;
+    }
+    const FileResult written = WriteRecoveryCopy(*model_, recoveryFolder_);
+    if (!written.ok) std::fprintf(stderr, "corvane-editor: no recovery copy: %s\n", written.reason.c_str());
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    mapPage_->EndStroke();
+    WriteRecoveryNow();
+    QWidget::closeEvent(event);
+}
+
+bool TForm1::OfferRecovery() {
+    if (recoveryFolder_.empty()) return false;
+    const RecoveryCopy copy = FindRecoveryCopy(recoveryFolder_);
+    if (!copy.exists) return false;
+    const QString when = QLocale().toString(QDateTime::fromSecsSinceEpoch(copy.writtenAt), QLocale::LongFormat);
+    const QString file = copy.originalPath.empty() ? QStringLiteral("an untitled document")
+                                                   : QStringLiteral("\"%1\"").arg(QFile::decodeName(copy.originalPath.c_str()));
+    const QString caption = QStringLiteral("Recover unsaved changes");
+    const int answer = dialogs_->choose(
+        caption,
+        QStringLiteral("Changes to %1 were not saved when the editor last ended. A recovery copy of them was "
+                       "written on %2.\n\nOpen the recovery copy?\n(Yes: open it; its file stays unchanged until you "
+                       "save. No: keep the copy for later. Delete: throw the copy away.)")
+            .arg(file, when),
+        {QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Delete")});
+    if (answer == 2) {
+        if (dialogs_->confirm(caption, QStringLiteral("Delete the recovery copy? Its changes are lost."))) {
+            RemoveRecoveryCopy(recoveryFolder_);
+        }
+        return false;
+    }
+    if (answer != 0) return false;
+    const FileResult opened = OpenRecoveryCopy(*model_, recoveryFolder_);
+    if (!opened.ok) {
+        dialogs_->error(caption, QStringLiteral("The recovery copy could not be opened:\n%1")
+                                     .arg(QString::fromStdString(opened.reason)));
+        return false;
+    }
+    // Marked modified: it differs from its file until it is saved. The copy
+    // stays until then.
+    history_.Reset(true);
+    HistoryChanged();
+    RefreshEpisodesPage();
+    PageControl1->setCurrentIndex(kEpisodesTab);
+    return true;
 }
 
 void TForm1::RefreshEpisodesPage() {
     episodesPage_->Rebuild();
     const EditorModel& m = *model_;
-    setWindowTitle(DocumentTitle(m));
+    setWindowTitle(DocumentTitle(m, history_.Modified()));
     const LevelRecord* level = SelectedLevel(m);
     if (level != nullptr && level->kind != 0) storyTextPage_->ShowStoryText(TextView(*level));
 

@@ -7,9 +7,11 @@
 #include <functional>
 #include <memory>
 
+#include "model/DocumentHistory.h"
 #include "widgets/PageHost.h"
 
 class QTabWidget;
+class QTimer;
 
 namespace corvane {
 
@@ -31,6 +33,26 @@ public:
 
     EditorModel& model() override { return *model_; }
     DialogService& dialogs() override { return *dialogs_; }
+    DocumentHistory* history() override { return &history_; }
+    void DocumentSaved() override;
+    void DocumentReplaced() override;
+
+    // Ctrl+Z / Ctrl+Y (and Ctrl+Shift+Z) on every page: takes back or does
+    // again one step of the document history, after selecting the episode,
+    // level and page it was made on.
+    void UndoEdit();
+    void RedoEdit();
+
+    // The recovery copy's folder (the user's data folder unless set); an
+    // empty folder keeps no copy.
+    void SetRecoveryFolder(const QString& folder);
+    QString recoveryFolder() const;
+    // Writes the recovery copy now when the document is modified (the timer
+    // does it a few seconds after the last edit, and closing does it).
+    void WriteRecoveryNow();
+    // At start: when a recovery copy exists, says when it was written and for
+    // which file and offers to open it. True when it was opened.
+    bool OfferRecovery();
     // Rebuilds the Episodes page and the story text field, and shows exactly
     // the tabs that the selection allows.
     void RefreshEpisodesPage() override;
@@ -51,29 +73,39 @@ public:
     TForm2& imageEditor() { return *Form2; }
 
     // The window title: the document's file name (without its folder, or
-    // "Untitled") before the program's name.
-    static QString DocumentTitle(const EditorModel& model);
+    // "Untitled"), a "*" while it is modified, before the program's name.
+    static QString DocumentTitle(const EditorModel& model, bool modified = false);
 
     // First showing: the empty untitled document.
     void FormShow();
     // Opens an episode file as "Open" does after its dialog.
     void OpenEpisodeFile(const QString& path);
-    // Opens the file named on the command line once the window is on the
-    // screen, so that a message about it stands centred on the window; a
-    // failure is worded for the start, when no document was open.
+    // Opens the file named on the command line (none: empty) once the window
+    // is on the screen, so that a message about it stands centred on the
+    // window; a failure is worded for the start, when no document was open.
+    // A recovery copy of the last run is offered first.
     void OpenAtStartUp(const QString& path);
 
     QTabWidget* PageControl1;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Closing asks nothing; a modified document goes into the recovery copy.
+    void closeEvent(QCloseEvent* event) override;
     // The first expose of the window, and user actions for the edit listener.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void OpenStartUpFileLater();
+    void StepBack(bool undo);
+    void HistoryChanged();
+    void ShowStepPage(std::int32_t page);
 
     ModelPtr model_;
+    DocumentHistory history_;
+    std::string recoveryFolder_;
+    QTimer* recoveryTimer_;
+    std::uint64_t seenGeneration_ = 0;
     std::unique_ptr<DialogService> ownDialogs_;
     DialogService* dialogs_;
     TForm2* Form2;
@@ -85,6 +117,7 @@ private:
     ObjectsPage* objectsPage_;       // TabSheet5
     bool shown_ = false;
     QString startUpFile_;   // opened when the window is first exposed
+    bool startUpPending_ = false;
     int shownTab_ = 0;   // the page shown last
     CheckWindow* checkWindow_ = nullptr;
     std::function<void()> editListener_;

@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
         [&] {
             corvane::TForm1 form1;
             form1.show();
-            if (argc == 2) form1.OpenAtStartUp(QFile::decodeName(argv[1]));
+            form1.OpenAtStartUp(argc == 2 ? QFile::decodeName(argv[1]) : QString());
             return QApplication::exec() == 0;
         },
         &corvane::EditorApplication::ShowError);

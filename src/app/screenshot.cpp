@@ -29,6 +29,7 @@ public:
     QString openImageFileName(const QString&) override { return {}; }
     QString saveImageFileName(const QString&, const QString&) override { return {}; }
     std::optional<int> inputNumber(const QString&, const QString&, int, int, int) override { return std::nullopt; }
+    int choose(const QString&, const QString&, const QStringList&) override { return -1; }
     void error(const QString& caption, const QString& text) override {
         print("error", caption, text);
         failed = true;

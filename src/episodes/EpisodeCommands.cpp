@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "model/Records.h"
+#include "model/DocumentHistory.h"
 
 namespace corvane {
 
@@ -82,9 +83,9 @@ bool CanMoveLevelDown(const EditorModel& model) {
 
 bool CanDuplicateLevel(const EditorModel& model) { return CanDeleteLevel(model) && CanAddLevel(model); }
 
-SelectEpisodeResult SelectEpisode(EditorModel& model, std::int32_t index) {
+SelectEpisodeResult SelectEpisode(EditorModel& model, std::int32_t index, bool store) {
     SelectEpisodeResult result;
-    result.encode = EncodeEpisode(model);
+    if (store) result.encode = EncodeEpisode(model);
     if (!result.encode.ok) return result;
     model.selectedEpisode = ValidIndex(index, model.episodeCount) ? index : -1;
     result.damaged = DecodeEpisode(model);
@@ -92,6 +93,7 @@ SelectEpisodeResult SelectEpisode(EditorModel& model, std::int32_t index) {
 }
 
 bool AddEpisode(EditorModel& model) {
+    TouchEpisode(model, model.episodeCount);
     if (!CanAddEpisode(model)) return false;
     EpisodeSlot& slot = model.episodes[model.episodeCount];
     SetName(slot.name, "Untitled");
@@ -101,6 +103,9 @@ bool AddEpisode(EditorModel& model) {
 }
 
 bool DeleteEpisode(EditorModel& model, DecodeSection* damaged) {
+    TouchEpisodes(model, model.selectedEpisode, model.episodeCount);
+    // The episode that takes its place is read into the working tables.
+    TouchWorkingTables(model);
     if (!CanDeleteEpisode(model)) return false;
     RemoveRecord(model.episodes, model.episodeCount, model.selectedEpisode);
     --model.episodeCount;
@@ -115,22 +120,26 @@ bool DeleteEpisode(EditorModel& model, DecodeSection* damaged) {
 }
 
 bool RenameEpisode(EditorModel& model, std::string_view nameBytes) {
+    TouchEpisode(model, model.selectedEpisode);
     if (!CanDeleteEpisode(model)) return false;
     SetName(model.episodes[model.selectedEpisode].name, nameBytes);
     return true;
 }
 
 bool MoveEpisodeUp(EditorModel& model) {
+    TouchEpisodes(model, model.selectedEpisode - 1, model.selectedEpisode + 1);
     return CanMoveEpisodeUp(model) && MoveSelected(model.episodes, model.episodeCount, model.selectedEpisode, -1);
 }
 
 bool MoveEpisodeDown(EditorModel& model) {
+    TouchEpisodes(model, model.selectedEpisode, model.selectedEpisode + 2);
     return CanMoveEpisodeDown(model) && MoveSelected(model.episodes, model.episodeCount, model.selectedEpisode, +1);
 }
 
 void SelectLevel(EditorModel& model, std::int32_t index) { model.selectedLevel = index; }
 
 bool AddLevel(EditorModel& model) {
+    TouchLevel(model, model.levelCount);
     if (!CanAddLevel(model)) return false;
     InitNewLevel(model.levels[model.levelCount]);
     ++model.levelCount;
@@ -138,6 +147,7 @@ bool AddLevel(EditorModel& model) {
 }
 
 bool DeleteLevel(EditorModel& model) {
+    TouchLevels(model, model.selectedLevel, model.levelCount);
     if (!CanDeleteLevel(model)) return false;
     RemoveRecord(model.levels, model.levelCount, model.selectedLevel);
     --model.levelCount;
@@ -146,6 +156,7 @@ bool DeleteLevel(EditorModel& model) {
 }
 
 bool RenameLevel(EditorModel& model, std::string_view nameBytes) {
+    TouchLevel(model, model.selectedLevel);
     LevelRecord* level = SelectedLevel(model);
     if (level == nullptr) return false;
     SetName(level->name, nameBytes);
@@ -153,14 +164,17 @@ bool RenameLevel(EditorModel& model, std::string_view nameBytes) {
 }
 
 bool MoveLevelUp(EditorModel& model) {
+    TouchLevels(model, model.selectedLevel - 1, model.selectedLevel + 1);
     return CanMoveLevelUp(model) && MoveSelected(model.levels, model.levelCount, model.selectedLevel, -1);
 }
 
 bool MoveLevelDown(EditorModel& model) {
+    TouchLevels(model, model.selectedLevel, model.selectedLevel + 2);
     return CanMoveLevelDown(model) && MoveSelected(model.levels, model.levelCount, model.selectedLevel, +1);
 }
 
 bool DuplicateLevel(EditorModel& model) {
+    TouchLevel(model, model.levelCount);
     if (!CanDuplicateLevel(model)) return false;
     LevelRecord& copy = model.levels[model.levelCount];
     std::memcpy(&copy, &model.levels[model.selectedLevel], sizeof(LevelRecord));
@@ -170,6 +184,7 @@ bool DuplicateLevel(EditorModel& model) {
 }
 
 bool SetLevelKind(EditorModel& model, std::int32_t kind) {
+    TouchLevel(model, model.selectedLevel);
     LevelRecord* level = SelectedLevel(model);
     if (level == nullptr) return false;
     level->kind = kind;

@@ -62,8 +62,9 @@ struct SelectEpisodeResult {
 // Stores the working tables into the episode selected until now, selects
 // `index` (-1 or any invalid index: none) and reads it into the working
 // tables, which leaves no level selected. Selecting the selected episode again
-// stores and rereads it.
-SelectEpisodeResult SelectEpisode(EditorModel& model, std::int32_t index);
+// stores and rereads it. `store` false skips storing: the caller knows that
+// the tables hold exactly what was read from that episode's slot.
+SelectEpisodeResult SelectEpisode(EditorModel& model, std::int32_t index, bool store = true);
 
 bool AddEpisode(EditorModel& model);                                  // false at 16 episodes
 // Removes the selected episode; the one that follows takes its place and is

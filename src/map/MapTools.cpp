@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/MapCells.h"
+#include "model/DocumentHistory.h"
 
 namespace corvane {
 
@@ -21,6 +22,7 @@ bool InsideMap(const LevelRecord& level, int column, int row) {
 }  // namespace
 
 bool SetMapWidth(EditorModel& model, int width) {
+    TouchLevel(model, model.selectedLevel);
     LevelRecord* level = SelectedLevel(model);
     if (level == nullptr || width <= 0 || width > kMaxMapDimension) return false;
     const int rows = std::clamp(level->height, 0, kMapSize);
@@ -31,6 +33,7 @@ bool SetMapWidth(EditorModel& model, int width) {
 }
 
 bool SetMapHeight(EditorModel& model, int height) {
+    TouchLevel(model, model.selectedLevel);
     LevelRecord* level = SelectedLevel(model);
     if (level == nullptr || height <= 0 || height > kMaxMapDimension) return false;
     const int columns = std::clamp(level->width, 0, kMapSize);
@@ -58,6 +61,7 @@ bool CanMapClearBlock(const EditorModel& model, MapMode mode) {
 }
 
 bool ApplyMapTool(EditorModel& model, MapMode mode, int button, int column, int row, int wall, int doorKindItem) {
+    TouchLevel(model, model.selectedLevel);
     if (mode != MapMode::Draw && mode != MapMode::Door && mode != MapMode::Clear) return false;
     if (button < 0 || MapToolBlocker(model, mode, wall) != nullptr) return false;
     LevelRecord* level = SelectedLevel(model);
@@ -76,6 +80,7 @@ bool ApplyMapTool(EditorModel& model, MapMode mode, int button, int column, int 
 }
 
 bool MapRoom(EditorModel& model, MapMode mode, const CellBlock& block, int wall) {
+    TouchLevel(model, model.selectedLevel);
     if (!CanMapRoom(model, mode, wall)) return false;
     LevelRecord* level = SelectedLevel(model);
     int l = block.left, t = block.top, rt = block.right, b = block.bottom;
@@ -98,6 +103,7 @@ bool MapRoom(EditorModel& model, MapMode mode, const CellBlock& block, int wall)
 }
 
 bool MapClearBlock(EditorModel& model, MapMode mode, const CellBlock& block) {
+    TouchLevel(model, model.selectedLevel);
     if (!CanMapClearBlock(model, mode)) return false;
     LevelRecord* level = SelectedLevel(model);
     const int l = std::max(block.left, 0), t = std::max(block.top, 0);
@@ -113,6 +119,7 @@ bool MapClearBlock(EditorModel& model, MapMode mode, const CellBlock& block) {
 }
 
 bool SetCeilingColor(EditorModel& model, int item) {
+    TouchLevel(model, model.selectedLevel);
     LevelRecord* level = SelectedLevel(model);
     if (level == nullptr || item < 0 || item > 3) return false;
     level->ceilingColor = item;
@@ -120,6 +127,7 @@ bool SetCeilingColor(EditorModel& model, int item) {
 }
 
 bool SetFloorColor(EditorModel& model, int item) {
+    TouchLevel(model, model.selectedLevel);
     LevelRecord* level = SelectedLevel(model);
     if (level == nullptr || item < 0 || item > 3) return false;
     level->floorColor = item;

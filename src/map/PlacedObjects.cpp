@@ -5,6 +5,7 @@
 
 #include "map/MapTools.h"
 #include "model/ObjectTypes.h"
+#include "model/DocumentHistory.h"
 
 namespace corvane {
 
@@ -70,6 +71,7 @@ bool CanArmPlacement(const EditorModel& model) { return PlacedSelected(model) &&
 bool CanSetHeroDirection(const EditorModel& model) { return PlacedSelected(model); }
 
 PlacedOutcome AddPlacedObject(EditorModel& model, int choiceItem) {
+    TouchLevel(model, model.selectedLevel);
     if (!CanAddPlacedObject(model)) return PlacedOutcome::Unchanged;
     LevelRecord* level = SelectedLevel(model);
     const int n = PlacedCount(*level);
@@ -83,6 +85,7 @@ PlacedOutcome AddPlacedObject(EditorModel& model, int choiceItem) {
 }
 
 bool DeletePlacedObject(EditorModel& model) {
+    TouchLevel(model, model.selectedLevel);
     if (!PlacedSelected(model)) return false;
     LevelRecord& level = *SelectedLevel(model);
     const int count = PlacedCount(level);
@@ -92,6 +95,7 @@ bool DeletePlacedObject(EditorModel& model) {
 }
 
 bool MovePlacedUp(EditorModel& model) {
+    TouchLevel(model, model.selectedLevel);
     if (!CanMovePlacedUp(model)) return false;
     LevelRecord* level = SelectedLevel(model);
     std::swap(level->placed[model.selectedPlaced], level->placed[model.selectedPlaced - 1]);
@@ -100,6 +104,7 @@ bool MovePlacedUp(EditorModel& model) {
 }
 
 bool MovePlacedDown(EditorModel& model) {
+    TouchLevel(model, model.selectedLevel);
     if (!CanMovePlacedDown(model)) return false;
     LevelRecord* level = SelectedLevel(model);
     std::swap(level->placed[model.selectedPlaced], level->placed[model.selectedPlaced + 1]);
@@ -110,6 +115,7 @@ bool MovePlacedDown(EditorModel& model) {
 void SelectPlaced(EditorModel& model, int index) { model.selectedPlaced = index; }
 
 PlacedOutcome SetPlacedObjectChoice(EditorModel& model, int choiceItem) {
+    TouchLevel(model, model.selectedLevel);
     if (!CanChoosePlacedObject(model)) return PlacedOutcome::Unchanged;
     LevelRecord* level = SelectedLevel(model);
     int type = 0;
@@ -135,6 +141,7 @@ bool PickPlacedAt(EditorModel& model, int column, int row) {
 }
 
 bool PlaceSelectedAt(EditorModel& model, int column, int row) {
+    TouchLevel(model, model.selectedLevel);
     model.positionPending = 0;
     if (!PlacedSelected(model)) return false;
     LevelRecord& level = *SelectedLevel(model);
@@ -147,6 +154,7 @@ bool PlaceSelectedAt(EditorModel& model, int column, int row) {
 }
 
 bool SetHeroDirection(EditorModel& model, int degrees) {
+    TouchLevel(model, model.selectedLevel);
     if (!CanSetHeroDirection(model) || degrees < 0 || degrees > kMaxHeroDirection) return false;
     SelectedLevel(model)->placed[0].type = static_cast<std::uint8_t>(degrees / 2);
     return true;

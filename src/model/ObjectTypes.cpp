@@ -3,6 +3,8 @@
 #include <array>
 #include <charconv>
 
+#include "model/DocumentHistory.h"
+
 namespace corvane {
 
 namespace {
@@ -78,6 +80,7 @@ std::optional<std::int32_t> ParseInt32(std::string_view text) {
 }
 
 bool SetObjectType(EditorModel& model, int itemIndex, int itemCount) {
+    TouchObject(model, model.selectedObject);
     ObjectRecord* object = SelectedObject(model);
     if (object == nullptr || itemIndex < 0 || itemIndex >= itemCount) return false;
     object->params[0] = itemIndex;
@@ -91,6 +94,7 @@ std::optional<std::string> GetParameterText(const EditorModel& model, int column
 }
 
 bool SetParameterText(EditorModel& model, int column, int row, std::string_view text) {
+    TouchObject(model, model.selectedObject);
     ObjectRecord* object = SelectedObject(model);
     if (object == nullptr || !ParameterCell(column, row)) return false;
     const std::optional<std::int32_t> value = ParseInt32(text);

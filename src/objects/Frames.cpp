@@ -1,6 +1,7 @@
 #include "objects/Frames.h"
 
 #include "model/ObjectTypes.h"
+#include "model/DocumentHistory.h"
 
 namespace corvane {
 
@@ -25,6 +26,7 @@ std::optional<std::string> GetFrameEntryText(const EditorModel& model, int colum
 }
 
 bool SetFrameEntry(EditorModel& model, int column, int row, std::string_view text) {
+    TouchObject(model, model.selectedObject);
     ObjectRecord* object = SelectedObject(model);
     const int index = FrameEntryIndex(column, row);
     if (object == nullptr || index < 0) return false;

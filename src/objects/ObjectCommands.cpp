@@ -8,6 +8,7 @@
 #include "model/ObjectTypes.h"
 #include "model/Picture.h"
 #include "model/StoredPictures.h"
+#include "model/DocumentHistory.h"
 
 namespace corvane {
 
@@ -126,6 +127,7 @@ bool CanMoveObjectPictureDown(const EditorModel& model) {
 }
 
 bool AddObject(EditorModel& model) {
+    TouchObject(model, model.objectCount);
     if (!CanAddObject(model)) return false;
     ObjectRecord& object = model.objects[model.objectCount];
     std::memset(object.params, 0, sizeof object.params);
@@ -137,6 +139,9 @@ bool AddObject(EditorModel& model) {
 }
 
 bool DeleteObject(EditorModel& model) {
+    // Later objects move down; references in every object and level follow.
+    TouchObjects(model, 0, model.objectCount);
+    TouchLevels(model, 0, model.levelCount);
     if (!CanDeleteObject(model)) return false;
     const int d = model.selectedObject;
     RemoveRecord(model.objects, model.objectCount, d);
@@ -153,18 +158,23 @@ bool DeleteObject(EditorModel& model) {
 }
 
 MoveOutcome MoveObjectUp(EditorModel& model) {
+    TouchObjects(model, 0, model.objectCount);
+    TouchLevels(model, 0, model.levelCount);
     const int s = model.selectedObject;
     if (!CanMoveObjectUp(model)) return MoveOutcome::NotMoved;
     return ExchangeObjects(model, s - 1, s, s - 1);
 }
 
 MoveOutcome MoveObjectDown(EditorModel& model) {
+    TouchObjects(model, 0, model.objectCount);
+    TouchLevels(model, 0, model.levelCount);
     const int s = model.selectedObject;
     if (!CanMoveObjectDown(model)) return MoveOutcome::NotMoved;
     return ExchangeObjects(model, s, s + 1, s + 1);
 }
 
 bool AddObjectPicture(EditorModel& model) {
+    TouchObject(model, model.selectedObject);
     if (!CanAddObjectPicture(model)) return false;
     ObjectRecord* object = SelectedObject(model);
     ObjectPicture& picture = object->pictures[object->pictureCount];
@@ -176,6 +186,7 @@ bool AddObjectPicture(EditorModel& model) {
 }
 
 bool DeleteObjectPicture(EditorModel& model) {
+    TouchObject(model, model.selectedObject);
     if (!CanEditObjectPicture(model)) return false;
     ObjectRecord& object = model.objects[model.selectedObject];
     const int p = model.selectedPicture;
@@ -189,6 +200,7 @@ bool DeleteObjectPicture(EditorModel& model) {
 }
 
 bool MoveObjectPictureUp(EditorModel& model) {
+    TouchObject(model, model.selectedObject);
     if (!CanMoveObjectPictureUp(model)) return false;
     ObjectRecord* object = SelectedObject(model);
     const int p = model.selectedPicture;
@@ -198,6 +210,7 @@ bool MoveObjectPictureUp(EditorModel& model) {
 }
 
 bool MoveObjectPictureDown(EditorModel& model) {
+    TouchObject(model, model.selectedObject);
     if (!CanMoveObjectPictureDown(model)) return false;
     ObjectRecord* object = SelectedObject(model);
     const int p = model.selectedPicture;
@@ -216,11 +229,18 @@ int PlacementValue(const ObjectPicture& picture, PlacementField field) {
     return 0;
 }
 
+ObjectPicture* ObjectPictureToEdit(EditorModel& model) {
+    TouchObject(model, model.selectedObject);
+    return SelectedObjectPicture(model);
+}
+
 void MarkSelectedPictureChanged(EditorModel& model) {
+    TouchObject(model, model.selectedObject);
     if (CanEditObjectPicture(model)) MarkPictureChanged(model.objects[model.selectedObject], model.selectedPicture);
 }
 
 bool SetPlacementValue(EditorModel& model, PlacementField field, int value) {
+    TouchObject(model, model.selectedObject);
     ObjectPicture* picture = SelectedObjectPicture(model);
     if (picture == nullptr) return false;
     const auto low = static_cast<std::uint8_t>(value);

@@ -72,6 +72,9 @@ int PlacementValue(const ObjectPicture& picture, PlacementField field);
 // picture.
 bool SetPlacementValue(EditorModel& model, PlacementField field, int value);
 
+// The selected picture, for the Image Editor to write into; nullptr without one.
+ObjectPicture* ObjectPictureToEdit(EditorModel& model);
+
 // The Image Editor accepted a new picture for the selected picture ("OK").
 void MarkSelectedPictureChanged(EditorModel& model);
 

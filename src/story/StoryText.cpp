@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "model/DocumentHistory.h"
+
 namespace corvane {
 
 namespace {
@@ -38,6 +40,14 @@ std::string NormaliseStoryText(std::string_view fieldText) {
     std::string_view text = fieldText.substr(0, std::min<std::size_t>(fieldText.size(), kMaxTextLength));
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.remove_suffix(1);
     return std::string(text);
+}
+
+bool StoreSelectedStoryText(EditorModel& model, std::string_view fieldText) {
+    LevelRecord* level = SelectedLevel(model);
+    if (level == nullptr) return false;
+    TouchLevel(model, model.selectedLevel);
+    StoreStoryText(*level, fieldText);
+    return true;
 }
 
 void StoreStoryText(LevelRecord& level, std::string_view fieldText) {

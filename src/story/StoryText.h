@@ -21,6 +21,8 @@ std::string NormaliseStoryText(std::string_view fieldText);
 
 // Stores the field's text into the level, normalised.
 void StoreStoryText(LevelRecord& level, std::string_view fieldText);
+// The same into the selected level; false without one.
+bool StoreSelectedStoryText(EditorModel& model, std::string_view fieldText);
 
 // "Unwrap": each line without leading and trailing characters of code 32 or
 // less, followed by one space when there are two or more lines. One line.

@@ -4,6 +4,7 @@
 
 #include "model/MapCells.h"
 #include "model/Picture.h"
+#include "model/DocumentHistory.h"
 
 namespace corvane {
 
@@ -68,6 +69,7 @@ bool CanEditWallPicture(const EditorModel& model, WallPicture which) {
 }
 
 bool AddWall(EditorModel& model) {
+    TouchWall(model, model.wallCount);
     if (!CanAddWall(model)) return false;
     WallRecord& wall = model.walls[model.wallCount];
     SetDefaultWallPicture(wall.image);
@@ -78,6 +80,8 @@ bool AddWall(EditorModel& model) {
 }
 
 bool DeleteWall(EditorModel& model) {
+    TouchWalls(model, model.selectedWall, model.wallCount);
+    TouchLevels(model, 0, model.levelCount);
     if (!WallSelected(model)) return false;
     const int deleted = model.selectedWall;
     --model.wallCount;
@@ -87,6 +91,8 @@ bool DeleteWall(EditorModel& model) {
 }
 
 WallMove MoveWallUp(EditorModel& model) {
+    TouchWalls(model, model.selectedWall - 1, model.selectedWall + 1);
+    TouchLevels(model, 0, model.levelCount);
     if (!CanMoveWallUp(model)) return WallMove::NotPossible;
     const WallMove result = SwapWithNext(model, model.selectedWall - 1);
     if (result == WallMove::Moved) --model.selectedWall;
@@ -94,6 +100,8 @@ WallMove MoveWallUp(EditorModel& model) {
 }
 
 WallMove MoveWallDown(EditorModel& model) {
+    TouchWalls(model, model.selectedWall, model.selectedWall + 2);
+    TouchLevels(model, 0, model.levelCount);
     if (!CanMoveWallDown(model)) return WallMove::NotPossible;
     const WallMove result = SwapWithNext(model, model.selectedWall);
     if (result == WallMove::Moved) ++model.selectedWall;
@@ -101,6 +109,7 @@ WallMove MoveWallDown(EditorModel& model) {
 }
 
 bool SetWallCornerImage(EditorModel& model, bool on) {
+    TouchWall(model, model.selectedWall);
     if (!WallSelected(model)) return false;
     WallRecord& wall = model.walls[model.selectedWall];
     if ((wall.useCornerImage == 1) == on) return false;
@@ -109,6 +118,7 @@ bool SetWallCornerImage(EditorModel& model, bool on) {
 }
 
 TransparencyResult SetWallTransparency(EditorModel& model, WallPicture which, bool on) {
+    TouchWall(model, model.selectedWall);
     TransparencyResult result;
     if (!WallSelected(model)) return result;
     PictureSlot& picture = WallPictureSlot(model.walls[model.selectedWall], which);
@@ -125,6 +135,8 @@ TransparencyResult SetWallTransparency(EditorModel& model, WallPicture which, bo
 }
 
 PictureSlot* WallPictureToEdit(EditorModel& model, WallPicture which) {
+    // The Image Editor writes the picture it returns.
+    TouchWall(model, model.selectedWall);
     if (!CanEditWallPicture(model, which)) return nullptr;
     return &WallPictureSlot(model.walls[model.selectedWall], which);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace corvane {
@@ -25,6 +26,9 @@ public:
     // nullopt when cancelled.
     virtual std::optional<int> inputNumber(const QString& caption, const QString& prompt, int value, int minimum,
                                            int maximum) = 0;
+    // A question with its own answers (`buttons`, the first one the default);
+    // returns the index of the answer chosen, -1 when the box was closed.
+    virtual int choose(const QString& caption, const QString& text, const QStringList& buttons) = 0;
     virtual void error(const QString& caption, const QString& text) = 0;
     virtual void warning(const QString& caption, const QString& text) = 0;
 };

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "model/DocumentHistory.h"
 #include "model/EditorModel.h"
 #include "model/ViewCamera.h"
 #include "model/Place.h"
@@ -12,11 +13,21 @@ namespace corvane {
 
 class DialogService;
 
+// The pages of the main window, in the order of its tabs; a step of the
+// document history remembers the page it was made on.
+enum PageNumber : std::int32_t { kEpisodesPage = 0, kMapPage, kStoryTextPage, kWallsPage, kObjectsPage };
+
 class PageHost {
 public:
     virtual ~PageHost() = default;
     virtual EditorModel& model() = 0;
     virtual DialogService& dialogs() = 0;
+    // The document history every command writes through (DocumentEdit); null
+    // where nothing is recorded.
+    virtual DocumentHistory* history() { return nullptr; }
+    // The document was saved to its file / replaced by New or Open.
+    virtual void DocumentSaved() {}
+    virtual void DocumentReplaced() {}
     // Rebuilds the Episodes page, the file labels and the visibility of the tabs.
     virtual void RefreshEpisodesPage() = 0;
     // Opens the Image Editor on `picture` and returns when it is closed; the

@@ -150,10 +150,10 @@ TEST_F(MainWindow, TheSizeFigureFollowsTheStoredEpisodes) {
     clickRow("EpList1", 0);
     EXPECT_EQ(text("EpLbl2"), "68");
     clickRow("EpList1", 1);
-    EXPECT_EQ(text("EpLbl2"), "80");  // the first stored as 12 bytes
+    EXPECT_EQ(text("EpLbl2"), "68");  // unchanged since it was read: not stored again
     click("EpBtn8");
     clickRow("EpList1", 0);
-    EXPECT_EQ(text("EpLbl2"), QString::number(4 + 2 * 32 + 12 + model().episodes[1].length));
+    EXPECT_EQ(text("EpLbl2"), QString::number(4 + 2 * 32 + model().episodes[1].length));
     EXPECT_GT(model().episodes[1].length, 12);
 }
 

@@ -15,9 +15,13 @@ fi
 openbox >/dev/null 2>&1 &
 wm=$!
 editorPid=
+# A data folder of its own: no recovery copy of another run is offered first.
+data=$(mktemp -d)
+export XDG_DATA_HOME=$data
 cleanup() {
     [ -n "$editorPid" ] && kill "$editorPid" 2>/dev/null
     kill "$wm" 2>/dev/null
+    rm -rf "$data"
 }
 trap cleanup EXIT
 sleep 1

@@ -147,6 +147,17 @@ TEST_F(HostileFiles, AnEpisodeTooLargeToStoreAgainStaysSelectedUntilItFits) {
     EXPECT_EQ(model().levels[255].width, 20);
     EXPECT_EQ(model().levels[255].cells[19][19].topWall, 399 % 64);
 
+    // Unchanged, it keeps the bytes it was read from: nothing to store.
+    clickRow("EpList1", 1);
+    ASSERT_EQ(dialogs.count("error"), 0);
+    EXPECT_EQ(model().selectedEpisode, 1);
+    clickRow("EpList1", 0);
+    ASSERT_EQ(model().levelCount, 256);
+
+    // Changed, it must be stored, and it does not fit.
+    clickRow("EpList2", 0);
+    dialogs.inputAnswers = {"Changed"};
+    click("EpBtn10");
     clickRow("EpList1", 1);
     ASSERT_EQ(dialogs.count("error"), 1);
     EXPECT_EQ(dialogs.last("error")->caption, "Select episode");

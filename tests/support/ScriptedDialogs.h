@@ -15,7 +15,7 @@ namespace corvane::test {
 class ScriptedDialogs : public DialogService {
 public:
     struct Asked {
-        QString kind;     // "confirm", "input", "open", "save", "openImage", "saveImage", "number", "error", "warning"
+        QString kind;     // "confirm", "input", "open", "save", "openImage", "saveImage", "number", "choose", "error", "warning"
         QString caption;
         QString text;
     };
@@ -27,6 +27,7 @@ public:
     std::deque<QString> openImageAnswers;   // empty: cancelled
     std::deque<QString> saveImageAnswers;   // empty: cancelled
     std::deque<std::optional<int>> numberAnswers;  // empty or nullopt: cancelled
+    std::deque<int> chooseAnswers;        // empty: the box closed (-1)
     std::vector<Asked> asked;
 
     bool confirm(const QString& caption, const QString& text) override {
@@ -58,6 +59,15 @@ public:
         if (answer && (*answer < minimum || *answer > maximum)) return value;  // the box keeps its range
         return answer;
     }
+    int choose(const QString& caption, const QString& text, const QStringList& buttons) override {
+        asked.push_back({"choose", caption, text});
+        chosenFrom = buttons;
+        if (chooseAnswers.empty()) return -1;
+        const int answer = chooseAnswers.front();
+        chooseAnswers.pop_front();
+        return answer;
+    }
+    QStringList chosenFrom;               // the answers of the last choose
     void error(const QString& caption, const QString& text) override { asked.push_back({"error", caption, text}); }
     void warning(const QString& caption, const QString& text) override { asked.push_back({"warning", caption, text}); }
 

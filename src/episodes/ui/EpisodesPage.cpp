@@ -160,26 +160,32 @@ bool EpisodesPage::DropUnusedPictures(const QString& caption, const QString& goB
                      .arg(FromLatin1Bytes(lost), goBack));
 }
 
-void EpisodesPage::EpList1Click() {
+void EpisodesPage::EpList1Click() { SwitchEpisode(SelectedRow(EpList1), QStringLiteral("Select episode")); }
+
+bool EpisodesPage::SwitchEpisode(int index, const QString& caption) {
     const int previous = model().selectedEpisode;
-    if (!DropUnusedPictures(QStringLiteral("Select episode"),
-                            QStringLiteral("go back; nothing is stored and the episode stays selected."))) {
+    if (!DropUnusedPictures(caption, QStringLiteral("go back; nothing is stored and the episode stays selected."))) {
         host().RefreshEpisodesPage();
-        return;
+        return false;
     }
-    const SelectEpisodeResult result = SelectEpisode(model(), SelectedRow(EpList1));
+    // Tables that are still what was read from the slot need not be stored.
+    DocumentHistory* history = host().history();
+    const SelectEpisodeResult result =
+        SelectEpisode(model(), index, history == nullptr || history->WorkingTablesChanged());
+    if (result.encode.ok && history != nullptr) history->WorkingTablesStored(result.damaged == DecodeSection::None);
     host().RefreshEpisodesPage();
     if (!result.encode.ok) {
         host().dialogs().error(
-            QStringLiteral("Select episode"),
-            QStringLiteral("Episode \"%1\" cannot be stored, so it stays selected:\n%2")
-                .arg(EpisodeName(previous), QString::fromStdString(result.encode.reason)));
-    } else {
-        WarnDamaged(QStringLiteral("Select episode"), result.damaged);
+            caption, QStringLiteral("Episode \"%1\" cannot be stored, so it stays selected:\n%2")
+                         .arg(EpisodeName(previous), QString::fromStdString(result.encode.reason)));
+        return false;
     }
+    WarnDamaged(caption, result.damaged);
+    return true;
 }
 
 void EpisodesPage::EpBtn1Click() {
+    DocumentEdit edit(host().history(), model(), kEpisodesPage);
     AddEpisode(model());
     host().RefreshEpisodesPage();
 }
@@ -188,7 +194,10 @@ void EpisodesPage::EpBtn2Click() {
     if (!EpisodeSelected(model())) return;
     if (!host().dialogs().confirm(QStringLiteral("Delete episode"), QStringLiteral("Are you sure?"))) return;
     DecodeSection damaged = DecodeSection::None;
-    DeleteEpisode(model(), &damaged);
+    {
+        DocumentEdit edit(host().history(), model(), kEpisodesPage);
+        DeleteEpisode(model(), &damaged);
+    }
     host().RefreshEpisodesPage();
     WarnDamaged(QStringLiteral("Delete episode"), damaged);
 }
@@ -197,16 +206,19 @@ void EpisodesPage::EpBtn3Click() {
     if (!EpisodeSelected(model())) return;
     const QString name = host().dialogs().inputText(QStringLiteral("Rename episode"), QString(),
                                                     EpisodeName(model().selectedEpisode));
+    DocumentEdit edit(host().history(), model(), kEpisodesPage);
     RenameEpisode(model(), ToLatin1Bytes(name));
     host().RefreshEpisodesPage();
 }
 
 void EpisodesPage::EpBtn11Click() {
+    DocumentEdit edit(host().history(), model(), kEpisodesPage);
     MoveEpisodeUp(model());
     host().RefreshEpisodesPage();
 }
 
 void EpisodesPage::EpBtn12Click() {
+    DocumentEdit edit(host().history(), model(), kEpisodesPage);
     MoveEpisodeDown(model());
     host().RefreshEpisodesPage();
 }
@@ -219,6 +231,7 @@ void EpisodesPage::EpList2Click() {
 }
 
 void EpisodesPage::EpBtn8Click() {
+    DocumentEdit edit(host().history(), model(), kEpisodesPage);
     AddLevel(model());
     host().RefreshEpisodesPage();
 }
@@ -226,6 +239,7 @@ void EpisodesPage::EpBtn8Click() {
 void EpisodesPage::EpBtn9Click() {
     if (!LevelSelected(model())) return;
     if (!host().dialogs().confirm(QStringLiteral("Delete level"), QStringLiteral("Are you sure?"))) return;
+    DocumentEdit edit(host().history(), model(), kEpisodesPage);
     DeleteLevel(model());
     host().RefreshEpisodesPage();
 }
@@ -235,31 +249,37 @@ void EpisodesPage::EpBtn10Click() {
     if (level == nullptr) return;
     const QString name = host().dialogs().inputText(QStringLiteral("Rename level"), QString(),
                                                     FromLatin1Bytes(NameView(level->name)));
+    DocumentEdit edit(host().history(), model(), kEpisodesPage);
     RenameLevel(model(), ToLatin1Bytes(name));
     host().RefreshEpisodesPage();
 }
 
 void EpisodesPage::EpBtn13Click() {
+    DocumentEdit edit(host().history(), model(), kEpisodesPage);
     MoveLevelUp(model());
     host().RefreshEpisodesPage();
 }
 
 void EpisodesPage::EpBtn14Click() {
+    DocumentEdit edit(host().history(), model(), kEpisodesPage);
     MoveLevelDown(model());
     host().RefreshEpisodesPage();
 }
 
 void EpisodesPage::EpBtn15Click() {
+    DocumentEdit edit(host().history(), model(), kEpisodesPage);
     DuplicateLevel(model());
     host().RefreshEpisodesPage();
 }
 
 void EpisodesPage::EpRad1Click() {
+    DocumentEdit edit(host().history(), model(), kEpisodesPage);
     SetLevelKind(model(), 0);
     host().RefreshEpisodesPage();
 }
 
 void EpisodesPage::EpRad2Click() {
+    DocumentEdit edit(host().history(), model(), kEpisodesPage);
     SetLevelKind(model(), 1);
     host().RefreshEpisodesPage();
 }
@@ -269,6 +289,7 @@ void EpisodesPage::EpRad2Click() {
 void EpisodesPage::EpBtn4Click() {
     if (!host().dialogs().confirm(QStringLiteral("New file"), QStringLiteral("Are you sure?"))) return;
     NewDocument(model());
+    host().DocumentReplaced();
     host().RefreshEpisodesPage();
 }
 
@@ -280,6 +301,7 @@ void EpisodesPage::EpBtn5Click() {
 
 void EpisodesPage::OpenEpisodeFile(const QString& path, bool atStartUp) {
     const FileResult result = OpenDocument(model(), PathBytes(path));
+    if (result.ok) host().DocumentReplaced();
     host().RefreshEpisodesPage();
     if (!result.ok) {
         const QString after = atStartUp ? QStringLiteral("The editor starts with a new, empty document.")
@@ -306,7 +328,10 @@ void EpisodesPage::EpBtn7Click() {
 void EpisodesPage::SaveTo(const std::string& path) {
     if (!DropUnusedPictures(QStringLiteral("Save episode"), QStringLiteral("go back; nothing is saved."))) return;
     const SaveResult result = SaveDocument(model(), path);
-    if (result.ok) ForgetLostPictures(model());
+    if (result.ok) {
+        ForgetLostPictures(model());
+        host().DocumentSaved();
+    }
     host().RefreshEpisodesPage();
     if (result.ok) return;
     const QString reason = QString::fromStdString(result.reason);

@@ -33,6 +33,10 @@ public:
 
 public slots:
     void EpList1Click();   // select episode
+    // Selects episode `index` as a click in the list does, asking and telling
+    // under `caption`; false when the user went back or the episode selected
+    // until now could not be stored.
+    bool SwitchEpisode(int index, const QString& caption);
     void EpBtn1Click();    // add episode
     void EpBtn2Click();    // delete episode
     void EpBtn3Click();    // rename episode

@@ -340,10 +340,12 @@ void MapPage::FillObjectChoice() {
 void MapPage::MapEd1Change(int value) { MapGrid->setCellSize(value); }
 
 void MapPage::MapEd2Change(int value) {
+    DocumentEdit edit(host().history(), model(), kMapPage);
     if (SetMapWidth(model(), value)) MapGrid->setColumnCount(value);
 }
 
 void MapPage::MapEd3Change(int value) {
+    DocumentEdit edit(host().history(), model(), kMapPage);
     if (SetMapHeight(model(), value)) MapGrid->setRowCount(value);
 }
 
@@ -352,15 +354,23 @@ void MapPage::MapRad1Click() {
     MapGrid->updateAll();
 }
 
-void MapPage::MapList4Change() { SetCeilingColor(model(), MapList4->currentIndex()); }
+void MapPage::MapList4Change() {
+    DocumentEdit edit(host().history(), model(), kMapPage);
+    SetCeilingColor(model(), MapList4->currentIndex());
+}
 
-void MapPage::MapList5Change() { SetFloorColor(model(), MapList5->currentIndex()); }
+void MapPage::MapList5Change() {
+    DocumentEdit edit(host().history(), model(), kMapPage);
+    SetFloorColor(model(), MapList5->currentIndex());
+}
 
 void MapPage::MapBtn1Click() {
+    DocumentEdit edit(host().history(), model(), kMapPage);
     if (MapRoom(model(), mode(), selectedBlock(), MapList1->currentIndex())) MapGrid->updateAll();
 }
 
 void MapPage::MapBtn2Click() {
+    DocumentEdit edit(host().history(), model(), kMapPage);
     if (MapClearBlock(model(), mode(), selectedBlock())) MapGrid->updateAll();
 }
 
@@ -414,6 +424,9 @@ void MapPage::MapGridMouseDown(Qt::MouseButton button, QPoint point) {
     if (data.positionPending == 0) {
         data.mapMouseButton = button == Qt::LeftButton ? kLeftButton : kOtherButton;
         strokePoint_ = point;
+        // The whole stroke, up to the button's release, is one step.
+        EndStroke();
+        stroke_.emplace(host().history(), data, kMapPage);
         // A stroke that cannot draw says why, in the pointer label.
         if (const char* reason = MapToolBlocker(data, mode(), MapList1->currentIndex()))
             MapLbl1->setText(QString::fromLatin1(reason));
@@ -422,7 +435,10 @@ void MapPage::MapGridMouseDown(Qt::MouseButton button, QPoint point) {
     }
     // "Set position" is armed: the click places the selected entry instead of
     // drawing, and ends the placement even outside the map.
-    PlaceSelectedAt(data, cell.x(), cell.y());
+    {
+        DocumentEdit edit(host().history(), model(), kMapPage);
+        PlaceSelectedAt(data, cell.x(), cell.y());
+    }
     RefreshPlacedObjects();
 }
 
@@ -445,8 +461,13 @@ void MapPage::MapGridMouseMove(QPoint point) {
 void MapPage::MapGridMouseUp(Qt::MouseButton button) {
     EditorModel& data = model();
     const int code = button == Qt::LeftButton ? kLeftButton : kOtherButton;
-    if (code == data.mapMouseButton) data.mapMouseButton = kNoStroke;
+    if (code == data.mapMouseButton) {
+        data.mapMouseButton = kNoStroke;
+        EndStroke();
+    }
 }
+
+void MapPage::EndStroke() { stroke_.reset(); }
 
 void MapPage::ApplyMapTool(QPoint point) {
     const int button = model().mapMouseButton;
@@ -462,6 +483,7 @@ void MapPage::ApplyMapTool(QPoint point) {
 }
 
 void MapPage::MapBtn3Click() {
+    DocumentEdit edit(host().history(), model(), kMapPage);
     const PlacedOutcome outcome = AddPlacedObject(model(), MapList2->currentIndex());
     if (outcome == PlacedOutcome::ReservedValue) WarnReservedValue(QStringLiteral("Add object"));
     if (outcome == PlacedOutcome::Done) RefreshPlacedObjects();
@@ -470,15 +492,20 @@ void MapPage::MapBtn3Click() {
 void MapPage::MapBtn4Click() {
     if (!PlacedSelected(model())) return;
     if (!host().dialogs().confirm(QStringLiteral("Delete object"), QStringLiteral("Are you sure?"))) return;
-    DeletePlacedObject(model());
+    {
+        DocumentEdit edit(host().history(), model(), kMapPage);
+        DeletePlacedObject(model());
+    }
     RefreshPlacedObjects();
 }
 
 void MapPage::MapBtn5Click() {
+    DocumentEdit edit(host().history(), model(), kMapPage);
     if (MovePlacedUp(model())) RefreshPlacedObjects();
 }
 
 void MapPage::MapBtn6Click() {
+    DocumentEdit edit(host().history(), model(), kMapPage);
     if (MovePlacedDown(model())) RefreshPlacedObjects();
 }
 
@@ -492,6 +519,7 @@ void MapPage::MapList3Click() {
 }
 
 void MapPage::MapList2Change(int item) {
+    DocumentEdit edit(host().history(), model(), kMapPage);
     const PlacedOutcome outcome = SetPlacedObjectChoice(model(), item);
     if (outcome == PlacedOutcome::ReservedValue) WarnReservedValue(QStringLiteral("Object"));
     // A refused choice is taken back: the list shows the entry's type again.
@@ -499,6 +527,7 @@ void MapPage::MapList2Change(int item) {
 }
 
 void MapPage::MapEd4Change(int degrees) {
+    DocumentEdit edit(host().history(), model(), kMapPage);
     if (SetHeroDirection(model(), degrees)) RefreshPlacedObjects();
 }
 

@@ -78,6 +78,8 @@ public:
     void MapGridMouseDown(Qt::MouseButton button, QPoint point);
     void MapGridMouseMove(QPoint point);
     void MapGridMouseUp(Qt::MouseButton button);
+    // Ends the stroke's step (the button's release does it too).
+    void EndStroke();
     // Draws with the chosen tool at a grid pixel point while a stroke is held.
     void ApplyMapTool(QPoint point);
     // Ctrl + wheel: the next grid size up or down, around the pointer.
@@ -117,6 +119,7 @@ private:
     std::optional<EdgeSide> markSide_;
     int markLevel_ = -1;
     QPoint strokePoint_;   // last point a stroke was applied at
+    std::optional<DocumentEdit> stroke_;   // open while a stroke draws
 
     GridView* MapGrid = nullptr;
     QSpinBox* MapEd1 = nullptr;

@@ -346,6 +346,7 @@ void ObjectsPage::ObjList1Click() {
 }
 
 void ObjectsPage::ObjBtn1Click() {
+    DocumentEdit edit(host().history(), model(), kObjectsPage);
     if (AddObject(model())) RefreshObjectsPage();
 }
 
@@ -357,13 +358,30 @@ void ObjectsPage::ObjBtn2Click() {
     QString question = QStringLiteral("Are you sure?");
     if (!consequences.empty()) question.prepend(QString::fromStdString(consequences) + QStringLiteral("\n\n"));
     if (!host().dialogs().confirm(QStringLiteral("Delete object"), question)) return;
-    DeleteObject(model());
+    {
+        DocumentEdit edit(host().history(), model(), kObjectsPage);
+        DeleteObject(model());
+    }
     RefreshObjectsPage();
 }
 
-void ObjectsPage::ObjBtn3Click() { MoveObject(MoveObjectUp(model())); }
+void ObjectsPage::ObjBtn3Click() {
+    MoveOutcome outcome;
+    {
+        DocumentEdit edit(host().history(), model(), kObjectsPage);
+        outcome = MoveObjectUp(model());
+    }
+    MoveObject(outcome);
+}
 
-void ObjectsPage::ObjBtn4Click() { MoveObject(MoveObjectDown(model())); }
+void ObjectsPage::ObjBtn4Click() {
+    MoveOutcome outcome;
+    {
+        DocumentEdit edit(host().history(), model(), kObjectsPage);
+        outcome = MoveObjectDown(model());
+    }
+    MoveObject(outcome);
+}
 
 void ObjectsPage::MoveObject(MoveOutcome outcome) {
     if (outcome == MoveOutcome::ReservedValue) {
@@ -380,32 +398,43 @@ void ObjectsPage::ObjList3Click() {
 }
 
 void ObjectsPage::ObjBtn9Click() {
-    ObjectPicture* picture = SelectedObjectPicture(model());
-    if (picture == nullptr) return;
-    if (host().EditPicture(picture->picture, false)) MarkSelectedPictureChanged(model());
+    {
+        // The picture accepted with "OK" is one step.
+        DocumentEdit edit(host().history(), model(), kObjectsPage);
+        ObjectPicture* picture = ObjectPictureToEdit(model());
+        if (picture == nullptr) return;
+        if (host().EditPicture(picture->picture, false)) MarkSelectedPictureChanged(model());
+    }
     RefreshObjectsPage();
 }
 
 void ObjectsPage::ObjBtn5Click() {
+    DocumentEdit edit(host().history(), model(), kObjectsPage);
     if (AddObjectPicture(model())) RefreshObjectsPage();
 }
 
 void ObjectsPage::ObjBtn6Click() {
     if (SelectedObjectPicture(model()) == nullptr) return;
     if (!host().dialogs().confirm(QStringLiteral("Delete picture"), QStringLiteral("Are you sure?"))) return;
-    DeleteObjectPicture(model());
+    {
+        DocumentEdit edit(host().history(), model(), kObjectsPage);
+        DeleteObjectPicture(model());
+    }
     RefreshObjectsPage();
 }
 
 void ObjectsPage::ObjBtn7Click() {
+    DocumentEdit edit(host().history(), model(), kObjectsPage);
     if (MoveObjectPictureUp(model())) RefreshObjectsPage();
 }
 
 void ObjectsPage::ObjBtn8Click() {
+    DocumentEdit edit(host().history(), model(), kObjectsPage);
     if (MoveObjectPictureDown(model())) RefreshObjectsPage();
 }
 
 void ObjectsPage::PlacementChange(PlacementField field, int value) {
+    DocumentEdit edit(host().history(), model(), kObjectsPage);
     if (SetPlacementValue(model(), field, value)) RefreshObjectsPage();
 }
 
@@ -420,6 +449,7 @@ void ObjectsPage::ObjBtn12Click() {
 }
 
 void ObjectsPage::ObjList2Change() {
+    DocumentEdit edit(host().history(), model(), kObjectsPage);
     SetObjectType(model(), ObjList2->currentIndex(), ObjList2->count());
     RefreshObjectsPage();
 }
@@ -429,6 +459,7 @@ std::optional<QString> ObjectsPage::ObjGrid1GetEditText(int column, int row) {
 }
 
 void ObjectsPage::ObjGrid1SetEditText(int column, int row, const QString& text) {
+    DocumentEdit edit(host().history(), model(), kObjectsPage);
     SetParameterText(model(), column, row, ToLatin1Bytes(text));
 }
 
@@ -467,7 +498,10 @@ std::optional<QString> ObjectsPage::ObjGrid2GetEditText(int column, int row) {
 }
 
 void ObjectsPage::ObjGrid2SetEditText(int column, int row, const QString& text) {
-    SetFrameEntry(model(), column, row, ToLatin1Bytes(text));
+    {
+        DocumentEdit edit(host().history(), model(), kObjectsPage);
+        SetFrameEntry(model(), column, row, ToLatin1Bytes(text));
+    }
     MarkUnstoredPictures();   // the largest entry decides which pictures are stored
     if (preview_ != nullptr && preview_->isVisible()) preview_->Refresh();
 }

@@ -1,5 +1,6 @@
 #include "story/ui/StoryTextPage.h"
 
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -15,6 +16,9 @@ StoryTextPage::StoryTextPage(PageHost& host, QWidget* parent) : Page(host, QStri
     TextMemo1 = Place(new QPlainTextEdit(this), "TextMemo1", 16, 16, 353, 497);
     TextMemo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     connect(TextMemo1, &QPlainTextEdit::textChanged, this, &StoryTextPage::TextMemo1Change);
+    // Typing is undone through the document history, with every other edit.
+    TextMemo1->setUndoRedoEnabled(false);
+    TextMemo1->installEventFilter(this);
 
     auto addButton = [this](const char* name, const QString& caption, int y, void (StoryTextPage::*handler)()) {
         auto* button = Place(new QPushButton(caption, this), name, 384, y, 75, 25);
@@ -43,12 +47,29 @@ std::string StoryTextPage::FieldText() const {
 }
 
 void StoryTextPage::TextMemo1Change() {
-    if (LevelRecord* level = SelectedLevel(model())) StoreStoryText(*level, FieldText());
+    DocumentEdit edit(host().history(), model(), kStoryTextPage, StepKind::Typing);
+    StoreSelectedStoryText(model(), FieldText());
+}
+
+bool StoryTextPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == TextMemo1) {
+        if (event->type() == QEvent::FocusOut) {
+            if (DocumentHistory* history = host().history()) history->EndMerge();
+        } else if (event->type() == QEvent::ShortcutOverride) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+                key->keyCombination() == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z)) {
+                event->ignore();
+                return true;
+            }
+        }
+    }
+    return Page::eventFilter(watched, event);
 }
 
 namespace {
 
-// Replaces the whole field as one step that Undo takes back.
+// Replaces the whole field at once.
 void ReplaceField(QPlainTextEdit* field, const std::string& text) {
     QTextCursor cursor(field->document());
     cursor.select(QTextCursor::Document);
@@ -57,8 +78,15 @@ void ReplaceField(QPlainTextEdit* field, const std::string& text) {
 
 }  // namespace
 
-void StoryTextPage::TextBtn1Click() { ReplaceField(TextMemo1, UnwrapStoryText(FieldText())); }
+// The reflow is one step of its own, however many changes the field reports.
+void StoryTextPage::TextBtn1Click() {
+    DocumentEdit edit(host().history(), model(), kStoryTextPage);
+    ReplaceField(TextMemo1, UnwrapStoryText(FieldText()));
+}
 
-void StoryTextPage::TextBtn2Click() { ReplaceField(TextMemo1, WrapStoryText(FieldText())); }
+void StoryTextPage::TextBtn2Click() {
+    DocumentEdit edit(host().history(), model(), kStoryTextPage);
+    ReplaceField(TextMemo1, WrapStoryText(FieldText()));
+}
 
 }  // namespace corvane

@@ -24,6 +24,11 @@ public slots:
     void TextBtn1Click();     // "Unwrap"
     void TextBtn2Click();     // "Wrap"
 
+protected:
+    // The field's focus loss ends a typing step; the document's undo keys
+    // reach the main window instead of the field's own undo.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     std::string FieldText() const;
 

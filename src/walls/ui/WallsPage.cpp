@@ -144,6 +144,7 @@ void WallsPage::WallList1Click() {
 }
 
 void WallsPage::WallBtn1Click() {
+    DocumentEdit edit(host().history(), model(), kWallsPage);
     if (AddWall(model())) RefreshWallsPage();
 }
 
@@ -155,13 +156,30 @@ void WallsPage::WallBtn2Click() {
     QString question = QStringLiteral("Are you sure?");
     if (!consequences.empty()) question.prepend(QString::fromStdString(consequences) + QStringLiteral("\n\n"));
     if (!host().dialogs().confirm(QStringLiteral("Delete wall"), question)) return;
-    DeleteWall(model());
+    {
+        DocumentEdit edit(host().history(), model(), kWallsPage);
+        DeleteWall(model());
+    }
     RefreshWallsPage();
 }
 
-void WallsPage::WallBtn3Click() { MoveFinished(MoveWallUp(model()), QStringLiteral("Move up")); }
+void WallsPage::WallBtn3Click() {
+    WallMove result;
+    {
+        DocumentEdit edit(host().history(), model(), kWallsPage);
+        result = MoveWallUp(model());
+    }
+    MoveFinished(result, QStringLiteral("Move up"));
+}
 
-void WallsPage::WallBtn4Click() { MoveFinished(MoveWallDown(model()), QStringLiteral("Move down")); }
+void WallsPage::WallBtn4Click() {
+    WallMove result;
+    {
+        DocumentEdit edit(host().history(), model(), kWallsPage);
+        result = MoveWallDown(model());
+    }
+    MoveFinished(result, QStringLiteral("Move down"));
+}
 
 void WallsPage::MoveFinished(WallMove result, const QString& command) {
     if (result == WallMove::DoorLimit)
@@ -171,6 +189,7 @@ void WallsPage::MoveFinished(WallMove result, const QString& command) {
 }
 
 void WallsPage::WallCheck1Click() {
+    DocumentEdit edit(host().history(), model(), kWallsPage);
     if (SetWallCornerImage(model(), WallCheck1->isChecked())) RefreshWallsPage();
 }
 
@@ -181,7 +200,11 @@ void WallsPage::WallBtn6Click() { EditClick(WallPicture::Corner); }
 
 void WallsPage::TransparencyClick(WallPicture which) {
     QCheckBox* box = which == WallPicture::Face ? WallCheck2 : WallCheck3;
-    const TransparencyResult result = SetWallTransparency(model(), which, box->isChecked());
+    TransparencyResult result;
+    {
+        DocumentEdit edit(host().history(), model(), kWallsPage);
+        result = SetWallTransparency(model(), which, box->isChecked());
+    }
     if (result.refused) {
         box->setChecked(!box->isChecked());
         host().dialogs().warning(
@@ -196,9 +219,13 @@ void WallsPage::TransparencyClick(WallPicture which) {
 }
 
 void WallsPage::EditClick(WallPicture which) {
-    PictureSlot* picture = WallPictureToEdit(model(), which);
-    if (picture == nullptr) return;
-    host().EditPicture(*picture, true);
+    {
+        // The picture accepted with "OK" is one step.
+        DocumentEdit edit(host().history(), model(), kWallsPage);
+        PictureSlot* picture = WallPictureToEdit(model(), which);
+        if (picture == nullptr) return;
+        host().EditPicture(*picture, true);
+    }
     RefreshWallsPage();
 }
 

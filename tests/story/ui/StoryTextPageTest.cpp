@@ -61,8 +61,11 @@ TEST_F(StoryText, UnwrapThenWrapReflowsAParagraph) {
     click("TextBtn2");  // a line broken at a space holds at most 13 characters
     EXPECT_EQ(memo->toPlainText(), "Deep in the\nmaze the\nrobot found a\ndoor. ");
     EXPECT_EQ(stored(), "Deep in the\nmaze the\nrobot found a\ndoor.");
-    memo->undo();  // the reflow is one step
-    EXPECT_EQ(memo->toPlainText(), "Deep in the maze the robot found a door. ");
+    // The reflow is one step of the document's history, taken back by
+    // Ctrl+Z in the field; the field then shows the text as the level keeps it.
+    QTest::keyClick(memo, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(memo->toPlainText(), "Deep in the maze the robot found a door.");
+    EXPECT_EQ(stored(), "Deep in the maze the robot found a door.");
 }
 
 TEST_F(StoryText, TypingStoresAndLongTextIsCut) {

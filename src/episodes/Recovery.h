@@ -1,0 +1,38 @@
+// The recovery copy of a modified document, so that closing the window or a
+// crash loses no more than the last few seconds: an ordinary episode file
+// ("recovery.ep") and, beside it, the path of the document's own file
+// ("recovery.path", empty for an untitled document), both written atomically
+// into one folder (the user's data folder). The document's own file is never
+// touched.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "model/EditorModel.h"
+#include "model/EpisodeFile.h"
+
+namespace corvane {
+
+struct RecoveryCopy {
+    bool exists = false;
+    std::string originalPath;     // the document's file; empty: untitled
+    std::int64_t writtenAt = 0;   // seconds since 1970 (UTC)
+};
+
+// Writes the document as it stands: the selected episode's working tables are
+// stored into its slot first, as a save does (when they cannot be stored, the
+// slot keeps what it held). The document's name stays. Creates the folder.
+FileResult WriteRecoveryCopy(EditorModel& model, const std::string& folder);
+
+// The copy in `folder`, if there is one.
+RecoveryCopy FindRecoveryCopy(const std::string& folder);
+
+// Opens the copy as the document, named after its original file: like Open,
+// on failure the current document stays.
+FileResult OpenRecoveryCopy(EditorModel& model, const std::string& folder);
+
+// Deletes the copy (nothing when there is none).
+void RemoveRecoveryCopy(const std::string& folder);
+
+}  // namespace corvane

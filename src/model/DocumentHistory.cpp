@@ -1,0 +1,608 @@
+#include "model/DocumentHistory.h"
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <new>
+
+#include "model/Picture.h"
+
+namespace corvane {
+
+namespace {
+
+enum Table { kLevels = 0, kWalls = 1, kObjects = 2, kEpisodes = 3 };
+
+constexpr int kMaxFields = 1 + kMapSize + 1 + 1 + 1 + 1 + 1;   // a level has the most
+constexpr std::size_t kGap = 16;   // unchanged bytes between two changes that stay in one range
+constexpr std::size_t kReleaseScratchAbove = std::size_t{16} << 20;
+
+static_assert(offsetof(LevelRecord, height) == offsetof(LevelRecord, width) + 4);
+static_assert(offsetof(LevelRecord, ceilingColor) == offsetof(LevelRecord, placedCount) + 4);
+static_assert(offsetof(LevelRecord, floorColor) == offsetof(LevelRecord, placedCount) + 8);
+static_assert(offsetof(LevelRecord, kind) == offsetof(LevelRecord, placedCount) + 12);
+static_assert(offsetof(ObjectRecord, frames) == offsetof(ObjectRecord, params) + 4 * kParamCount);
+
+thread_local DocumentEdit* t_openEdit = nullptr;
+
+void* MapBytes(std::size_t size) {
+    void* memory = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (memory == MAP_FAILED) throw std::bad_alloc();
+    return memory;
+}
+
+std::int32_t Clamp(std::int32_t value, std::int32_t low, std::int32_t high) { return std::clamp(value, low, high); }
+
+std::int32_t TableCapacity(int table) {
+    switch (table) {
+    case kLevels: return kMaxLevels;
+    case kWalls: return kMaxWalls;
+    case kObjects: return kMaxObjects;
+    default: return kMaxEpisodes;
+    }
+}
+
+std::int32_t TableCount(const EditorModel& model, int table) {
+    switch (table) {
+    case kLevels: return model.levelCount;
+    case kWalls: return model.wallCount;
+    case kObjects: return model.objectCount;
+    default: return model.episodeCount;
+    }
+}
+
+const std::uint8_t* RecordBytes(const EditorModel& model, int table, std::int32_t index) {
+    switch (table) {
+    case kLevels: return reinterpret_cast<const std::uint8_t*>(&model.levels[index]);
+    case kWalls: return reinterpret_cast<const std::uint8_t*>(&model.walls[index]);
+    case kObjects: return reinterpret_cast<const std::uint8_t*>(&model.objects[index]);
+    default: return reinterpret_cast<const std::uint8_t*>(&model.episodes[index]);
+    }
+}
+
+// The used part of one record as fields: field k starts at offsets[k] inside
+// the record and its first lengths[k] bytes are used. Every record of a table
+// has the same fields in the same order; an unused record has all lengths 0.
+// Returns the field count.
+int RecordFields(int table, const std::uint8_t* bytes, bool used, std::uint32_t* offsets, std::uint32_t* lengths) {
+    int n = 0;
+    auto field = [&](std::size_t offset, std::size_t length) {
+        offsets[n] = static_cast<std::uint32_t>(offset);
+        lengths[n] = used ? static_cast<std::uint32_t>(length) : 0;
+        ++n;
+    };
+    switch (table) {
+    case kLevels: {
+        // The file keeps the map of an action level (kind 0) and the text of a
+        // story text level: only those are used.
+        const auto& level = *reinterpret_cast<const LevelRecord*>(bytes);
+        const bool map = level.kind == 0;
+        const std::int32_t width = map ? Clamp(level.width, 0, kMapSize) : 0;
+        const std::int32_t height = map ? Clamp(level.height, 0, kMapSize) : 0;
+        field(offsetof(LevelRecord, name), kNameBytes);
+        for (int x = 0; x < kMapSize; ++x)
+            field(offsetof(LevelRecord, cells) + sizeof(level.cells[0]) * x, x < width ? sizeof(MapCell) * height : 0);
+        field(offsetof(LevelRecord, width), map ? 8 : 0);
+        field(offsetof(LevelRecord, placed), map ? sizeof(PlacedObject) * Clamp(level.placedCount, 0, kMaxPlaced) : 0);
+        field(offsetof(LevelRecord, placedCount), map ? 12 : 0);
+        field(offsetof(LevelRecord, kind), 4);
+        field(offsetof(LevelRecord, text),
+              map ? 0
+                  : std::min<std::size_t>(strnlen(reinterpret_cast<const char*>(level.text), kTextBytes) + 1,
+                                          kTextBytes));
+        break;
+    }
+    case kWalls: {
+        const auto& wall = *reinterpret_cast<const WallRecord*>(bytes);
+        field(offsetof(WallRecord, image), std::min(PictureLength(wall.image), kPictureCapacity));
+        // The corner picture is kept only while it is switched on.
+        field(offsetof(WallRecord, cornerImage),
+              wall.useCornerImage != 0 ? std::min(PictureLength(wall.cornerImage), kPictureCapacity) : 0);
+        field(offsetof(WallRecord, useCornerImage), 4);
+        break;
+    }
+    case kObjects: {
+        const auto& object = *reinterpret_cast<const ObjectRecord*>(bytes);
+        const std::int32_t pictures = Clamp(object.pictureCount, 0, kMaxPictures);
+        field(offsetof(ObjectRecord, params), 4 * (kParamCount + kFrameCount));
+        for (int i = 0; i < kMaxPictures; ++i)
+            field(offsetof(ObjectRecord, pictures) + sizeof(ObjectPicture) * i,
+                  i < pictures ? 4 + std::min(PictureLength(object.pictures[i].picture), kPictureCapacity) : 0);
+        field(offsetof(ObjectRecord, pictureCount), 4);
+        field(offsetof(ObjectRecord, pictureChanged), pictures);
+        break;
+    }
+    default: {
+        const auto& slot = *reinterpret_cast<const EpisodeSlot*>(bytes);
+        field(offsetof(EpisodeSlot, name), kNameBytes);
+        field(offsetof(EpisodeSlot, data), Clamp(slot.length, 0, kEpisodeDataCapacity));
+        field(offsetof(EpisodeSlot, length), 4);
+        break;
+    }
+    }
+    return n;
+}
+
+// The numbers outside the records that every step records.
+struct ScalarField {
+    std::size_t offset;
+    bool document;   // a count (a change is an edit), else a selection
+};
+constexpr ScalarField kScalars[] = {
+    {offsetof(EditorModel, episodeCount), true},   {offsetof(EditorModel, levelCount), true},
+    {offsetof(EditorModel, wallCount), true},      {offsetof(EditorModel, objectCount), true},
+    {offsetof(EditorModel, selectedEpisode), false}, {offsetof(EditorModel, selectedLevel), false},
+    {offsetof(EditorModel, selectedPlaced), false},  {offsetof(EditorModel, selectedWall), false},
+    {offsetof(EditorModel, selectedObject), false},  {offsetof(EditorModel, selectedPicture), false},
+};
+constexpr int kScalarCount = sizeof(kScalars) / sizeof(kScalars[0]);
+static_assert(kScalarCount == 10, "DocumentEdit keeps ten numbers");
+
+std::int32_t ReadScalar(const EditorModel& model, std::size_t offset) {
+    std::int32_t value;
+    std::memcpy(&value, reinterpret_cast<const std::uint8_t*>(&model) + offset, 4);
+    return value;
+}
+
+std::size_t TableOffset(int table, std::int32_t index) {
+    switch (table) {
+    case kLevels: return offsetof(EditorModel, levels) + sizeof(LevelRecord) * index;
+    case kWalls: return offsetof(EditorModel, walls) + sizeof(WallRecord) * index;
+    case kObjects: return offsetof(EditorModel, objects) + sizeof(ObjectRecord) * index;
+    default: return offsetof(EditorModel, episodes) + sizeof(EpisodeSlot) * index;
+    }
+}
+
+void Touch(EditorModel& model, int table, std::int32_t from, std::int32_t to) {
+    DocumentEdit* edit = t_openEdit;
+    if (edit == nullptr || &edit->model() != &model || !edit->Active()) return;
+    from = std::max(from, 0);
+    to = std::min(to, TableCapacity(table));
+    for (std::int32_t i = from; i < to; ++i) edit->TouchRecord(table, i);
+}
+
+std::uint32_t ReadU32(const std::uint8_t* at) {
+    std::uint32_t value;
+    std::memcpy(&value, at, 4);
+    return value;
+}
+
+void WriteU32(std::uint8_t* at, std::uint32_t value) { std::memcpy(at, &value, 4); }
+
+}  // namespace
+
+// ---- the history ----
+
+DocumentHistory::DocumentHistory(std::size_t budgetBytes) : budget_(budgetBytes) {
+    scratchSize_ = sizeof(EditorModel) + std::size_t{4} * kMaxFields * (kMaxLevels + kMaxWalls + kMaxObjects + kMaxEpisodes);
+    buffer_ = static_cast<std::uint8_t*>(MapBytes(budget_));
+    try {
+        scratch_ = static_cast<std::uint8_t*>(MapBytes(scratchSize_));
+        steps_ = new Step[kMaxSteps];
+    } catch (...) {
+        munmap(buffer_, budget_);
+        if (scratch_ != nullptr) munmap(scratch_, scratchSize_);
+        throw;
+    }
+}
+
+DocumentHistory::~DocumentHistory() {
+    munmap(buffer_, budget_);
+    munmap(scratch_, scratchSize_);
+    delete[] steps_;
+}
+
+void DocumentHistory::Reset(bool modified) {
+    first_ = 0;
+    count_ = 0;
+    current_ = 0;
+    used_ = 0;
+    savePoint_ = 0;
+    saveValid_ = !modified;
+    tablesChanged_ = false;
+    mergeOpen_ = false;
+    tooLarge_ = false;
+    Changed();
+    // Give the pages of the dropped steps back.
+    madvise(buffer_, budget_, MADV_DONTNEED);
+}
+
+StepPlace DocumentHistory::UndoPlaceBefore() const { return CanUndo() ? StepAt(current_ - 1).before : StepPlace{}; }
+StepPlace DocumentHistory::UndoPlaceAfter() const { return CanUndo() ? StepAt(current_ - 1).after : StepPlace{}; }
+StepPlace DocumentHistory::RedoPlaceBefore() const { return CanRedo() ? StepAt(current_).before : StepPlace{}; }
+std::int32_t DocumentHistory::UndoEpisode() const { return CanUndo() ? StepAt(current_ - 1).undoEpisode : -1; }
+std::int32_t DocumentHistory::RedoEpisode() const { return CanRedo() ? StepAt(current_).redoEpisode : -1; }
+
+bool DocumentHistory::Undo(EditorModel& model) {
+    if (!CanUndo() || open_ != nullptr) return false;
+    const Step& step = StepAt(current_ - 1);
+    if (model.selectedEpisode != step.undoEpisode) return false;
+    Apply(model, step, true);
+    --current_;
+    mergeOpen_ = false;
+    Changed();
+    return true;
+}
+
+bool DocumentHistory::Redo(EditorModel& model) {
+    if (!CanRedo() || open_ != nullptr) return false;
+    const Step& step = StepAt(current_);
+    if (model.selectedEpisode != step.redoEpisode) return false;
+    Apply(model, step, false);
+    ++current_;
+    mergeOpen_ = false;
+    Changed();
+    return true;
+}
+
+void DocumentHistory::Apply(EditorModel& model, const Step& step, bool undo) {
+    auto* base = reinterpret_cast<std::uint8_t*>(&model);
+    const std::uint8_t* begin = buffer_ + step.offset;
+    const std::uint8_t* end = begin + step.size;
+    auto applySegment = [&](const std::uint8_t* at, const std::uint8_t* segmentEnd) {
+        while (at < segmentEnd) {
+            const std::uint32_t offset = ReadU32(at);
+            const std::uint32_t length = ReadU32(at + 4);
+            const std::uint8_t* oldBytes = at + 8;
+            std::memcpy(base + offset, undo ? oldBytes : oldBytes + length, length);
+            at = oldBytes + 2 * std::size_t{length};
+        }
+    };
+    // A step is one segment per edit merged into it; the ranges of one segment
+    // never overlap, those of different segments may: undo takes the segments
+    // back last first.
+    if (undo) {
+        const std::uint8_t* at = end;
+        while (at > begin) {
+            const std::uint32_t size = ReadU32(at - 4);
+            const std::uint8_t* segmentStart = at - 4 - size - 4;
+            applySegment(segmentStart + 4, at - 4);
+            at = segmentStart;
+        }
+    } else {
+        const std::uint8_t* at = begin;
+        while (at < end) {
+            const std::uint32_t size = ReadU32(at);
+            applySegment(at + 4, at + 4 + size);
+            at += 4 + size + 4;
+        }
+    }
+    if (step.tables) tablesChanged_ = true;
+}
+
+void DocumentHistory::MarkSaved() {
+    savePoint_ = current_;
+    saveValid_ = true;
+    mergeOpen_ = false;
+}
+
+bool DocumentHistory::Modified() const { return !saveValid_ || savePoint_ != current_; }
+
+bool DocumentHistory::TakeTooLargeNotice() {
+    const bool notice = tooLarge_;
+    tooLarge_ = false;
+    return notice;
+}
+
+void DocumentHistory::DropOldest(std::int32_t steps) {
+    steps = std::min(steps, count_);
+    first_ = (first_ + steps) % kMaxSteps;
+    count_ -= steps;
+    current_ -= steps;
+    savePoint_ -= steps;
+    if (savePoint_ < 0) saveValid_ = false;
+}
+
+void DocumentHistory::DropRedo() {
+    if (current_ == count_) return;
+    // The step being built moves to where the first of them began.
+    const std::size_t to = StepAt(current_).offset;
+    std::memmove(buffer_ + to, buffer_ + buildStart_, used_ - buildStart_);
+    used_ -= buildStart_ - to;
+    buildStart_ = to;
+    if (savePoint_ > current_) saveValid_ = false;
+    count_ = current_;
+}
+
+bool DocumentHistory::Reserve(std::size_t bytes) {
+    if (used_ + bytes <= budget_) return true;
+    DropRedo();
+    if (used_ + bytes <= budget_) return true;
+    // Every step still held lies before the step being built.
+    const std::size_t building = used_ - buildStart_;
+    if (building + bytes > budget_) return false;
+    // Free at least a quarter of the budget so that the move below stays rare.
+    const std::size_t wanted = std::max(used_ + bytes - budget_, budget_ / 4);
+    std::size_t freed = 0;
+    std::int32_t drop = 0;
+    while (drop < count_ && freed < wanted) freed += StepAt(drop++).size;
+    DropOldest(drop);
+    const std::size_t keepFrom = count_ > 0 ? StepAt(0).offset : buildStart_;
+    std::memmove(buffer_, buffer_ + keepFrom, used_ - keepFrom);
+    for (std::int32_t i = 0; i < count_; ++i) StepAt(i).offset -= keepFrom;
+    buildStart_ -= keepFrom;
+    used_ -= keepFrom;
+    return used_ + bytes <= budget_;
+}
+
+// ---- one edit ----
+
+DocumentEdit::DocumentEdit(DocumentHistory* history, EditorModel& model, std::int32_t page, StepKind kind)
+    : model_(model), page_(page), kind_(kind) {
+    if (history == nullptr || t_openEdit != nullptr || history->open_ != nullptr) return;
+    history_ = history;
+    history_->open_ = this;
+    t_openEdit = this;
+    before_ = {model.selectedEpisode, model.selectedLevel, page};
+    episodeBefore_ = model.selectedEpisode;
+
+    DocumentHistory& h = *history_;
+    // Typing that goes on continues the last step. (A step that is recorded
+    // ends what could be redone; one that changes nothing leaves it.)
+    bool merging = false;
+    if (kind == StepKind::Typing && h.mergeOpen_ && h.count_ > 0 && h.current_ == h.count_ &&
+        h.savePoint_ != h.count_) {
+        const DocumentHistory::Step& last = h.StepAt(h.count_ - 1);
+        if (last.kind == StepKind::Typing && last.after.episode == before_.episode &&
+            last.after.level == before_.level && last.after.page == page) {
+            merging = true;
+            before_ = last.before;
+            episodeBefore_ = last.redoEpisode;
+            tables_ = last.tables;
+            h.buildStart_ = last.offset;
+            --h.count_;
+            --h.current_;
+            documentChanged_ = true;
+        }
+    }
+    if (!merging) h.buildStart_ = h.used_;
+    h.buildOverflow_ = false;
+    // The segment's size comes first, written when the segment ends.
+    if (h.Reserve(4)) {
+        h.used_ += 4;
+    } else {
+        h.buildOverflow_ = true;
+    }
+    segmentFromBuild_ = h.used_ - h.buildStart_;
+    // The selection and the counts are recorded with every step.
+    for (int i = 0; i < kScalarCount; ++i) scalars_[i] = ReadScalar(model, kScalars[i].offset);
+}
+
+DocumentEdit::~DocumentEdit() { End(); }
+
+void DocumentEdit::TouchRecord(int table, std::int32_t index) {
+    if (!Active() || index < 0 || index >= TableCapacity(table)) return;
+    std::uint8_t& bits = touchedBits_[table][index / 8];
+    const std::uint8_t bit = static_cast<std::uint8_t>(1u << (index % 8));
+    if ((bits & bit) != 0) return;
+    bits |= bit;
+    DocumentHistory& h = *history_;
+    // Only the used part is copied: the field lengths, then their bytes.
+    const std::uint8_t* record = RecordBytes(model_, table, index);
+    std::uint32_t offsets[kMaxFields];
+    std::uint32_t lengths[kMaxFields];
+    const int fields = RecordFields(table, record, index < TableCount(model_, table), offsets, lengths);
+    std::size_t need = sizeof(lengths);
+    for (int k = 0; k < fields; ++k) need += lengths[k];
+    need = (need + 7) / 8 * 8;
+    if (touchedCount_ >= kMaxTouched || scratchUsed_ + need > h.scratchSize_) return;   // cannot happen: all records fit
+    std::uint8_t* copy = h.scratch_ + scratchUsed_;
+    std::memcpy(copy, lengths, sizeof(lengths));
+    std::uint8_t* at = copy + sizeof(lengths);
+    for (int k = 0; k < fields; ++k) {
+        std::memcpy(at, record + offsets[k], lengths[k]);
+        at += lengths[k];
+    }
+    touched_[touchedCount_++] = {table, index, scratchUsed_};
+    scratchUsed_ += need;
+    if (table != kEpisodes) tables_ = true;
+}
+
+void DocumentEdit::EmitRange(std::size_t modelOffset, const std::uint8_t* oldBytes, std::size_t length) {
+    DocumentHistory& h = *history_;
+    if (h.buildOverflow_ || length == 0) return;
+    if (!h.Reserve(8 + 2 * length)) {
+        h.buildOverflow_ = true;
+        return;
+    }
+    std::uint8_t* at = h.buffer_ + h.used_;
+    WriteU32(at, static_cast<std::uint32_t>(modelOffset));
+    WriteU32(at + 4, static_cast<std::uint32_t>(length));
+    std::memcpy(at + 8, oldBytes, length);
+    std::memcpy(at + 8 + length, reinterpret_cast<const std::uint8_t*>(&model_) + modelOffset, length);
+    h.used_ += 8 + 2 * length;
+}
+
+void DocumentEdit::Emit(std::size_t modelOffset, const std::uint8_t* oldBytes, std::size_t length, bool trim) {
+    const std::uint8_t* now = reinterpret_cast<const std::uint8_t*>(&model_) + modelOffset;
+    if (!trim) {
+        if (std::memcmp(oldBytes, now, length) != 0) documentChanged_ = true;
+        EmitRange(modelOffset, oldBytes, length);
+        return;
+    }
+    std::size_t i = 0;
+    while (i < length) {
+        while (i + 64 <= length && std::memcmp(oldBytes + i, now + i, 64) == 0) i += 64;
+        while (i < length && oldBytes[i] == now[i]) ++i;
+        if (i >= length) break;
+        const std::size_t start = i;
+        std::size_t last = i++;
+        while (i < length && i - last <= kGap) {
+            if (oldBytes[i] != now[i]) last = i;
+            ++i;
+        }
+        documentChanged_ = true;
+        EmitRange(modelOffset + start, oldBytes + start, last + 1 - start);
+        i = last + 1;
+    }
+}
+
+void DocumentEdit::SettleRecord(const Touched& touched) {
+    const std::uint8_t* copy = history_->scratch_ + touched.scratchOffset;
+    std::uint32_t before[kMaxFields];
+    std::memcpy(before, copy, sizeof(before));
+    const std::uint8_t* old = copy + sizeof(before);
+    std::uint32_t offsets[kMaxFields];
+    std::uint32_t after[kMaxFields];
+    const std::uint8_t* record = RecordBytes(model_, touched.table, touched.index);
+    const int fields = RecordFields(touched.table, record, touched.index < TableCount(model_, touched.table), offsets, after);
+    const std::size_t base = TableOffset(touched.table, touched.index);
+    // Slots are rewritten outside the history (saves, switches): kept whole.
+    const bool trim = touched.table != kEpisodes;
+    for (int k = 0; k < fields; ++k) {
+        const std::size_t both = std::min(before[k], after[k]);
+        if (both > 0) Emit(base + offsets[k], old, both, trim);
+        if (before[k] > both) {
+            // Used before only: undo must bring it all back.
+            Emit(base + offsets[k] + both, old + both, before[k] - both, false);
+        } else if (after[k] > both) {
+            // Used after only: redo must write it all; before, it was unused.
+            Emit(base + offsets[k] + both, record + offsets[k] + both, after[k] - both, false);
+        }
+        old += before[k];
+    }
+}
+
+void DocumentEdit::Restore() {
+    auto* base = reinterpret_cast<std::uint8_t*>(&model_);
+    for (int t = touchedCount_ - 1; t >= 0; --t) {
+        const Touched& touched = touched_[t];
+        const std::uint8_t* copy = history_->scratch_ + touched.scratchOffset;
+        std::uint32_t lengths[kMaxFields];
+        std::memcpy(lengths, copy, sizeof(lengths));
+        std::uint8_t* record = base + TableOffset(touched.table, touched.index);
+        std::uint32_t offsets[kMaxFields];
+        std::uint32_t unused[kMaxFields];
+        const int fields = RecordFields(touched.table, record, false, offsets, unused);   // the offsets only
+        const std::uint8_t* old = copy + sizeof(lengths);
+        for (int k = 0; k < fields; ++k) {
+            std::memcpy(record + offsets[k], old, lengths[k]);
+            old += lengths[k];
+        }
+    }
+    for (int i = 0; i < kScalarCount; ++i) std::memcpy(base + kScalars[i].offset, &scalars_[i], 4);
+}
+
+void DocumentEdit::Cancel() {
+    if (!Active()) return;
+    Restore();
+    touchedCount_ = 0;
+    End();
+}
+
+bool DocumentEdit::End() {
+    if (!Active()) return false;
+    ended_ = true;
+    DocumentHistory& h = *history_;
+    for (int t = 0; t < touchedCount_; ++t) SettleRecord(touched_[t]);
+    // Every number is kept, changed or not: a step taken back or done again
+    // leaves the selection exactly as it was, whatever was selected since.
+    for (int i = 0; i < kScalarCount; ++i) {
+        if (kScalars[i].document && ReadScalar(model_, kScalars[i].offset) != scalars_[i]) documentChanged_ = true;
+        EmitRange(kScalars[i].offset, reinterpret_cast<const std::uint8_t*>(&scalars_[i]), 4);
+    }
+    if (scratchUsed_ > kReleaseScratchAbove) madvise(h.scratch_, scratchUsed_, MADV_DONTNEED);
+    h.open_ = nullptr;
+    t_openEdit = nullptr;
+
+    if (!h.buildOverflow_ && documentChanged_) {
+        // Close the segment: its size before and after it.
+        const std::size_t segmentSize = h.used_ - (h.buildStart_ + segmentFromBuild_);
+        if (h.Reserve(4)) {
+            WriteU32(h.buffer_ + h.used_, static_cast<std::uint32_t>(segmentSize));
+            h.used_ += 4;
+            // Reserve may have moved the step being built to the front.
+            WriteU32(h.buffer_ + h.used_ - 4 - segmentSize - 4, static_cast<std::uint32_t>(segmentSize));
+        } else {
+            h.buildOverflow_ = true;
+        }
+    }
+    if (h.buildOverflow_) {
+        // Done, but too large to keep: nothing before it can be undone either.
+        h.first_ = 0;
+        h.count_ = 0;
+        h.current_ = 0;
+        h.used_ = 0;
+        h.saveValid_ = false;
+        h.mergeOpen_ = false;
+        h.tooLarge_ = true;
+        if (tables_) h.tablesChanged_ = true;
+        h.Changed();
+        return false;
+    }
+    if (!documentChanged_) {
+        // Nothing changed (or only the selection): no step.
+        h.used_ = h.buildStart_;
+        return false;
+    }
+    // A new step ends what could be redone.
+    h.DropRedo();
+    if (h.count_ == DocumentHistory::kMaxSteps) h.DropOldest(1);
+    DocumentHistory::Step& step = h.steps_[(h.first_ + h.count_) % DocumentHistory::kMaxSteps];
+    step.offset = h.buildStart_;
+    step.size = h.used_ - h.buildStart_;
+    step.before = before_;
+    step.after = {model_.selectedEpisode, model_.selectedLevel, page_};
+    step.redoEpisode = episodeBefore_;
+    step.undoEpisode = model_.selectedEpisode;
+    step.kind = kind_;
+    step.tables = tables_;
+    ++h.count_;
+    h.current_ = h.count_;
+    h.mergeOpen_ = kind_ == StepKind::Typing;
+    if (tables_) h.tablesChanged_ = true;
+    h.Changed();
+    return true;
+}
+
+// ---- touches ----
+
+void TouchLevel(EditorModel& model, std::int32_t index) { Touch(model, kLevels, index, index + 1); }
+void TouchLevels(EditorModel& model, std::int32_t from, std::int32_t to) { Touch(model, kLevels, from, to); }
+void TouchWall(EditorModel& model, std::int32_t index) { Touch(model, kWalls, index, index + 1); }
+void TouchWalls(EditorModel& model, std::int32_t from, std::int32_t to) { Touch(model, kWalls, from, to); }
+void TouchObject(EditorModel& model, std::int32_t index) { Touch(model, kObjects, index, index + 1); }
+void TouchObjects(EditorModel& model, std::int32_t from, std::int32_t to) { Touch(model, kObjects, from, to); }
+void TouchEpisode(EditorModel& model, std::int32_t index) { Touch(model, kEpisodes, index, index + 1); }
+void TouchEpisodes(EditorModel& model, std::int32_t from, std::int32_t to) { Touch(model, kEpisodes, from, to); }
+
+void TouchWorkingTables(EditorModel& model) {
+    Touch(model, kLevels, 0, kMaxLevels);
+    Touch(model, kWalls, 0, kMaxWalls);
+    Touch(model, kObjects, 0, kMaxObjects);
+}
+
+// ---- comparing used parts ----
+
+bool UsedPartsEqual(const EditorModel& a, const EditorModel& b, std::string* where) {
+    auto differ = [&](std::string text) {
+        if (where != nullptr) *where = std::move(text);
+        return false;
+    };
+    static constexpr const char* kScalarNames[] = {"episodeCount", "levelCount", "wallCount", "objectCount",
+                                                   "selectedEpisode", "selectedLevel", "selectedPlaced",
+                                                   "selectedWall", "selectedObject", "selectedPicture"};
+    for (int i = 0; i < kScalarCount; ++i)
+        if (ReadScalar(a, kScalars[i].offset) != ReadScalar(b, kScalars[i].offset)) return differ(kScalarNames[i]);
+    static constexpr const char* kTableNames[] = {"level", "wall", "object", "episode"};
+    std::uint32_t offsets[kMaxFields], lengthsA[kMaxFields], lengthsB[kMaxFields];
+    for (int table = kLevels; table <= kEpisodes; ++table) {
+        const std::int32_t count = Clamp(TableCount(a, table), 0, TableCapacity(table));
+        for (std::int32_t i = 0; i < count; ++i) {
+            const std::uint8_t* ra = RecordBytes(a, table, i);
+            const std::uint8_t* rb = RecordBytes(b, table, i);
+            const int fields = RecordFields(table, ra, true, offsets, lengthsA);
+            RecordFields(table, rb, true, offsets, lengthsB);
+            for (int k = 0; k < fields; ++k) {
+                if (lengthsA[k] != lengthsB[k] || std::memcmp(ra + offsets[k], rb + offsets[k], lengthsA[k]) != 0)
+                    return differ(std::string(kTableNames[table]) + " " + std::to_string(i) + " field " +
+                                  std::to_string(k));
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace corvane

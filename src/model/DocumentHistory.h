@@ -1,0 +1,241 @@
+// The document history: undo and redo of every edit of the main window.
+//
+// A command writes the model directly; before it writes a record it names the
+// record through the Touch functions below. While a DocumentEdit is open, each
+// first touch of a record copies the record into the edit's scratch area; when
+// the edit ends, the used part of every touched record (before or after the
+// command) is compared with its copy and only the bytes that changed are kept,
+// as ranges of (offset, old bytes, new bytes) in one budget allocated once.
+// Undo writes the old bytes back, redo the new ones. A command that changed
+// nothing leaves no step.
+//
+// The used part of a record is what the episode file keeps of it: a level's
+// name and kind, an action level's map (the cells inside its width and height,
+// placed entries, greys), a story text level's text up to the zero; a wall's
+// picture and, while switched on, its corner picture, up to their lengths; an
+// object's parameters, frames and pictures up to pictureCount; an episode
+// slot's name and data.
+// Bytes used before and after a step are kept only where they changed; bytes
+// used on one side only are kept whole, so that a step stays exact after its
+// episode was stored and read again. An episode slot is always kept whole:
+// the selected episode's slot is rewritten by saves and switches.
+//
+// The selection indices are recorded with every step (a deleted level comes
+// back selected) but a change of selection alone is no step.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "model/EditorModel.h"
+
+namespace corvane {
+
+// Where a step was made: the selected episode and level and the page of the
+// main window (the page numbers are the window's).
+struct StepPlace {
+    std::int32_t episode = -1;
+    std::int32_t level = -1;
+    std::int32_t page = -1;
+};
+
+// Steps of this kind follow each other into one step while nothing else
+// happens in between (typing in one level's story text).
+enum class StepKind : std::uint8_t { Plain, Typing };
+
+inline constexpr std::size_t kDefaultHistoryBudget = std::size_t{64} << 20;
+
+class DocumentEdit;
+
+class DocumentHistory {
+public:
+    // Reserves `budgetBytes` for the steps and a scratch area the size of the
+    // model for open edits; pages are only used when written. Throws
+    // std::bad_alloc.
+    explicit DocumentHistory(std::size_t budgetBytes = kDefaultHistoryBudget);
+    ~DocumentHistory();
+    DocumentHistory(const DocumentHistory&) = delete;
+    DocumentHistory& operator=(const DocumentHistory&) = delete;
+
+    // New, Open, a recovered document: no steps, not modified (unless
+    // `modified`: a recovered copy differs from its file).
+    void Reset(bool modified = false);
+
+    bool CanUndo() const { return current_ > 0; }
+    bool CanRedo() const { return current_ < count_; }
+    // Where the step that Undo (Redo) would take back (do again) was made:
+    // `after` is where the document stood when the step was done.
+    StepPlace UndoPlaceBefore() const;
+    StepPlace UndoPlaceAfter() const;
+    StepPlace RedoPlaceBefore() const;
+    // The episode that must be selected in the working tables for Undo (Redo):
+    // the step was recorded on that episode's tables. -1: any.
+    std::int32_t UndoEpisode() const;
+    std::int32_t RedoEpisode() const;
+    // Take back / do again one step; never fails halfway. False when there is
+    // none or the working tables hold another episode than the step's.
+    bool Undo(EditorModel& model);
+    bool Redo(EditorModel& model);
+
+    // The document was saved: this point is unmodified.
+    void MarkSaved();
+    // The document differs from its last save, New or Open.
+    bool Modified() const;
+
+    // The working tables changed (a step done, undone or redone on them)
+    // since they were last read from or stored into the selected slot.
+    bool WorkingTablesChanged() const { return tablesChanged_; }
+    // The working tables were just stored into or read from the selected slot.
+    // `exact`: they equal the slot (false after a damaged read).
+    void WorkingTablesStored(bool exact = true) { tablesChanged_ = !exact; }
+
+    // A step was larger than the whole budget: it was done, but the history
+    // was emptied. Returns that once and forgets it.
+    bool TakeTooLargeNotice();
+
+    // Typing ends (the text field lost the focus): the next typing is a new step.
+    void EndMerge() { mergeOpen_ = false; }
+
+    std::int32_t StepCount() const { return count_; }
+    std::int32_t UndoCount() const { return current_; }
+    std::size_t UsedBytes() const { return used_; }
+    std::size_t Budget() const { return budget_; }
+    // Bumped by every step done, undone or redone, and by Reset.
+    std::uint64_t Generation() const { return generation_; }
+    // Runs after every step done, undone or redone and after Reset (not after
+    // MarkSaved); empty: none.
+    void SetChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
+
+private:
+    friend class DocumentEdit;
+    struct Step {
+        std::size_t offset = 0;
+        std::size_t size = 0;
+        StepPlace before;
+        StepPlace after;
+        std::int32_t undoEpisode = -1;   // selectedEpisode after the step
+        std::int32_t redoEpisode = -1;   // selectedEpisode before it
+        StepKind kind = StepKind::Plain;
+        bool tables = false;             // touched the working tables
+    };
+    static constexpr std::int32_t kMaxSteps = 16384;
+
+    Step& StepAt(std::int32_t index) { return steps_[(first_ + index) % kMaxSteps]; }
+    const Step& StepAt(std::int32_t index) const { return steps_[(first_ + index) % kMaxSteps]; }
+    // Space for `bytes` more of the step being built (which starts at
+    // `buildStart_`): drops the redo steps, then the oldest steps, and moves
+    // the rest to the front.
+    // False when even an empty history cannot hold it.
+    bool Reserve(std::size_t bytes);
+    void DropOldest(std::int32_t steps);
+    // Drops the steps that could be redone (the step being built stays).
+    void DropRedo();
+    void Apply(EditorModel& model, const Step& step, bool undo);
+
+    std::uint8_t* buffer_ = nullptr;
+    std::size_t budget_ = 0;
+    std::size_t used_ = 0;
+    Step* steps_ = nullptr;
+    std::int32_t first_ = 0;
+    std::int32_t count_ = 0;
+    std::int32_t current_ = 0;
+    std::int32_t savePoint_ = 0;
+    bool saveValid_ = true;
+    bool tablesChanged_ = false;
+    bool mergeOpen_ = false;
+    bool tooLarge_ = false;
+    std::uint64_t generation_ = 0;
+    std::function<void()> listener_;
+    void Changed() {
+        ++generation_;
+        if (listener_) listener_();
+    }
+
+    // The step being built by the open edit.
+    std::size_t buildStart_ = 0;
+    bool buildOverflow_ = false;
+
+    // Scratch for the records the open edit touched.
+    std::uint8_t* scratch_ = nullptr;
+    std::size_t scratchSize_ = 0;
+    DocumentEdit* open_ = nullptr;
+};
+
+// One command's edit. Open it before the command runs; when it ends (End or
+// the destructor) the changes become one step, or nothing when nothing
+// changed. Cancel writes the touched records back as they were. Without a
+// history (nullptr) it records nothing. Edits do not nest: an edit opened
+// while another is open on the same model records nothing itself.
+class DocumentEdit {
+public:
+    DocumentEdit(DocumentHistory* history, EditorModel& model, std::int32_t page,
+                 StepKind kind = StepKind::Plain);
+    ~DocumentEdit();
+    DocumentEdit(const DocumentEdit&) = delete;
+    DocumentEdit& operator=(const DocumentEdit&) = delete;
+
+    // Ends the edit: true when a step was recorded.
+    bool End();
+    // Writes back every touched record and the selection; records nothing.
+    void Cancel();
+
+    // The touch functions below reach the open edit through these.
+    void TouchRecord(int table, std::int32_t index);
+    bool Active() const { return history_ != nullptr && !ended_; }
+    EditorModel& model() { return model_; }
+
+private:
+    struct Touched {
+        std::int32_t table;
+        std::int32_t index;
+        std::size_t scratchOffset;   // copy of the record, then its field lengths
+    };
+    static constexpr int kMaxTouched = 1024;
+
+    void SettleRecord(const Touched& touched);
+    void Emit(std::size_t modelOffset, const std::uint8_t* oldBytes, std::size_t length, bool trim);
+    void EmitRange(std::size_t modelOffset, const std::uint8_t* oldBytes, std::size_t length);
+    void Restore();
+
+    DocumentHistory* history_ = nullptr;
+    EditorModel& model_;
+    std::int32_t page_;
+    StepKind kind_;
+    bool ended_ = false;
+    StepPlace before_;
+    std::int32_t episodeBefore_ = -1;
+    Touched touched_[kMaxTouched];
+    int touchedCount_ = 0;
+    std::size_t scratchUsed_ = 0;
+    std::uint8_t touchedBits_[4][kMaxObjects / 8 + 1] = {};
+    bool documentChanged_ = false;
+    bool tables_ = false;
+    std::size_t segmentFromBuild_ = 0;   // where this edit's segment starts, from the step's start
+    std::int32_t scalars_[10] = {};
+};
+
+// ---- what a command calls before it writes ----
+// Each does nothing unless an edit is open on `model`.
+
+void TouchLevel(EditorModel& model, std::int32_t index);
+void TouchLevels(EditorModel& model, std::int32_t from, std::int32_t to);   // [from, to)
+void TouchWall(EditorModel& model, std::int32_t index);
+void TouchWalls(EditorModel& model, std::int32_t from, std::int32_t to);
+void TouchObject(EditorModel& model, std::int32_t index);
+void TouchObjects(EditorModel& model, std::int32_t from, std::int32_t to);
+void TouchEpisode(EditorModel& model, std::int32_t index);
+void TouchEpisodes(EditorModel& model, std::int32_t from, std::int32_t to);
+// Every record of the working tables that is used now (a command that reads
+// another episode into them); records used afterwards must be touched too.
+void TouchWorkingTables(EditorModel& model);
+
+// ---- the used part ----
+
+// True when the used parts of the two models are equal: the counts, the
+// selections, and the used part of every record in use. `where` (may be null)
+// names the first difference.
+bool UsedPartsEqual(const EditorModel& a, const EditorModel& b, std::string* where = nullptr);
+
+}  // namespace corvane
