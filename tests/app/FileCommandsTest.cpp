@@ -201,9 +201,12 @@ TEST_F(FileCommands, ShortcutsRunTheFileCommandsFromAnyPage) {
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
 
+    dialogs.confirmAnswers = {false, true};
     QTest::keyClick(&form, Qt::Key_N, Qt::ControlModifier);
     EXPECT_EQ(dialogs.count("confirm"), 1);
-    QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier);
+    QTest::keyClick(&form, Qt::Key_O, Qt::ControlModifier);   // the changes are given up first
+    EXPECT_EQ(dialogs.count("confirm"), 2);
+    EXPECT_EQ(dialogs.last("confirm")->caption, "Open episode");
     EXPECT_EQ(dialogs.count("open"), 1);
     QTest::keyClick(&form, Qt::Key_S, Qt::ControlModifier);  // untitled: Save As
     EXPECT_EQ(dialogs.count("save"), 1);

@@ -294,6 +294,16 @@ void EpisodesPage::EpBtn4Click() {
 }
 
 void EpisodesPage::EpBtn5Click() {
+    // Opening gives up the changes not saved (and their recovery copy).
+    if (const DocumentHistory* history = host().history(); history != nullptr && history->Modified()) {
+        const QString name = FileNameView(model()).empty() ? QStringLiteral("the untitled document")
+                                                           : QStringLiteral("\"%1\"").arg(PathText(model()));
+        if (!host().dialogs().confirm(QStringLiteral("Open episode"),
+                                      QStringLiteral("The changes to %1 are not saved. Open another file and give "
+                                                     "them up?")
+                                          .arg(name)))
+            return;
+    }
     const QString path = host().dialogs().openFileName();
     if (path.isEmpty()) return;
     OpenEpisodeFile(path);
