@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "episodes/EpisodeCommands.h"
 #include "model/EpisodeCodec.h"
 #include "model/EpisodeFile.h"
 #include "model/Picture.h"
@@ -156,13 +157,9 @@ void SwitchCapacityEpisodes(benchmark::State& state) {
 BENCHMARK(SwitchCapacityEpisodes)->Unit(benchmark::kMillisecond);
 
 // The slowest maps to read and write: 256 levels of 255 x 255 cells with one
-// wall each, as few as the format allows (about 11 KB of data, 16.6 million cells).
-void SwitchLargestMaps(benchmark::State& state) {
-    ModelPtr model = AllocateModel();
-    EditorModel& m = *model;
-    ResetModelSelections(m);
-    m.episodeCount = 1;
-    m.selectedEpisode = 0;
+// wall each, as few as the format allows (about 11 KB of data, 16.6 million
+// cells), in the working tables.
+void FillLargestMaps(EditorModel& m, WallCode wall) {
     m.levelCount = kMaxLevels;
     for (int i = 0; i < kMaxLevels; ++i) {
         LevelRecord& level = m.levels[i];
@@ -170,8 +167,17 @@ void SwitchLargestMaps(benchmark::State& state) {
         level.width = level.height = kMaxMapDimension;
         for (int x = 0; x < level.width; ++x)
             for (int y = 0; y < level.height; ++y) level.cells[x][y] = {-1, -1};
-        level.cells[127][127].leftWall = 1;
+        level.cells[127][127].leftWall = wall;
     }
+}
+
+void SwitchLargestMaps(benchmark::State& state) {
+    ModelPtr model = AllocateModel();
+    EditorModel& m = *model;
+    ResetModelSelections(m);
+    m.episodeCount = 1;
+    m.selectedEpisode = 0;
+    FillLargestMaps(m, 1);
     if (!EncodeEpisode(m).ok) state.SkipWithError("largest maps do not encode");
     for (auto _ : state) {
         EncodeEpisode(m);
@@ -180,6 +186,24 @@ void SwitchLargestMaps(benchmark::State& state) {
     state.counters["data_bytes"] = m.episodes[0].length;
 }
 BENCHMARK(SwitchLargestMaps)->Unit(benchmark::kMillisecond);
+
+// The list's switch between two such episodes. Tables unchanged since they
+// were read are not stored again; for comparison, the switch that stores.
+void SwitchLargestEpisodes(benchmark::State& state, bool store) {
+    ModelPtr model = AllocateModel();
+    EditorModel& m = *model;
+    ResetModelSelections(m);
+    m.episodeCount = 2;
+    for (int e = 0; e < 2; ++e) {
+        m.selectedEpisode = e;
+        FillLargestMaps(m, static_cast<WallCode>(1 + e));
+        if (!EncodeEpisode(m).ok) state.SkipWithError("largest maps do not encode");
+    }
+    DecodeEpisode(m);
+    for (auto _ : state) benchmark::DoNotOptimize(SelectEpisode(m, 1 - m.selectedEpisode, store));
+}
+BENCHMARK_CAPTURE(SwitchLargestEpisodes, unchanged, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SwitchLargestEpisodes, stored, true)->Unit(benchmark::kMillisecond);
 
 // Save of the 16-episode document in memory (block, LZO1X-999, header) and
 // to disk (plus the atomic write), beside the compressor alone.

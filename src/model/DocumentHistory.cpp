@@ -171,6 +171,63 @@ std::uint32_t ReadU32(const std::uint8_t* at) {
 
 void WriteU32(std::uint8_t* at, std::uint32_t value) { std::memcpy(at, &value, 4); }
 
+// A range keeps its old and its new bytes, each either as they are or, when
+// that is shorter (long runs of one value: the empty edges of a map that a
+// wall deletion rewrites), packed as runs of one 4-byte word: (count, word)
+// pairs for the whole words, then the last bytes as they are. The flag is the
+// length's top bit.
+constexpr std::uint32_t kPackedRange = 0x80000000u;
+
+std::uint64_t Word64(const std::uint8_t* at) {
+    std::uint64_t value;
+    std::memcpy(&value, at, 8);
+    return value;
+}
+
+std::uint32_t Word(const std::uint8_t* at) {
+    std::uint32_t value;
+    std::memcpy(&value, at, 4);
+    return value;
+}
+
+// The bytes `bytes` take packed.
+std::size_t PackedSize(const std::uint8_t* bytes, std::size_t length) {
+    const std::size_t words = length / 4;
+    std::size_t runs = 0;
+    for (std::size_t w = 0; w < words;) {
+        const std::uint32_t value = Word(bytes + 4 * w);
+        ++runs;
+        ++w;
+        while (w < words && Word(bytes + 4 * w) == value) ++w;
+    }
+    return 8 * runs + length % 4;
+}
+
+void Pack(const std::uint8_t* bytes, std::size_t length, std::uint8_t* out) {
+    const std::size_t words = length / 4;
+    for (std::size_t w = 0; w < words;) {
+        const std::uint32_t value = Word(bytes + 4 * w);
+        std::size_t end = w + 1;
+        while (end < words && Word(bytes + 4 * end) == value) ++end;
+        WriteU32(out, static_cast<std::uint32_t>(end - w));
+        std::memcpy(out + 4, &value, 4);
+        out += 8;
+        w = end;
+    }
+    std::memcpy(out, bytes + 4 * words, length % 4);
+}
+
+void Unpack(const std::uint8_t* packed, std::size_t packedSize, std::uint8_t* to, std::size_t length) {
+    const std::uint8_t* end = packed + packedSize - length % 4;
+    std::uint8_t* at = to;
+    while (packed < end) {
+        const std::uint32_t count = ReadU32(packed);
+        for (std::uint32_t k = 0; k < count; ++k, at += 4) std::memcpy(at, packed + 4, 4);
+        packed += 8;
+    }
+    std::memcpy(at, packed, length % 4);
+}
+
 }  // namespace
 
 // ---- the history ----
@@ -244,10 +301,23 @@ void DocumentHistory::Apply(EditorModel& model, const Step& step, bool undo) {
     auto applySegment = [&](const std::uint8_t* at, const std::uint8_t* segmentEnd) {
         while (at < segmentEnd) {
             const std::uint32_t offset = ReadU32(at);
-            const std::uint32_t length = ReadU32(at + 4);
-            const std::uint8_t* oldBytes = at + 8;
-            std::memcpy(base + offset, undo ? oldBytes : oldBytes + length, length);
-            at = oldBytes + 2 * std::size_t{length};
+            const std::uint32_t word = ReadU32(at + 4);
+            const std::uint32_t length = word & ~kPackedRange;
+            const std::uint8_t* bytes = at + 8;
+            if ((word & kPackedRange) != 0) {
+                const std::uint32_t oldSize = ReadU32(bytes);
+                const std::uint32_t newSize = ReadU32(bytes + 4);
+                const std::uint8_t* oldPacked = bytes + 8;
+                const std::uint8_t* newPacked = oldPacked + oldSize;
+                if (undo)
+                    Unpack(oldPacked, oldSize, base + offset, length);
+                else
+                    Unpack(newPacked, newSize, base + offset, length);
+                at = newPacked + newSize;
+            } else {
+                std::memcpy(base + offset, undo ? bytes : bytes + length, length);
+                at = bytes + 2 * std::size_t{length};
+            }
         }
     };
     // A step is one segment per edit merged into it; the ranges of one segment
@@ -403,16 +473,28 @@ void DocumentEdit::TouchRecord(int table, std::int32_t index) {
 void DocumentEdit::EmitRange(std::size_t modelOffset, const std::uint8_t* oldBytes, std::size_t length) {
     DocumentHistory& h = *history_;
     if (h.buildOverflow_ || length == 0) return;
-    if (!h.Reserve(8 + 2 * length)) {
+    const std::uint8_t* newBytes = reinterpret_cast<const std::uint8_t*>(&model_) + modelOffset;
+    const std::size_t oldPacked = length >= 64 ? PackedSize(oldBytes, length) : length;
+    const std::size_t newPacked = length >= 64 ? PackedSize(newBytes, length) : length;
+    const bool packed = 8 + oldPacked + newPacked < 2 * length;
+    const std::size_t size = 8 + (packed ? 8 + oldPacked + newPacked : 2 * length);
+    if (!h.Reserve(size)) {
         h.buildOverflow_ = true;
         return;
     }
     std::uint8_t* at = h.buffer_ + h.used_;
     WriteU32(at, static_cast<std::uint32_t>(modelOffset));
-    WriteU32(at + 4, static_cast<std::uint32_t>(length));
-    std::memcpy(at + 8, oldBytes, length);
-    std::memcpy(at + 8 + length, reinterpret_cast<const std::uint8_t*>(&model_) + modelOffset, length);
-    h.used_ += 8 + 2 * length;
+    WriteU32(at + 4, static_cast<std::uint32_t>(length) | (packed ? kPackedRange : 0));
+    if (packed) {
+        WriteU32(at + 8, static_cast<std::uint32_t>(oldPacked));
+        WriteU32(at + 12, static_cast<std::uint32_t>(newPacked));
+        Pack(oldBytes, length, at + 16);
+        Pack(newBytes, length, at + 16 + oldPacked);
+    } else {
+        std::memcpy(at + 8, oldBytes, length);
+        std::memcpy(at + 8 + length, newBytes, length);
+    }
+    h.used_ += size;
 }
 
 void DocumentEdit::Emit(std::size_t modelOffset, const std::uint8_t* oldBytes, std::size_t length, bool trim) {
@@ -422,20 +504,34 @@ void DocumentEdit::Emit(std::size_t modelOffset, const std::uint8_t* oldBytes, s
         EmitRange(modelOffset, oldBytes, length);
         return;
     }
-    std::size_t i = 0;
-    while (i < length) {
-        while (i + 64 <= length && std::memcmp(oldBytes + i, now + i, 64) == 0) i += 64;
-        while (i < length && oldBytes[i] == now[i]) ++i;
-        if (i >= length) break;
-        const std::size_t start = i;
-        std::size_t last = i++;
-        while (i < length && i - last <= kGap) {
-            if (oldBytes[i] != now[i]) last = i;
-            ++i;
+    // Compared a word of 8 bytes at a time; a range ends after more than
+    // kGap unchanged bytes.
+    const std::size_t words = length / 8;
+    auto differs = [&](std::size_t w) { return Word64(oldBytes + 8 * w) != Word64(now + 8 * w); };
+    std::size_t w = 0;
+    while (w < words) {
+        while (w + 8 <= words && std::memcmp(oldBytes + 8 * w, now + 8 * w, 64) == 0) w += 8;
+        while (w < words && !differs(w)) ++w;
+        if (w >= words) break;
+        const std::size_t start = w;
+        std::size_t last = w++;
+        while (w < words && 8 * (w - last - 1) <= kGap) {
+            if (differs(w)) last = w;
+            ++w;
         }
+        // The range starts and ends on a changed byte.
+        std::size_t first = 8 * start;
+        std::size_t end = 8 * (last + 1);
+        while (oldBytes[first] == now[first]) ++first;
+        while (oldBytes[end - 1] == now[end - 1]) --end;
         documentChanged_ = true;
-        EmitRange(modelOffset + start, oldBytes + start, last + 1 - start);
-        i = last + 1;
+        EmitRange(modelOffset + first, oldBytes + first, end - first);
+        w = last + 1;
+    }
+    const std::size_t tail = 8 * words;
+    if (tail < length && std::memcmp(oldBytes + tail, now + tail, length - tail) != 0) {
+        documentChanged_ = true;
+        EmitRange(modelOffset + tail, oldBytes + tail, length - tail);
     }
 }
 

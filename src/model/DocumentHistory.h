@@ -5,9 +5,9 @@
 // first touch of a record copies the record into the edit's scratch area; when
 // the edit ends, the used part of every touched record (before or after the
 // command) is compared with its copy and only the bytes that changed are kept,
-// as ranges of (offset, old bytes, new bytes) in one budget allocated once.
-// Undo writes the old bytes back, redo the new ones. A command that changed
-// nothing leaves no step.
+// as ranges of (offset, old bytes, new bytes) in one budget allocated once;
+// long runs of one value are kept packed. Undo writes the old bytes back, redo
+// the new ones. A command that changed nothing leaves no step.
 //
 // The used part of a record is what the episode file keeps of it: a level's
 // name and kind, an action level's map (the cells inside its width and height,

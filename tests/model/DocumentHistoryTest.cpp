@@ -452,3 +452,24 @@ TEST_F(History, EditsDoNotNestAndRecordNothingWithoutAHistory) {
     EXPECT_EQ(m.selectedWall, 2);
     EXPECT_EQ(m.selectedLevel, 2);
 }
+
+TEST_F(History, LongRunsOfOneValueArePackedAndComeBackExactly) {
+    SetMapWidth(m, 200);
+    SetMapHeight(m, 200);
+    for (int y = 0; y < 200; y += 9) ApplyMapTool(m, MapMode::Draw, 0, 7, y, 2, 0);
+    ModelPtr before = Snapshot(m);
+    {
+        // Deleting wall 0 rewrites every empty edge of the map (-1 becomes -2).
+        DocumentEdit edit(&history, m, 3);
+        DeleteWall(m);
+    }
+    ASSERT_EQ(history.StepCount(), 1);
+    EXPECT_EQ(m.levels[0].cells[100][100].leftWall, -2);
+    EXPECT_EQ(m.levels[0].cells[7][9].leftWall, 1);
+    EXPECT_LT(history.UsedBytes(), std::size_t{200} * 200 * 4 / 4) << "packed: far less than the 160 KB that changed";
+    ModelPtr after = Snapshot(m);
+    ASSERT_TRUE(history.Undo(m));
+    EXPECT_TRUE(SameDocument(m, *before));
+    ASSERT_TRUE(history.Redo(m));
+    EXPECT_TRUE(SameDocument(m, *after));
+}
