@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   fonts-dejavu-core
-  xvfb xauth
+  xvfb xauth openbox xdotool x11-utils
   desktop-file-utils shared-mime-info libglib2.0-bin
 )
 if [ "${1:-}" = "--print" ]; then printf '%s\n' "${packages[@]}"; exit 0; fi
