@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -27,9 +28,24 @@ FileResult WriteRecoveryCopy(EditorModel& model, const std::string& folder) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) return {false, "The folder \"" + folder + "\" cannot be made: " + error.message() + "."};
-    EncodeEpisode(model);   // on failure the slot keeps its last stored state
+    // The copy holds the working tables, but the document keeps its selected
+    // slot as last stored: writing a copy is no store (the size shown on the
+    // Episodes page and the undo steps see the slot unchanged).
     std::vector<std::uint8_t> file;
-    if (FileResult encoded = EncodeEpisodeFile(model, file); !encoded.ok) return encoded;
+    const bool selected = model.selectedEpisode >= 0 && model.selectedEpisode < model.episodeCount &&
+                          model.selectedEpisode < kMaxEpisodes;
+    if (selected) {
+        EpisodeSlot& slot = model.episodes[model.selectedEpisode];
+        const std::vector<std::uint8_t> stored(slot.data, slot.data + slot.length);
+        const std::int32_t storedLength = slot.length;
+        EncodeEpisode(model);   // on failure the slot keeps its last stored state
+        const FileResult encoded = EncodeEpisodeFile(model, file);
+        std::copy(stored.begin(), stored.end(), slot.data);
+        slot.length = storedLength;
+        if (!encoded.ok) return encoded;
+    } else if (FileResult encoded = EncodeEpisodeFile(model, file); !encoded.ok) {
+        return encoded;
+    }
     if (std::string reason = WriteFileAtomically(CopyPath(folder), {std::span<const std::uint8_t>(file)});
         !reason.empty())
         return {false, reason};

@@ -20,9 +20,10 @@ struct RecoveryCopy {
     std::int64_t writtenAt = 0;   // seconds since 1970 (UTC)
 };
 
-// Writes the document as it stands: the selected episode's working tables are
-// stored into its slot first, as a save does (when they cannot be stored, the
-// slot keeps what it held). The document's name stays. Creates the folder.
+// Writes the document as it stands, with the selected episode's working tables
+// stored as a save stores them (when they cannot be stored, the copy holds what
+// its slot held). The document itself is left as it was: the selected slot
+// keeps what it held, the name stays. Creates the folder.
 FileResult WriteRecoveryCopy(EditorModel& model, const std::string& folder);
 
 // The copy in `folder`, if there is one.

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "app/MainWindowFixture.h"
 #include "episodes/EpisodeCommands.h"
@@ -130,9 +131,13 @@ TEST_F(Recovery, DeleteThrowsTheCopyAwayAfterAskingAndNewGivesItUp) {
     dialogs.confirmAnswers = {true};
     click("EpBtn4");
     EXPECT_FALSE(copyExists());
-    OpenAndRename(form, dialogs, file, "Again");
+    OpenAndRename(form, dialogs, file, "A longer name");
+    const EpisodeSlot& slot = form.model().episodes[0];
+    const std::vector<std::uint8_t> stored(slot.data, slot.data + slot.length);
     form.WriteRecoveryNow();
     ASSERT_TRUE(copyExists());
+    EXPECT_EQ(std::vector<std::uint8_t>(slot.data, slot.data + slot.length), stored)
+        << "writing the copy stores nothing into the document";
     form.UndoEdit();
     form.WriteRecoveryNow();
     EXPECT_FALSE(copyExists());
