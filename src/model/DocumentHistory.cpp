@@ -271,6 +271,8 @@ StepPlace DocumentHistory::UndoPlaceAfter() const { return CanUndo() ? StepAt(cu
 StepPlace DocumentHistory::RedoPlaceBefore() const { return CanRedo() ? StepAt(current_).before : StepPlace{}; }
 std::int32_t DocumentHistory::UndoEpisode() const { return CanUndo() ? StepAt(current_ - 1).undoEpisode : -1; }
 std::int32_t DocumentHistory::RedoEpisode() const { return CanRedo() ? StepAt(current_).redoEpisode : -1; }
+std::string_view DocumentHistory::UndoName() const { return CanUndo() ? StepAt(current_ - 1).name : ""; }
+std::string_view DocumentHistory::RedoName() const { return CanRedo() ? StepAt(current_).name : ""; }
 
 bool DocumentHistory::Undo(EditorModel& model) {
     if (!CanUndo() || open_ != nullptr) return false;
@@ -399,8 +401,11 @@ bool DocumentHistory::Reserve(std::size_t bytes) {
 
 // ---- one edit ----
 
-DocumentEdit::DocumentEdit(DocumentHistory* history, EditorModel& model, std::int32_t page, StepKind kind)
+DocumentEdit::DocumentEdit(DocumentHistory* history, EditorModel& model, std::int32_t page, std::string_view name,
+                           StepKind kind)
     : model_(model), page_(page), kind_(kind) {
+    const std::size_t nameLength = std::min(name.size(), kStepNameCapacity - 1);
+    if (nameLength > 0) std::memcpy(name_, name.data(), nameLength);
     if (history == nullptr || t_openEdit != nullptr || history->open_ != nullptr) return;
     history_ = history;
     history_->open_ = this;
@@ -645,6 +650,7 @@ bool DocumentEdit::End() {
     step.undoEpisode = model_.selectedEpisode;
     step.kind = kind_;
     step.tables = tables_;
+    std::memcpy(step.name, name_, sizeof(step.name));
     ++h.count_;
     h.current_ = h.count_;
     h.mergeOpen_ = kind_ == StepKind::Typing;

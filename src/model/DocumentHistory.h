@@ -28,6 +28,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "model/EditorModel.h"
 
@@ -46,6 +47,9 @@ struct StepPlace {
 enum class StepKind : std::uint8_t { Plain, Typing };
 
 inline constexpr std::size_t kDefaultHistoryBudget = std::size_t{64} << 20;
+
+// A step's name for the user ("Delete wall 2"): ISO-8859-1 bytes, cut to fit.
+inline constexpr std::size_t kStepNameCapacity = 64;
 
 class DocumentEdit;
 
@@ -74,6 +78,10 @@ public:
     // the step was recorded on that episode's tables. -1: any.
     std::int32_t UndoEpisode() const;
     std::int32_t RedoEpisode() const;
+    // The names of the steps Undo and Redo would act on; empty when there is
+    // none (or the step was recorded without a name).
+    std::string_view UndoName() const;
+    std::string_view RedoName() const;
     // Take back / do again one step; never fails halfway. False when there is
     // none or the working tables hold another episode than the step's.
     bool Undo(EditorModel& model);
@@ -119,6 +127,7 @@ private:
         std::int32_t redoEpisode = -1;   // selectedEpisode before it
         StepKind kind = StepKind::Plain;
         bool tables = false;             // touched the working tables
+        char name[kStepNameCapacity] = {};   // zero-terminated
     };
     static constexpr std::int32_t kMaxSteps = 16384;
 
@@ -170,8 +179,12 @@ private:
 // while another is open on the same model records nothing itself.
 class DocumentEdit {
 public:
-    DocumentEdit(DocumentHistory* history, EditorModel& model, std::int32_t page,
+    // `name` names the step for the user; it is cut to kStepNameCapacity - 1 bytes.
+    DocumentEdit(DocumentHistory* history, EditorModel& model, std::int32_t page, std::string_view name,
                  StepKind kind = StepKind::Plain);
+    DocumentEdit(DocumentHistory* history, EditorModel& model, std::int32_t page,
+                 StepKind kind = StepKind::Plain)
+        : DocumentEdit(history, model, page, std::string_view{}, kind) {}
     ~DocumentEdit();
     DocumentEdit(const DocumentEdit&) = delete;
     DocumentEdit& operator=(const DocumentEdit&) = delete;
@@ -203,6 +216,7 @@ private:
     EditorModel& model_;
     std::int32_t page_;
     StepKind kind_;
+    char name_[kStepNameCapacity] = {};
     bool ended_ = false;
     StepPlace before_;
     std::int32_t episodeBefore_ = -1;

@@ -1,10 +1,17 @@
 // Base of the five pages of the main window. A page reads everything it shows
-// from the model through its host; its show handler (TabSheet2Show, ...) runs
-// from showEvent whenever the page becomes visible.
+// from the model through its host; its ShowPage runs from showEvent whenever
+// the page becomes visible. Its commands are Actions (AddAction); each change
+// of the document runs through Edit, which records it as one named step.
 #pragma once
 
+#include <QAbstractButton>
 #include <QWidget>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "widgets/Action.h"
+#include "widgets/Latin1.h"
 #include "widgets/PageHost.h"
 
 namespace corvane {
@@ -12,17 +19,53 @@ namespace corvane {
 class Page : public QWidget {
     Q_OBJECT
 public:
-    Page(PageHost& host, const QString& objectName, QWidget* parent = nullptr)
-        : QWidget(parent), host_(host) {
+    Page(PageHost& host, const QString& objectName, PageNumber page, QWidget* parent = nullptr)
+        : QWidget(parent), host_(host), page_(page) {
         setObjectName(objectName);
+    }
+    // A page that records its steps without a page number (-1).
+    Page(PageHost& host, const QString& objectName, QWidget* parent = nullptr)
+        : QWidget(parent), host_(host), page_(-1) {
+        setObjectName(objectName);
+    }
+
+    std::int32_t pageNumber() const { return page_; }
+    const std::vector<Action*>& actions() const { return actions_; }
+    // Sets the enabled state of every action (and so of its buttons) from its
+    // can-check; a rebuild ends with it.
+    void UpdateActions() {
+        for (Action* action : actions_) action->UpdateEnabled();
     }
 
 protected:
     PageHost& host() { return host_; }
     EditorModel& model() { return host_.model(); }
 
+    // A command of the page. A button of the page with the same object name
+    // (its layout name) runs it and is enabled exactly while it is.
+    Action* AddAction(const QString& objectName, const QString& caption, std::function<void()> run,
+                      std::function<bool()> canRun = {}, const QKeySequence& shortcut = {}) {
+        auto* action = new Action(objectName, caption, std::move(run), std::move(canRun), shortcut, this);
+        if (auto* button = findChild<QAbstractButton*>(objectName)) action->Bind(button);
+        actions_.push_back(action);
+        return action;
+    }
+
+    // Runs `command` as one step of the document history named `stepName`
+    // ("Delete wall 2"); true when it changed the document (a command that
+    // changed nothing records nothing). Typing steps pass StepKind::Typing.
+    template <class F>
+    bool Edit(const QString& stepName, F&& command, StepKind kind = StepKind::Plain) {
+        const std::string name = ToLatin1Bytes(stepName);
+        DocumentEdit edit(host_.history(), model(), page_, name, kind);
+        std::forward<F>(command)();
+        return edit.End();
+    }
+
 private:
     PageHost& host_;
+    std::int32_t page_;
+    std::vector<Action*> actions_;
 };
 
 }  // namespace corvane

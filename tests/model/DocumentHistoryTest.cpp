@@ -473,3 +473,43 @@ TEST_F(History, LongRunsOfOneValueArePackedAndComeBackExactly) {
     ASSERT_TRUE(history.Redo(m));
     EXPECT_TRUE(SameDocument(m, *after));
 }
+
+TEST_F(History, UndoAndRedoNameTheStepTheyWouldActOn) {
+    EXPECT_EQ(history.UndoName(), "");
+    EXPECT_EQ(history.RedoName(), "");
+    {
+        DocumentEdit edit(&history, m, 3, "Delete wall 1");
+        DeleteWall(m);
+    }
+    {
+        DocumentEdit edit(&history, m, 3, "Rename nothing");
+        SetLevelKind(m, m.levels[m.selectedLevel].kind);   // changes nothing: no step, the name stays unused
+    }
+    const std::string longName(100, 'x');
+    {
+        DocumentEdit edit(&history, m, 1, longName);
+        SetMapWidth(m, 5);
+    }
+    EXPECT_EQ(history.UndoName(), longName.substr(0, kStepNameCapacity - 1)) << "cut to fit";
+    EXPECT_EQ(history.RedoName(), "");
+    ASSERT_TRUE(history.Undo(m));
+    EXPECT_EQ(history.UndoName(), "Delete wall 1");
+    EXPECT_EQ(history.RedoName(), longName.substr(0, kStepNameCapacity - 1));
+    ASSERT_TRUE(history.Undo(m));
+    EXPECT_EQ(history.UndoName(), "");
+    EXPECT_EQ(history.RedoName(), "Delete wall 1");
+
+    // Typing that goes on stays one step under its name; a step without a name has none.
+    SelectLevel(m, 1);
+    for (const char* text : {"a", "ab"}) {
+        DocumentEdit edit(&history, m, 2, "Type story text", StepKind::Typing);
+        StoreSelectedStoryText(m, text);
+    }
+    EXPECT_EQ(history.StepCount(), 1);
+    EXPECT_EQ(history.UndoName(), "Type story text");
+    {
+        DocumentEdit edit(&history, m, 3);
+        DeleteWall(m);
+    }
+    EXPECT_EQ(history.UndoName(), "");
+}
