@@ -193,7 +193,7 @@ void TForm1::ShowPlace(const Place& place) {
         case PlaceKind::Wall:
             m.selectedWall = place.index;
             PageControl1->setCurrentIndex(kWallsTab);
-            wallsPage_->TabSheet4Show();
+            wallsPage_->ShowPage();
             break;
         case PlaceKind::Object:
             SelectObject(m, place.index);
@@ -326,7 +326,7 @@ void TForm1::ShowStepPage(std::int32_t page) {
     PageControl1->setCurrentIndex(page);
     switch (page) {
         case kMapTab: mapPage_->TabSheet2Show(); break;
-        case kWallsTab: wallsPage_->TabSheet4Show(); break;
+        case kWallsTab: wallsPage_->ShowPage(); break;
         case kObjectsTab: objectsPage_->RefreshObjectsPage(); break;
         default: break;
     }

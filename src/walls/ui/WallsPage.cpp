@@ -21,33 +21,31 @@
 
 namespace corvane {
 
-WallsPage::WallsPage(PageHost& host, QWidget* parent) : Page(host, QStringLiteral("TabSheet4"), parent) {
+WallsPage::WallsPage(PageHost& host, QWidget* parent) : Page(host, QStringLiteral("TabSheet4"), kWallsPage, parent) {
     Place(new QLabel(QStringLiteral("Walls:"), this), "Label14", 8, 8);
-    WallList1 = Place(new QListWidget(this), "WallList1", 8, 32, 185, 497);
-    WallList1->setUniformItemSizes(true);
-    WallList1->setItemDelegate(new OwnerDrawDelegate(
+    wallList = Place(new QListWidget(this), "WallList1", 8, 32, 185, 497);
+    wallList->setUniformItemSizes(true);
+    wallList->setItemDelegate(new OwnerDrawDelegate(
         [this](QPainter& painter, int index, const QRect& rect, bool selected, bool listHasFocus) {
             MapList1DrawItem(painter, model(), index, rect, selected, listHasFocus);
         },
-        WallList1));
+        wallList));
     // Clicking the selected item again and moving by keyboard run the handler too.
-    ConnectListClick(WallList1, [this] { WallList1Click(); });
+    ConnectListClick(wallList, [this] { SelectClickedWall(); });
 
-    auto button = [this](const char* name, const char* caption, int x, int y, void (WallsPage::*handler)()) {
-        auto* b = Place(new QPushButton(QString::fromLatin1(caption), this), name, x, y, 75, 25);
-        connect(b, &QPushButton::clicked, this, handler);
-        return b;
+    auto button = [this](const char* name, const QString& caption, int x, int y) {
+        return Place(new QPushButton(caption, this), name, x, y, 75, 25);
     };
-    auto* add = button("WallBtn1", "Add", 208, 32, &WallsPage::WallBtn1Click);
-    auto* del = button("WallBtn2", "Delete", 208, 64, &WallsPage::WallBtn2Click);
-    auto* up = button("WallBtn3", "Move up", 208, 96, &WallsPage::WallBtn3Click);
-    auto* down = button("WallBtn4", "Move down", 208, 128, &WallsPage::WallBtn4Click);
+    auto* add = button("WallBtn1", QStringLiteral("Add"), 208, 32);
+    auto* del = button("WallBtn2", QStringLiteral("Delete"), 208, 64);
+    auto* up = button("WallBtn3", QStringLiteral("Move up"), 208, 96);
+    auto* down = button("WallBtn4", QStringLiteral("Move down"), 208, 128);
 
-    WallImage1 = Place(new ImageControl(this), "WallImage1", 336, 96, 209, 209);
-    WallImage2 = Place(new ImageControl(this), "WallImage2", 560, 96, 209, 209);
+    faceImage = Place(new ImageControl(this), "WallImage1", 336, 96, 209, 209);
+    cornerImage = Place(new ImageControl(this), "WallImage2", 560, 96, 209, 209);
     // A frame just outside each picture box, so that an empty or white picture
     // still shows where it is.
-    for (ImageControl* image : {WallImage1, WallImage2}) {
+    for (ImageControl* image : {faceImage, cornerImage}) {
         auto* frame = new QFrame(this);
         frame->setObjectName(image->objectName() + QStringLiteral("Frame"));
         frame->setFrameStyle(QFrame::Box | QFrame::Plain);
@@ -56,99 +54,113 @@ WallsPage::WallsPage(PageHost& host, QWidget* parent) : Page(host, QStringLitera
         frame->lower();
     }
 
-    auto* edit1 = Place(new QPushButton(QStringLiteral("Edit"), this), "WallBtn5", 336, 40, 75, 25);
-    connect(edit1, &QPushButton::clicked, this, &WallsPage::WallBtn5Click);
-    WallCheck2 = Place(new QCheckBox(QStringLiteral("Transparency"), this), "WallCheck2", 416, 40, 97, 17);
-    connect(WallCheck2, &QCheckBox::clicked, this, &WallsPage::WallCheck2Click);
+    auto* edit1 = button("WallBtn5", QStringLiteral("Edit"), 336, 40);
+    faceTransparencyBox = Place(new QCheckBox(QStringLiteral("Transparency"), this), "WallCheck2", 416, 40, 97, 17);
     Place(new QLabel(QStringLiteral("Image:"), this), "Label15", 336, 72);
 
-    auto* edit2 = Place(new QPushButton(QStringLiteral("Edit"), this), "WallBtn6", 560, 40, 75, 25);
-    connect(edit2, &QPushButton::clicked, this, &WallsPage::WallBtn6Click);
-    WallCheck3 = Place(new QCheckBox(QStringLiteral("Transparency"), this), "WallCheck3", 640, 40, 97, 17);
-    connect(WallCheck3, &QCheckBox::clicked, this, &WallsPage::WallCheck3Click);
-    WallCheck1 = Place(new QCheckBox(QStringLiteral("Corner Image"), this), "WallCheck1", 560, 72, 97, 17);
-    connect(WallCheck1, &QCheckBox::clicked, this, &WallsPage::WallCheck1Click);
+    auto* edit2 = button("WallBtn6", QStringLiteral("Edit"), 560, 40);
+    cornerTransparencyBox = Place(new QCheckBox(QStringLiteral("Transparency"), this), "WallCheck3", 640, 40, 97, 17);
+    cornerImageBox = Place(new QCheckBox(QStringLiteral("Corner Image"), this), "WallCheck1", 560, 72, 97, 17);
 
-    // Controls enabled exactly while their command can act.
-    enabledBy_ = {{add, CanAddWall},
-                  {del, WallSelected},
-                  {up, CanMoveWallUp},
-                  {down, CanMoveWallDown},
-                  {edit1, [](const EditorModel& m) { return CanEditWallPicture(m, WallPicture::Face); }},
-                  {edit2, [](const EditorModel& m) { return CanEditWallPicture(m, WallPicture::Corner); }},
-                  {WallCheck1, WallSelected},
-                  {WallCheck2, WallSelected},
-                  {WallCheck3, WallSelected}};
+    // Each button and switch runs its action, enabled exactly while the core's
+    // can-check allows it; a switch has its new state when its command reads it.
+    auto can = [this](bool (*check)(const EditorModel&)) { return [this, check] { return check(model()); }; };
+    auto canEdit = [this](WallPicture which) { return [this, which] { return CanEditWallPicture(model(), which); }; };
+    AddAction(QStringLiteral("WallBtn1"), QStringLiteral("Add wall"), [this] { AddWall(); }, can(CanAddWall));
+    AddAction(QStringLiteral("WallBtn2"), QStringLiteral("Delete wall"), [this] { DeleteWall(); }, can(WallSelected));
+    AddAction(QStringLiteral("WallBtn3"), QStringLiteral("Move wall up"), [this] { MoveWallUp(); }, can(CanMoveWallUp));
+    AddAction(QStringLiteral("WallBtn4"), QStringLiteral("Move wall down"), [this] { MoveWallDown(); },
+              can(CanMoveWallDown));
+    AddAction(QStringLiteral("WallBtn5"), QStringLiteral("Edit face picture"),
+              [this] { EditWallPicture(WallPicture::Face); }, canEdit(WallPicture::Face));
+    AddAction(QStringLiteral("WallBtn6"), QStringLiteral("Edit corner picture"),
+              [this] { EditWallPicture(WallPicture::Corner); }, canEdit(WallPicture::Corner));
+    AddAction(QStringLiteral("WallCheck1"), QStringLiteral("Corner image"), [this] { SwitchCornerImage(); },
+              can(WallSelected));
+    AddAction(QStringLiteral("WallCheck2"), QStringLiteral("Face transparency"),
+              [this] { SwitchTransparency(WallPicture::Face); }, can(WallSelected));
+    AddAction(QStringLiteral("WallCheck3"), QStringLiteral("Corner transparency"),
+              [this] { SwitchTransparency(WallPicture::Corner); }, can(WallSelected));
+
     // Where the selected wall is used.
-    WallLbl1 = Place(new QLabel(this), "WallLbl1", 336, 320, 433, 64);
-    WallLbl1->setWordWrap(true);
-    WallLbl1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    usesLabel = Place(new QLabel(this), "WallLbl1", 336, 320, 433, 64);
+    usesLabel->setWordWrap(true);
+    usesLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     FitCaptions(this);
 
-    QWidget* order[] = {WallList1, add, del, up, down, edit1, edit2, WallCheck1, WallCheck2, WallCheck3};
+    QWidget* order[] = {wallList, add, del, up, down, edit1, edit2, cornerImageBox, faceTransparencyBox,
+                        cornerTransparencyBox};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 }
 
 void WallsPage::showEvent(QShowEvent* event) {
     Page::showEvent(event);
-    if (!event->spontaneous()) TabSheet4Show();
+    if (!event->spontaneous()) ShowPage();
 }
 
-void WallsPage::TabSheet4Show() { RefreshWallsPage(); }
+void WallsPage::ShowPage() { RefreshWallsPage(); }
 
 void WallsPage::RefreshWallsPage() {
     EditorModel& m = model();
     {
         // One item per wall, text its number; the delegate paints each from the model.
-        const QSignalBlocker block(WallList1);
-        while (WallList1->count() > m.wallCount) delete WallList1->takeItem(WallList1->count() - 1);
-        while (WallList1->count() < m.wallCount) WallList1->addItem(QString::number(WallList1->count()));
+        const QSignalBlocker block(wallList);
+        while (wallList->count() > m.wallCount) delete wallList->takeItem(wallList->count() - 1);
+        while (wallList->count() < m.wallCount) wallList->addItem(QString::number(wallList->count()));
         if (WallSelected(m)) {
-            WallList1->setCurrentRow(m.selectedWall);
+            wallList->setCurrentRow(m.selectedWall);
         } else {
-            WallList1->setCurrentRow(-1);
-            WallList1->clearSelection();
+            wallList->setCurrentRow(-1);
+            wallList->clearSelection();
         }
-        WallList1->viewport()->update();
+        wallList->viewport()->update();
     }
-    for (const auto& [control, can] : enabledBy_) control->setEnabled(can(m));
-    // Without a wall the switches show nothing of an earlier wall.
-    if (!WallSelected(m)) {
-        WallImage1->clearBitmap();
-        WallImage2->clearBitmap();
-        for (QCheckBox* box : {WallCheck1, WallCheck2, WallCheck3}) box->setChecked(false);
-        WallLbl1->clear();
-        return;
+    if (WallSelected(m)) {
+        ShowSelectedWall();
+    } else {
+        // Without a wall the switches show nothing of an earlier wall.
+        faceImage->clearBitmap();
+        cornerImage->clearBitmap();
+        for (QCheckBox* box : {cornerImageBox, faceTransparencyBox, cornerTransparencyBox}) box->setChecked(false);
+        usesLabel->clear();
     }
+    UpdateActions();
+}
+
+void WallsPage::ShowSelectedWall() {
+    const EditorModel& m = model();
     FindWallUses(m, m.selectedWall, uses_);
-    WallLbl1->setText(QString::fromStdString(DescribeWallUses(uses_)));
+    usesLabel->setText(QString::fromStdString(DescribeWallUses(uses_)));
     const WallRecord& wall = m.walls[m.selectedWall];
-    DrawPicture(*WallImage1, wall.image, 1);
-    WallCheck2->setChecked(ReadPictureHeader(wall.image).masked == 1);
+    DrawPicture(*faceImage, wall.image, 1);
+    faceTransparencyBox->setChecked(ReadPictureHeader(wall.image).masked == 1);
     // The corner picture's switch works while the corner image is off too, so
     // it always shows that picture's own state.
-    WallCheck3->setChecked(ReadPictureHeader(wall.cornerImage).masked == 1);
+    cornerTransparencyBox->setChecked(ReadPictureHeader(wall.cornerImage).masked == 1);
     if (wall.useCornerImage == 1) {
-        DrawPicture(*WallImage2, wall.cornerImage, 1);
-        WallCheck1->setChecked(true);
+        DrawPicture(*cornerImage, wall.cornerImage, 1);
+        cornerImageBox->setChecked(true);
     } else {
-        WallImage2->clearBitmap();
-        WallCheck1->setChecked(false);
+        cornerImage->clearBitmap();
+        cornerImageBox->setChecked(false);
     }
 }
 
-void WallsPage::WallList1Click() {
-    model().selectedWall = WallList1->currentRow();
+void WallsPage::SelectClickedWall() {
+    model().selectedWall = wallList->currentRow();
     RefreshWallsPage();
 }
 
-void WallsPage::WallBtn1Click() {
-    DocumentEdit edit(host().history(), model(), kWallsPage);
-    if (AddWall(model())) RefreshWallsPage();
+QString WallsPage::WallStep(const char* format) { return QString::fromLatin1(format).arg(model().selectedWall); }
+
+void WallsPage::AddWall() {
+    bool added = false;
+    Edit(QStringLiteral("Add wall"), [&] { added = corvane::AddWall(model()); });
+    if (added) RefreshWallsPage();
 }
 
-void WallsPage::WallBtn2Click() {
+void WallsPage::DeleteWall() {
     if (!WallSelected(model())) return;
     // Say first what happens to the edges that use it or the walls after it.
     FindWallUses(model(), model().selectedWall, uses_);
@@ -156,28 +168,19 @@ void WallsPage::WallBtn2Click() {
     QString question = QStringLiteral("Are you sure?");
     if (!consequences.empty()) question.prepend(QString::fromStdString(consequences) + QStringLiteral("\n\n"));
     if (!host().dialogs().confirm(QStringLiteral("Delete wall"), question)) return;
-    {
-        DocumentEdit edit(host().history(), model(), kWallsPage);
-        DeleteWall(model());
-    }
+    Edit(WallStep("Delete wall %1"), [this] { corvane::DeleteWall(model()); });
     RefreshWallsPage();
 }
 
-void WallsPage::WallBtn3Click() {
+void WallsPage::MoveWallUp() {
     WallMove result;
-    {
-        DocumentEdit edit(host().history(), model(), kWallsPage);
-        result = MoveWallUp(model());
-    }
+    Edit(WallStep("Move wall %1 up"), [&] { result = corvane::MoveWallUp(model()); });
     MoveFinished(result, QStringLiteral("Move up"));
 }
 
-void WallsPage::WallBtn4Click() {
+void WallsPage::MoveWallDown() {
     WallMove result;
-    {
-        DocumentEdit edit(host().history(), model(), kWallsPage);
-        result = MoveWallDown(model());
-    }
+    Edit(WallStep("Move wall %1 down"), [&] { result = corvane::MoveWallDown(model()); });
     MoveFinished(result, QStringLiteral("Move down"));
 }
 
@@ -188,23 +191,22 @@ void WallsPage::MoveFinished(WallMove result, const QString& command) {
     if (result == WallMove::Moved) RefreshWallsPage();
 }
 
-void WallsPage::WallCheck1Click() {
-    DocumentEdit edit(host().history(), model(), kWallsPage);
-    if (SetWallCornerImage(model(), WallCheck1->isChecked())) RefreshWallsPage();
+void WallsPage::SwitchCornerImage() {
+    const bool on = cornerImageBox->isChecked();
+    bool changed = false;
+    Edit(WallStep(on ? "Corner image of wall %1 on" : "Corner image of wall %1 off"),
+         [&] { changed = SetWallCornerImage(model(), on); });
+    if (changed) RefreshWallsPage();
 }
 
-void WallsPage::WallCheck2Click() { TransparencyClick(WallPicture::Face); }
-void WallsPage::WallCheck3Click() { TransparencyClick(WallPicture::Corner); }
-void WallsPage::WallBtn5Click() { EditClick(WallPicture::Face); }
-void WallsPage::WallBtn6Click() { EditClick(WallPicture::Corner); }
-
-void WallsPage::TransparencyClick(WallPicture which) {
-    QCheckBox* box = which == WallPicture::Face ? WallCheck2 : WallCheck3;
+void WallsPage::SwitchTransparency(WallPicture which) {
+    QCheckBox* box = which == WallPicture::Face ? faceTransparencyBox : cornerTransparencyBox;
+    const bool on = box->isChecked();
+    const char* format = which == WallPicture::Face
+                             ? (on ? "Transparency of wall %1 on" : "Transparency of wall %1 off")
+                             : (on ? "Corner transparency of wall %1 on" : "Corner transparency of wall %1 off");
     TransparencyResult result;
-    {
-        DocumentEdit edit(host().history(), model(), kWallsPage);
-        result = SetWallTransparency(model(), which, box->isChecked());
-    }
+    Edit(WallStep(format), [&] { result = SetWallTransparency(model(), which, on); });
     if (result.refused) {
         box->setChecked(!box->isChecked());
         host().dialogs().warning(
@@ -218,14 +220,12 @@ void WallsPage::TransparencyClick(WallPicture which) {
     if (result.changed) RefreshWallsPage();
 }
 
-void WallsPage::EditClick(WallPicture which) {
-    {
-        // The picture accepted with "OK" is one step.
-        DocumentEdit edit(host().history(), model(), kWallsPage);
-        PictureSlot* picture = WallPictureToEdit(model(), which);
-        if (picture == nullptr) return;
-        host().EditPicture(*picture, true);
-    }
+void WallsPage::EditWallPicture(WallPicture which) {
+    // The picture accepted with "OK" is one step.
+    Edit(WallStep(which == WallPicture::Face ? "Edit the picture of wall %1" : "Edit the corner picture of wall %1"),
+         [&] {
+             if (PictureSlot* picture = WallPictureToEdit(model(), which)) host().EditPicture(*picture, true);
+         });
     RefreshWallsPage();
 }
 

@@ -1,16 +1,12 @@
 // The "Walls" page: the wall library of the selected episode. The list shows
 // every wall (colour, number, thumbnail); the two image controls show the
 // selected wall's face and corner pictures; the "Edit" buttons open the Image
-// Editor on them. WallLbl1 says where the selected wall is used.
+// Editor on them. A label says where the selected wall is used.
 #pragma once
-
-#include <utility>
-#include <vector>
 
 #include "model/Usages.h"
 #include "widgets/Page.h"
 
-class QAbstractButton;
 class QCheckBox;
 class QLabel;
 class QListWidget;
@@ -26,36 +22,40 @@ class WallsPage : public Page {
 public:
     explicit WallsPage(PageHost& host, QWidget* parent = nullptr);
 
-    void TabSheet4Show();
+    // Runs whenever the page becomes visible: rebuilds it.
+    void ShowPage();
+    // Rebuilds the list, the pictures, the switches, where the selected wall
+    // is used and the enabled state of the actions from the model.
     void RefreshWallsPage();
+
+    // The page's commands; each button and switch runs one through its action.
+    void SelectClickedWall();
+    void AddWall();
+    void DeleteWall();
+    void MoveWallUp();
+    void MoveWallDown();
+    void SwitchCornerImage();                 // "Corner Image"
+    void SwitchTransparency(WallPicture which);   // "Transparency" of the face or corner picture
+    void EditWallPicture(WallPicture which);      // "Edit" of the face or corner picture
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void WallList1Click();
-    void WallBtn1Click();  // Add
-    void WallBtn2Click();  // Delete
-    void WallBtn3Click();  // Move up
-    void WallBtn4Click();  // Move down
+    // The pictures, switches and uses of the selected wall.
+    void ShowSelectedWall();
     // After a move: a refusal is explained, a move is shown.
     void MoveFinished(WallMove result, const QString& command);
-    void WallCheck1Click();                     // "Corner Image"
-    void WallCheck2Click();  // face "Transparency"
-    void WallCheck3Click();  // corner "Transparency"
-    void WallBtn5Click();    // edit the face picture
-    void WallBtn6Click();    // edit the corner picture
-    void TransparencyClick(WallPicture which);
-    void EditClick(WallPicture which);
+    // The number of the selected wall in step names ("Delete wall 2").
+    QString WallStep(const char* format);
 
-    QListWidget* WallList1;
-    QCheckBox* WallCheck1;  // "Corner Image"
-    QCheckBox* WallCheck2;  // face "Transparency"
-    QCheckBox* WallCheck3;  // corner "Transparency"
-    ImageControl* WallImage1;  // face picture
-    ImageControl* WallImage2;  // corner picture
-    std::vector<std::pair<QAbstractButton*, bool (*)(const EditorModel&)>> enabledBy_;
-    QLabel* WallLbl1 = nullptr;  // where the selected wall is used
+    QListWidget* wallList;
+    QCheckBox* cornerImageBox;           // "Corner Image"
+    QCheckBox* faceTransparencyBox;      // the face picture's "Transparency"
+    QCheckBox* cornerTransparencyBox;    // the corner picture's "Transparency"
+    ImageControl* faceImage;
+    ImageControl* cornerImage;
+    QLabel* usesLabel = nullptr;         // where the selected wall is used
     Uses uses_;
 };
 

@@ -40,7 +40,7 @@ struct Walls {
         for (int x = 0; x < 4; ++x)
             for (int y = 0; y < 4; ++y) m.levels[0].cells[x][y] = MapCell{-1, -1};
         page.resize(792, 540);
-        page.TabSheet4Show();
+        page.ShowPage();
     }
     template <typename W>
     W* Find(const char* name) { return corvane::test::FindWidget<W>(page, name); }
