@@ -12,47 +12,46 @@
 
 namespace corvane {
 
-StoryTextPage::StoryTextPage(PageHost& host, QWidget* parent) : Page(host, QStringLiteral("TabSheet3"), parent) {
-    TextMemo1 = Place(new QPlainTextEdit(this), "TextMemo1", 16, 16, 353, 497);
-    TextMemo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    connect(TextMemo1, &QPlainTextEdit::textChanged, this, &StoryTextPage::TextMemo1Change);
+StoryTextPage::StoryTextPage(PageHost& host, QWidget* parent)
+    : Page(host, QStringLiteral("TabSheet3"), kStoryTextPage, parent) {
+    textField = Place(new QPlainTextEdit(this), "TextMemo1", 16, 16, 353, 497);
+    textField->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    connect(textField, &QPlainTextEdit::textChanged, this, &StoryTextPage::StoreText);
     // Typing is undone through the document history, with every other edit.
-    TextMemo1->setUndoRedoEnabled(false);
-    TextMemo1->installEventFilter(this);
+    textField->setUndoRedoEnabled(false);
+    textField->installEventFilter(this);
 
-    auto addButton = [this](const char* name, const QString& caption, int y, void (StoryTextPage::*handler)()) {
-        auto* button = Place(new QPushButton(caption, this), name, 384, y, 75, 25);
-        connect(button, &QPushButton::clicked, this, handler);
-    };
-    addButton("TextBtn1", QStringLiteral("Unwrap"), 16, &StoryTextPage::TextBtn1Click);
-    addButton("TextBtn2", QStringLiteral("Wrap"), 48, &StoryTextPage::TextBtn2Click);
+    Place(new QPushButton(QStringLiteral("Unwrap"), this), "TextBtn1", 384, 16, 75, 25);
+    Place(new QPushButton(QStringLiteral("Wrap"), this), "TextBtn2", 384, 48, 75, 25);
+    AddAction(QStringLiteral("TextBtn1"), QStringLiteral("Unwrap story text"), [this] { UnwrapText(); });
+    AddAction(QStringLiteral("TextBtn2"), QStringLiteral("Wrap story text"), [this] { WrapText(); });
     FitCaptions(this);
 }
 
 void StoryTextPage::ShowStoryText(std::string_view text) {
-    const QSignalBlocker block(TextMemo1);
-    TextMemo1->setPlainText(FromLatin1Bytes(text));
+    const QSignalBlocker block(textField);
+    textField->setPlainText(FromLatin1Bytes(text));
+    UpdateActions();
 }
 
 // The field's lines separated by '\n', as ISO-8859-1 bytes. A line break
 // typed with Shift+Enter inside a paragraph is a line break too.
 std::string StoryTextPage::FieldText() const {
     QString text;
-    for (QTextBlock block = TextMemo1->document()->begin(); block.isValid(); block = block.next()) {
-        if (block != TextMemo1->document()->begin()) text.append(QLatin1Char('\n'));
+    for (QTextBlock block = textField->document()->begin(); block.isValid(); block = block.next()) {
+        if (block != textField->document()->begin()) text.append(QLatin1Char('\n'));
         text.append(block.text());
     }
     text.replace(QChar::LineSeparator, QLatin1Char('\n'));
     return ToLatin1Bytes(text);
 }
 
-void StoryTextPage::TextMemo1Change() {
-    DocumentEdit edit(host().history(), model(), kStoryTextPage, StepKind::Typing);
-    StoreSelectedStoryText(model(), FieldText());
+void StoryTextPage::StoreText() {
+    Edit(QStringLiteral("Type story text"), [this] { StoreSelectedStoryText(model(), FieldText()); }, StepKind::Typing);
 }
 
 bool StoryTextPage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == TextMemo1) {
+    if (watched == textField) {
         if (event->type() == QEvent::FocusOut) {
             if (DocumentHistory* history = host().history()) history->EndMerge();
         } else if (event->type() == QEvent::ShortcutOverride) {
@@ -79,14 +78,12 @@ void ReplaceField(QPlainTextEdit* field, const std::string& text) {
 }  // namespace
 
 // The reflow is one step of its own, however many changes the field reports.
-void StoryTextPage::TextBtn1Click() {
-    DocumentEdit edit(host().history(), model(), kStoryTextPage);
-    ReplaceField(TextMemo1, UnwrapStoryText(FieldText()));
+void StoryTextPage::UnwrapText() {
+    Edit(QStringLiteral("Unwrap story text"), [this] { ReplaceField(textField, UnwrapStoryText(FieldText())); });
 }
 
-void StoryTextPage::TextBtn2Click() {
-    DocumentEdit edit(host().history(), model(), kStoryTextPage);
-    ReplaceField(TextMemo1, WrapStoryText(FieldText()));
+void StoryTextPage::WrapText() {
+    Edit(QStringLiteral("Wrap story text"), [this] { ReplaceField(textField, WrapStoryText(FieldText())); });
 }
 
 }  // namespace corvane

@@ -19,10 +19,11 @@ public:
     // level is not written back until the field changes.
     void ShowStoryText(std::string_view text);
 
-public slots:
-    void TextMemo1Change();   // stores the field into the selected level
-    void TextBtn1Click();     // "Unwrap"
-    void TextBtn2Click();     // "Wrap"
+    // Stores the field into the selected level (each change of the field).
+    void StoreText();
+    // "Unwrap" and "Wrap": reflow the field's text.
+    void UnwrapText();
+    void WrapText();
 
 protected:
     // The field's focus loss ends a typing step; the document's undo keys
@@ -32,7 +33,7 @@ protected:
 private:
     std::string FieldText() const;
 
-    QPlainTextEdit* TextMemo1;
+    QPlainTextEdit* textField;
 };
 
 }  // namespace corvane
