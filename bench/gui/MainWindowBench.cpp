@@ -16,7 +16,7 @@
 #include <string>
 
 #include "episodes/ui/EpisodesPage.h"
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "model/EpisodeCodec.h"
 #include "support/ScriptedDialogs.h"
 
@@ -123,7 +123,7 @@ struct CapacityWindow {
         QApplication::processEvents();
     }
     test::ScriptedDialogs dialogs;
-    TForm1 form{&dialogs};
+    MainWindow form{&dialogs};
     bool ok = true;
 };
 
@@ -141,7 +141,7 @@ void BM_EpisodeSwitchAtCapacity(benchmark::State& state) {
             const QSignalBlocker block(list);
             list->setCurrentRow(1 - m.selectedEpisode);
         }
-        page->EpList1Click();
+        page->SelectClickedEpisode();
         QApplication::processEvents();
     }
     if (!window.dialogs.asked.empty()) state.SkipWithError("the switch failed");

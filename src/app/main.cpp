@@ -1,6 +1,6 @@
-// The editor's entry point: the application object, the main window Form1
-// (which creates the hidden Image Editor Form2), and the message loop until
-// Form1 closes. One optional argument: an episode file to open at start.
+// The editor's entry point: the application object, the main window (which
+// creates the hidden Image Editor), and the message loop until the main
+// window closes. One optional argument: an episode file to open at start.
 #include <QFile>
 #include <QGuiApplication>
 #include <QStringList>
@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/EditorApplication.h"
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 
 namespace {
 
@@ -113,9 +113,9 @@ int main(int argc, char** argv) {
     // and ends the program.
     const bool ok = corvane::DeliverGuarded(
         [&] {
-            corvane::TForm1 form1;
-            form1.show();
-            form1.OpenAtStartUp(argc == 2 ? QFile::decodeName(argv[1]) : QString());
+            corvane::MainWindow window;
+            window.show();
+            window.OpenAtStartUp(argc == 2 ? QFile::decodeName(argv[1]) : QString());
             return QApplication::exec() == 0;
         },
         &corvane::EditorApplication::ShowError);

@@ -13,7 +13,7 @@
 #include <cstring>
 
 #include "app/EditorApplication.h"
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "widgets/DialogService.h"
 
 namespace {
@@ -50,7 +50,7 @@ int Usage() {
 }
 
 // Clicks a row of one of the Episodes page lists, as the user would.
-bool ClickRow(corvane::TForm1& form, const char* list, int row) {
+bool ClickRow(corvane::MainWindow& form, const char* list, int row) {
     auto* widget = form.findChild<QListWidget*>(QLatin1String(list));
     if (widget == nullptr || row < 0 || row >= widget->count()) return false;
     widget->doItemsLayout();
@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     corvane::EditorApplication::UseLayoutFontSize();
     StderrDialogs dialogs;
-    corvane::TForm1 form(&dialogs);
+    corvane::MainWindow form(&dialogs);
     form.show();
     form.OpenEpisodeFile(QFile::decodeName(files[0]));
     if (dialogs.failed) return 1;

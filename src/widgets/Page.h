@@ -51,9 +51,9 @@ protected:
         return action;
     }
 
-    // Runs `command` as one step of the document history named `stepName`
-    // ("Delete wall 2"); true when it changed the document (a command that
-    // changed nothing records nothing). Typing steps pass StepKind::Typing.
+    // Runs `command` as one step named `stepName` ("Delete wall 2"); true when a step was recorded (none
+    // without a history or a change: whether the command acted is its own answer). Typing steps
+    // pass StepKind::Typing.
     template <class F>
     bool Edit(const QString& stepName, F&& command, StepKind kind = StepKind::Plain) {
         const std::string name = ToLatin1Bytes(stepName);

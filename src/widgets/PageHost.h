@@ -1,4 +1,4 @@
-// What a page of the main window needs from the window that owns it. TForm1
+// What a page of the main window needs from the window that owns it. MainWindow
 // implements it; page tests use a small host of their own.
 #pragma once
 

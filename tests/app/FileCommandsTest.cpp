@@ -219,7 +219,7 @@ TEST_F(FileCommands, ShortcutsRunTheFileCommandsFromAnyPage) {
 TEST_F(FileCommands, TheCommandLineFileOpensAsOpenWould) {
     saveTwoEpisodes();
     corvane::test::ScriptedDialogs otherDialogs;
-    TForm1 other(&otherDialogs);
+    corvane::MainWindow other(&otherDialogs);
     other.show();
     other.OpenEpisodeFile(path("doc.ep"));
     EXPECT_EQ(other.model().episodeCount, 2);
@@ -249,7 +249,7 @@ TEST_F(FileCommands, AFileThatCannotBeOpenedAtTheStartIsReportedOverTheShownWind
     };
     for (const Case& c : {Case{"doc.ep", 2, 0}, Case{"missing.ep", 0, 1}}) {
         WatchingDialogs startDialogs;
-        TForm1 started(&startDialogs);
+        corvane::MainWindow started(&startDialogs);
         bool exposedWhenAsked = false;
         startDialogs.onError = [&] { exposedWhenAsked = started.windowHandle()->isExposed(); };
         started.show();

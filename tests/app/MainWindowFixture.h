@@ -11,7 +11,7 @@
 #include <QTabWidget>
 #include <QTest>
 
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "support/ScriptedDialogs.h"
 #include "support/FindWidget.h"
 
@@ -81,7 +81,7 @@ protected:
     EditorModel& model() { return form.model(); }
 
     ScriptedDialogs dialogs;
-    TForm1 form;
+    corvane::MainWindow form;
 };
 
 }  // namespace corvane::test

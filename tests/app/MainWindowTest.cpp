@@ -11,12 +11,14 @@
 #include "app/EditorApplication.h"
 #include "imageeditor/ui/TForm2.h"
 
-using namespace corvane;
-using corvane::test::MainWindow;
+namespace corvane::test {
 
 TEST_F(MainWindow, StartsWithTheEmptyUntitledDocument) {
     EXPECT_EQ(form.windowTitle(), "Untitled - Corvane Episode Editor");
-    EXPECT_EQ(form.size(), QSize(792, 566));
+    // The pages keep their layout's size; the status line stands below them.
+    EXPECT_EQ(form.PageControl1->size(), QSize(792, 566));
+    EXPECT_EQ(form.size(), QSize(792, 586));
+    EXPECT_EQ(form.statusLine->geometry(), QRect(0, 566, 792, 20));
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
     EXPECT_FALSE(form.windowFlags() & Qt::WindowMaximizeButtonHint);
 
@@ -336,3 +338,5 @@ TEST(EditorApplication, AnExceptionInAHandlerReachesTheApplicationsGuardAndThePr
     EXPECT_TRUE(later);
     EXPECT_EQ(reports.texts(), (QStringList{"disk on fire", "timer failed"}));
 }
+
+}  // namespace corvane::test

@@ -31,7 +31,7 @@ void WriteDocument(const std::string& path) {
 }
 
 // Opens `file` in `window` and renames its level to `name` through the page.
-void OpenAndRename(TForm1& window, test::ScriptedDialogs& dialogs, const std::string& file, const QString& name) {
+void OpenAndRename(MainWindow& window, test::ScriptedDialogs& dialogs, const std::string& file, const QString& name) {
     dialogs.openAnswers = {QString::fromStdString(file)};
     QTest::mouseClick(test::FindWidget<QAbstractButton>(window, "EpBtn5"), Qt::LeftButton);
     auto* episodes = test::FindWidget<QListWidget>(window, "EpList1");
@@ -54,7 +54,7 @@ protected:
     // A second run of the editor on the same data folder.
     struct NextRun {
         test::ScriptedDialogs dialogs;
-        TForm1 form{&dialogs};
+        corvane::MainWindow form{&dialogs};
     };
 
     test::TempDir dir{"corvane-recovery"};

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 #include "cli/Commands.h"
 #include "model/EpisodeCodec.h"
 #include "support/ScriptedDialogs.h"
@@ -67,7 +67,7 @@ public:
     EditorModel& model() { return form.model(); }
 
     ScriptedDialogs dialogs;
-    TForm1 form;
+    corvane::MainWindow form;
 };
 
 // What `corvane-ep check FILE` says: its exit code and its output.

@@ -61,81 +61,111 @@ void FillNameList(QListWidget& list, int count, int selected, Name name) {
 
 }  // namespace
 
-EpisodesPage::EpisodesPage(PageHost& host, QWidget* parent) : Page(host, QStringLiteral("TabSheet1"), parent) {
-    auto addButton = [this](const char* name, const char* caption, int x, int y, void (EpisodesPage::*handler)()) {
-        auto* button = Place(new QPushButton(QString::fromLatin1(caption), this), name, x, y, 75, 25);
-        connect(button, &QPushButton::clicked, this, handler);
-        return button;
+EpisodesPage::EpisodesPage(PageHost& host, QWidget* parent)
+    : Page(host, QStringLiteral("TabSheet1"), kEpisodesPage, parent) {
+    auto addButton = [this](const char* name, const char* caption, int x, int y) {
+        Place(new QPushButton(QString::fromLatin1(caption), this), name, x, y, 75, 25);
     };
 
     AddLabel(this, "Label1", QStringLiteral("Episodes in file:"), 8, 8);
-    EpList1 = AddList(this, "EpList1", 8, 32, 177, 185);
-    // Buttons whose command needs something are enabled by its can-check.
-    enabledBy_.push_back({addButton("EpBtn1", "Add", 200, 32, &EpisodesPage::EpBtn1Click), CanAddEpisode});
-    enabledBy_.push_back({addButton("EpBtn2", "Delete", 200, 64, &EpisodesPage::EpBtn2Click), CanDeleteEpisode});
-    enabledBy_.push_back({addButton("EpBtn3", "Rename", 200, 96, &EpisodesPage::EpBtn3Click), CanDeleteEpisode});
-    enabledBy_.push_back({addButton("EpBtn11", "Move up", 200, 128, &EpisodesPage::EpBtn11Click), CanMoveEpisodeUp});
-    enabledBy_.push_back({addButton("EpBtn12", "Move down", 200, 160, &EpisodesPage::EpBtn12Click), CanMoveEpisodeDown});
+    episodeList = AddList(this, "EpList1", 8, 32, 177, 185);
+    addButton("EpBtn1", "Add", 200, 32);
+    addButton("EpBtn2", "Delete", 200, 64);
+    addButton("EpBtn3", "Rename", 200, 96);
+    addButton("EpBtn11", "Move up", 200, 128);
+    addButton("EpBtn12", "Move down", 200, 160);
 
     AddLabel(this, "Label3", QStringLiteral("Levels in episode:"), 8, 240);
-    EpList2 = AddList(this, "EpList2", 8, 264, 177, 257);
-    enabledBy_.push_back({addButton("EpBtn8", "Add", 200, 264, &EpisodesPage::EpBtn8Click), CanAddLevel});
-    enabledBy_.push_back({addButton("EpBtn9", "Delete", 200, 296, &EpisodesPage::EpBtn9Click), CanDeleteLevel});
-    enabledBy_.push_back({addButton("EpBtn10", "Rename", 200, 328, &EpisodesPage::EpBtn10Click), CanDeleteLevel});
-    enabledBy_.push_back({addButton("EpBtn13", "Move up", 200, 360, &EpisodesPage::EpBtn13Click), CanMoveLevelUp});
-    enabledBy_.push_back({addButton("EpBtn14", "Move down", 200, 392, &EpisodesPage::EpBtn14Click), CanMoveLevelDown});
-    enabledBy_.push_back({addButton("EpBtn15", "Duplicate", 200, 424, &EpisodesPage::EpBtn15Click), CanDuplicateLevel});
-    EpRad1 = AddRadio(this, "EpRad1", QStringLiteral("Action level"), 200, 472);
-    EpRad2 = AddRadio(this, "EpRad2", QStringLiteral("Story text level"), 200, 496);
-    enabledBy_.push_back({EpRad1, CanDeleteLevel});
-    enabledBy_.push_back({EpRad2, CanDeleteLevel});
+    levelList = AddList(this, "EpList2", 8, 264, 177, 257);
+    addButton("EpBtn8", "Add", 200, 264);
+    addButton("EpBtn9", "Delete", 200, 296);
+    addButton("EpBtn10", "Rename", 200, 328);
+    addButton("EpBtn13", "Move up", 200, 360);
+    addButton("EpBtn14", "Move down", 200, 392);
+    addButton("EpBtn15", "Duplicate", 200, 424);
+    actionLevelRadio = AddRadio(this, "EpRad1", QStringLiteral("Action level"), 200, 472);
+    storyLevelRadio = AddRadio(this, "EpRad2", QStringLiteral("Story text level"), 200, 496);
 
     AddLabel(this, "Label2", QStringLiteral("File name:"), 360, 8);
     // A long path is shortened in the middle; the tooltip holds all of it.
-    EpLbl1 = AddLabel(this, "EpLbl1", QString(), kFileNameLeft, 24);
-    EpLbl1->setFixedSize(kFileNameWidth, EpLbl1->fontMetrics().height());
+    fileNameLabel = AddLabel(this, "EpLbl1", QString(), kFileNameLeft, 24);
+    fileNameLabel->setFixedSize(kFileNameWidth, fileNameLabel->fontMetrics().height());
     AddLabel(this, "Label6", QStringLiteral("File size:"), 360, 40);
-    EpLbl2 = AddLabel(this, "EpLbl2", QString(), 367, 56);
-    addButton("EpBtn4", "New", 360, 88, &EpisodesPage::EpBtn4Click);
-    addButton("EpBtn5", "Open", 360, 120, &EpisodesPage::EpBtn5Click);
-    addButton("EpBtn6", "Save", 440, 88, &EpisodesPage::EpBtn6Click);
-    addButton("EpBtn7", "Save As...", 440, 120, &EpisodesPage::EpBtn7Click);
+    fileSizeLabel = AddLabel(this, "EpLbl2", QString(), 367, 56);
+    addButton("EpBtn4", "New", 360, 88);
+    addButton("EpBtn5", "Open", 360, 120);
+    addButton("EpBtn6", "Save", 440, 88);
+    addButton("EpBtn7", "Save As...", 440, 120);
     // The Check window: what the level checks find in the selected episode.
-    auto* check = Place(new QPushButton(QStringLiteral("Check"), this), "EpBtnCheck", 360, 264, 75, 25);
-    connect(check, &QPushButton::clicked, this, [this] { this->host().ShowChecks(); });
+    addButton("EpBtnCheck", "Check", 360, 264);
 
-    ConnectListClick(EpList1, [this] { EpList1Click(); });
-    ConnectListClick(EpList2, [this] { EpList2Click(); });
-    // Only a user's click runs the kind handlers; Rebuild checks them from code.
-    connect(EpRad1, &QRadioButton::clicked, this, &EpisodesPage::EpRad1Click);
-    connect(EpRad2, &QRadioButton::clicked, this, &EpisodesPage::EpRad2Click);
+    // Each button runs its action, enabled exactly while the core's can-check
+    // allows it; the file commands (no check) have their shortcuts on every
+    // page, as the main window holds them. Only a user's click runs the kind
+    // commands; Rebuild checks the kind buttons from code.
+    struct Command {
+        const char* name;
+        const char* caption;
+        void (EpisodesPage::*run)();
+        bool (*can)(const EditorModel&);
+        const char* keys;
+    };
+    static constexpr Command kCommands[] = {
+        {"EpBtn1", "Add episode", &EpisodesPage::AddEpisode, CanAddEpisode, nullptr},
+        {"EpBtn2", "Delete episode", &EpisodesPage::DeleteEpisode, CanDeleteEpisode, nullptr},
+        {"EpBtn3", "Rename episode", &EpisodesPage::RenameEpisode, CanDeleteEpisode, nullptr},
+        {"EpBtn11", "Move episode up", &EpisodesPage::MoveEpisodeUp, CanMoveEpisodeUp, nullptr},
+        {"EpBtn12", "Move episode down", &EpisodesPage::MoveEpisodeDown, CanMoveEpisodeDown, nullptr},
+        {"EpBtn8", "Add level", &EpisodesPage::AddLevel, CanAddLevel, nullptr},
+        {"EpBtn9", "Delete level", &EpisodesPage::DeleteLevel, CanDeleteLevel, nullptr},
+        {"EpBtn10", "Rename level", &EpisodesPage::RenameLevel, CanDeleteLevel, nullptr},
+        {"EpBtn13", "Move level up", &EpisodesPage::MoveLevelUp, CanMoveLevelUp, nullptr},
+        {"EpBtn14", "Move level down", &EpisodesPage::MoveLevelDown, CanMoveLevelDown, nullptr},
+        {"EpBtn15", "Duplicate level", &EpisodesPage::DuplicateLevel, CanDuplicateLevel, nullptr},
+        {"EpRad1", "Action level", &EpisodesPage::MakeActionLevel, CanDeleteLevel, nullptr},
+        {"EpRad2", "Story text level", &EpisodesPage::MakeStoryTextLevel, CanDeleteLevel, nullptr},
+        {"EpBtn4", "New", &EpisodesPage::NewFile, nullptr, "Ctrl+N"},
+        {"EpBtn5", "Open", &EpisodesPage::OpenFile, nullptr, "Ctrl+O"},
+        {"EpBtn6", "Save", &EpisodesPage::Save, nullptr, "Ctrl+S"},
+        {"EpBtn7", "Save As", &EpisodesPage::SaveAs, nullptr, "Ctrl+Shift+S"},
+    };
+    for (const Command& c : kCommands) {
+        std::function<bool()> can;
+        if (c.can != nullptr) can = [this, check = c.can] { return check(model()); };
+        AddAction(QLatin1String(c.name), QLatin1String(c.caption), [this, run = c.run] { (this->*run)(); },
+                  std::move(can), c.keys != nullptr ? QKeySequence(QLatin1String(c.keys)) : QKeySequence());
+    }
+    AddAction(QStringLiteral("EpBtnCheck"), QStringLiteral("Check"), [this] { this->host().ShowChecks(); });
+
+    ConnectListClick(episodeList, [this] { SelectClickedEpisode(); });
+    ConnectListClick(levelList, [this] { SelectClickedLevel(); });
     FitCaptions(this);
 }
 
 void EpisodesPage::Rebuild() {
     const EditorModel& m = model();
-    FillNameList(*EpList1, std::clamp(m.episodeCount, 0, kMaxEpisodes), m.selectedEpisode,
+    FillNameList(*episodeList, std::clamp(m.episodeCount, 0, kMaxEpisodes), m.selectedEpisode,
                  [&m](int i) { return FromLatin1Bytes(NameView(m.episodes[i].name)); });
-    FillNameList(*EpList2, EpisodeSelected(m) ? std::clamp(m.levelCount, 0, kMaxLevels) : 0, m.selectedLevel,
+    FillNameList(*levelList, EpisodeSelected(m) ? std::clamp(m.levelCount, 0, kMaxLevels) : 0, m.selectedLevel,
                  [&m](int i) { return FromLatin1Bytes(NameView(m.levels[i].name)); });
     // The kind buttons show the selected level's kind, and neither without one.
     {
         const LevelRecord* level = SelectedLevel(m);
-        const QSignalBlocker block1(EpRad1);
-        const QSignalBlocker block2(EpRad2);
-        EpRad1->setAutoExclusive(false);
-        EpRad2->setAutoExclusive(false);
-        EpRad1->setChecked(level != nullptr && level->kind == 0);
-        EpRad2->setChecked(level != nullptr && level->kind != 0);
-        EpRad1->setAutoExclusive(true);
-        EpRad2->setAutoExclusive(true);
+        const QSignalBlocker block1(actionLevelRadio);
+        const QSignalBlocker block2(storyLevelRadio);
+        actionLevelRadio->setAutoExclusive(false);
+        storyLevelRadio->setAutoExclusive(false);
+        actionLevelRadio->setChecked(level != nullptr && level->kind == 0);
+        storyLevelRadio->setChecked(level != nullptr && level->kind != 0);
+        actionLevelRadio->setAutoExclusive(true);
+        storyLevelRadio->setAutoExclusive(true);
     }
-    for (const auto& [control, can] : enabledBy_) control->setEnabled(can(m));
     const QString path = PathText(m);
-    EpLbl1->setText(EpLbl1->fontMetrics().elidedText(path, Qt::ElideMiddle, kFileNameWidth));
-    EpLbl1->setToolTip(path);
-    EpLbl2->setText(QString::number(DocumentSizeFigure(m)));
-    EpLbl2->adjustSize();
+    fileNameLabel->setText(fileNameLabel->fontMetrics().elidedText(path, Qt::ElideMiddle, kFileNameWidth));
+    fileNameLabel->setToolTip(path);
+    fileSizeLabel->setText(QString::number(DocumentSizeFigure(m)));
+    fileSizeLabel->adjustSize();
+    UpdateActions();
 }
 
 QString EpisodesPage::EpisodeName(int index) { return FromLatin1Bytes(NameView(model().episodes[index].name)); }
@@ -160,7 +190,7 @@ bool EpisodesPage::DropUnusedPictures(const QString& caption, const QString& goB
                      .arg(FromLatin1Bytes(lost), goBack));
 }
 
-void EpisodesPage::EpList1Click() { SwitchEpisode(SelectedRow(EpList1), QStringLiteral("Select episode")); }
+void EpisodesPage::SelectClickedEpisode() { SwitchEpisode(SelectedRow(episodeList), QStringLiteral("Select episode")); }
 
 bool EpisodesPage::SwitchEpisode(int index, const QString& caption) {
     const int previous = model().selectedEpisode;
@@ -184,116 +214,96 @@ bool EpisodesPage::SwitchEpisode(int index, const QString& caption) {
     return true;
 }
 
-void EpisodesPage::EpBtn1Click() {
-    DocumentEdit edit(host().history(), model(), kEpisodesPage);
-    AddEpisode(model());
+// Step names count episodes and levels from 0, as the lists and the Check window do.
+namespace {
+QString Numbered(const char* format, int index) { return QString::fromLatin1(format).arg(index); }
+}  // namespace
+
+void EpisodesPage::AddEpisode() {
+    Edit(QStringLiteral("Add episode"), [this] { corvane::AddEpisode(model()); });
     host().RefreshEpisodesPage();
 }
 
-void EpisodesPage::EpBtn2Click() {
+void EpisodesPage::DeleteEpisode() {
     if (!EpisodeSelected(model())) return;
     if (!host().dialogs().confirm(QStringLiteral("Delete episode"), QStringLiteral("Are you sure?"))) return;
     DecodeSection damaged = DecodeSection::None;
-    {
-        DocumentEdit edit(host().history(), model(), kEpisodesPage);
-        DeleteEpisode(model(), &damaged);
-    }
+    Edit(Numbered("Delete episode %1", model().selectedEpisode), [&] { corvane::DeleteEpisode(model(), &damaged); });
     host().RefreshEpisodesPage();
     WarnDamaged(QStringLiteral("Delete episode"), damaged);
 }
 
-void EpisodesPage::EpBtn3Click() {
+void EpisodesPage::RenameEpisode() {
     if (!EpisodeSelected(model())) return;
     const QString name = host().dialogs().inputText(QStringLiteral("Rename episode"), QString(),
                                                     EpisodeName(model().selectedEpisode));
-    DocumentEdit edit(host().history(), model(), kEpisodesPage);
-    RenameEpisode(model(), ToLatin1Bytes(name));
+    Edit(Numbered("Rename episode %1", model().selectedEpisode),
+         [&] { corvane::RenameEpisode(model(), ToLatin1Bytes(name)); });
     host().RefreshEpisodesPage();
 }
 
-void EpisodesPage::EpBtn11Click() {
-    DocumentEdit edit(host().history(), model(), kEpisodesPage);
-    MoveEpisodeUp(model());
+void EpisodesPage::MoveEpisodeUp() {
+    Edit(Numbered("Move episode %1 up", model().selectedEpisode), [this] { corvane::MoveEpisodeUp(model()); });
     host().RefreshEpisodesPage();
 }
 
-void EpisodesPage::EpBtn12Click() {
-    DocumentEdit edit(host().history(), model(), kEpisodesPage);
-    MoveEpisodeDown(model());
+void EpisodesPage::MoveEpisodeDown() {
+    Edit(Numbered("Move episode %1 down", model().selectedEpisode), [this] { corvane::MoveEpisodeDown(model()); });
     host().RefreshEpisodesPage();
 }
 
 // ---- levels ----
 
-void EpisodesPage::EpList2Click() {
-    SelectLevel(model(), SelectedRow(EpList2));
+void EpisodesPage::SelectClickedLevel() {
+    SelectLevel(model(), SelectedRow(levelList));
     host().RefreshEpisodesPage();
 }
 
-void EpisodesPage::EpBtn8Click() {
-    DocumentEdit edit(host().history(), model(), kEpisodesPage);
-    AddLevel(model());
+void EpisodesPage::EditLevel(const char* stepFormat, bool (*command)(EditorModel&)) {
+    Edit(Numbered(stepFormat, model().selectedLevel), [&] { command(model()); });
     host().RefreshEpisodesPage();
 }
 
-void EpisodesPage::EpBtn9Click() {
+void EpisodesPage::AddLevel() {
+    Edit(QStringLiteral("Add level"), [this] { corvane::AddLevel(model()); });
+    host().RefreshEpisodesPage();
+}
+
+void EpisodesPage::DeleteLevel() {
     if (!LevelSelected(model())) return;
     if (!host().dialogs().confirm(QStringLiteral("Delete level"), QStringLiteral("Are you sure?"))) return;
-    DocumentEdit edit(host().history(), model(), kEpisodesPage);
-    DeleteLevel(model());
-    host().RefreshEpisodesPage();
+    EditLevel("Delete level %1", corvane::DeleteLevel);
 }
 
-void EpisodesPage::EpBtn10Click() {
+void EpisodesPage::RenameLevel() {
     const LevelRecord* level = SelectedLevel(model());
     if (level == nullptr) return;
     const QString name = host().dialogs().inputText(QStringLiteral("Rename level"), QString(),
                                                     FromLatin1Bytes(NameView(level->name)));
-    DocumentEdit edit(host().history(), model(), kEpisodesPage);
-    RenameLevel(model(), ToLatin1Bytes(name));
+    Edit(Numbered("Rename level %1", model().selectedLevel), [&] { corvane::RenameLevel(model(), ToLatin1Bytes(name)); });
     host().RefreshEpisodesPage();
 }
 
-void EpisodesPage::EpBtn13Click() {
-    DocumentEdit edit(host().history(), model(), kEpisodesPage);
-    MoveLevelUp(model());
-    host().RefreshEpisodesPage();
+void EpisodesPage::MoveLevelUp() { EditLevel("Move level %1 up", corvane::MoveLevelUp); }
+void EpisodesPage::MoveLevelDown() { EditLevel("Move level %1 down", corvane::MoveLevelDown); }
+void EpisodesPage::DuplicateLevel() { EditLevel("Duplicate level %1", corvane::DuplicateLevel); }
+void EpisodesPage::MakeActionLevel() {
+    EditLevel("Make level %1 an action level", [](EditorModel& m) { return SetLevelKind(m, 0); });
 }
-
-void EpisodesPage::EpBtn14Click() {
-    DocumentEdit edit(host().history(), model(), kEpisodesPage);
-    MoveLevelDown(model());
-    host().RefreshEpisodesPage();
-}
-
-void EpisodesPage::EpBtn15Click() {
-    DocumentEdit edit(host().history(), model(), kEpisodesPage);
-    DuplicateLevel(model());
-    host().RefreshEpisodesPage();
-}
-
-void EpisodesPage::EpRad1Click() {
-    DocumentEdit edit(host().history(), model(), kEpisodesPage);
-    SetLevelKind(model(), 0);
-    host().RefreshEpisodesPage();
-}
-
-void EpisodesPage::EpRad2Click() {
-    DocumentEdit edit(host().history(), model(), kEpisodesPage);
-    SetLevelKind(model(), 1);
-    host().RefreshEpisodesPage();
+void EpisodesPage::MakeStoryTextLevel() {
+    EditLevel("Make level %1 a story text level", [](EditorModel& m) { return SetLevelKind(m, 1); });
 }
 
 // ---- file commands ----
 
-void EpisodesPage::EpBtn4Click() {
+void EpisodesPage::NewFile() {
     if (!host().dialogs().confirm(QStringLiteral("New file"), QStringLiteral("Are you sure?"))) return;
     NewDocument(model());
     host().DocumentReplaced();
     host().RefreshEpisodesPage();
 }
 
-void EpisodesPage::EpBtn5Click() {
+void EpisodesPage::OpenFile() {
     // Opening gives up the changes not saved (and their recovery copy).
     if (const DocumentHistory* history = host().history(); history != nullptr && history->Modified()) {
         const QString name = FileNameView(model()).empty() ? QStringLiteral("the untitled document")
@@ -321,15 +331,15 @@ void EpisodesPage::OpenEpisodeFile(const QString& path, bool atStartUp) {
     }
 }
 
-void EpisodesPage::EpBtn6Click() {
+void EpisodesPage::Save() {
     if (FileNameView(model()).empty()) {
-        EpBtn7Click();
+        SaveAs();
         return;
     }
     SaveTo(std::string(FileNameView(model())));
 }
 
-void EpisodesPage::EpBtn7Click() {
+void EpisodesPage::SaveAs() {
     const QString path = host().dialogs().saveFileName();
     if (path.isEmpty()) return;
     SaveTo(PathBytes(path));

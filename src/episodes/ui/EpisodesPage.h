@@ -3,16 +3,12 @@
 #pragma once
 
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "widgets/Page.h"
 #include "model/EpisodeCodec.h"
 
-class QAbstractButton;
 class QLabel;
 class QListWidget;
-class QPushButton;
 class QRadioButton;
 
 namespace corvane {
@@ -22,8 +18,9 @@ class EpisodesPage : public Page {
 public:
     explicit EpisodesPage(PageHost& host, QWidget* parent = nullptr);
 
-    // Rebuilds the lists, the kind buttons and the file labels from the model.
-    // TForm1::RefreshEpisodesPage calls it; it stores nothing.
+    // Rebuilds the lists, the kind buttons, the file labels and the enabled
+    // state of the actions from the model. MainWindow::RefreshEpisodesPage
+    // calls it; it stores nothing.
     void Rebuild();
 
     // Open of `path` without the dialog (the editor's command line argument).
@@ -31,30 +28,31 @@ public:
     // document was open before.
     void OpenEpisodeFile(const QString& path, bool atStartUp = false);
 
-public slots:
-    void EpList1Click();   // select episode
     // Selects episode `index` as a click in the list does, asking and telling
     // under `caption`; false when the user went back or the episode selected
     // until now could not be stored.
     bool SwitchEpisode(int index, const QString& caption);
-    void EpBtn1Click();    // add episode
-    void EpBtn2Click();    // delete episode
-    void EpBtn3Click();    // rename episode
-    void EpBtn11Click();   // move episode up
-    void EpBtn12Click();   // move episode down
-    void EpList2Click();   // select level
-    void EpBtn8Click();    // add level
-    void EpBtn9Click();    // delete level
-    void EpBtn10Click();   // rename level
-    void EpBtn13Click();   // move level up
-    void EpBtn14Click();   // move level down
-    void EpBtn15Click();   // duplicate level
-    void EpRad1Click();    // "Action level"
-    void EpRad2Click();    // "Story text level"
-    void EpBtn4Click();    // New
-    void EpBtn5Click();    // Open
-    void EpBtn6Click();    // Save
-    void EpBtn7Click();    // Save As
+
+    // The page's commands; each button runs one through its action.
+    void SelectClickedEpisode();
+    void AddEpisode();
+    void DeleteEpisode();
+    void RenameEpisode();
+    void MoveEpisodeUp();
+    void MoveEpisodeDown();
+    void SelectClickedLevel();
+    void AddLevel();
+    void DeleteLevel();
+    void RenameLevel();
+    void MoveLevelUp();
+    void MoveLevelDown();
+    void DuplicateLevel();
+    void MakeActionLevel();
+    void MakeStoryTextLevel();
+    void NewFile();
+    void OpenFile();
+    void Save();
+    void SaveAs();
 
 private:
     void SaveTo(const std::string& path);
@@ -63,15 +61,16 @@ private:
     bool DropUnusedPictures(const QString& caption, const QString& goBack);
     QString EpisodeName(int index);
     void WarnDamaged(const QString& caption, DecodeSection section);
+    // Runs a command of the selected level as one step, named by `stepFormat`
+    // with the level's number for %1, and rebuilds.
+    void EditLevel(const char* stepFormat, bool (*command)(EditorModel&));
 
-    QListWidget* EpList1;   // episodes
-    QListWidget* EpList2;   // levels of the selected episode
-    QRadioButton* EpRad1;
-    QRadioButton* EpRad2;
-    QLabel* EpLbl1;         // file name
-    QLabel* EpLbl2;         // file size figure
-    // Controls enabled exactly while their command can act.
-    std::vector<std::pair<QAbstractButton*, bool (*)(const EditorModel&)>> enabledBy_;
+    QListWidget* episodeList;
+    QListWidget* levelList;           // levels of the selected episode
+    QRadioButton* actionLevelRadio;   // "Action level"
+    QRadioButton* storyLevelRadio;    // "Story text level"
+    QLabel* fileNameLabel;
+    QLabel* fileSizeLabel;
 };
 
 }  // namespace corvane

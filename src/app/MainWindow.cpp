@@ -1,4 +1,4 @@
-#include "app/TForm1.h"
+#include "app/MainWindow.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -10,7 +10,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QKeySequence>
-#include <QShortcut>
+#include <QLabel>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -29,12 +29,18 @@
 #include "imageeditor/ui/TForm2.h"
 #include "walls/ui/WallsPage.h"
 #include "preview/ui/PreviewWindow.h"
+#include "widgets/Action.h"
+#include "widgets/Latin1.h"
 
 namespace corvane {
 
 namespace {
 enum TabIndex { kEpisodesTab = kEpisodesPage, kMapTab = kMapPage, kStoryTextTab = kStoryTextPage,
                 kWallsTab = kWallsPage, kObjectsTab = kObjectsPage };
+
+// The status line below the pages.
+constexpr int kStatusHeight = 20;
+constexpr int kStatusMargin = 8;
 
 // A recovery copy is written this long after the last edit.
 constexpr int kRecoveryDelayMs = 3000;
@@ -47,7 +53,7 @@ bool IsHistoryKey(const QKeyEvent& key) {
 }
 }
 
-TForm1::TForm1(DialogService* dialogs, QWidget* parent)
+MainWindow::MainWindow(DialogService* dialogs, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       model_(AllocateModel()) {
@@ -59,13 +65,20 @@ TForm1::TForm1(DialogService* dialogs, QWidget* parent)
 
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Corvane Episode Editor"));
-    setFixedSize(792, 566);
+    // The pages keep their layout's size; the status line comes below them.
+    setFixedSize(792, 566 + kStatusHeight);
 
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    statusLine = new QLabel(this);
+    statusLine->setObjectName(QStringLiteral("StatusLine"));
+    statusLine->setContentsMargins(kStatusMargin, 0, kStatusMargin, 0);
+    statusLine->setFixedHeight(kStatusHeight);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     layout->addWidget(PageControl1);
+    layout->addWidget(statusLine);
 
     episodesPage_ = new EpisodesPage(*this);
     mapPage_ = new MapPage(*this);
@@ -96,42 +109,47 @@ TForm1::TForm1(DialogService* dialogs, QWidget* parent)
         }
     });
 
-    // The file commands from any page.
-    auto shortcut = [this](const char* keys, void (EpisodesPage::*command)()) {
-        connect(new QShortcut(QKeySequence(QLatin1String(keys)), this), &QShortcut::activated, episodesPage_, command);
-    };
-    shortcut("Ctrl+N", &EpisodesPage::EpBtn4Click);
-    shortcut("Ctrl+O", &EpisodesPage::EpBtn5Click);
-    shortcut("Ctrl+S", &EpisodesPage::EpBtn6Click);
-    shortcut("Ctrl+Shift+S", &EpisodesPage::EpBtn7Click);
-
-    connect(new QShortcut(QKeySequence(Qt::Key_F5), this), &QShortcut::activated, this, &TForm1::OpenPreview);
-
     // The Image Editor exists from the start and stays hidden until a page opens it.
     Form2 = new TForm2(*dialogs_, this);  // its messages go where the window's go
     Form2->hide();
 
-    // F7: the Check window. Every user action may change what it lists.
-    connect(new QShortcut(QKeySequence(Qt::Key_F7), this), &QShortcut::activated, this, &TForm1::ShowChecks);
+    // The window's own commands, and the file commands of the Episodes page
+    // from any page.
+    AddWindowAction(QStringLiteral("UndoAction"), QStringLiteral("Undo"), [this] { UndoEdit(); },
+                    [this] { return history_.CanUndo(); }, QKeySequence(QStringLiteral("Ctrl+Z")));
+    Action* redo = AddWindowAction(QStringLiteral("RedoAction"), QStringLiteral("Redo"), [this] { RedoEdit(); },
+                                   [this] { return history_.CanRedo(); }, QKeySequence(QStringLiteral("Ctrl+Y")));
+    redo->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))});
+    AddWindowAction(QStringLiteral("PreviewAction"), QStringLiteral("Preview"), [this] { OpenPreview(); }, {},
+                    QKeySequence(Qt::Key_F5));
+    AddWindowAction(QStringLiteral("CheckAction"), QStringLiteral("Check"), [this] { ShowChecks(); }, {},
+                    QKeySequence(Qt::Key_F7));
+    for (Page* page : {static_cast<Page*>(episodesPage_), static_cast<Page*>(mapPage_),
+                       static_cast<Page*>(storyTextPage_), static_cast<Page*>(wallsPage_),
+                       static_cast<Page*>(objectsPage_)}) {
+        for (Action* action : page->actions()) {
+            if (action->shortcut().isEmpty()) continue;
+            action->setShortcutContext(Qt::WindowShortcut);
+            addAction(action);
+            actions_.push_back(action);
+        }
+    }
 
     // The document history on every page.
-    connect(new QShortcut(QKeySequence(QStringLiteral("Ctrl+Z")), this), &QShortcut::activated, this, &TForm1::UndoEdit);
-    connect(new QShortcut(QKeySequence(QStringLiteral("Ctrl+Y")), this), &QShortcut::activated, this, &TForm1::RedoEdit);
-    connect(new QShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+Z")), this), &QShortcut::activated, this,
-            &TForm1::RedoEdit);
     history_.SetChangeListener([this] { HistoryChanged(); });
     recoveryTimer_ = new QTimer(this);
     recoveryTimer_->setSingleShot(true);
     recoveryTimer_->setInterval(kRecoveryDelayMs);
-    connect(recoveryTimer_, &QTimer::timeout, this, &TForm1::WriteRecoveryNow);
+    connect(recoveryTimer_, &QTimer::timeout, this, &MainWindow::WriteRecoveryNow);
     recoveryFolder_ = QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).toStdString();
     qApp->installEventFilter(this);
+    UpdateActions();
 }
 
 // The pages call back into the window and its model while they are taken down
 // (a map size edit commits its typed text when it is hidden), so they go
 // first, while both still exist; so does the Check window.
-TForm1::~TForm1() {
+MainWindow::~MainWindow() {
     editListener_ = nullptr;
     history_.SetChangeListener(nullptr);
     delete pendingEdit_;
@@ -140,18 +158,44 @@ TForm1::~TForm1() {
     delete preview_;  // it reads the model, which goes before the child windows
 }
 
-void TForm1::ShowChecks() {
+Action* MainWindow::AddWindowAction(const QString& objectName, const QString& caption, std::function<void()> run,
+                                    std::function<bool()> canRun, const QKeySequence& shortcut) {
+    auto* action = new Action(objectName, caption, std::move(run), std::move(canRun), shortcut, this);
+    action->setShortcutContext(Qt::WindowShortcut);
+    addAction(action);
+    actions_.push_back(action);
+    ownActions_.push_back(action);
+    return action;
+}
+
+namespace {
+// "Undo: Delete wall 2 (Ctrl+Z)"; empty when there is no such step.
+QString StepText(const QString& command, std::string_view name, bool can, const QString& keys) {
+    if (!can) return {};
+    if (name.empty()) return QStringLiteral("%1 (%2)").arg(command, keys);
+    return QStringLiteral("%1: %2 (%3)").arg(command, FromLatin1Bytes(name), keys);
+}
+}  // namespace
+
+void MainWindow::UpdateActions() {
+    for (Action* action : ownActions_) action->UpdateEnabled();
+    const QString undo = StepText(QStringLiteral("Undo"), history_.UndoName(), history_.CanUndo(), QStringLiteral("Ctrl+Z"));
+    const QString redo = StepText(QStringLiteral("Redo"), history_.RedoName(), history_.CanRedo(), QStringLiteral("Ctrl+Y"));
+    statusLine->setText(undo.isEmpty() || redo.isEmpty() ? undo + redo : undo + QStringLiteral("    ") + redo);
+}
+
+void MainWindow::ShowChecks() {
     if (checkWindow_ == nullptr) checkWindow_ = new CheckWindow(*this, this);
     checkWindow_->show();
     checkWindow_->raise();
     checkWindow_->activateWindow();
 }
 
-void TForm1::SetEditListener(std::function<void()> listener) { editListener_ = std::move(listener); }
+void MainWindow::SetEditListener(std::function<void()> listener) { editListener_ = std::move(listener); }
 
 // Watches the window's first expose (for the file given at start-up) and,
 // application-wide, the user actions that the edit listener follows.
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed() &&
         startUpPending_) {
         windowHandle()->removeEventFilter(this);
@@ -186,7 +230,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-void TForm1::ShowPlace(const Place& place) {
+void MainWindow::ShowPlace(const Place& place) {
     EditorModel& m = *model_;
     if (!EpisodeSelected(m) || place.episode != m.selectedEpisode) return;
     switch (place.kind) {
@@ -231,23 +275,23 @@ void TForm1::ShowPlace(const Place& place) {
     activateWindow();
 }
 
-void TForm1::showEvent(QShowEvent* event) {
+void MainWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (shown_) return;
     shown_ = true;
     FormShow();
 }
 
-void TForm1::FormShow() {
+void MainWindow::FormShow() {
     ResetModelSelections(*model_);
     RefreshEpisodesPage();
 }
 
-bool TForm1::EditPicture(PictureSlot& picture, bool transposed) {
+bool MainWindow::EditPicture(PictureSlot& picture, bool transposed) {
     return Form2->Edit(picture, transposed);
 }
 
-void TForm1::OpenPreview() {
+void MainWindow::OpenPreview() {
     if (preview_ == nullptr) {
         preview_ = new PreviewWindow(*model_, this);
         connect(preview_, &PreviewWindow::cameraChanged, mapPage_, &MapPage::PreviewCameraChanged);
@@ -257,15 +301,15 @@ void TForm1::OpenPreview() {
     preview_->activateWindow();
 }
 
-const ViewCamera* TForm1::PreviewCamera() const { return preview_ != nullptr ? preview_->camera() : nullptr; }
+const ViewCamera* MainWindow::PreviewCamera() const { return preview_ != nullptr ? preview_->camera() : nullptr; }
 
-void TForm1::MovePreviewCamera(int x, int y) {
+void MainWindow::MovePreviewCamera(int x, int y) {
     if (preview_ != nullptr) preview_->MoveCameraTo(x, y);
 }
 
-void TForm1::OpenEpisodeFile(const QString& path) { episodesPage_->OpenEpisodeFile(path); }
+void MainWindow::OpenEpisodeFile(const QString& path) { episodesPage_->OpenEpisodeFile(path); }
 
-void TForm1::OpenAtStartUp(const QString& path) {
+void MainWindow::OpenAtStartUp(const QString& path) {
     startUpFile_ = path;
     startUpPending_ = true;
     winId();  // the native window exists from here on; its expose event says it is on the screen
@@ -275,7 +319,7 @@ void TForm1::OpenAtStartUp(const QString& path) {
         windowHandle()->installEventFilter(this);
 }
 
-void TForm1::OpenStartUpFileLater() {
+void MainWindow::OpenStartUpFileLater() {
     // After the expose event has been handled: the window manager has placed
     // the window, so a box centres itself on the window's real place.
     QTimer::singleShot(0, this, [this] {
@@ -287,7 +331,7 @@ void TForm1::OpenStartUpFileLater() {
     });
 }
 
-QString TForm1::DocumentTitle(const EditorModel& model, bool modified) {
+QString MainWindow::DocumentTitle(const EditorModel& model, bool modified) {
     const std::string_view path = FileNameView(model);
     const QString name = path.empty() ? QStringLiteral("Untitled")
                                       : QFileInfo(QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size()))))
@@ -297,11 +341,11 @@ QString TForm1::DocumentTitle(const EditorModel& model, bool modified) {
 
 // ---- the document history ----
 
-void TForm1::UndoEdit() { StepBack(true); }
+void MainWindow::UndoEdit() { StepBack(true); }
 
-void TForm1::RedoEdit() { StepBack(false); }
+void MainWindow::RedoEdit() { StepBack(false); }
 
-void TForm1::StepBack(bool undo) {
+void MainWindow::StepBack(bool undo) {
     mapPage_->EndStroke();
     history_.EndMerge();
     if (undo ? !history_.CanUndo() : !history_.CanRedo()) return;
@@ -320,7 +364,7 @@ void TForm1::StepBack(bool undo) {
 
 // Shows the page a step was made on with what the step changed; a page that
 // the selection hides gives way to the Episodes page.
-void TForm1::ShowStepPage(std::int32_t page) {
+void MainWindow::ShowStepPage(std::int32_t page) {
     RefreshEpisodesPage();
     if (page < 0 || page >= PageControl1->count() || !PageControl1->isTabVisible(page)) page = kEpisodesTab;
     PageControl1->setCurrentIndex(page);
@@ -333,8 +377,9 @@ void TForm1::ShowStepPage(std::int32_t page) {
     if (preview_ != nullptr) preview_->update();
 }
 
-void TForm1::HistoryChanged() {
+void MainWindow::HistoryChanged() {
     setWindowTitle(DocumentTitle(*model_, history_.Modified()));
+    UpdateActions();
     if (history_.Generation() != seenGeneration_) {
         seenGeneration_ = history_.Generation();
         if (!recoveryFolder_.empty()) recoveryTimer_->start();
@@ -349,7 +394,7 @@ void TForm1::HistoryChanged() {
     }
 }
 
-void TForm1::DocumentSaved() {
+void MainWindow::DocumentSaved() {
     history_.WorkingTablesStored();
     history_.MarkSaved();
     recoveryTimer_->stop();
@@ -357,7 +402,7 @@ void TForm1::DocumentSaved() {
     HistoryChanged();
 }
 
-void TForm1::DocumentReplaced() {
+void MainWindow::DocumentReplaced() {
     history_.Reset();
     recoveryTimer_->stop();
     if (!recoveryFolder_.empty()) RemoveRecoveryCopy(recoveryFolder_);
@@ -366,11 +411,11 @@ void TForm1::DocumentReplaced() {
 
 // ---- the recovery copy ----
 
-void TForm1::SetRecoveryFolder(const QString& folder) { recoveryFolder_ = QFile::encodeName(folder).toStdString(); }
+void MainWindow::SetRecoveryFolder(const QString& folder) { recoveryFolder_ = QFile::encodeName(folder).toStdString(); }
 
-QString TForm1::recoveryFolder() const { return QFile::decodeName(recoveryFolder_.c_str()); }
+QString MainWindow::recoveryFolder() const { return QFile::decodeName(recoveryFolder_.c_str()); }
 
-void TForm1::WriteRecoveryNow() {
+void MainWindow::WriteRecoveryNow() {
     recoveryTimer_->stop();
     if (recoveryFolder_.empty()) return;
     if (!history_.Modified()) {
@@ -382,13 +427,13 @@ void TForm1::WriteRecoveryNow() {
     if (!written.ok) std::fprintf(stderr, "corvane-editor: no recovery copy: %s\n", written.reason.c_str());
 }
 
-void TForm1::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     mapPage_->EndStroke();
     WriteRecoveryNow();
     QWidget::closeEvent(event);
 }
 
-bool TForm1::OfferRecovery() {
+bool MainWindow::OfferRecovery() {
     if (recoveryFolder_.empty()) return false;
     const RecoveryCopy copy = FindRecoveryCopy(recoveryFolder_);
     if (!copy.exists) return false;
@@ -425,7 +470,7 @@ bool TForm1::OfferRecovery() {
     return true;
 }
 
-void TForm1::RefreshEpisodesPage() {
+void MainWindow::RefreshEpisodesPage() {
     episodesPage_->Rebuild();
     const EditorModel& m = *model_;
     setWindowTitle(DocumentTitle(m, history_.Modified()));

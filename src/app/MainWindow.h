@@ -1,15 +1,20 @@
-// The main window (Form1): owns the editor model for the whole run, the page
-// control with the five pages, the dialog service and the Image Editor window.
+// The main window: owns the editor model for the whole run, the page control
+// with the five pages, the dialog service and the Image Editor window. Its
+// shortcuts are Actions: its own (undo, redo, preview, check) and those of the
+// pages' actions that have one (the file commands of the Episodes page).
 #pragma once
 
+#include <QKeySequence>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "model/DocumentHistory.h"
 #include "widgets/PageHost.h"
 
+class QLabel;
 class QTabWidget;
 class QTimer;
 
@@ -23,13 +28,14 @@ class ObjectsPage;
 class TForm2;
 class PreviewWindow;
 class CheckWindow;
+class Action;
 
-class TForm1 : public QWidget, public PageHost {
+class MainWindow : public QWidget, public PageHost {
     Q_OBJECT
 public:
     // `dialogs` answers every question the window asks; null: the Qt dialogs.
-    explicit TForm1(DialogService* dialogs = nullptr, QWidget* parent = nullptr);
-    ~TForm1() override;
+    explicit MainWindow(DialogService* dialogs = nullptr, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     EditorModel& model() override { return *model_; }
     DialogService& dialogs() override { return *dialogs_; }
@@ -42,6 +48,13 @@ public:
     // level and page it was made on.
     void UndoEdit();
     void RedoEdit();
+    // The window's own actions (undo, redo, preview, check) and the pages'
+    // actions with a shortcut, which the window holds so that the shortcut
+    // works on every page.
+    const std::vector<Action*>& windowActions() const { return actions_; }
+    // Sets the enabled state of the window's own actions from their can-checks
+    // and shows the names of the steps Undo and Redo would act on.
+    void UpdateActions();
 
     // The recovery copy's folder (the user's data folder unless set); an
     // empty folder keeps no copy.
@@ -69,7 +82,7 @@ public:
     void SetEditListener(std::function<void()> listener) override;
     // The Check window, nullptr until it is first opened.
     CheckWindow* checkWindow() { return checkWindow_; }
-    // The Image Editor window (Form2).
+    // The Image Editor window.
     TForm2& imageEditor() { return *Form2; }
 
     // The window title: the document's file name (without its folder, or
@@ -87,6 +100,8 @@ public:
     void OpenAtStartUp(const QString& path);
 
     QTabWidget* PageControl1;
+    // The line below the pages: "Undo: <step> (Ctrl+Z)   Redo: <step> (Ctrl+Y)".
+    QLabel* statusLine;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -100,6 +115,8 @@ private:
     void StepBack(bool undo);
     void HistoryChanged();
     void ShowStepPage(std::int32_t page);
+    Action* AddWindowAction(const QString& objectName, const QString& caption, std::function<void()> run,
+                            std::function<bool()> canRun, const QKeySequence& shortcut);
 
     ModelPtr model_;
     DocumentHistory history_;
@@ -110,11 +127,13 @@ private:
     DialogService* dialogs_;
     TForm2* Form2;
     PreviewWindow* preview_ = nullptr;
-    EpisodesPage* episodesPage_;     // TabSheet1
-    MapPage* mapPage_;               // TabSheet2
-    StoryTextPage* storyTextPage_;   // TabSheet3
-    WallsPage* wallsPage_;           // TabSheet4
-    ObjectsPage* objectsPage_;       // TabSheet5
+    EpisodesPage* episodesPage_;
+    MapPage* mapPage_;
+    StoryTextPage* storyTextPage_;
+    WallsPage* wallsPage_;
+    ObjectsPage* objectsPage_;
+    std::vector<Action*> actions_;
+    std::vector<Action*> ownActions_;   // the window's own, updated by UpdateActions
     bool shown_ = false;
     QString startUpFile_;   // opened when the window is first exposed
     bool startUpPending_ = false;
