@@ -320,15 +320,22 @@ PasteReport MoveRegion(EditorModel& model, const CellBlock& block, int x, int y,
 
 std::string PasteText(const PasteReport& report) {
     if (report.refused) return report.refusal;
-    LibraryPlan counts;
-    counts.wallsAdded = report.wallsAdded;
-    counts.objectsAdded = report.objectsAdded;
-    std::string text = LibraryAdditionText(counts);
-    if (report.cellsLeftOut + report.edgesLeftOut + report.objectsLeftOut > 0) {
-        if (!text.empty()) text += "; ";
-        text += Counted(report.cellsLeftOut, "cell", "cells") + ", " + Counted(report.edgesLeftOut, "edge", "edges") +
-                " and " + Counted(report.objectsLeftOut, "object", "objects") + " left out beyond the map";
+    LibraryPlan added;
+    added.wallsAdded = report.wallsAdded;
+    added.objectsAdded = report.objectsAdded;
+    std::string text = LibraryAdditionText(added);
+    // "2 cells, 7 edges and 1 object", leaving out what is 0.
+    std::string leftOut;
+    const std::pair<int, std::string> counts[] = {{report.cellsLeftOut, Counted(report.cellsLeftOut, "cell", "cells")},
+                                                  {report.edgesLeftOut, Counted(report.edgesLeftOut, "edge", "edges")},
+                                                  {report.objectsLeftOut, Counted(report.objectsLeftOut, "object", "objects")}};
+    int remaining = (report.cellsLeftOut > 0) + (report.edgesLeftOut > 0) + (report.objectsLeftOut > 0);
+    for (const auto& [n, words] : counts) {
+        if (n <= 0) continue;
+        --remaining;
+        leftOut += words + (remaining > 1 ? ", " : remaining == 1 ? " and " : "");
     }
+    if (!leftOut.empty()) text += (text.empty() ? "" : "; ") + leftOut + " left out beyond the map";
     return text;
 }
 

@@ -104,8 +104,9 @@ PasteReport PasteRegion(EditorModel& model, const Part& part, int x, int y);
 PasteReport MoveRegion(EditorModel& model, const CellBlock& block, int x, int y, Part& part);
 
 // The map label after a paste: "2 walls and 1 object added to the library",
-// "3 cells, 5 edges and 1 object were left out beyond the map", both joined
-// by "; ", or the refusal. Empty when there is nothing to say.
+// "3 cells, 5 edges and 1 object left out beyond the map" (counts of 0 not
+// named), both joined by "; ", or the refusal. Empty when there is nothing
+// to say.
 std::string PasteText(const PasteReport& report);
 
 }  // namespace corvane
