@@ -7,13 +7,14 @@
 #include <string_view>
 
 #include "model/EditorModel.h"
+#include "model/JsonForm.h"
 
 namespace corvane::cli {
 
-using Json = nlohmann::ordered_json;
+using Json = json::Json;
 
 // Names and texts are bytes, one ISO-8859-1 character each; JSON text is UTF-8.
-std::string Latin1ToUtf8(std::string_view bytes);
+using json::Latin1ToUtf8;
 
 // The whole document: each episode decoded as the editor decodes it on
 // selection (a damaged section is empty, and so are those after it). Uses
@@ -32,6 +33,6 @@ std::string BuildDocument(const Json& json, EditorModel& model);
 
 // JSON text with one value per line, except that arrays of plain values
 // (pictures, edges, parameters) stay on one line. Ends with a line feed.
-std::string FormatJson(const Json& json);
+using json::FormatJson;
 
 }  // namespace corvane::cli

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "episodes/LevelParts.h"
+#include "map/Regions.h"
+#include "model/DocumentHistory.h"
+#include "model/MapCells.h"
+#include "model/PartLibrary.h"
+#include "support/DrawnLevels.h"
+
+namespace corvane {
+namespace {
+
+// A wall whose face picture tells it apart: `tag` x 1 pixels, one bit each,
+// all set; `corner` adds a corner picture of `corner` x 1.
+WallRecord TaggedWall(int tag, int corner = 0) {
+    WallRecord wall{};
+    wall.image[0] = static_cast<std::uint8_t>(tag << 1);
+    wall.image[1] = 1;
+    std::memset(wall.image + 2, 0xFF, 16);
+    if (corner > 0) {
+        wall.cornerImage[0] = static_cast<std::uint8_t>(corner << 1);
+        wall.cornerImage[1] = 1;
+        wall.useCornerImage = 1;
+    }
+    return wall;
+}
+
+ObjectRecord TaggedObject(int tag) {
+    ObjectRecord object{};
+    object.params[0] = 2;
+    object.params[3] = tag;
+    object.pictureCount = 1;
+    object.frames[0] = 1;
+    object.pictures[0].horizSize = 64;
+    object.pictures[0].picture[0] = 2;   // 1 x 1
+    object.pictures[0].picture[1] = 1;
+    return object;
+}
+
+class PartLibraryTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        source = AllocateModel();
+        target = AllocateModel();
+        part = AllocatePart();
+        // Source: walls tagged 1..4, objects tagged 11..13; a level using
+        // walls 0, 2 (a door) and 3, objects 0 and 1.
+        test::OneLevelEpisode(*source,
+                              {"+-+3+-+ ",
+                               "|H 1 0| ",
+                               "+ + + + ",
+                               "|     | ",
+                               "+-+-+-+ ",
+                               "        "},
+                              4, 3, "Source");
+        source->selectedLevel = 0;
+        for (int w = 0; w < 4; ++w) source->walls[w] = TaggedWall(w + 1);
+        for (int o = 0; o < 3; ++o) source->objects[o] = TaggedObject(o + 11);
+        source->levels[0].cells[1][1].topWall = kDoorFlag | static_cast<int>(DoorKind::Left) | 2;
+        // Target: wall 2 of the source at 0, another wall, wall 0 at 2;
+        // object 1 of the source at 0.
+        test::OneLevelEpisode(*target, test::kClosedRoom, 3, 1, "Target");
+        target->selectedLevel = 0;
+        target->walls[0] = TaggedWall(3);
+        target->walls[1] = TaggedWall(9);
+        target->walls[2] = TaggedWall(1);
+        target->objects[0] = TaggedObject(12);
+    }
+    ModelPtr source;
+    ModelPtr target;
+    PartPtr part;
+};
+
+TEST_F(PartLibraryTest, WallsAndObjectsAreMatchedByTheirBytesAndTheRestAppended) {
+    ASSERT_TRUE(CopyRegion(*source, {0, 0, 2, 1}, *part, false));
+    ASSERT_EQ(part->wallCount, 3);   // walls 0, 2, 3
+    ASSERT_EQ(part->objectCount, 2); // objects 0, 1
+    LibraryPlan plan;
+    ASSERT_TRUE(PlanLibrary(*target, *part, plan)) << plan.refusal;
+    EXPECT_EQ(plan.wallTarget[0], 2);
+    EXPECT_EQ(plan.wallTarget[2], 0);
+    EXPECT_EQ(plan.wallTarget[3], 3);   // appended
+    EXPECT_EQ(plan.objectTarget[1], 0);
+    EXPECT_EQ(plan.objectTarget[0], 1); // appended
+    EXPECT_EQ(LibraryAdditionText(plan), "1 wall and 1 object added to the library");
+
+    const PasteReport report = PasteRegion(*target, *part, 0, 0);
+    ASSERT_FALSE(report.refused) << report.refusal;
+    EXPECT_EQ(PasteText(report), "1 wall and 1 object added to the library");
+    EXPECT_EQ(target->wallCount, 4);
+    EXPECT_TRUE(SameWall(target->walls[3], source->walls[3]));
+    EXPECT_TRUE(SameObject(target->objects[1], source->objects[0]));
+    const LevelRecord& level = target->levels[0];
+    EXPECT_EQ(level.cells[0][0].topWall, 2);   // wall 0 of the source
+    EXPECT_EQ(level.cells[1][0].topWall, 3);
+    EXPECT_EQ(level.cells[1][1].topWall, kDoorFlag | static_cast<int>(DoorKind::Left) | 0);
+    ASSERT_EQ(level.placedCount, 3);
+    EXPECT_EQ(level.placed[1].type, 0);   // object 1 of the source
+    EXPECT_EQ(level.placed[2].type, 1);   // object 0, appended
+}
+
+TEST_F(PartLibraryTest, AMatchAtTheSourcesOwnNumberIsPreferredAndCornersMustAgree) {
+    // Pasted back where it came from, every number stays although walls 1 and
+    // 2 look alike there.
+    source->walls[2] = TaggedWall(2);
+    ASSERT_TRUE(CopyWallsToPart(*source, 2, 3, *part));
+    LibraryPlan plan;
+    ASSERT_TRUE(PlanLibrary(*source, *part, plan));
+    EXPECT_EQ(plan.wallTarget[2], 2);
+    EXPECT_EQ(plan.wallsAdded, 0);
+    // The same face with a corner picture is another wall.
+    source->walls[2] = TaggedWall(2, 5);
+    ASSERT_TRUE(CopyWallsToPart(*source, 2, 3, *part));
+    ASSERT_TRUE(PlanLibrary(*target, *part, plan));
+    EXPECT_EQ(plan.wallsAdded, 1);
+    EXPECT_FALSE(SameWall(TaggedWall(2, 5), TaggedWall(2, 6)));
+    EXPECT_TRUE(SameWall(TaggedWall(2, 5), TaggedWall(2, 5)));
+}
+
+TEST_F(PartLibraryTest, AFullLibraryOrANumberADoorOrPlacedEntryCannotNameRefusesAndChangesNothing) {
+    ASSERT_TRUE(CopyRegion(*source, {0, 0, 2, 1}, *part, false));
+    struct Case {
+        int walls;
+        int objects;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {64, 1, "The wall library has no room: 3 walls would be added to its 64, and it holds at most 64."},
+        {3, 256, "The object library has no room: 2 objects would be added to its 256, and it holds at most 256."},
+        {16, 1, "A door uses wall 2, which would be added as wall 17: doors can use only walls 0 to 15."},
+        {3, 253, "A placed entry names object 0, which would be added as object 253: placed entries can name only "
+                 "objects 0 to 252."},
+    };
+    for (const Case& c : cases) {
+        target->wallCount = c.walls;
+        target->objectCount = c.objects;
+        for (int w = 0; w < c.walls; ++w) target->walls[w] = TaggedWall(20 + w);
+        for (int o = 0; o < c.objects; ++o) target->objects[o] = TaggedObject(100 + o);
+        const std::vector<std::uint8_t> before(reinterpret_cast<std::uint8_t*>(&target->levels[0]),
+                                               reinterpret_cast<std::uint8_t*>(&target->levels[0] + 1));
+        const PasteReport report = PasteRegion(*target, *part, 0, 0);
+        EXPECT_TRUE(report.refused);
+        EXPECT_EQ(report.refusal, c.refusal);
+        EXPECT_EQ(target->wallCount, c.walls);
+        EXPECT_EQ(target->objectCount, c.objects);
+        EXPECT_TRUE(std::memcmp(before.data(), &target->levels[0], before.size()) == 0) << c.refusal;
+    }
+}
+
+TEST_F(PartLibraryTest, ALevelComesWithItsWallsAndObjectsAndIsOneUndoStep) {
+    ASSERT_TRUE(CopyLevelToPart(*source, 0, *part));
+    DocumentHistory history(std::size_t{16} << 20);
+    {
+        DocumentEdit edit(&history, *target, 0);
+        const LevelInsertResult result = InsertLevelPart(*target, *part);
+        ASSERT_TRUE(result.done) << result.message;
+        EXPECT_EQ(result.message, "1 wall and 1 object added to the library");
+        EXPECT_EQ(result.level, 1);
+    }
+    ASSERT_EQ(target->levelCount, 2);
+    const LevelRecord& inserted = target->levels[1];
+    EXPECT_EQ(NameView(inserted.name), "Level");
+    EXPECT_EQ(inserted.width, 4);
+    EXPECT_EQ(inserted.cells[1][0].topWall, 3);
+    EXPECT_EQ(inserted.placedCount, 3);
+    EXPECT_EQ(inserted.placed[0].x, 0);   // the hero
+    ASSERT_TRUE(history.Undo(*target));
+    EXPECT_EQ(target->levelCount, 1);
+    EXPECT_EQ(target->wallCount, 3);
+    EXPECT_EQ(target->objectCount, 1);
+
+    target->levelCount = kMaxLevels;
+    EXPECT_FALSE(CanInsertLevelPart(*target, *part));
+    EXPECT_EQ(InsertLevelPart(*target, *part).message, "The episode holds 256 levels, as many as it can.");
+}
+
+TEST_F(PartLibraryTest, PastedWallsAndObjectsAreFoundWhenTheLibraryHoldsThemAlready) {
+    ASSERT_TRUE(CopyObjectsToPart(*source, 0, 3, *part));
+    LibraryPasteResult result = PasteLibraryPart(*target, *part);
+    ASSERT_TRUE(result.done);
+    EXPECT_EQ(result.message, "2 objects added to the library");
+    EXPECT_EQ(result.firstObject, 1);
+    EXPECT_EQ(target->objectCount, 3);
+    result = PasteLibraryPart(*target, *part);
+    EXPECT_EQ(result.message, "Nothing added: the library holds the same already");
+    EXPECT_EQ(target->objectCount, 3);
+}
+
+}  // namespace
+}  // namespace corvane
