@@ -130,10 +130,13 @@ struct ScalarField {
     std::size_t offset;
     bool document;   // a count (a change is an edit), else a selection
 };
+// The selected episode counts as the document's: it names the slot the working
+// tables belong to, which moving the selected episode changes even where the
+// two slots hold the same bytes (the steps before it name the slot it left).
 constexpr ScalarField kScalars[] = {
     {offsetof(EditorModel, episodeCount), true},   {offsetof(EditorModel, levelCount), true},
     {offsetof(EditorModel, wallCount), true},      {offsetof(EditorModel, objectCount), true},
-    {offsetof(EditorModel, selectedEpisode), false}, {offsetof(EditorModel, selectedLevel), false},
+    {offsetof(EditorModel, selectedEpisode), true}, {offsetof(EditorModel, selectedLevel), false},
     {offsetof(EditorModel, selectedPlaced), false},  {offsetof(EditorModel, selectedWall), false},
     {offsetof(EditorModel, selectedObject), false},  {offsetof(EditorModel, selectedPicture), false},
 };

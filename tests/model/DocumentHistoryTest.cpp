@@ -576,3 +576,31 @@ TEST_F(History, TypingInAnotherStoryLevelIsAnotherStep) {
     EXPECT_EQ(TextView(m.levels[1]), "First");
     EXPECT_EQ(TextView(m.levels[3]), "");
 }
+
+// Moving the selected episode between two episodes of the same bytes is a
+// step: the steps before it were made on the tables of the slot it left.
+TEST(DocumentHistory, MovingTheSelectedEpisodePastAnEqualOneIsAStep) {
+    ModelPtr model = AllocateModel();
+    EditorModel& m = *model;
+    ResetModelSelections(m);
+    DocumentHistory history;
+    ASSERT_TRUE(AddEpisode(m));
+    ASSERT_TRUE(AddEpisode(m));
+    for (int e : {1, 0}) {
+        ASSERT_TRUE(SelectEpisode(m, e).encode.ok);
+        RenameEpisode(m, "Same");
+    }
+    ASSERT_TRUE(SelectEpisode(m, 0).encode.ok);
+    ModelPtr before = Snapshot(m);
+    for (auto command : {+[](EditorModel& model) { return AddLevel(model); },
+                         +[](EditorModel& model) { return MoveEpisodeDown(model); }}) {
+        DocumentEdit edit(&history, m, 0);
+        ASSERT_TRUE(command(m));
+    }
+    ASSERT_EQ(history.StepCount(), 2);
+    EXPECT_EQ(m.selectedEpisode, 1);
+    ASSERT_TRUE(history.Undo(m));
+    EXPECT_EQ(history.UndoEpisode(), 0);
+    ASSERT_TRUE(history.Undo(m));
+    EXPECT_TRUE(SameDocument(m, *before));
+}
