@@ -1,11 +1,16 @@
-// The document history on the largest maps: recording a stroke step, taking
-// back a wall deletion that renumbered 256 maps of 255 x 255, the memory of a
-// thousand stroke steps.
+// The document history on the largest maps: recording a stroke step, the
+// memory of a thousand stroke steps; deleting and moving a wall or an object
+// (which renumbers 256 maps of 255 x 255, or their placed entries) with and
+// without the history, and taking each back.
 #include <benchmark/benchmark.h>
+
+#include <cstring>
 
 #include "map/MapTools.h"
 #include "model/DocumentHistory.h"
 #include "model/EpisodeCodec.h"
+#include "model/ObjectTypes.h"
+#include "objects/ObjectCommands.h"
 #include "walls/WallLibrary.h"
 
 namespace corvane {
@@ -76,20 +81,39 @@ void BM_ThousandStrokeSteps(benchmark::State& state) {
 }
 BENCHMARK(BM_ThousandStrokeSteps)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Deleting wall 3 renumbers the edges of walls 4..15 on all 256 maps, and
-// the low bits of every empty edge (they stay empty); the benchmark times
-// taking that step back (each redo is outside the timing).
-void BM_UndoWallDeletion256Maps(benchmark::State& state) {
-    ModelPtr model = LargestMaps(kMaxLevels, kStorableStride);
-    EditorModel& m = *model;
+// Times `command` on `model` as one step of the history (argument 1) or
+// without a history (argument 0); `undoWithout` puts the model back when there
+// is no history to do it (outside the timing).
+template <typename Command, typename Restore>
+void TimeCommand(benchmark::State& state, EditorModel& m, Command command, Restore undoWithout) {
     DocumentHistory history;
-    m.selectedWall = 3;
+    DocumentHistory* recording = state.range(0) != 0 ? &history : nullptr;
+    for (auto _ : state) {
+        {
+            DocumentEdit edit(recording, m, 3);
+            command(m);
+        }
+        state.PauseTiming();
+        if (recording != nullptr) {
+            if (history.StepCount() != 1 || !history.Undo(m)) state.SkipWithError("the command left no step");
+            history.Reset();
+        } else {
+            undoWithout(m);
+        }
+        state.ResumeTiming();
+    }
+}
+
+// Times taking back the step of `command` (each redo is outside the timing).
+template <typename Command>
+void TimeUndo(benchmark::State& state, EditorModel& m, Command command) {
+    DocumentHistory history;
     {
         DocumentEdit edit(&history, m, 3);
-        DeleteWall(m);
+        command(m);
     }
     if (history.StepCount() != 1) {
-        state.SkipWithError("the wall deletion left no step");
+        state.SkipWithError("the command left no step");
         return;
     }
     for (auto _ : state) {
@@ -99,35 +123,112 @@ void BM_UndoWallDeletion256Maps(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["step_bytes"] = static_cast<double>(history.UsedBytes());
-    state.counters["data_bytes"] = EncodeEpisode(m).length;
+}
+
+// Deleting wall 3 renumbers the edges of walls 4..15 on all 256 maps, and
+// the low bits of every empty edge (they stay empty): recorded (argument 1),
+// which copies nothing whole but compares the maps as it renumbers them, and
+// alone (argument 0); and taking that step back.
+void DeleteWall3(EditorModel& m) {
+    m.selectedWall = 3;
+    DeleteWall(m);
+}
+void BM_WallDeletion256Maps(benchmark::State& state) {
+    ModelPtr model = LargestMaps(kMaxLevels, kStorableStride);
+    TimeCommand(state, *model, DeleteWall3, [](EditorModel& m) {
+        m.wallCount = 16;
+        AddWall(m);   // wall 16: deleting wall 3 again finds 16 walls after
+        m.wallCount = 16;
+    });
+}
+BENCHMARK(BM_WallDeletion256Maps)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+void BM_UndoWallDeletion256Maps(benchmark::State& state) {
+    ModelPtr model = LargestMaps(kMaxLevels, kStorableStride);
+    TimeUndo(state, *model, DeleteWall3);
+    state.counters["data_bytes"] = EncodeEpisode(*model).length;
 }
 BENCHMARK(BM_UndoWallDeletion256Maps)->Unit(benchmark::kMillisecond);
 
-// That deletion recorded (a copy of the used part of 256 maps and the
-// comparison) and, for comparison, the deletion alone (argument 0).
-void BM_WallDeletion256Maps(benchmark::State& state) {
+// The largest maps, and 200 objects of two pictures each: every level holds
+// 1024 placed entries naming the objects in turn, every other object is an
+// "Enemy" whose "Power-up" names the object after it, the rest "Weapon"s
+// whose "Damage" names the object before.
+ModelPtr LargestMapsAndObjects() {
     ModelPtr model = LargestMaps(kMaxLevels, kStorableStride);
     EditorModel& m = *model;
-    DocumentHistory history;
-    DocumentHistory* recording = state.range(0) != 0 ? &history : nullptr;
-    for (auto _ : state) {
-        m.selectedWall = 3;
-        {
-            DocumentEdit edit(recording, m, 3);
-            DeleteWall(m);
-        }
-        state.PauseTiming();
-        if (recording != nullptr) {
-            history.Undo(m);
-        } else {
-            m.wallCount = 16;
-            AddWall(m);   // wall 16: deleting wall 3 again finds 16 walls after
-            m.wallCount = 16;
-        }
-        state.ResumeTiming();
+    for (int i = 0; i < 200; ++i) {
+        AddObject(m);
+        m.selectedObject = i;
+        AddObjectPicture(m);
+        AddObjectPicture(m);
+        m.objects[i].params[0] = i % 2 == 0 ? kEnemy : kWeapon;
+        if (i % 2 == 0) m.objects[i].params[kEnemyPowerUpSlot] = i + 1;
+        else m.objects[i].params[kWeaponDamageSlot] = -(i - 1);
     }
+    for (int l = 0; l < kMaxLevels; ++l) {
+        LevelRecord& level = m.levels[l];
+        level.placedCount = kMaxPlaced;
+        for (int i = 0; i < kMaxPlaced; ++i)
+            level.placed[i] = {static_cast<std::uint8_t>(i % 255), static_cast<std::uint8_t>(l % 255),
+                               static_cast<std::uint8_t>(i == 0 ? 45 : (i + l) % 200)};
+    }
+    m.selectedObject = -1;
+    m.selectedPicture = -1;
+    return model;
 }
-BENCHMARK(BM_WallDeletion256Maps)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// Moving wall 3 down exchanges the numbers 3 and 4 on all 256 maps.
+void MoveWall3Down(EditorModel& m) {
+    m.selectedWall = 3;
+    MoveWallDown(m);
+}
+void BM_WallMove256Maps(benchmark::State& state) {
+    ModelPtr model = LargestMaps(kMaxLevels, kStorableStride);
+    TimeCommand(state, *model, MoveWall3Down, [](EditorModel& m) { MoveWallUp(m); });
+}
+BENCHMARK(BM_WallMove256Maps)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+void BM_UndoWallMove256Maps(benchmark::State& state) {
+    ModelPtr model = LargestMaps(kMaxLevels, kStorableStride);
+    TimeUndo(state, *model, MoveWall3Down);
+}
+BENCHMARK(BM_UndoWallMove256Maps)->Unit(benchmark::kMillisecond);
+
+// Deleting object 50 lowers the placed entries of objects 51..199 on all 256
+// levels and the parameters that name them; the objects after it move down.
+void DeleteObject50(EditorModel& m) {
+    m.selectedObject = 50;
+    DeleteObject(m);
+}
+void BM_ObjectDeletion256Maps(benchmark::State& state) {
+    ModelPtr model = LargestMapsAndObjects();
+    ModelPtr original = AllocateModel();
+    std::memcpy(original.get(), model.get(), sizeof(EditorModel));
+    TimeCommand(state, *model, DeleteObject50,
+                [&](EditorModel& m) { std::memcpy(&m, original.get(), sizeof(EditorModel)); });
+}
+BENCHMARK(BM_ObjectDeletion256Maps)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+void BM_UndoObjectDeletion256Maps(benchmark::State& state) {
+    ModelPtr model = LargestMapsAndObjects();
+    TimeUndo(state, *model, DeleteObject50);
+}
+BENCHMARK(BM_UndoObjectDeletion256Maps)->Unit(benchmark::kMillisecond);
+
+// Moving object 50 down exchanges the numbers 50 and 51 in every placed entry
+// and parameter.
+void MoveObject50Down(EditorModel& m) {
+    m.selectedObject = 50;
+    MoveObjectDown(m);
+}
+void BM_ObjectMove256Maps(benchmark::State& state) {
+    ModelPtr model = LargestMapsAndObjects();
+    TimeCommand(state, *model, MoveObject50Down, [](EditorModel& m) { MoveObjectUp(m); });
+}
+BENCHMARK(BM_ObjectMove256Maps)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+void BM_UndoObjectMove256Maps(benchmark::State& state) {
+    ModelPtr model = LargestMapsAndObjects();
+    TimeUndo(state, *model, MoveObject50Down);
+}
+BENCHMARK(BM_UndoObjectMove256Maps)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace corvane

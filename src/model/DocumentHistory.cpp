@@ -130,10 +130,13 @@ struct ScalarField {
     std::size_t offset;
     bool document;   // a count (a change is an edit), else a selection
 };
+// The selected episode counts as the document's: it names the slot the working
+// tables belong to, which moving the selected episode changes even where the
+// two slots hold the same bytes (the steps before it name the slot it left).
 constexpr ScalarField kScalars[] = {
     {offsetof(EditorModel, episodeCount), true},   {offsetof(EditorModel, levelCount), true},
     {offsetof(EditorModel, wallCount), true},      {offsetof(EditorModel, objectCount), true},
-    {offsetof(EditorModel, selectedEpisode), false}, {offsetof(EditorModel, selectedLevel), false},
+    {offsetof(EditorModel, selectedEpisode), true}, {offsetof(EditorModel, selectedLevel), false},
     {offsetof(EditorModel, selectedPlaced), false},  {offsetof(EditorModel, selectedWall), false},
     {offsetof(EditorModel, selectedObject), false},  {offsetof(EditorModel, selectedPicture), false},
 };
@@ -217,6 +220,29 @@ void Pack(const std::uint8_t* bytes, std::size_t length, std::uint8_t* out) {
     std::memcpy(out, bytes + 4 * words, length % 4);
 }
 
+// Packs `bytes` into `out` as Pack does while that takes fewer than `limit`
+// bytes; returns the packed size, or `limit` or more when it would not fit.
+// Runs are followed two words at a time.
+std::size_t PackWithin(const std::uint8_t* bytes, std::size_t length, std::uint8_t* out, std::size_t limit) {
+    const std::size_t words = length / 4;
+    std::size_t size = 0;
+    for (std::size_t w = 0; w < words;) {
+        if (size + 8 >= limit) return limit;
+        const std::uint32_t value = Word(bytes + 4 * w);
+        const std::uint64_t pair = std::uint64_t{value} * 0x100000001u;
+        std::size_t end = w + 1;
+        while (end + 2 <= words && Word64(bytes + 4 * end) == pair) end += 2;
+        if (end < words && Word(bytes + 4 * end) == value) ++end;
+        WriteU32(out + size, static_cast<std::uint32_t>(end - w));
+        std::memcpy(out + size + 4, &value, 4);
+        size += 8;
+        w = end;
+    }
+    if (size + length % 4 >= limit) return limit;
+    std::memcpy(out + size, bytes + 4 * words, length % 4);
+    return size + length % 4;
+}
+
 void Unpack(const std::uint8_t* packed, std::size_t packedSize, std::uint8_t* to, std::size_t length) {
     const std::uint8_t* end = packed + packedSize - length % 4;
     std::uint8_t* at = to;
@@ -296,51 +322,60 @@ bool DocumentHistory::Redo(EditorModel& model) {
     return true;
 }
 
-void DocumentHistory::Apply(EditorModel& model, const Step& step, bool undo) {
-    auto* base = reinterpret_cast<std::uint8_t*>(&model);
-    const std::uint8_t* begin = buffer_ + step.offset;
-    const std::uint8_t* end = begin + step.size;
-    auto applySegment = [&](const std::uint8_t* at, const std::uint8_t* segmentEnd) {
-        while (at < segmentEnd) {
-            const std::uint32_t offset = ReadU32(at);
-            const std::uint32_t word = ReadU32(at + 4);
-            const std::uint32_t length = word & ~kPackedRange;
-            const std::uint8_t* bytes = at + 8;
-            if ((word & kPackedRange) != 0) {
-                const std::uint32_t oldSize = ReadU32(bytes);
-                const std::uint32_t newSize = ReadU32(bytes + 4);
-                const std::uint8_t* oldPacked = bytes + 8;
-                const std::uint8_t* newPacked = oldPacked + oldSize;
-                if (undo)
-                    Unpack(oldPacked, oldSize, base + offset, length);
-                else
-                    Unpack(newPacked, newSize, base + offset, length);
-                at = newPacked + newSize;
-            } else {
-                std::memcpy(base + offset, undo ? bytes : bytes + length, length);
-                at = bytes + 2 * std::size_t{length};
-            }
+namespace {
+
+// Writes the old (undo) or the new bytes of the ranges of one segment.
+void ApplySegment(std::uint8_t* base, const std::uint8_t* at, const std::uint8_t* segmentEnd, bool undo) {
+    while (at < segmentEnd) {
+        const std::uint32_t offset = ReadU32(at);
+        const std::uint32_t word = ReadU32(at + 4);
+        const std::uint32_t length = word & ~kPackedRange;
+        const std::uint8_t* bytes = at + 8;
+        if ((word & kPackedRange) != 0) {
+            const std::uint32_t oldSize = ReadU32(bytes);
+            const std::uint32_t newSize = ReadU32(bytes + 4);
+            const std::uint8_t* oldPacked = bytes + 8;
+            const std::uint8_t* newPacked = oldPacked + oldSize;
+            if (undo)
+                Unpack(oldPacked, oldSize, base + offset, length);
+            else
+                Unpack(newPacked, newSize, base + offset, length);
+            at = newPacked + newSize;
+        } else {
+            std::memcpy(base + offset, undo ? bytes : bytes + length, length);
+            at = bytes + 2 * std::size_t{length};
         }
-    };
-    // A step is one segment per edit merged into it; the ranges of one segment
-    // never overlap, those of different segments may: undo takes the segments
-    // back last first.
+    }
+}
+
+// Applies the segments [begin, end) of a step. The ranges of one segment
+// never overlap, those of different segments may (an edit's passes and its
+// end, the edits merged into one step): undo takes the segments back last
+// first.
+void ApplySegments(EditorModel& model, const std::uint8_t* begin, const std::uint8_t* end, bool undo) {
+    auto* base = reinterpret_cast<std::uint8_t*>(&model);
     if (undo) {
         const std::uint8_t* at = end;
         while (at > begin) {
             const std::uint32_t size = ReadU32(at - 4);
             const std::uint8_t* segmentStart = at - 4 - size - 4;
-            applySegment(segmentStart + 4, at - 4);
+            ApplySegment(base, segmentStart + 4, at - 4, true);
             at = segmentStart;
         }
     } else {
         const std::uint8_t* at = begin;
         while (at < end) {
             const std::uint32_t size = ReadU32(at);
-            applySegment(at + 4, at + 4 + size);
+            ApplySegment(base, at + 4, at + 4 + size, false);
             at += 4 + size + 4;
         }
     }
+}
+
+}  // namespace
+
+void DocumentHistory::Apply(EditorModel& model, const Step& step, bool undo) {
+    ApplySegments(model, buffer_ + step.offset, buffer_ + step.offset + step.size, undo);
     if (step.tables) tablesChanged_ = true;
 }
 
@@ -423,6 +458,7 @@ DocumentEdit::DocumentEdit(DocumentHistory* history, EditorModel& model, std::in
         if (last.kind == StepKind::Typing && last.after.episode == before_.episode &&
             last.after.level == before_.level && last.after.page == page) {
             merging = true;
+            merged_ = true;
             before_ = last.before;
             episodeBefore_ = last.redoEpisode;
             tables_ = last.tables;
@@ -441,6 +477,7 @@ DocumentEdit::DocumentEdit(DocumentHistory* history, EditorModel& model, std::in
         h.buildOverflow_ = true;
     }
     segmentFromBuild_ = h.used_ - h.buildStart_;
+    firstSegmentFromBuild_ = segmentFromBuild_;
     // The selection and the counts are recorded with every step.
     for (int i = 0; i < kScalarCount; ++i) scalars_[i] = ReadScalar(model, kScalars[i].offset);
 }
@@ -479,6 +516,29 @@ void DocumentEdit::EmitRange(std::size_t modelOffset, const std::uint8_t* oldByt
     DocumentHistory& h = *history_;
     if (h.buildOverflow_ || length == 0) return;
     const std::uint8_t* newBytes = reinterpret_cast<const std::uint8_t*>(&model_) + modelOffset;
+    const std::size_t raw = 8 + 2 * length;
+    if (length >= 64 && h.used_ + raw <= h.budget_) {
+        // Room for the bytes as they are: packed in place when that is shorter
+        // (8 + old packed + new packed < 2 * length, as below).
+        std::uint8_t* at = h.buffer_ + h.used_;
+        const std::size_t limit = 2 * length - 8;
+        const std::size_t oldPacked = PackWithin(oldBytes, length, at + 16, limit);
+        const std::size_t newPacked =
+            oldPacked < limit ? PackWithin(newBytes, length, at + 16 + oldPacked, limit - oldPacked) : limit;
+        WriteU32(at, static_cast<std::uint32_t>(modelOffset));
+        if (oldPacked + newPacked < limit) {
+            WriteU32(at + 4, static_cast<std::uint32_t>(length) | kPackedRange);
+            WriteU32(at + 8, static_cast<std::uint32_t>(oldPacked));
+            WriteU32(at + 12, static_cast<std::uint32_t>(newPacked));
+            h.used_ += 16 + oldPacked + newPacked;
+        } else {
+            WriteU32(at + 4, static_cast<std::uint32_t>(length));
+            std::memcpy(at + 8, oldBytes, length);
+            std::memcpy(at + 8 + length, newBytes, length);
+            h.used_ += raw;
+        }
+        return;
+    }
     const std::size_t oldPacked = length >= 64 ? PackedSize(oldBytes, length) : length;
     const std::size_t newPacked = length >= 64 ? PackedSize(newBytes, length) : length;
     const bool packed = 8 + oldPacked + newPacked < 2 * length;
@@ -589,8 +649,94 @@ void DocumentEdit::Restore() {
 void DocumentEdit::Cancel() {
     if (!Active()) return;
     Restore();
+    // The passes' segments hold the old bytes of the parts they rewrote
+    // (records first touched after a pass were copied as the pass left them).
+    DocumentHistory& h = *history_;
+    if (!h.buildOverflow_) {
+        const std::uint8_t* first = h.buffer_ + h.buildStart_ + firstSegmentFromBuild_ - 4;
+        ApplySegments(model_, first, h.buffer_ + h.buildStart_ + segmentFromBuild_ - 4, true);
+        h.used_ = h.buildStart_ + firstSegmentFromBuild_;
+        segmentFromBuild_ = firstSegmentFromBuild_;
+        documentChanged_ = merged_;
+    }
     touchedCount_ = 0;
     End();
+}
+
+bool DocumentEdit::RewritePart(int table, std::int32_t index, std::size_t offset, std::size_t length, PartRewrite call,
+                               void* rewrite) {
+    static_assert(kMaxPartFields == kMaxFields);
+    if ((touchedBits_[table][index / 8] & (1u << (index % 8))) != 0) return false;
+    DocumentHistory& h = *history_;
+    auto* record = const_cast<std::uint8_t*>(RecordBytes(model_, table, index));
+    if (h.buildOverflow_ || scratchUsed_ + length > h.scratchSize_) {
+        // Too large to keep anyway: the record is copied whole as a touch does.
+        TouchRecord(table, index);
+        return false;
+    }
+    if (partTable_ != table || partIndex_ != index) {
+        partFields_ = RecordFields(table, record, index < TableCount(model_, table), partOffsets_, partLengths_);
+        partTable_ = table;
+        partIndex_ = index;
+    }
+    // The used bytes of the part, in the order of the fields (their offsets
+    // grow), are kept beyond the touched records' copies while it is rewritten.
+    const std::size_t end = offset + length;
+    int k = static_cast<int>(std::upper_bound(partOffsets_, partOffsets_ + partFields_, offset) - partOffsets_);
+    k = std::max(k - 1, 0);
+    const int firstField = k;
+    std::uint8_t* old = h.scratch_ + scratchUsed_;
+    for (; k < partFields_ && partOffsets_[k] < end; ++k) {
+        const std::size_t from = std::max<std::size_t>(offset, partOffsets_[k]);
+        const std::size_t to = std::min<std::size_t>(end, partOffsets_[k] + partLengths_[k]);
+        if (from < to) std::memcpy(old + (from - offset), record + from, to - from);
+    }
+    const int lastField = k;
+    call(rewrite, record + offset, length);
+    const std::size_t base = TableOffset(table, index);
+    for (k = firstField; k < lastField; ++k) {
+        const std::size_t from = std::max<std::size_t>(offset, partOffsets_[k]);
+        const std::size_t to = std::min<std::size_t>(end, partOffsets_[k] + partLengths_[k]);
+        if (from < to) Emit(base + from, old + (from - offset), to - from, true);
+    }
+    if (table != kEpisodes) tables_ = true;
+    return true;
+}
+
+void DocumentEdit::EndPassSegment() {
+    partTable_ = -1;
+    DocumentHistory& h = *history_;
+    const std::size_t segmentStart = h.buildStart_ + segmentFromBuild_;
+    if (h.buildOverflow_ || h.used_ == segmentStart) return;
+    const std::size_t segmentSize = h.used_ - segmentStart;
+    if (!h.Reserve(8)) {
+        h.buildOverflow_ = true;
+        return;
+    }
+    // Reserve may have moved the step being built to the front.
+    WriteU32(h.buffer_ + h.used_, static_cast<std::uint32_t>(segmentSize));
+    WriteU32(h.buffer_ + h.used_ - segmentSize - 4, static_cast<std::uint32_t>(segmentSize));
+    h.used_ += 8;   // the size after it, and the next segment's size before
+    segmentFromBuild_ = h.used_ - h.buildStart_;
+}
+
+// ---- passes ----
+
+RewritePass::RewritePass(EditorModel& model) : model_(model) {
+    DocumentEdit* edit = t_openEdit;
+    if (edit != nullptr && &edit->model() == &model && edit->Active()) edit_ = edit;
+}
+
+RewritePass::~RewritePass() {
+    if (edit_ != nullptr && edit_->Active()) edit_->EndPassSegment();
+}
+
+void RewritePass::Run(int table, std::int32_t index, std::size_t offset, std::size_t length,
+                      DocumentEdit::PartRewrite call, void* rewrite) {
+    if (index < 0 || index >= TableCapacity(table)) return;
+    const bool recorded = edit_ != nullptr && edit_->Active() &&
+                          edit_->RewritePart(table, index, offset, length, call, rewrite);
+    if (!recorded) call(rewrite, const_cast<std::uint8_t*>(RecordBytes(model_, table, index)) + offset, length);
 }
 
 bool DocumentEdit::End() {
@@ -705,6 +851,21 @@ bool UsedPartsEqual(const EditorModel& a, const EditorModel& b, std::string* whe
         }
     }
     return true;
+}
+
+void CopyUsedParts(EditorModel& to, const EditorModel& from) {
+    auto* out = reinterpret_cast<std::uint8_t*>(&to);
+    const auto* in = reinterpret_cast<const std::uint8_t*>(&from);
+    for (const ScalarField& scalar : kScalars) std::memcpy(out + scalar.offset, in + scalar.offset, 4);
+    std::uint32_t offsets[kMaxFields], lengths[kMaxFields];
+    for (int table = kLevels; table <= kEpisodes; ++table) {
+        const std::int32_t count = Clamp(TableCount(from, table), 0, TableCapacity(table));
+        for (std::int32_t i = 0; i < count; ++i) {
+            const int fields = RecordFields(table, RecordBytes(from, table, i), true, offsets, lengths);
+            const std::size_t base = TableOffset(table, i);
+            for (int k = 0; k < fields; ++k) std::memcpy(out + base + offsets[k], in + base + offsets[k], lengths[k]);
+        }
+    }
 }
 
 }  // namespace corvane

@@ -29,6 +29,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "model/EditorModel.h"
 
@@ -200,6 +201,15 @@ public:
     EditorModel& model() { return model_; }
 
 private:
+    friend class RewritePass;
+    using PartRewrite = void (*)(void* rewrite, std::uint8_t* bytes, std::size_t length);
+    // RewritePass: false when the record was touched (the caller rewrites it
+    // unrecorded: its end compares the record).
+    bool RewritePart(int table, std::int32_t index, std::size_t offset, std::size_t length, PartRewrite call,
+                     void* rewrite);
+    // Ends the segment the pass wrote, so that a later change of the same
+    // bytes is taken back first.
+    void EndPassSegment();
     struct Touched {
         std::int32_t table;
         std::int32_t index;
@@ -227,7 +237,54 @@ private:
     bool documentChanged_ = false;
     bool tables_ = false;
     std::size_t segmentFromBuild_ = 0;   // where this edit's segment starts, from the step's start
+    std::size_t firstSegmentFromBuild_ = 0;   // where its first segment starts (passes add segments)
+    bool merged_ = false;                     // continues the last step (typing)
     std::int32_t scalars_[10] = {};
+    // The used fields of the record a pass rewrites (kept for its next part).
+    int partTable_ = -1;
+    std::int32_t partIndex_ = -1;
+    int partFields_ = 0;
+    static constexpr int kMaxPartFields = 1 + kMapSize + 5;   // a level has the most
+    std::uint32_t partOffsets_[kMaxPartFields];
+    std::uint32_t partLengths_[kMaxPartFields];
+};
+
+// A pass that rewrites the same part of many records in place (renumbering
+// every map edge or every placed entry) calls Level or Object for each part
+// instead of touching whole records: `rewrite(bytes, length)` runs on the
+// `length` bytes at `offset` inside the record, and while an edit is open on
+// the model and has not touched the record, the used bytes of the part are
+// compared with what they were in the same pass and the changes recorded.
+// Nothing of the record is copied whole, and its end does not compare it.
+// Within one pass a byte is rewritten at most once, and a rewrite leaves the
+// numbers that decide the used part (a level's size, kind and placed count,
+// an object's picture count) as they are. The pass ends with its scope.
+class RewritePass {
+public:
+    explicit RewritePass(EditorModel& model);
+    ~RewritePass();
+    RewritePass(const RewritePass&) = delete;
+    RewritePass& operator=(const RewritePass&) = delete;
+
+    template <typename Rewrite>
+    void Level(std::int32_t index, std::size_t offset, std::size_t length, Rewrite&& rewrite) {
+        Run(0, index, offset, length, &Call<Rewrite>, &rewrite);
+    }
+    template <typename Rewrite>
+    void Object(std::int32_t index, std::size_t offset, std::size_t length, Rewrite&& rewrite) {
+        Run(2, index, offset, length, &Call<Rewrite>, &rewrite);
+    }
+
+private:
+    template <typename Rewrite>
+    static void Call(void* rewrite, std::uint8_t* bytes, std::size_t length) {
+        (*static_cast<std::remove_reference_t<Rewrite>*>(rewrite))(bytes, length);
+    }
+    void Run(int table, std::int32_t index, std::size_t offset, std::size_t length, DocumentEdit::PartRewrite call,
+             void* rewrite);
+
+    EditorModel& model_;
+    DocumentEdit* edit_ = nullptr;
 };
 
 // ---- what a command calls before it writes ----
@@ -251,5 +308,7 @@ void TouchWorkingTables(EditorModel& model);
 // selections, and the used part of every record in use. `where` (may be null)
 // names the first difference.
 bool UsedPartsEqual(const EditorModel& a, const EditorModel& b, std::string* where = nullptr);
+// Copies what UsedPartsEqual compares: afterwards the two are equal.
+void CopyUsedParts(EditorModel& to, const EditorModel& from);
 
 }  // namespace corvane

@@ -1,6 +1,7 @@
 #include "objects/ObjectCommands.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -35,25 +36,42 @@ bool PlacesObject(EditorModel& model, int number) {
 // Object number a Weapon's "Damage" names, or -1 for an amount.
 std::int64_t DamageReference(std::int32_t damage) { return damage <= 0 ? -static_cast<std::int64_t>(damage) : -1; }
 
+// Rewrites every reference to an object through `renumber(number) -> new
+// number`: the placed entries of every level (hero entries and markers left
+// out) and the "Power-up" of enemies and the "Damage" of weapons, in one pass
+// that the open edit records as it goes.
+template <class Renumber>
+void RenumberObjectReferences(EditorModel& model, Renumber renumber) {
+    RewritePass pass(model);
+    const int levels = std::clamp(model.levelCount, 0, kMaxLevels);
+    for (int l = 0; l < levels; ++l) {
+        const int count = std::clamp(model.levels[l].placedCount, 0, kMaxPlaced);
+        if (count < 2) continue;
+        pass.Level(l, offsetof(LevelRecord, placed) + sizeof(PlacedObject), sizeof(PlacedObject) * (count - 1),
+                   [&](std::uint8_t* bytes, std::size_t length) {
+                       for (std::size_t at = offsetof(PlacedObject, type); at < length; at += sizeof(PlacedObject))
+                           if (bytes[at] < kFirstPlacedMarker) bytes[at] = static_cast<std::uint8_t>(renumber(bytes[at]));
+                   });
+    }
+    const int objects = std::clamp(model.objectCount, 0, kMaxObjects);
+    for (int i = 0; i < objects; ++i) {
+        pass.Object(i, offsetof(ObjectRecord, params), sizeof(ObjectRecord::params), [&](std::uint8_t* bytes, std::size_t) {
+            std::int32_t params[kParamCount];
+            std::memcpy(params, bytes, sizeof params);
+            if (params[0] == kEnemy && params[kEnemyPowerUpSlot] >= 0) {
+                params[kEnemyPowerUpSlot] = static_cast<std::int32_t>(renumber(params[kEnemyPowerUpSlot]));
+            } else if (params[0] == kWeapon && DamageReference(params[kWeaponDamageSlot]) >= 0) {
+                params[kWeaponDamageSlot] =
+                    static_cast<std::int32_t>(-renumber(DamageReference(params[kWeaponDamageSlot])));
+            }
+            std::memcpy(bytes, params, sizeof params);
+        });
+    }
+}
+
 // Exchanges the numbers a and b in every reference to an object.
 void ExchangeObjectReferences(EditorModel& model, int a, int b) {
-    ForEachPlacedObject(model, [&](std::uint8_t& type) {
-        if (type >= kFirstPlacedMarker) return;
-        if (type == a) type = static_cast<std::uint8_t>(b);
-        else if (type == b) type = static_cast<std::uint8_t>(a);
-    });
-    for (int i = 0; i < model.objectCount; ++i) {
-        std::int32_t* params = model.objects[i].params;
-        if (params[0] == kEnemy) {
-            std::int32_t& powerUp = params[kEnemyPowerUpSlot];
-            if (powerUp == a) powerUp = b;
-            else if (powerUp == b) powerUp = a;
-        } else if (params[0] == kWeapon) {
-            std::int32_t& damage = params[kWeaponDamageSlot];
-            if (DamageReference(damage) == a) damage = -b;
-            else if (DamageReference(damage) == b) damage = -a;
-        }
-    }
+    RenumberObjectReferences(model, [a, b](std::int64_t number) { return number == a ? b : number == b ? a : number; });
 }
 
 MoveOutcome ExchangeObjects(EditorModel& model, int a, int b, int newSelection) {
@@ -139,35 +157,26 @@ bool AddObject(EditorModel& model) {
 }
 
 bool DeleteObject(EditorModel& model) {
-    // Later objects move down; references in every object and level follow.
-    TouchObjects(model, 0, model.objectCount);
-    TouchLevels(model, 0, model.levelCount);
+    // Later objects move down; references in every object and level follow
+    // (recorded by the renumbering pass).
+    TouchObjects(model, model.selectedObject, model.objectCount);
     if (!CanDeleteObject(model)) return false;
     const int d = model.selectedObject;
     RemoveRecord(model.objects, model.objectCount, d);
     --model.objectCount;
-    ForEachPlacedObject(model, [d](std::uint8_t& type) {
-        if (type > d && type < kFirstPlacedMarker) --type;
-    });
-    for (int i = 0; i < model.objectCount; ++i) {
-        std::int32_t* params = model.objects[i].params;
-        if (params[0] == kEnemy && params[kEnemyPowerUpSlot] > d) --params[kEnemyPowerUpSlot];
-        if (params[0] == kWeapon && DamageReference(params[kWeaponDamageSlot]) > d) ++params[kWeaponDamageSlot];
-    }
+    RenumberObjectReferences(model, [d](std::int64_t number) { return number > d ? number - 1 : number; });
     return true;
 }
 
 MoveOutcome MoveObjectUp(EditorModel& model) {
-    TouchObjects(model, 0, model.objectCount);
-    TouchLevels(model, 0, model.levelCount);
+    TouchObjects(model, model.selectedObject - 1, model.selectedObject + 1);
     const int s = model.selectedObject;
     if (!CanMoveObjectUp(model)) return MoveOutcome::NotMoved;
     return ExchangeObjects(model, s - 1, s, s - 1);
 }
 
 MoveOutcome MoveObjectDown(EditorModel& model) {
-    TouchObjects(model, 0, model.objectCount);
-    TouchLevels(model, 0, model.levelCount);
+    TouchObjects(model, model.selectedObject, model.selectedObject + 2);
     const int s = model.selectedObject;
     if (!CanMoveObjectDown(model)) return MoveOutcome::NotMoved;
     return ExchangeObjects(model, s, s + 1, s + 1);

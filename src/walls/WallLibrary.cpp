@@ -1,5 +1,9 @@
 #include "walls/WallLibrary.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "model/MapCells.h"
@@ -10,20 +14,54 @@ namespace corvane {
 
 namespace {
 
-// Calls `renumber(index) -> new index` on both edges of every cell of every
-// level's map (left edge first) and writes back the indices that change.
+// Calls `renumber(index) -> new index` for every wall index, and rewrites
+// both edges of every cell of every level's map through the table of new edge
+// values this gives, in one pass (recorded by the open edit as it goes).
 // Empty edges stay empty: rewriting the index keeps the sign bit.
 template <typename Renumber>
 void RenumberWallReferences(EditorModel& model, Renumber renumber) {
-    for (int l = 0; l < model.levelCount; ++l) {
-        LevelRecord& level = model.levels[l];
-        for (int x = 0; x < level.width; ++x)
-            for (int y = 0; y < level.height; ++y)
-                for (bool top : {false, true}) {
-                    const int index = CellWallIndex(level, x, y, top);
-                    const int renumbered = renumber(index);
-                    if (renumbered != index) SetCellWallIndex(level, x, y, top, renumbered);
-                }
+    // Every 16-bit edge value and its renumbered value: the same for all maps.
+    static thread_local std::uint16_t table[1 << 16];
+    for (int value = 0; value < (1 << 16); ++value) {
+        const auto code = static_cast<WallCode>(value);
+        table[value] = static_cast<std::uint16_t>(WithWallIndex(code, renumber(WallCodeIndex(code))));
+    }
+    // A column of cells is one run of edges; equal runs of four edges (the
+    // empty cells) are looked up once.
+    const std::uint16_t* renumbered16 = table;
+    auto rewrite = [renumbered16](std::uint8_t* bytes, std::size_t length) {
+        auto lookUp = [renumbered16](std::uint64_t edges) {
+            std::uint64_t renumbered = 0;
+            for (int shift = 0; shift < 64; shift += 16)
+                renumbered |= std::uint64_t{renumbered16[(edges >> shift) & 0xFFFF]} << shift;
+            return renumbered;
+        };
+        std::uint64_t seen = ~std::uint64_t{0};
+        std::uint64_t seenRenumbered = lookUp(seen);
+        std::size_t at = 0;
+        for (; at + 8 <= length; at += 8) {
+            std::uint64_t edges;
+            std::memcpy(&edges, bytes + at, 8);
+            if (edges != seen) {
+                seen = edges;
+                seenRenumbered = lookUp(edges);
+            }
+            if (seenRenumbered != edges) std::memcpy(bytes + at, &seenRenumbered, 8);
+        }
+        for (; at + 2 <= length; at += 2) {
+            std::uint16_t edge;
+            std::memcpy(&edge, bytes + at, 2);
+            std::memcpy(bytes + at, &renumbered16[edge], 2);
+        }
+    };
+    RewritePass pass(model);
+    const int levels = std::clamp(model.levelCount, 0, kMaxLevels);
+    for (int l = 0; l < levels; ++l) {
+        const LevelRecord& level = model.levels[l];
+        const int width = std::clamp(level.width, 0, kMapSize);
+        const std::size_t column = sizeof(MapCell) * std::clamp(level.height, 0, kMapSize);
+        for (int x = 0; x < width; ++x)
+            pass.Level(l, offsetof(LevelRecord, cells) + sizeof(level.cells[x]) * x, column, rewrite);
     }
 }
 
@@ -80,8 +118,8 @@ bool AddWall(EditorModel& model) {
 }
 
 bool DeleteWall(EditorModel& model) {
+    // The maps are recorded by the renumbering pass.
     TouchWalls(model, model.selectedWall, model.wallCount);
-    TouchLevels(model, 0, model.levelCount);
     if (!WallSelected(model)) return false;
     const int deleted = model.selectedWall;
     --model.wallCount;
@@ -92,7 +130,6 @@ bool DeleteWall(EditorModel& model) {
 
 WallMove MoveWallUp(EditorModel& model) {
     TouchWalls(model, model.selectedWall - 1, model.selectedWall + 1);
-    TouchLevels(model, 0, model.levelCount);
     if (!CanMoveWallUp(model)) return WallMove::NotPossible;
     const WallMove result = SwapWithNext(model, model.selectedWall - 1);
     if (result == WallMove::Moved) --model.selectedWall;
@@ -101,7 +138,6 @@ WallMove MoveWallUp(EditorModel& model) {
 
 WallMove MoveWallDown(EditorModel& model) {
     TouchWalls(model, model.selectedWall, model.selectedWall + 2);
-    TouchLevels(model, 0, model.levelCount);
     if (!CanMoveWallDown(model)) return WallMove::NotPossible;
     const WallMove result = SwapWithNext(model, model.selectedWall);
     if (result == WallMove::Moved) ++model.selectedWall;

@@ -10,6 +10,7 @@
 #include "map/PlacedObjects.h"
 #include "model/DocumentHistory.h"
 #include "model/EpisodeCodec.h"
+#include "model/MapCells.h"
 #include "model/ObjectTypes.h"
 #include "model/Picture.h"
 #include "objects/Frames.h"
@@ -364,18 +365,27 @@ TEST_F(History, SavePointAndModifiedMark) {
     EXPECT_TRUE(history.Modified());
 }
 
-TEST(DocumentHistory, TheBudgetDropsTheOldestStepsAndATooLargeStepEmptiesIt) {
-    ModelPtr model = AllocateModel();
-    EditorModel& m = *model;
-    BuildDocument(m);
-    SetMapWidth(m, 255);
-    SetMapHeight(m, 255);
-    DocumentHistory history(256 << 10);
-    // Each stroke clears one column of 255 cells: about 2 KB per step.
-    for (int x = 0; x < 255; ++x) {
+// A history of 256 KB and the built document's level 0 at 255 x 255.
+class SmallBudget : public testing::Test {
+protected:
+    void SetUp() override {
+        BuildDocument(m);
+        SetMapWidth(m, 255);
+        SetMapHeight(m, 255);
+    }
+    // A stroke that draws column x of level 0: about 2 KB a step.
+    void Stroke(int x) {
         DocumentEdit e(&history, m, 1);
         for (int y = 0; y < 255; ++y) ApplyMapTool(m, MapMode::Draw, 0, x, y, y % 3, 0);
     }
+
+    ModelPtr model = AllocateModel();
+    EditorModel& m = *model;
+    DocumentHistory history{256 << 10};
+};
+
+TEST_F(SmallBudget, TheBudgetDropsTheOldestStepsAndATooLargeStepEmptiesIt) {
+    for (int x = 0; x < 255; ++x) Stroke(x);
     EXPECT_LT(history.StepCount(), 255);
     EXPECT_GT(history.StepCount(), 64);
     EXPECT_LE(history.UsedBytes(), history.Budget());
@@ -512,4 +522,125 @@ TEST_F(History, UndoAndRedoNameTheStepTheyWouldActOn) {
         DeleteWall(m);
     }
     EXPECT_EQ(history.UndoName(), "");
+}
+
+TEST_F(History, RenumberingPassesStayExactBesideOtherChangesOfTheSameEdit) {
+    for (int w = 0; w < 3; ++w) ASSERT_TRUE(AddWall(m));
+    LevelRecord& level = m.levels[0];
+    const auto door = [](int wall) { return static_cast<WallCode>(kDoorFlag | static_cast<int>(DoorKind::Left) | wall); };
+    level.cells[5][2].leftWall = door(2);
+    level.cells[5][3].topWall = 5;
+    // Beyond the 8 x 6 map: not part of the level, left alone.
+    level.cells[8][1].leftWall = 4;
+    level.cells[2][6].topWall = door(3);
+    ModelPtr before = Snapshot(m);
+    {
+        DocumentEdit edit(&history, m, 3);
+        ApplyMapTool(m, MapMode::Draw, 0, 6, 4, 2, 0);   // level 0 is touched before the renumbering
+        m.selectedWall = 0;
+        DeleteWall(m);
+        DeleteWall(m);   // rewrites what the first deletion rewrote
+        SelectLevel(m, 2);
+        SetMapWidth(m, 3);   // level 2 is touched after it
+    }
+    ASSERT_EQ(history.StepCount(), 1);
+    EXPECT_EQ(level.cells[5][2].leftWall, door(0)) << "the door keeps its kind";
+    EXPECT_EQ(level.cells[5][3].topWall, 3);
+    EXPECT_EQ(level.cells[6][4].leftWall, 0);
+    EXPECT_EQ(level.cells[0][1].leftWall, -3) << "empty edges stay empty";
+    EXPECT_EQ(m.levels[2].cells[2][0].leftWall, 0);
+    EXPECT_EQ(level.cells[8][1].leftWall, 4);
+    EXPECT_EQ(level.cells[2][6].topWall, door(3));
+    ModelPtr after = Snapshot(m);
+    ASSERT_TRUE(history.Undo(m));
+    EXPECT_TRUE(SameDocument(m, *before));
+    EXPECT_EQ(level.cells[5][2].leftWall, door(2));
+    ASSERT_TRUE(history.Redo(m));
+    EXPECT_TRUE(SameDocument(m, *after));
+}
+
+// The working tables count as changed after a redo too: an episode switch
+// must store the redone change.
+TEST_F(History, ARedoneChangeReachesTheStoredEpisode) {
+    auto switchTo = [&](std::int32_t episode) {
+        const SelectEpisodeResult result = SelectEpisode(m, episode, history.WorkingTablesChanged());
+        ASSERT_TRUE(result.encode.ok);
+        history.WorkingTablesStored(result.damaged == DecodeSection::None);
+    };
+    {
+        DocumentEdit edit(&history, m, 1);
+        SetFloorColor(m, 0);
+    }
+    ASSERT_TRUE(history.Undo(m));
+    switchTo(1);
+    switchTo(0);
+    ASSERT_TRUE(history.Redo(m));
+    switchTo(1);
+    switchTo(0);
+    EXPECT_EQ(m.levels[0].floorColor, 0);
+}
+
+// The save point moves with the steps when the oldest are dropped.
+TEST_F(SmallBudget, TheSavePointStaysWhereItWasWhenOldStepsAreDropped) {
+    for (int x = 0; x < 80; ++x) Stroke(x);
+    ASSERT_EQ(history.StepCount(), 80) << "nothing dropped yet";
+    history.MarkSaved();
+    int sinceSave = 0;
+    for (int x = 80; x < 255 && history.StepCount() == 80 + sinceSave; ++x, ++sinceSave) Stroke(x);
+    ASSERT_LT(history.StepCount(), 80 + sinceSave) << "old steps were dropped";
+    ASSERT_GT(history.StepCount(), sinceSave) << "but not the save point";
+    for (int i = 0; i < sinceSave; ++i) {
+        EXPECT_TRUE(history.Modified()) << i;
+        ASSERT_TRUE(history.Undo(m));
+    }
+    EXPECT_FALSE(history.Modified());
+    ASSERT_TRUE(history.Undo(m));
+    EXPECT_TRUE(history.Modified());
+    ASSERT_TRUE(history.Redo(m));
+    EXPECT_FALSE(history.Modified());
+}
+
+TEST_F(History, TypingInAnotherStoryLevelIsAnotherStep) {
+    ASSERT_TRUE(AddLevel(m));
+    SelectLevel(m, 3);
+    ASSERT_TRUE(SetLevelKind(m, 1));
+    auto typeIn = [&](int level, const std::string& text) {
+        SelectLevel(m, level);
+        DocumentEdit e(&history, m, 2, StepKind::Typing);
+        StoreSelectedStoryText(m, text);
+    };
+    typeIn(1, "First");
+    typeIn(3, "Second");
+    EXPECT_EQ(history.StepCount(), 2);
+    ASSERT_TRUE(history.Undo(m));
+    EXPECT_EQ(TextView(m.levels[1]), "First");
+    EXPECT_EQ(TextView(m.levels[3]), "");
+}
+
+// Moving the selected episode between two episodes of the same bytes is a
+// step: the steps before it were made on the tables of the slot it left.
+TEST(DocumentHistory, MovingTheSelectedEpisodePastAnEqualOneIsAStep) {
+    ModelPtr model = AllocateModel();
+    EditorModel& m = *model;
+    ResetModelSelections(m);
+    DocumentHistory history;
+    ASSERT_TRUE(AddEpisode(m));
+    ASSERT_TRUE(AddEpisode(m));
+    for (int e : {1, 0}) {
+        ASSERT_TRUE(SelectEpisode(m, e).encode.ok);
+        RenameEpisode(m, "Same");
+    }
+    ASSERT_TRUE(SelectEpisode(m, 0).encode.ok);
+    ModelPtr before = Snapshot(m);
+    for (auto command : {+[](EditorModel& model) { return AddLevel(model); },
+                         +[](EditorModel& model) { return MoveEpisodeDown(model); }}) {
+        DocumentEdit edit(&history, m, 0);
+        ASSERT_TRUE(command(m));
+    }
+    ASSERT_EQ(history.StepCount(), 2);
+    EXPECT_EQ(m.selectedEpisode, 1);
+    ASSERT_TRUE(history.Undo(m));
+    EXPECT_EQ(history.UndoEpisode(), 0);
+    ASSERT_TRUE(history.Undo(m));
+    EXPECT_TRUE(SameDocument(m, *before));
 }

@@ -43,6 +43,7 @@
 
 #include "MainWindowDriver.h"
 #include "widgets/GridView.h"
+#include "model/DocumentHistory.h"
 #include "model/EpisodeFile.h"
 #include "imageeditor/ImageEditor.h"
 #include "model/Picture.h"
@@ -269,11 +270,25 @@ public:
         for (action_ = 0; action_ < actions && failure_.empty(); ++action_) {
             if (std::chrono::steady_clock::now() >= deadline) break;
             g_action = action_;
+            // Every third action is watched: one that makes one step is taken
+            // back and done again with Ctrl+Z and Ctrl+Y; one that makes none
+            // leaves the document as it was.
+            const DocumentHistory& history = *w_.form.history();
+            const bool watched = action_ % 3 == 0;
+            const std::int32_t steps = history.UndoCount();
+            const std::uint64_t generation = history.Generation();
+            if (watched) CopyUsedParts(*before_, w_.model());
+            storing_ = false;
             OneAction();
             QCoreApplication::processEvents();
             QCoreApplication::processEvents();  // what the first round of handlers queued
             CloseStrayModals();
             if (failure_.empty()) Check();
+            if (!watched || !failure_.empty()) continue;
+            if (history.UndoCount() == steps + 1 && !history.CanRedo())
+                UndoAndRedo();
+            else if (history.Generation() == generation && !storing_)
+                Unchanged();
         }
         done_ = action_;
         return failure_.empty();
@@ -426,6 +441,7 @@ private:
     }
 
     void FileCommand() {
+        storing_ = true;   // a save stores the tables, an Open or New replaces them
         const int command = Coin(15) ? 4 : Pick(5, 7);
         const std::string name = "EpBtn" + std::to_string(command);
         if (w_.form.PageControl1->currentIndex() != 0 && Coin(30)) {
@@ -454,6 +470,9 @@ private:
         if (list != nullptr && list->objectName() == "EpList1" && levels->isVisible() && levels->count() > 0 && Coin(60))
             list = levels;
         if (list == nullptr) return;
+        // The episode list stores the selected episode (dropping pictures no
+        // frame uses) and reads one.
+        storing_ = storing_ || list->objectName() == "EpList1";
         list->doItemsLayout();
         const int way = Pick(0, 9);
         if (list->count() == 0 || way == 0) {
@@ -699,6 +718,38 @@ private:
         QTest::mouseClick(editor_->findChild<QAbstractButton*>(name), Qt::LeftButton);
     }
 
+    // The document after Ctrl+Z is exactly the one before the action, after
+    // Ctrl+Y the one after it: whatever a command changes, it records.
+    void UndoAndRedo() {
+        EditorModel& m = w_.model();
+        CopyUsedParts(*after_, m);
+        for (const bool undo : {true, false}) {
+            const std::string keys = undo ? "Ctrl+Z" : "Ctrl+Y";
+            Log(keys);
+            QApplication::setActiveWindow(&w_.form);
+            QTest::keyClick(&w_.form, undo ? Qt::Key_Z : Qt::Key_Y, Qt::ControlModifier);
+            QCoreApplication::processEvents();
+            std::string where;
+            if (!UsedPartsEqual(m, undo ? *before_ : *after_, &where))
+                return Fail(keys + " did not give the document " + (undo ? "before" : "after") + " the action: " + where);
+        }
+    }
+
+    // An action that recorded nothing changed nothing of the document but the
+    // selection.
+    void Unchanged() {
+        EditorModel& m = w_.model();
+        EditorModel& b = *before_;
+        if (m.selectedEpisode != b.selectedEpisode) return;   // another episode's tables
+        b.selectedLevel = m.selectedLevel;
+        b.selectedPlaced = m.selectedPlaced;
+        b.selectedWall = m.selectedWall;
+        b.selectedObject = m.selectedObject;
+        b.selectedPicture = m.selectedPicture;
+        std::string where;
+        if (!UsedPartsEqual(m, b, &where)) Fail("the document changed without a step: " + where);
+    }
+
     // A message box that no scripted dialog answered would wait forever.
     void CloseStrayModals() {
         QWidget* modal = QApplication::activeModalWidget();
@@ -777,6 +828,9 @@ private:
     std::uint32_t seed_;
     QString folder_;
     ModelPtr readback_;
+    ModelPtr before_ = AllocateModel();   // the document before and after a watched action
+    ModelPtr after_ = AllocateModel();
+    bool storing_ = false;                // the action may store or replace the tables
     TForm2* editor_ = nullptr;
     std::vector<QString> files_;
     QString lastExport_;
