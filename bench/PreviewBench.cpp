@@ -5,11 +5,14 @@
 // 16: open halls where rays cross many cells).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <random>
 #include <vector>
 
 #include "model/MapCells.h"
 #include "model/Picture.h"
+#include "preview/PreviewDoors.h"
 #include "preview/PreviewRenderer.h"
 
 namespace corvane {
@@ -87,6 +90,51 @@ BENCHMARK(BM_PreviewFrame)
     ->Args({640, 400, 1})
     ->Args({640, 400, 4})
     ->Args({640, 400, 16})
+    ->Unit(benchmark::kMicrosecond);
+
+// The same frame with doors in motion: the `range(3)` doors nearest the
+// camera within its field of view stand half open (opening), in a maze of one
+// wall in `range(2)` edges; the camera looks one way so that they stay in view.
+void BM_PreviewFrameDoorsMoving(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    ModelPtr model = FullLevel(static_cast<int>(state.range(2)));
+    const LevelRecord& level = model->levels[0];
+    const ViewCamera camera{127.5, 127.5, 45};
+    const ViewVector dir = ViewDirection(camera.degrees);
+    struct Near {
+        double distance;
+        EdgeRef edge;
+    };
+    std::vector<Near> doors;
+    for (int x = 0; x < kMaxMapDimension; ++x)
+        for (int y = 0; y < kMaxMapDimension; ++y)
+            for (const bool top : {false, true}) {
+                const WallCode code = top ? level.cells[x][y].topWall : level.cells[x][y].leftWall;
+                if (IsEmptyWall(code) || !IsDoor(code)) continue;
+                const double dx = x + (top ? 0.5 : 0) - camera.x, dy = y + (top ? 0 : 0.5) - camera.y;
+                const double d = std::hypot(dx, dy), ahead = (dx * dir.x + dy * dir.y) / d;
+                if (ahead > std::cos(30 * 3.14159265358979 / 180)) doors.push_back({d, {x, y, top}});
+            }
+    std::sort(doors.begin(), doors.end(), [](const Near& a, const Near& b) { return a.distance < b.distance; });
+    PreviewDoors moving;
+    for (int i = 0; i < state.range(3) && i < static_cast<int>(doors.size()); ++i) moving.Open(level, doors[i].edge);
+    const ViewCamera away{1.5, 1.5, 0};  // out of every doorway: nothing stops the motion
+    for (int t = 0; t < kDoorMoveTicks / 2; ++t) moving.Tick(level, away);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width * height));
+    PreviewRenderer renderer;
+    renderer.Reserve(width, height);
+    unsigned tick = 0;
+    for (auto _ : state) {
+        renderer.Render(*model, level, camera, tick++, {pixels.data(), width, height}, &moving);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    state.counters["moving"] = moving.MovingCount();
+}
+BENCHMARK(BM_PreviewFrameDoorsMoving)
+    ->Args({320, 200, 4, 16})
+    ->Args({320, 200, 16, 16})
+    ->Args({320, 200, 16, 0})
+    ->Args({320, 200, 16, kMaxMovingDoors})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

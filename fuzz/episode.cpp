@@ -6,21 +6,16 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "FuzzedEpisode.h"
 #include "model/EpisodeCodec.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static corvane::ModelPtr model = corvane::AllocateModel();
     static std::uint8_t first[corvane::kEpisodeDataCapacity];
     corvane::EditorModel& m = *model;
-    if (size > static_cast<std::size_t>(corvane::kEpisodeDataCapacity)) return 0;
-    corvane::ResetModelSelections(m);
-    m.episodeCount = 1;
-    m.selectedEpisode = 0;
+    corvane::DecodeSection damaged;
+    if (!corvane::fuzz::DecodeFuzzedEpisode(m, data, size, damaged)) return 0;
     corvane::EpisodeSlot& slot = m.episodes[0];
-    if (size > 0) std::memcpy(slot.data, data, size);
-    slot.length = static_cast<std::int32_t>(size);
-
-    corvane::DecodeEpisode(m);
     const corvane::EncodeResult once = corvane::EncodeEpisodeData(m, first);
     if (!once.ok) return 0;
     std::memcpy(slot.data, first, static_cast<std::size_t>(once.length));

@@ -11,12 +11,14 @@
 #include "model/Picture.h"
 #include "model/Png.h"
 #include "preview/PreviewRenderer.h"
+#include "preview/PreviewRun.h"
 #include "preview/PreviewWalk.h"
 
 namespace corvane::cli {
 
 const char* const kViewHelp =
-    "Usage: corvane-ep view FILE.ep --episode N --level M [--at X,Y,DEGREES] [--size WxH] -o VIEW.png\n"
+    "Usage: corvane-ep view FILE.ep --episode N --level M [--at X,Y,DEGREES] [--size WxH]\n"
+    "                      [--walk STEPS [--strip N]] -o VIEW.png\n"
     "Writes one frame of the first-person view of an action level as a PNG image.\n"
     "Episodes and levels are counted from 0, as 'info' lists them.\n"
     "  --at X,Y,DEGREES  stand in the centre of cell X,Y (column, row; fractions\n"
@@ -24,6 +26,13 @@ const char* const kViewHelp =
     "                    clockwise); default: the hero's start cell and direction,\n"
     "                    or the map's centre cell looking north without a hero\n"
     "  --size WxH        frame size in pixels, 1..4096 each; default 320x200\n"
+    "  --walk STEPS      walk from there first, one key a frame of 1/35 s: w forward,\n"
+    "                    s back, a and d turn, q and e step sideways (up to 4096\n"
+    "                    keys); doors walked into open and the walk waits for them;\n"
+    "                    writes the frame after the last step and prints where\n"
+    "                    the walk ended (X,Y,DEGREES as --at takes them)\n"
+    "  --strip N         with --walk: every Nth frame of the walk (the first is the\n"
+    "                    start) and the last, side by side in one image\n"
     "Objects show the first frame of their \"Wait\" animation.\n"
     "Exit codes: 0 written; 2 the file cannot be read, no such episode or action\n"
     "level, a wrong option, or a failed write (nothing is written then).\n";
@@ -59,6 +68,8 @@ int RunView(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     std::optional<int> episode, level;
     std::optional<ViewCamera> at;
     int width = 320, height = 200;
+    std::optional<std::string> walk;
+    int strip = 0;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--help" || arg == "-h") {
@@ -66,7 +77,7 @@ int RunView(const std::vector<std::string>& args, std::ostream& out, std::ostrea
             return kExitOk;
         }
         const bool takesValue = arg == "--episode" || arg == "--level" || arg == "--at" || arg == "--size" ||
-                                arg == "-o" || arg == "--output";
+                                arg == "-o" || arg == "--output" || arg == "--walk" || arg == "--strip";
         if (takesValue && i + 1 >= args.size()) return Fail(err, arg + " needs a value.");
         if (arg == "--episode" || arg == "--level") {
             const std::optional<int> n = Whole(args[++i]);
@@ -95,6 +106,14 @@ int RunView(const std::vector<std::string>& args, std::ostream& out, std::ostrea
                 return Fail(err, "--size needs WxH with sides from 1 to 4096, not '" + text + "'.");
             width = *w;
             height = *h;
+        } else if (arg == "--walk") {
+            walk = args[++i];
+            if (const std::string problem = WalkStepsProblem(*walk); !problem.empty())
+                return Fail(err, "--walk: " + problem + ".");
+        } else if (arg == "--strip") {
+            const std::optional<int> n = Whole(args[++i]);
+            if (!n || *n < 1) return Fail(err, "--strip needs a number from 1, not '" + args[i] + "'.");
+            strip = *n;
         } else if (arg == "-o" || arg == "--output") {
             output = args[++i];
         } else if (arg.size() > 1 && arg[0] == '-') {
@@ -108,6 +127,7 @@ int RunView(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     if (file.empty()) return Fail(err, "the episode file is missing.");
     if (!episode || !level) return Fail(err, "--episode and --level are needed.");
     if (output.empty()) return Fail(err, "the output file is missing (-o VIEW.png).");
+    if (strip > 0 && !walk) return Fail(err, "--strip needs --walk.");
 
     ModelPtr model = AllocateModel();
     ResetModelSelections(*model);
@@ -129,8 +149,17 @@ int RunView(const std::vector<std::string>& args, std::ostream& out, std::ostrea
 
     const ViewCamera camera = at ? *at : StartCamera(chosen);
     std::vector<std::uint8_t> frame(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    PreviewRenderer renderer;
-    renderer.Render(*model, chosen, camera, 0, {frame.data(), width, height});
+    if (walk) {
+        ViewCamera end;
+        if (const std::string problem = RenderWalk(*model, chosen, camera, *walk, width, height, strip, frame, width, end);
+            !problem.empty())
+            return Fail(err, "--walk: " + problem + ".");
+        // Where the walk ended, as --at takes it.
+        out << "walked to " << end.x - 0.5 << "," << end.y - 0.5 << "," << end.degrees << "\n";
+    } else {
+        PreviewRenderer renderer;
+        renderer.Render(*model, chosen, camera, 0, {frame.data(), width, height});
+    }
     std::vector<std::uint32_t> rgb(frame.size());
     for (std::size_t i = 0; i < frame.size(); ++i) rgb[i] = GreyColor(frame[i]);
     if (const std::string failed = WritePngFile(output, width, height, rgb); !failed.empty()) {

@@ -14,7 +14,8 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr float kFar = std::numeric_limits<float>::max();
-constexpr double kNearest = 0.05;  // objects closer than this to the eye are not drawn
+constexpr double kNearest = 0.05;   // objects closer than this to the eye are not drawn
+constexpr double kFarthest = 1e6;   // nor objects farther than this: less than a pixel
 
 // Pixel reads of one picture slot. A picture whose header fits its slot is read
 // directly; any other through the slot-safe readers.
@@ -77,25 +78,50 @@ double Focal(int width) { return (width / 2.0) / std::tan(kPreviewFieldOfView * 
 
 int Grey(std::int32_t value) { return value & 3; }
 
+// The first pixel (0..size) whose centre lies at or after `edge`; compared
+// before the conversion, so that any value (even an infinite one) is taken.
+int FirstPixel(double edge, int size) {
+    const double first = std::ceil(edge - 0.5);
+    if (!(first > 0)) return 0;
+    return first < size ? static_cast<int>(first) : size;
+}
+
 // Fills a layer for the face of edge `code` that the ray meets at `distance`,
-// `along` being the place of the hit along the edge from the viewer's left
-// (0..1). Returns false when the ray passes this edge at that place (the open
-// half of a "Left" or "Right" door).
-bool MakeLayer(const EditorModel& model, WallCode code, double distance, double along, WallLayer& layer) {
+// `hit` being the place of the hit along the edge from its start (its north or
+// west end, 0..1), `forward` true when the viewer's left is that start, and
+// `open` how far a door stands open (0..1). Returns false when the ray passes
+// this edge at that place (the open part of a door).
+bool MakeLayer(const EditorModel& model, WallCode code, double distance, double hit, bool forward, double open,
+               WallLayer& layer) {
+    // The place from the viewer's left: a picture reads left to right from either side.
+    double along = forward ? hit : 1 - hit;
     layer.code = code;
     layer.distance = distance;
     layer.dithered = false;
+    layer.fade = 0;
     if (IsDoor(code)) {
-        const int kind = code & kDoorKindMask;
-        if (kind == static_cast<int>(DoorKind::Left)) {
-            // The leaf slid half open to the viewer's left: its right half fills the left half.
-            if (along >= 0.5) return false;
-            along += 0.5;
-        } else if (kind == static_cast<int>(DoorKind::Right)) {
-            if (along < 0.5) return false;
-            along -= 0.5;
-        } else if (kind == static_cast<int>(DoorKind::Vanish)) {
-            layer.dithered = true;
+        if (open >= 1) return false;
+        switch (DoorKindOf(code)) {
+            case DoorKind::Middle: {
+                // The leaf slides along the edge toward its start, into the wall.
+                if (hit >= 1 - open) return false;
+                along = forward ? hit + open : 1 - (hit + open);
+                break;
+            }
+            case DoorKind::Left:
+                // The leaf stands half open, slid to the viewer's left: its right
+                // half fills the left half of the edge, and opens on to the left.
+                if (along >= 0.5 * (1 - open)) return false;
+                along += 0.5 + 0.5 * open;
+                break;
+            case DoorKind::Right:
+                if (along < 0.5 + 0.5 * open) return false;
+                along -= 0.5 + 0.5 * open;
+                break;
+            case DoorKind::Vanish:
+                layer.dithered = true;
+                layer.fade = FadeStep(open);
+                break;
         }
     }
     const int wall = WallCodeIndex(code);
@@ -130,7 +156,7 @@ int WaitPictureNumber(const ObjectRecord& object, unsigned tick) {
 }
 
 int PreviewRenderer::CastColumn(const EditorModel& model, const LevelRecord& level, const ViewCamera& camera,
-                                int column, int width, std::span<WallLayer> layers) {
+                                int column, int width, std::span<WallLayer> layers, const PreviewDoors* doors) {
     if (layers.empty() || width < 1) return 0;
     const int mapWidth = std::clamp(level.width, 0, kMapSize);
     const int mapHeight = std::clamp(level.height, 0, kMapSize);
@@ -139,9 +165,10 @@ int PreviewRenderer::CastColumn(const EditorModel& model, const LevelRecord& lev
     const double rdx = view.dir.x + view.right.x * view.planeScale * cameraX;
     const double rdy = view.dir.y + view.right.y * view.planeScale * cameraX;
     const double px = camera.x, py = camera.y;
-    int cx = static_cast<int>(std::floor(px));
-    int cy = static_cast<int>(std::floor(py));
-    if (cx < 0 || cy < 0 || cx >= mapWidth || cy >= mapHeight) return 0;
+    // Checked before any conversion: a camera outside the map meets nothing.
+    if (!(px >= 0 && py >= 0 && px < mapWidth && py < mapHeight)) return 0;
+    int cx = static_cast<int>(px);
+    int cy = static_cast<int>(py);
 
     const double inf = std::numeric_limits<double>::infinity();
     const int stepX = rdx > 0 ? 1 : -1;
@@ -187,19 +214,12 @@ int PreviewRenderer::CastColumn(const EditorModel& model, const LevelRecord& lev
                     // The leaf stands half a cell behind the edge, as seen from the viewer.
                     distance = vertical ? (ex + 0.5 * stepX - px) / rdx : (ey + 0.5 * stepY - py) / rdy;
                 }
-                // Where the ray meets the face, along the edge from the viewer's left.
-                double along;
-                bool inside;
-                if (vertical) {
-                    const double hit = py + distance * rdy - ey;
-                    inside = hit >= 0 && hit < 1;
-                    along = stepX > 0 ? hit : 1 - hit;
-                } else {
-                    const double hit = px + distance * rdx - ex;
-                    inside = hit >= 0 && hit < 1;
-                    along = stepY > 0 ? 1 - hit : hit;
-                }
-                if (inside && MakeLayer(model, code, distance, std::clamp(along, 0.0, 1.0), layer)) add(layer);
+                // Where the ray meets the face, along the edge from its start.
+                const double hit = vertical ? py + distance * rdy - ey : px + distance * rdx - ex;
+                const bool forward = vertical ? stepX > 0 : stepY < 0;
+                const double open =
+                    doors != nullptr && IsDoor(code) ? doors->Openness({ex, ey, !vertical}) : 0.0;
+                if (hit >= 0 && hit < 1 && MakeLayer(model, code, distance, hit, forward, open, layer)) add(layer);
             }
         }
         if (vertical) {
@@ -229,7 +249,7 @@ void PreviewRenderer::Reserve(int width, int height) {
 }
 
 void PreviewRenderer::Render(const EditorModel& model, const LevelRecord& level, const ViewCamera& camera,
-                             unsigned tick, PreviewFrame frame) {
+                             unsigned tick, PreviewFrame frame, const PreviewDoors* doors) {
     const int w = frame.width, h = frame.height;
     if (frame.pixels == nullptr || w < 1 || h < 1) return;
     Reserve(w, h);
@@ -247,7 +267,7 @@ void PreviewRenderer::Render(const EditorModel& model, const LevelRecord& level,
     const double middle = h / 2.0;
     WallLayer layers[kPreviewMaxLayers];
     for (int c = 0; c < w; ++c) {
-        const int count = CastColumn(model, level, camera, c, w, layers);
+        const int count = CastColumn(model, level, camera, c, w, layers, doors);
         columnDepth_[static_cast<std::size_t>(c)] = kFar;
         // Farthest first, so nearer faces cover it.
         for (int i = count - 1; i >= 0; --i) {
@@ -255,8 +275,8 @@ void PreviewRenderer::Render(const EditorModel& model, const LevelRecord& level,
             const double d = std::max(layer.distance, 1e-6);
             const double top = middle - focal * (1.0 - kPreviewEyeHeight) / d;
             const double bottom = middle + focal * kPreviewEyeHeight / d;
-            const int first = std::max(0, static_cast<int>(std::ceil(top - 0.5)));
-            const int last = std::min(h - 1, static_cast<int>(std::ceil(bottom - 0.5)) - 1);
+            const int first = FirstPixel(top, h);
+            const int last = FirstPixel(bottom, h) - 1;
             if (layer.opaque) columnDepth_[static_cast<std::size_t>(c)] = static_cast<float>(d);
             const float z = static_cast<float>(d);
             if (layer.wall < 0) {
@@ -274,7 +294,7 @@ void PreviewRenderer::Render(const EditorModel& model, const LevelRecord& level,
             const double scale = shownHeight / (bottom - top);
             for (int r = first; r <= last; ++r) {
                 const int v = std::clamp(static_cast<int>((r + 0.5 - top) * scale), 0, shownHeight - 1);
-                if (layer.dithered && ((u + v) & 1)) continue;
+                if (layer.dithered && (((u + v) & 1) || FadeWeight(u, v) < layer.fade)) continue;
                 const int value = picture.At(v, u);
                 if (value < 0) continue;
                 pixels[static_cast<std::size_t>(r) * w + c] = static_cast<std::uint8_t>(value);
@@ -295,7 +315,7 @@ void PreviewRenderer::Render(const EditorModel& model, const LevelRecord& level,
         if (entry.x >= mapWidth || entry.y >= mapHeight) continue;
         const double rx = entry.x + 0.5 - camera.x, ry = entry.y + 0.5 - camera.y;
         const double d = rx * view.dir.x + ry * view.dir.y;
-        if (d < kNearest) continue;
+        if (!(d >= kNearest && d < kFarthest)) continue;
         sprites_[static_cast<std::size_t>(spriteCount++)] = {static_cast<float>(d), static_cast<std::int16_t>(i)};
     }
     std::sort(sprites_.begin(), sprites_.begin() + spriteCount,
@@ -322,10 +342,12 @@ void PreviewRenderer::Render(const EditorModel& model, const LevelRecord& level,
         const double left = w / 2.0 + focal * lateral / d - screenWidth / 2.0;
         const double top = middle - focal * (centreHeight + worldHeight / 2.0 - kPreviewEyeHeight) / d;
         if (screenWidth <= 0 || screenHeight <= 0) continue;
-        const int c0 = std::max(0, static_cast<int>(std::ceil(left - 0.5)));
-        const int c1 = std::min(w - 1, static_cast<int>(std::ceil(left + screenWidth - 0.5)) - 1);
-        const int r0 = std::max(0, static_cast<int>(std::ceil(top - 0.5)));
-        const int r1 = std::min(h - 1, static_cast<int>(std::ceil(top + screenHeight - 0.5)) - 1);
+        // Screen places are brought into the frame before they become whole
+        // numbers: a camera far away puts them anywhere.
+        const int c0 = FirstPixel(left, w);
+        const int c1 = FirstPixel(left + screenWidth, w) - 1;
+        const int r0 = FirstPixel(top, h);
+        const int r1 = FirstPixel(top + screenHeight, h) - 1;
         const float z = static_cast<float>(d);
         const double sx = picture.width / screenWidth, sy = picture.height / screenHeight;
         for (int c = c0; c <= c1; ++c) {

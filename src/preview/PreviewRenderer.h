@@ -14,6 +14,7 @@
 #include "model/EditorModel.h"
 #include "model/MapCells.h"
 #include "model/ViewCamera.h"
+#include "preview/PreviewDoors.h"
 
 namespace corvane {
 
@@ -32,6 +33,7 @@ struct WallLayer {
     double distance = 0;    // along the view direction (no fish-eye), in cells
     int textureColumn = 0;  // column of the wall picture as the Walls page shows it
     bool dithered = false;  // every other pixel left out (a "Vanish" door)
+    int fade = 0;           // of a dithered face: only checkerboard pixels of FadeWeight >= fade are drawn
     bool opaque = false;    // hides everything behind it over the whole column
 };
 
@@ -39,6 +41,12 @@ struct WallLayer {
 // "Wait" frames that name a picture, in turn. An object without such a frame
 // shows the first frame of any animation that names one; 0 when none does.
 int WaitPictureNumber(const ObjectRecord& object, unsigned tick);
+
+// Which pixels of a "Vanish" door stay while it fades: of its checkerboard
+// (shown column u + row v even), those whose weight 0..3, taken from 2 x 2
+// blocks, is at least the door's fade step (0 closed .. 4 open).
+inline int FadeWeight(int u, int v) { return (u & 2) | ((v & 2) >> 1); }
+inline int FadeStep(double openness) { return openness >= 1 ? 4 : openness <= 0 ? 0 : static_cast<int>(openness * 4); }
 
 struct PreviewFrame {
     std::uint8_t* pixels = nullptr;  // width x height grey values, row by row
@@ -56,15 +64,18 @@ public:
 
     // Renders `level` (its walls from the model's wall library, its objects
     // from the object library) as seen from `camera`. `tick` picks the frame
-    // of each object's "Wait" animation (tick modulo its frame count).
+    // of each object's "Wait" animation (tick modulo its frame count). Doors
+    // are drawn as far open as `doors` holds them; without it all are closed.
+    // Any finite camera is taken; outside the map nothing but the ceiling and
+    // floor is drawn, and the objects in view.
     void Render(const EditorModel& model, const LevelRecord& level, const ViewCamera& camera, unsigned tick,
-                PreviewFrame frame);
+                PreviewFrame frame, const PreviewDoors* doors = nullptr);
 
     // The faces that the ray of screen column `column` of a frame `width`
     // pixels wide meets, nearest first, up to and including the first opaque
     // one. Returns how many were written to `layers`.
     static int CastColumn(const EditorModel& model, const LevelRecord& level, const ViewCamera& camera, int column,
-                          int width, std::span<WallLayer> layers);
+                          int width, std::span<WallLayer> layers, const PreviewDoors* doors = nullptr);
 
 private:
     struct Sprite {

@@ -158,4 +158,77 @@ TEST_F(View, WrongRequestsFailWithAReasonAndWriteNothing) {
     EXPECT_NE(run_.out.find("--at X,Y,DEGREES"), std::string::npos);
 }
 
+// Episode 0, level 0: two rooms of a 7 x 3 map parted by the line x = 3, a
+// Left door on its row 1; the hero in cell (1, 1) looking east; an object in
+// each cell of row 1.
+std::string WriteTwoRooms(const std::filesystem::path& dir) {
+    ModelPtr model = AllocateModel();
+    EditorModel& m = *model;
+    LevelRecord& level = test::SelectEmptyLevel(m, 7, 3, 2);
+    test::MakePicture(m.walls[0].image, 8, 8, true, [](int u, int) { return u < 4 ? 1 : 2; });
+    test::SolidWall(m, 1, 0);
+    test::LeftWalls(level, 3, 0, 2, 1);
+    level.cells[3][1].leftWall = test::Door(0, DoorKind::Left);
+    level.ceilingColor = 3;
+    level.floorColor = 3;
+    test::Place(level, 1, 1, 45);
+    m.objectCount = 1;
+    test::SolidObject(m, 0, 1);
+    for (int x = 0; x < 7; ++x) test::Place(level, x, 1, 0);
+    EXPECT_TRUE(EncodeEpisode(m).ok);
+    const std::string path = (dir / "rooms.ep").string();
+    EXPECT_TRUE(SaveEpisodeFile(m, path).ok);
+    return path;
+}
+
+TEST_F(View, AWalkGoesThroughTheDoorAndAStripShowsItsFrames) {
+    const std::string file = WriteTwoRooms(dir_.path());
+    const std::string steps(20, 'w');
+    // 9 steps to the door, 18 frames while it opens, 11 steps into cell (4, 1).
+    ASSERT_EQ(Ep(ViewOf(file, "--episode 0 --level 0 --size 32x20 --walk " + steps)), 0) << Err();
+    EXPECT_EQ(run_.out, "walked to 4,1,90\n");
+    EXPECT_EQ(test::ReadPng(test::ReadFile(Png())).width, 32);
+
+    // The start frame, then the strip of frames 0, 10, 20, 30 and 38.
+    ASSERT_EQ(Ep(ViewOf(file, "--episode 0 --level 0 --size 32x20")), 0) << Err();
+    const test::PngImage start = test::ReadPng(test::ReadFile(Png()));
+    ASSERT_EQ(Ep(ViewOf(file, "--episode 0 --level 0 --size 32x20 --strip 10 --walk " + steps)), 0) << Err();
+    const test::PngImage strip = test::ReadPng(test::ReadFile(Png()));
+    ASSERT_EQ(strip.error, "");
+    EXPECT_EQ(strip.width, 5 * 32);
+    EXPECT_EQ(strip.height, 20);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 32; ++x) ASSERT_EQ(strip.at(x, y), start.at(x, y)) << x << ", " << y;
+    // The last frame stands in the other room: not the start frame.
+    bool differs = false;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 32; ++x) differs = differs || strip.at(4 * 32 + x, y) != start.at(x, y);
+    EXPECT_TRUE(differs);
+}
+
+TEST_F(View, AnyFiniteCameraIsRenderedAndWrongWalksFail) {
+    const std::string file = WriteTwoRooms(dir_.path());
+    for (const char* at : {"-10000000,4,0", "-1e12,1,0", "1e300,-1e300,1e300", "3,1,-1e10"}) {
+        SCOPED_TRACE(at);
+        ASSERT_EQ(Ep(ViewOf(file, std::string("--episode 0 --level 0 --size 64x40 --at ") + at)), 0) << Err();
+        ASSERT_EQ(Ep(ViewOf(file, std::string("--episode 0 --level 0 --size 64x40 --walk wwdq --at ") + at)), 0)
+            << Err();
+        std::filesystem::remove(Png());
+    }
+    const std::pair<const char*, const char*> wrong[] = {
+        {"--walk wwx", "step 3"},
+        {"--walk ''", "no steps"},
+        {"--strip 2", "--strip needs --walk"},
+        {"--walk ww --strip 0", "--strip"},
+        {"--walk ww --strip x", "--strip"},
+        {"--walk aaaaaaaa --strip 1 --size 4096x4096", "larger than"},
+    };
+    for (const auto& [arguments, says] : wrong) {
+        SCOPED_TRACE(arguments);
+        EXPECT_EQ(Ep(ViewOf(file, std::string("--episode 0 --level 0 ") + arguments)), 2);
+        EXPECT_NE(Err().find(says), std::string::npos) << Err();
+        EXPECT_FALSE(std::filesystem::exists(Png()));
+    }
+}
+
 }  // namespace

@@ -90,6 +90,32 @@ TEST_F(Preview, RayMeetsTheExpectedEdgeAtItsDistanceAndTextureColumn) {
     }
 }
 
+TEST_F(Preview, RaysGoOnThroughTheMapsLastColumnAndRow) {
+    // From column 3 looking north-east: the ray enters the last column (4) in
+    // row 3 and meets the top edge of cell (4, 3) there; the same for the
+    // last row turned on its side.
+    struct Case {
+        const char* what;
+        bool top;
+        ViewCamera camera;
+    };
+    const Case cases[] = {
+        {"a top edge inside the last column", true, {3.7, 3.5, 45}},
+        {"a left edge inside the last row", false, {3.5, 3.7, 135}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelRecord& level = Level(5, 5, 1);
+        SolidWall(m, 0, 1);
+        (c.top ? level.cells[4][3].topWall : level.cells[4][4].leftWall) = 0;
+        WallLayer layers[kPreviewMaxLayers];
+        ASSERT_EQ(Cast(c.camera, 0, 1, layers), 1);
+        EXPECT_EQ(layers[0].cellX, 4);
+        EXPECT_EQ(layers[0].cellY, c.top ? 3 : 4);
+        EXPECT_EQ(layers[0].top, c.top);
+    }
+}
+
 TEST_F(Preview, NearestWallHidesTheOnesBehindIt) {
     LevelRecord& level = Level(6, 1, 2);
     SolidWall(m, 0, 1);
@@ -404,6 +430,19 @@ TEST_F(Preview, WalkingStopsAtWallsClosedDoorsAndTheBorderAndSlidesAlongWalls) {
         EXPECT_LE(camera.y, c.maxY + slack);
         EXPECT_FALSE(BodyBlocked(level, camera.x, camera.y));
     }
+}
+
+TEST_F(Preview, TheBodyMeetsAWallOverEveryRowAndColumnItCovers) {
+    // Walls that begin in the second row (column) of the cells the body covers.
+    LevelRecord& level = Level(5, 5, 1);
+    LeftWalls(level, 2, 2, 4, 0);
+    TopWalls(level, 2, 3, 4, 0);
+    ViewCamera east{1.5, 1.9, 90};  // covers rows 1 and 2
+    WalkCamera(level, east, 1.0, 0);
+    EXPECT_LE(east.x, 2 - kPreviewBodyRadius + 1e-9);
+    ViewCamera north{2.9, 3.5, 0};  // covers columns 2 and 3
+    WalkCamera(level, north, 1.0, 0);
+    EXPECT_GE(north.y, 2 + kPreviewBodyRadius - 1e-9);
 }
 
 TEST_F(Preview, AViewerInsideANewWallCanStepOutButNotThrough) {

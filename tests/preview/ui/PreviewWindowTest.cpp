@@ -11,6 +11,8 @@
 #include "preview/PreviewLevels.h"
 #include "preview/PreviewWalk.h"
 #include "preview/ui/PreviewWindow.h"
+#include "support/TempFiles.h"
+#include "model/Picture.h"
 #include "widgets/GridView.h"
 
 namespace corvane {
@@ -118,7 +120,8 @@ TEST_F(PreviewWindowTest, FollowsEditsAndTheSelectedLevel) {
     get<QRadioButton>("MapRad1")->click();
     QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, grid->toViewport(grid->cellRect(4, 4).center()));
     ASSERT_EQ(model().levels[0].cells[4][4].topWall, 0);
-    QTest::qWait(3 * PreviewWindow::kRefreshMilliseconds);
+    // The timer renders it again: wait for the frame to change, at most 5 s.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return preview->frame() != open; }, 5000));
     const std::vector<std::uint8_t> walled = preview->frame();
     EXPECT_NE(walled, open);
     const int middle = PreviewWindow::kFrameHeight / 2 * PreviewWindow::kFrameWidth + PreviewWindow::kFrameWidth / 2;
@@ -161,6 +164,81 @@ TEST_F(PreviewWindowTest, ShowsTheFrameScaledByWholeNumbers) {
     EXPECT_EQ(shown.pixel(24, 5), qRgb(0, 0, 0));
     EXPECT_EQ(shown.pixel(25 + 3 * PreviewWindow::kFrameWidth - 1, 5), ceiling);
     EXPECT_EQ(shown.pixel(25 + 3 * PreviewWindow::kFrameWidth, 5), qRgb(0, 0, 0));
+}
+
+TEST_F(PreviewWindowTest, OpensBesideTheMainWindowWithTheKeyboardFocus) {
+    click("MapBtn8");
+    PreviewWindow* preview = form.preview();
+    ASSERT_NE(preview, nullptr);
+    // Not over the map, and to its right.
+    const QRect map(grid->mapToGlobal(QPoint(0, 0)), grid->size());
+    const QRect shown = preview->frameGeometry();
+    EXPECT_FALSE(shown.intersects(map)) << "map " << map.x() << "," << map.y() << " " << map.width() << "x"
+                                        << map.height() << ", preview " << shown.x() << "," << shown.y();
+    EXPECT_GT(shown.left(), map.right());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return preview->hasFocus(); }, 5000));
+}
+
+TEST_F(PreviewWindowTest, SpaceOpensADoorTheOverlayFollowsTheViewerAndF12SavesTheFrame) {
+    // A wall line on x = 5 with a Right door on row 4, beside the camera's start cell (4, 4).
+    LevelRecord& level = model().levels[0];
+    test::LeftWalls(level, 5, 0, 7, 0);
+    level.cells[5][4].leftWall = test::Door(0, DoorKind::Right);
+    click("MapBtn8");
+    PreviewWindow* preview = form.preview();
+    ASSERT_NE(preview, nullptr);
+    for (int i = 0; i < 9; ++i) QTest::keyClick(preview, Qt::Key_D);  // east, at the door
+    ASSERT_NEAR(form.PreviewCamera()->degrees, 90, 1e-9);
+    for (int i = 0; i < 5; ++i) QTest::keyClick(preview, Qt::Key_W);
+    EXPECT_LT(form.PreviewCamera()->x, 5 - kPreviewBodyRadius + 1e-9);  // closed: it stops the viewer
+
+    QTest::keyClick(preview, Qt::Key_Space);
+    EXPECT_TRUE(preview->doors().Holds({5, 4, false}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return preview->doors().Passable({5, 4, false}); }, 5000));
+    for (int i = 0; i < 8; ++i) QTest::keyClick(preview, Qt::Key_W);
+    EXPECT_GT(form.PreviewCamera()->x, 5.5);
+    EXPECT_EQ(static_cast<int>(form.PreviewCamera()->x), 5);
+    EXPECT_EQ(model().levels[0].cells[5][4].leftWall, test::Door(0, DoorKind::Right));  // the document is untouched
+
+    // Tab shows the overlay: the viewer's orange mark is in cell (5, 4), not in (4, 4).
+    EXPECT_TRUE(preview->OverlayCellRect(5, 4).isEmpty());
+    QTest::keyClick(preview, Qt::Key_Tab);
+    ASSERT_TRUE(preview->overlayShown());
+    ASSERT_FALSE(preview->OverlayCellRect(5, 4).isEmpty());
+    const auto orangeIn = [&](const QImage& shown, const QRect& cell) {
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                if (shown.pixel(x, y) == qRgb(0xFF, 0x80, 0x00)) return true;
+        return false;
+    };
+    const QImage shown = preview->grab().toImage();
+    EXPECT_TRUE(orangeIn(shown, preview->OverlayCellRect(5, 4)));
+    EXPECT_FALSE(orangeIn(shown, preview->OverlayCellRect(4, 4)));
+    // It keeps to a corner: most of the frame is left free.
+    const QRect overlay = preview->OverlayCellRect(0, 0).united(preview->OverlayCellRect(7, 7));
+    EXPECT_LE(overlay.width() * overlay.height() * 9, preview->width() * preview->height());
+    QTest::keyClick(preview, Qt::Key_Tab);
+    EXPECT_FALSE(preview->overlayShown());
+
+    // F12: the name is asked once, the files numbered after it, the frame at 1:1.
+    test::TempDir dir("corvane-preview-shot");
+    dialogs.saveImageAnswers.push_back(QString::fromStdString((dir.path() / "walk.png").string()));
+    preview->Refresh();
+    QTest::keyClick(preview, Qt::Key_F12);
+    QTest::keyClick(preview, Qt::Key_F12);
+    EXPECT_EQ(dialogs.count("saveImage"), 1);
+    EXPECT_EQ(dialogs.count("error"), 0);
+    for (const char* name : {"walk-001.png", "walk-002.png"}) {
+        const QImage saved(QString::fromStdString((dir.path() / name).string()));
+        ASSERT_FALSE(saved.isNull()) << name;
+        ASSERT_EQ(saved.size(), QSize(PreviewWindow::kFrameWidth, PreviewWindow::kFrameHeight));
+        const std::vector<std::uint8_t>& frame = preview->frame();
+        for (int y = 0; y < saved.height(); y += 7)
+            for (int x = 0; x < saved.width(); x += 5)
+                ASSERT_EQ(saved.pixel(x, y) & 0xFFFFFF,
+                          GreyColor(frame[static_cast<std::size_t>(y * PreviewWindow::kFrameWidth + x)]) & 0xFFFFFF)
+                    << x << ", " << y;
+    }
 }
 
 }  // namespace
