@@ -34,6 +34,7 @@ int ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption, con
             QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton) {
     QMessageBox box(icon, caption, text, buttons, parent);
     box.setDefaultButton(defaultButton);
+    box.setEscapeButton(defaultButton);
     // The box sizes itself from its layout's minimum width; a spacer across
     // the bottom row makes that at least the title's width.
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
@@ -60,8 +61,9 @@ int QtDialogService::TitleWidth(const QString& title) {
 }
 
 bool QtDialogService::confirm(const QString& caption, const QString& text) {
+    // Every confirmation asks before giving something up: Enter and Escape answer No.
     return ShowBox(parent_, QMessageBox::NoIcon, caption, text, QMessageBox::Yes | QMessageBox::No,
-                   QMessageBox::Yes) == QMessageBox::Yes;
+                   QMessageBox::No) == QMessageBox::Yes;
 }
 
 QString QtDialogService::inputText(const QString& caption, const QString& prompt, const QString& preset) {

@@ -123,14 +123,35 @@ TEST(QtDialogService, BoxesCarryTheirTitleWholeAndAreWideEnoughForIt) {
     }
 }
 
-TEST(QtDialogService, YesIsTheDefaultOfAConfirmation) {
+// Every question the window asks gives something up on Yes: No is the default
+// button, and Enter and Escape both answer No.
+TEST(QtDialogService, NoIsTheDefaultAndTheEnterAndEscapeAnswerOfEveryConfirmation) {
     QWidget parent;
     QtDialogService dialogs(&parent);
-    WhenModalShown<QMessageBox>([](QMessageBox* box) {
-        EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Yes));
-        QTest::keyClick(box, Qt::Key_Return);
-    });
-    EXPECT_TRUE(dialogs.confirm("Delete episode", "Are you sure?")) << "Enter answers Yes";
+    const std::pair<const char*, const char*> questions[] = {
+        {"New file", "Are you sure?"},
+        {"Open episode", "The changes to \"a.ep\" are not saved. Open another file and give them up?"},
+        {"Select episode", "Pictures that no frame uses are not stored. These pictures were added or changed and "
+                           "would be lost:\n\nwall 2\n\nStore the episode without them?\n(No: go back; nothing is "
+                           "stored and the episode stays selected.)"},
+        {"Delete episode", "Are you sure?"},
+        {"Delete level", "Are you sure?"},
+        {"Delete wall", "Are you sure?"},
+        {"Delete object", "Are you sure?"},
+        {"Delete picture", "Are you sure?"},
+        {"Recover unsaved changes", "Delete the recovery copy? Its changes are lost."},
+    };
+    for (const auto& [caption, text] : questions) {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+            bool noIsDefault = false;
+            WhenModalShown<QMessageBox>([&, key](QMessageBox* box) {
+                noIsDefault = box->defaultButton() == box->button(QMessageBox::No);
+                QTest::keyClick(box, key);
+            });
+            EXPECT_FALSE(dialogs.confirm(caption, text)) << caption << ", key " << key;
+            EXPECT_TRUE(noIsDefault) << caption;
+        }
+    }
 }
 
 // A box stands centred on the window it belongs to.
