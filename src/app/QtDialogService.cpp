@@ -1,5 +1,6 @@
 #include "app/QtDialogService.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -46,6 +47,18 @@ int ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption, con
     return box.exec();
 }
 
+// An input box as wide as its title needs. The dialog's layout fixes its
+// minimum size, so its field (a line or a number field) is widened.
+void FitTitle(QInputDialog& box) {
+    const int margins = box.style()->pixelMetric(QStyle::PM_LayoutLeftMargin) +
+                        box.style()->pixelMetric(QStyle::PM_LayoutRightMargin);
+    const int wanted = QtDialogService::TitleWidth(box.windowTitle()) - margins;
+    for (QWidget* field : box.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (qobject_cast<QLineEdit*>(field) != nullptr || qobject_cast<QAbstractSpinBox*>(field) != nullptr)
+            field->setMinimumWidth(wanted);
+    }
+}
+
 }  // namespace
 
 int QtDialogService::TitleWidth(const QString& title) {
@@ -71,10 +84,7 @@ QString QtDialogService::inputText(const QString& caption, const QString& prompt
     box.setWindowTitle(caption);
     box.setLabelText(prompt);
     box.setTextValue(preset);
-    // The dialog's layout fixes its minimum size; a wide enough field widens it.
-    const int margins = box.style()->pixelMetric(QStyle::PM_LayoutLeftMargin) +
-                        box.style()->pixelMetric(QStyle::PM_LayoutRightMargin);
-    for (QLineEdit* field : box.findChildren<QLineEdit*>()) field->setMinimumWidth(TitleWidth(caption) - margins);
+    FitTitle(box);
     return box.exec() == QDialog::Accepted ? box.textValue() : preset;
 }
 
@@ -110,10 +120,15 @@ QString QtDialogService::saveImageFileName(const QString& caption, const QString
 
 std::optional<int> QtDialogService::inputNumber(const QString& caption, const QString& prompt, int value, int minimum,
                                                 int maximum) {
-    bool ok = false;
-    const int number = QInputDialog::getInt(parent_, caption, prompt, value, minimum, maximum, 1, &ok);
-    if (!ok) return std::nullopt;
-    return number;
+    QInputDialog box(parent_);
+    box.setWindowTitle(caption);
+    box.setLabelText(prompt);
+    box.setInputMode(QInputDialog::IntInput);
+    box.setIntRange(minimum, maximum);
+    box.setIntValue(value);
+    FitTitle(box);
+    if (box.exec() != QDialog::Accepted) return std::nullopt;
+    return box.intValue();
 }
 
 int QtDialogService::choose(const QString& caption, const QString& text, const QStringList& buttons) {

@@ -80,6 +80,22 @@ TEST(QtDialogService, InputBoxCancelReturnsThePreset) {
     EXPECT_EQ(dialogs.inputText("Rename episode", "", "Old name"), "New name");
 }
 
+TEST(QtDialogService, NumberBoxGivesTheNumberInItsRangeOrNothingWhenCancelled) {
+    QWidget parent;
+    QtDialogService dialogs(&parent);
+    WhenModalShown<QInputDialog>([](QInputDialog* box) {
+        EXPECT_EQ(box->intValue(), 8);
+        box->setIntValue(100);   // above the range: the field keeps to it
+        box->accept();
+    });
+    EXPECT_EQ(dialogs.inputNumber("Export map image", "Grid size:", 8, 4, 64), std::optional<int>(64));
+    WhenModalShown<QInputDialog>([](QInputDialog* box) {
+        box->setIntValue(12);
+        box->reject();
+    });
+    EXPECT_EQ(dialogs.inputNumber("Export map image", "Grid size:", 8, 4, 64), std::nullopt);
+}
+
 // Every box shows the caption it is given as its whole title and is wide
 // enough for the window frame to show that title: its bold text and room for
 // the frame's icon and buttons.
@@ -101,6 +117,8 @@ TEST(QtDialogService, BoxesCarryTheirTitleWholeAndAreWideEnoughForIt) {
         {"confirm", "Delete object"}, {"confirm", "New file"},  {"confirm", "Delete picture"},
         {"input", "Rename episode"},  {"input", "Rename level"}, {"error", "Open episode"},
         {"warning", "Import (Paste)"}, {"warning", "Picture too large to store in the slot of its wall"},
+        {"number", "Export map image"}, {"number", "Export image"},
+        {"number", "A long title of a number box, longer than its prompt and field"},
     };
     for (const Case& c : cases) {
         const QString title = QString::fromLatin1(c.title);
@@ -111,6 +129,13 @@ TEST(QtDialogService, BoxesCarryTheirTitleWholeAndAreWideEnoughForIt) {
                 box->reject();
             });
             dialogs.inputText(title, "", "name");
+        } else if (kind == "number") {
+            WhenModalShown<QInputDialog>([&](QInputDialog* box) {
+                check(box, title);
+                EXPECT_EQ(box->inputMode(), QInputDialog::IntInput);
+                box->reject();
+            });
+            dialogs.inputNumber(title, "Grid size in pixels (4 to 64):", 8, 4, 64);
         } else {
             WhenModalShown<QMessageBox>([&](QMessageBox* box) {
                 check(box, title);
