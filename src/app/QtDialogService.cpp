@@ -61,6 +61,13 @@ void FitTitle(QInputDialog& box) {
 
 }  // namespace
 
+QWidget* QtDialogService::Owner() const {
+    // A modal window (the Image Editor, or a box that raised another) is the
+    // one the user works in: the box stands on it, not behind it on the main window.
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    return parent_;
+}
+
 int QtDialogService::TitleWidth(const QString& title) {
     // The window manager draws the title, usually in a bold face of the UI
     // font; the wider of the application's and the system's title font counts.
@@ -75,12 +82,12 @@ int QtDialogService::TitleWidth(const QString& title) {
 
 bool QtDialogService::confirm(const QString& caption, const QString& text) {
     // Every confirmation asks before giving something up: Enter and Escape answer No.
-    return ShowBox(parent_, QMessageBox::NoIcon, caption, text, QMessageBox::Yes | QMessageBox::No,
+    return ShowBox(Owner(), QMessageBox::NoIcon, caption, text, QMessageBox::Yes | QMessageBox::No,
                    QMessageBox::No) == QMessageBox::Yes;
 }
 
 QString QtDialogService::inputText(const QString& caption, const QString& prompt, const QString& preset) {
-    QInputDialog box(parent_);
+    QInputDialog box(Owner());
     box.setWindowTitle(caption);
     box.setLabelText(prompt);
     box.setTextValue(preset);
@@ -90,27 +97,27 @@ QString QtDialogService::inputText(const QString& caption, const QString& prompt
 
 QString QtDialogService::openFileName() {
     // The chosen file must exist; no default extension is added.
-    const QString path = QFileDialog::getOpenFileName(parent_, QStringLiteral("Open episode"), lastOpened_, kEpisodeFilter);
+    const QString path = QFileDialog::getOpenFileName(Owner(), QStringLiteral("Open episode"), lastOpened_, kEpisodeFilter);
     if (!path.isEmpty()) lastOpened_ = path;
     return path;
 }
 
 QString QtDialogService::saveFileName() {
     // Asks before replacing an existing file; a name without ".ep" is used as typed.
-    const QString path = QFileDialog::getSaveFileName(parent_, QStringLiteral("Save episode"), lastSaved_, kEpisodeFilter);
+    const QString path = QFileDialog::getSaveFileName(Owner(), QStringLiteral("Save episode"), lastSaved_, kEpisodeFilter);
     if (!path.isEmpty()) lastSaved_ = path;
     return path;
 }
 
 QString QtDialogService::openImageFileName(const QString& caption) {
-    const QString path = QFileDialog::getOpenFileName(parent_, caption, imageFolder_, kImageFilter);
+    const QString path = QFileDialog::getOpenFileName(Owner(), caption, imageFolder_, kImageFilter);
     if (!path.isEmpty()) imageFolder_ = QFileInfo(path).absolutePath();
     return path;
 }
 
 QString QtDialogService::saveImageFileName(const QString& caption, const QString& suggested) {
     const QString start = imageFolder_.isEmpty() ? suggested : QDir(imageFolder_).filePath(suggested);
-    QString path = QFileDialog::getSaveFileName(parent_, caption, start, kPngFilter);
+    QString path = QFileDialog::getSaveFileName(Owner(), caption, start, kPngFilter);
     if (path.isEmpty()) return path;
     imageFolder_ = QFileInfo(path).absolutePath();
     // A name without an extension gets ".png"; the file is always written as PNG.
@@ -120,7 +127,7 @@ QString QtDialogService::saveImageFileName(const QString& caption, const QString
 
 std::optional<int> QtDialogService::inputNumber(const QString& caption, const QString& prompt, int value, int minimum,
                                                 int maximum) {
-    QInputDialog box(parent_);
+    QInputDialog box(Owner());
     box.setWindowTitle(caption);
     box.setLabelText(prompt);
     box.setInputMode(QInputDialog::IntInput);
@@ -132,7 +139,7 @@ std::optional<int> QtDialogService::inputNumber(const QString& caption, const QS
 }
 
 int QtDialogService::choose(const QString& caption, const QString& text, const QStringList& buttons) {
-    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, parent_);
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, Owner());
     std::vector<QPushButton*> answers;
     for (const QString& label : buttons) answers.push_back(box.addButton(label, QMessageBox::AcceptRole));
     if (!answers.empty()) box.setDefaultButton(answers.front());
@@ -147,11 +154,11 @@ int QtDialogService::choose(const QString& caption, const QString& text, const Q
 }
 
 void QtDialogService::error(const QString& caption, const QString& text) {
-    ShowBox(parent_, QMessageBox::Critical, caption, text, QMessageBox::Ok, QMessageBox::Ok);
+    ShowBox(Owner(), QMessageBox::Critical, caption, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void QtDialogService::warning(const QString& caption, const QString& text) {
-    ShowBox(parent_, QMessageBox::Warning, caption, text, QMessageBox::Ok, QMessageBox::Ok);
+    ShowBox(Owner(), QMessageBox::Warning, caption, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 }  // namespace corvane

@@ -200,3 +200,46 @@ TEST(QtDialogService, ErrorBoxIsCentredOnItsWindow) {
     EXPECT_LE((boxCentre - windowCentre).manhattanLength(), 24)
         << boxCentre.x() << "," << boxCentre.y() << " vs " << windowCentre.x() << "," << windowCentre.y();
 }
+
+// A box asked for while a modal window is open (the Image Editor) belongs to
+// that window and stands centred on it, not on the main window behind it;
+// once it is closed, boxes belong to the main window again.
+TEST(QtDialogService, BoxesAskedWhileAModalWindowIsOpenStandOnThatWindow) {
+    QWidget window;
+    window.setGeometry(20, 20, 760, 560);   // the test screen is 800 x 600
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QtDialogService dialogs(&window);
+    QDialog editor(&window);   // stands in for the Image Editor
+    editor.setModal(true);
+    editor.setGeometry(330, 250, 400, 300);
+    editor.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+    ASSERT_EQ(QApplication::activeModalWidget(), &editor);
+
+    const auto boxOf = [&](const std::function<void()>& ask) {
+        QWidget* parent = nullptr;
+        QPoint centre;
+        WhenModalShown<QDialog>([&](QDialog* box) {
+            parent = box->parentWidget();
+            centre = box->frameGeometry().center();
+            box->reject();
+        });
+        ask();
+        return std::make_pair(parent, centre);
+    };
+    const std::function<void()> asks[] = {
+        [&] { dialogs.warning("Import (Paste)", "Too large."); },
+        [&] { dialogs.error("Import (Paste)", "Not an image."); },
+        [&] { dialogs.inputNumber("Export image", "Scale:", 1, 1, 8); },
+        [&] { dialogs.confirm("Delete picture", "Are you sure?"); },
+    };
+    for (const auto& ask : asks) {
+        const auto [parent, centre] = boxOf(ask);
+        EXPECT_EQ(parent, &editor);
+        EXPECT_LE((centre - editor.frameGeometry().center()).manhattanLength(), 24)
+            << centre.x() << "," << centre.y();
+    }
+    editor.hide();
+    EXPECT_EQ(boxOf(asks[0]).first, &window);
+}
