@@ -48,7 +48,7 @@
 #include "model/Picture.h"
 #include "imageeditor/PictureText.h"
 #include "widgets/ImageControl.h"
-#include "imageeditor/ui/TForm2.h"
+#include "imageeditor/ui/ImageEditorWindow.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/common_interface_defs.h>
@@ -777,7 +777,7 @@ private:
     std::uint32_t seed_;
     QString folder_;
     ModelPtr readback_;
-    TForm2* editor_ = nullptr;
+    ImageEditorWindow* editor_ = nullptr;
     std::vector<QString> files_;
     QString lastExport_;
     long action_ = 0;

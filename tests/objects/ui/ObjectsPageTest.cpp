@@ -394,7 +394,7 @@ TEST_F(ObjectsPageTest, MovingObjectsThroughTheButtons) {
 TEST_F(ObjectsPageTest, EditOpensTheImageEditorOnThePictureAsStored) {
     objectWithPictures(2);
     clickItem("ObjList3", 1);
-    TForm2& editor = host_.imageEditor();
+    ImageEditorWindow& editor = host_.imageEditor();
     editor.transposed = 1;
     PictureSlot* target = nullptr;
     int transposed = -1;
@@ -697,7 +697,7 @@ TEST_F(ObjectsPageTest, PicturesThatAreNotStoredAreMarked) {
     EXPECT_EQ(LostPicturesText(m()), "object 0: pictures 2 and 3");
     ForgetLostPictures(m());
     clickItem("ObjList3", 1);
-    TForm2& editor2 = host_.imageEditor();
+    ImageEditorWindow& editor2 = host_.imageEditor();
     QTimer::singleShot(0, &editor2, [&] { editor2.reject(); });   // Cancel: no change
     click("ObjBtn9");
     EXPECT_EQ(LostPicturesText(m()), "");
