@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "widgets/Action.h"
 #include "widgets/Latin1.h"
 
 namespace corvane {
@@ -82,20 +83,12 @@ CheckWindow::CheckWindow(PageHost& host, QWidget* parent) : QWidget(parent, Qt::
     layout->addWidget(summaryLabel);
     layout->addWidget(findingList);
 
-    connect(findingList, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item, int) {
-        const int finding = item->data(0, kFindingRole).toInt();
-        if (finding >= 0) {
-            ShowFinding(finding);
-            return;
-        }
-        const int level = item->data(0, kLevelRole).toInt();
-        if (level < 0) return;
-        Place place;
-        place.kind = PlaceKind::Level;
-        place.episode = static_cast<std::int16_t>(host_.model().selectedEpisode);
-        place.level = static_cast<std::int16_t>(level);
-        host_.ShowPlace(place);
-    });
+    // Double-click or Enter on a row shows its place: a finding's, or a level group's level.
+    showAction_ = new Action(QStringLiteral("CheckShowPlace"), QStringLiteral("Show"), [this] { ShowCurrentPlace(); },
+                             [this] { return findingList->currentItem() != nullptr; }, {}, this);
+    connect(findingList, &QTreeWidget::itemActivated, showAction_, &QAction::trigger);
+    connect(findingList, &QTreeWidget::currentItemChanged, this, &CheckWindow::UpdateActions);
+    UpdateActions();
     host_.SetEditListener([this] {
         if (isVisible()) Refresh();
     });
@@ -191,6 +184,25 @@ void CheckWindow::Rebuild() {
     }
     if (reselect != nullptr) findingList->setCurrentItem(reselect);
     findingList->verticalScrollBar()->setValue(scroll);
+}
+
+void CheckWindow::UpdateActions() { showAction_->UpdateEnabled(); }
+
+void CheckWindow::ShowCurrentPlace() {
+    const QTreeWidgetItem* item = findingList->currentItem();
+    if (item == nullptr) return;
+    const int finding = item->data(0, kFindingRole).toInt();
+    if (finding >= 0) {
+        ShowFinding(finding);
+        return;
+    }
+    const int level = item->data(0, kLevelRole).toInt();
+    if (level < 0) return;
+    Place place;
+    place.kind = PlaceKind::Level;
+    place.episode = static_cast<std::int16_t>(host_.model().selectedEpisode);
+    place.level = static_cast<std::int16_t>(level);
+    host_.ShowPlace(place);
 }
 
 QTreeWidgetItem* CheckWindow::itemOf(int index) const {

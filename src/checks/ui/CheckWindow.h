@@ -18,6 +18,8 @@ class QTreeWidgetItem;
 
 namespace corvane {
 
+class Action;
+
 class CheckWindow : public QWidget {
     Q_OBJECT
 public:
@@ -39,6 +41,10 @@ protected:
 
 private:
     void Rebuild();
+    // Shows the place of the current row: a finding's, or a level group's level.
+    void ShowCurrentPlace();
+    // Enables the window's action from its can-check.
+    void UpdateActions();
 
     PageHost& host_;
     LevelChecker checker_;
@@ -47,6 +53,7 @@ private:
     int checkedEpisode_ = -1;
     QLabel* summaryLabel = nullptr;
     QTreeWidget* findingList = nullptr;
+    Action* showAction_ = nullptr;   // "Show": the current row's place
 };
 
 }  // namespace corvane

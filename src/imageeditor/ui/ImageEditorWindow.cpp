@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QShortcut>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -31,6 +30,7 @@
 #include "widgets/Controls.h"
 #include "widgets/ImageControl.h"
 #include "widgets/Colors.h"
+#include "widgets/Action.h"
 
 namespace corvane {
 
@@ -76,40 +76,45 @@ ImageEditorWindow::ImageEditorWindow(DialogService& dialogs, QWidget* parent) : 
     connect(paletteImage, &ImageControl::mousePressed, this, &ImageEditorWindow::PaletteMouseDown);
     fillCheckBox = Place(new QCheckBox(QStringLiteral("&Fill"), this), "CheckBox1", 568, 120, 97, 17);
 
+    // Each button runs its action, enabled exactly while the action's
+    // can-check holds (an empty one: always).
+    const auto canTransform = [this] { return CanTransformEditorPicture(*state_); };
     struct ButtonLayout {
         const char* name;
         const char* caption;
         int x, y, w;
-        void (ImageEditorWindow::*handler)();
+        void (ImageEditorWindow::*run)();
+        bool transform;   // shifts, flips and "Rotate" need pixels to act on
     };
     const ButtonLayout buttons[] = {
-        {"Button1", "Up", 592, 152, 41, &ImageEditorWindow::ShiftUp},
-        {"Button2", "Left", 568, 184, 41, &ImageEditorWindow::ShiftLeft},
-        {"Button3", "Right", 616, 184, 41, &ImageEditorWindow::ShiftRight},
-        {"Button4", "Down", 592, 216, 41, &ImageEditorWindow::ShiftDown},
-        {"Button5", "Flip horiz.", 672, 152, 49, &ImageEditorWindow::FlipHorizontal},
-        {"Button6", "Flip vert.", 728, 152, 49, &ImageEditorWindow::FlipVertical},
-        {"Button7", "Flip diag.", 672, 184, 49, &ImageEditorWindow::FlipDiagonal},
-        {"Button10", "Rotate", 728, 184, 49, &ImageEditorWindow::Rotate},
-        {"Button11", "Export (Copy)", 704, 224, 75, &ImageEditorWindow::CopyToClipboard},
-        {"Button12", "Import (Paste)", 704, 256, 75, &ImageEditorWindow::PasteFromClipboard},
+        {"Button1", "Up", 592, 152, 41, &ImageEditorWindow::ShiftUp, true},
+        {"Button2", "Left", 568, 184, 41, &ImageEditorWindow::ShiftLeft, true},
+        {"Button3", "Right", 616, 184, 41, &ImageEditorWindow::ShiftRight, true},
+        {"Button4", "Down", 592, 216, 41, &ImageEditorWindow::ShiftDown, true},
+        {"Button5", "Flip horiz.", 672, 152, 49, &ImageEditorWindow::FlipHorizontal, true},
+        {"Button6", "Flip vert.", 728, 152, 49, &ImageEditorWindow::FlipVertical, true},
+        {"Button7", "Flip diag.", 672, 184, 49, &ImageEditorWindow::FlipDiagonal, true},
+        {"Button10", "Rotate", 728, 184, 49, &ImageEditorWindow::Rotate, true},
+        {"Button11", "Export (Copy)", 704, 224, 75, &ImageEditorWindow::CopyToClipboard, false},
+        {"Button12", "Import (Paste)", 704, 256, 75, &ImageEditorWindow::PasteFromClipboard, false},
         // Image files, in free space: beside "Import (Paste)" and beside "&Fill".
-        {"Button13", "Import image...", 568, 256, 128, &ImageEditorWindow::ImportImage},
-        {"Button14", "Export image...", 680, 116, 105, &ImageEditorWindow::ExportImage},
-        {"Button8", "OK", 632, 528, 75, &ImageEditorWindow::AcceptPicture},
-        {"Button9", "Cancel", 712, 528, 75, &QDialog::reject},
+        {"Button13", "Import image...", 568, 256, 128, &ImageEditorWindow::ImportImage, false},
+        {"Button14", "Export image...", 680, 116, 105, &ImageEditorWindow::ExportImage, false},
+        {"Button8", "OK", 632, 528, 75, &ImageEditorWindow::AcceptPicture, false},
+        {"Button9", "Cancel", 712, 528, 75, &ImageEditorWindow::reject, false},
     };
     QPushButton* byName[15] = {};
     for (const ButtonLayout& layout : buttons) {
         auto* button = Place(new QPushButton(QString::fromLatin1(layout.caption), this), layout.name, layout.x,
                              layout.y, layout.w, 25);
-        connect(button, &QPushButton::clicked, this, layout.handler);
+        AddAction(QString::fromLatin1(layout.name), button->text(), [this, run = layout.run] { (this->*run)(); },
+                  layout.transform ? std::function<bool()>(canTransform) : std::function<bool()>())
+            ->Bind(button);
         byName[QString::fromLatin1(layout.name).mid(6).toInt()] = button;
     }
     byName[8]->setDefault(true);  // Enter presses "OK"
 
     previewImage = Place(new ImageControl(this), "Image2", 568, 296, 217, 217);
-    transformButtons_ = {byName[1], byName[2], byName[3], byName[4], byName[5], byName[6], byName[7], byName[10]};
 
     FitCaptions(this);
 
@@ -118,10 +123,14 @@ ImageEditorWindow::ImageEditorWindow(DialogService& dialogs, QWidget* parent) : 
                         byName[10], byName[11], byName[12], byName[13], byName[14]};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 
-    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this), &QShortcut::activated, this, &ImageEditorWindow::Undo);
-    for (const QKeySequence& keys :
-         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)})
-        connect(new QShortcut(keys, this), &QShortcut::activated, this, &ImageEditorWindow::Redo);
+    // Shortcuts only: a stroke still held can be taken back as well.
+    addAction(AddAction(QStringLiteral("UndoPicture"), QStringLiteral("Undo"), [this] { Undo(); },
+                        [this] { return history_.CanUndo() || state_->paintButton != kNoButton; },
+                        QKeySequence(Qt::CTRL | Qt::Key_Z)));
+    Action* redo = AddAction(QStringLiteral("RedoPicture"), QStringLiteral("Redo"), [this] { Redo(); },
+                             [this] { return history_.CanRedo(); });
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    addAction(redo);
     for (QSpinBox* edit : {gridSizeEdit, widthEdit, heightEdit}) {
         edit->installEventFilter(this);
         for (QLineEdit* line : edit->findChildren<QLineEdit*>()) line->installEventFilter(this);
@@ -131,6 +140,16 @@ ImageEditorWindow::ImageEditorWindow(DialogService& dialogs, QWidget* parent) : 
 }
 
 ImageEditorWindow::~ImageEditorWindow() = default;
+
+Action* ImageEditorWindow::AddAction(const QString& objectName, const QString& caption, std::function<void()> run,
+                                     std::function<bool()> canRun, const QKeySequence& shortcut) {
+    actions_.push_back(new Action(objectName, caption, std::move(run), std::move(canRun), shortcut, this));
+    return actions_.back();
+}
+
+void ImageEditorWindow::UpdateActions() {
+    for (Action* action : actions_) action->UpdateEnabled();
+}
 
 bool ImageEditorWindow::ShowModal() { return exec() == QDialog::Accepted; }
 
@@ -177,8 +196,7 @@ void ImageEditorWindow::ShowState() {
     DrawEditorPalette();
     DrawEditorPreview();
     ShowSize();
-    // Shifts, flips and "Rotate" cannot act on a picture without pixels.
-    for (QPushButton* button : transformButtons_) button->setEnabled(CanTransformEditorPicture(*state_));
+    UpdateActions();
 }
 
 void ImageEditorWindow::ShowSize() {
@@ -233,6 +251,7 @@ void ImageEditorWindow::GridMouseDown(Qt::MouseButton button, QPoint gridPoint) 
     BeginPaint(*state_, ButtonCode(button));
     strokeCell_ = CellAt(gridPoint);
     PaintAtPoint(gridPoint);
+    UpdateActions();   // the stroke held can be taken back
 }
 
 void ImageEditorWindow::GridMouseMove(QPoint gridPoint) {
@@ -261,6 +280,7 @@ QPoint ImageEditorWindow::CellAt(QPoint gridPoint) const {
 void ImageEditorWindow::GridMouseUp(Qt::MouseButton button) {
     if (EndPaint(*state_, ButtonCode(button))) history_.Record(*state_);
     DrawEditorPreview();
+    UpdateActions();
 }
 
 void ImageEditorWindow::PaintAtPoint(QPoint gridPoint) {

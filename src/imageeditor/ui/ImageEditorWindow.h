@@ -7,10 +7,11 @@
 #pragma once
 
 #include <QDialog>
+#include <QKeySequence>
 #include <QPoint>
-#include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "model/EditorModel.h"
 #include "imageeditor/EditorHistory.h"
@@ -24,6 +25,7 @@ class QSpinBox;
 
 namespace corvane {
 
+class Action;
 class DialogService;
 class GridView;
 class ImageControl;
@@ -56,6 +58,9 @@ public:
     void LoadTargetPicture();
 
     const ImageEditorState& state() const { return *state_; }
+    const std::vector<Action*>& actions() const { return actions_; }
+    // Sets the enabled state of every action (and so of its button) from its can-check.
+    void UpdateActions();
     bool Undo();
     bool Redo();
 
@@ -66,6 +71,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    Action* AddAction(const QString& objectName, const QString& caption, std::function<void()> run,
+                      std::function<bool()> canRun = {}, const QKeySequence& shortcut = {});
     void DrawPixelCell(QPainter& painter, int column, int row, const QRect& rect);
     void GridMouseDown(Qt::MouseButton button, QPoint gridPoint);
     void GridMouseMove(QPoint gridPoint);
@@ -115,7 +122,7 @@ private:
     ImageControl* paletteImage;  // palette strip
     ImageControl* previewImage;  // preview
     QCheckBox* fillCheckBox;  // "&Fill"
-    std::array<QPushButton*, 8> transformButtons_{};  // shifts, flips, "Rotate"
+    std::vector<Action*> actions_;   // every button's and shortcut's command
     QPoint strokeCell_;  // the cell of the last mouse event of a stroke
 };
 

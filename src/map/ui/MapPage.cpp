@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <string_view>
 
 #include "widgets/Controls.h"
 #include "widgets/DialogService.h"
@@ -64,6 +65,16 @@ void PaintMark(QPainter& painter, const QRect& cell, std::optional<EdgeSide> sid
     }
     painter.restore();
 }
+// The name of a stroke's step, by the mode it draws in.
+std::string_view StrokeName(MapMode mode) {
+    switch (mode) {
+        case MapMode::Draw: return "Draw wall";
+        case MapMode::Door: return "Draw door";
+        case MapMode::Clear: return "Clear wall";
+        default: return "Draw";
+    }
+}
+
 constexpr int kOwnerDrawBoxHeight = kOwnerDrawItemHeight + 6;
 
 const QStringList& GreyItems() {
@@ -75,7 +86,7 @@ const QStringList& GreyItems() {
 }  // namespace
 
 MapPage::MapPage(PageHost& host, QWidget* parent)
-    : Page(host, QStringLiteral("TabSheet2"), parent), cellPainter_(host.model()) {
+    : Page(host, QStringLiteral("TabSheet2"), kMapPage, parent), cellPainter_(host.model()) {
     const auto label = [this](const char* name, int x, int y, const QString& text) {
         return Place(new QLabel(text, this), name, x, y);
     };
@@ -145,8 +156,8 @@ MapPage::MapPage(PageHost& host, QWidget* parent)
     floorColorList = combo("MapList5", greyLeft, 136, 81, GreyItems());
     for (QComboBox* list : {ceilingColorList, floorColorList, doorKindList}) list->setCurrentIndex(-1);
 
-    roomButton = button("MapBtn1", 696, 152, QStringLiteral("Room"));
-    clearBlockButton = button("MapBtn2", 696, 184, QStringLiteral("Clear"));
+    button("MapBtn1", 696, 152, QStringLiteral("Room"));
+    button("MapBtn2", 696, 184, QStringLiteral("Clear"));
 
     objectChoice = new OwnerDrawComboBox(
         ObjList1Painter(data, ObjectList::Objects, [this](int index) { return objectChoice->itemText(index); }), this);
@@ -157,55 +168,71 @@ MapPage::MapPage(PageHost& host, QWidget* parent)
     // Entries are as wide as the list; only the vertical scroll bar is needed.
     placedList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     placedList->setItemDelegate(new OwnerDrawDelegate(MapList3Painter(data), placedList));
-    addObjectButton = button("MapBtn3", 696, 232, QStringLiteral("Add"));
-    deleteObjectButton = button("MapBtn4", 696, 264, QStringLiteral("Delete"));
-    moveObjectUpButton = button("MapBtn5", 696, 296, QStringLiteral("Move up"));
-    moveObjectDownButton = button("MapBtn6", 696, 328, QStringLiteral("Move down"));
-    setPositionButton = button("MapBtn7", 696, 376, QStringLiteral("Set position"));
+    button("MapBtn3", 696, 232, QStringLiteral("Add"));
+    button("MapBtn4", 696, 264, QStringLiteral("Delete"));
+    button("MapBtn5", 696, 296, QStringLiteral("Move up"));
+    button("MapBtn6", 696, 328, QStringLiteral("Move down"));
+    button("MapBtn7", 696, 376, QStringLiteral("Set position"));
     heroDirectionEdit = spin("MapEd4", 696, 424, 0, 360, 2, 0);
-    previewButton = button("MapBtn8", 696, 452, QStringLiteral("Preview"));
+    button("MapBtn8", 696, 452, QStringLiteral("Preview"));
     // The Check window: what the level checks find in the selected episode.
-    auto* check = button("MapBtnCheck", 696, 480, QStringLiteral("Check"));
-    connect(check, &QPushButton::clicked, this, [this] { this->host().ShowChecks(); });
+    button("MapBtnCheck", 696, 480, QStringLiteral("Check"));
     // In free space below the hero direction.
     exportImageButton = button("MapExportBtn", 696, 508, QStringLiteral("Export map image..."));
     exportImageButton->setFixedWidth(89);
     FitCaption(exportImageButton);
-    connect(exportImageButton, &QPushButton::clicked, this, &MapPage::ExportMapImage);
 
     setMinimumSize(790, 537);
 
     connect(gridSizeEdit, &QSpinBox::valueChanged, this, &MapPage::SetGridSize);
     connect(mapWidthEdit, &QSpinBox::valueChanged, this, &MapPage::ChangeMapWidth);
     connect(mapHeightEdit, &QSpinBox::valueChanged, this, &MapPage::ChangeMapHeight);
-    for (QRadioButton* mode : {drawModeRadio, doorModeRadio, clearModeRadio, selectModeRadio})
-        connect(mode, &QRadioButton::clicked, this, &MapPage::ModeChanged);
     // The door kind list shares the ceiling list's change handler; the kind is
     // read from the list when a door is drawn.
     connect(doorKindList, &QComboBox::currentIndexChanged, this, &MapPage::ChangeCeilingColor);
     connect(ceilingColorList, &QComboBox::currentIndexChanged, this, &MapPage::ChangeCeilingColor);
     connect(floorColorList, &QComboBox::currentIndexChanged, this, &MapPage::ChangeFloorColor);
-    connect(roomButton, &QPushButton::clicked, this, &MapPage::FillRoom);
-    connect(clearBlockButton, &QPushButton::clicked, this, &MapPage::ClearBlock);
     connect(mapGrid, &GridView::mouseDown, this, &MapPage::GridMouseDown);
     connect(mapGrid, &GridView::mouseMove, this, [this](Qt::MouseButtons, QPoint point) { GridMouseMove(point); });
     connect(mapGrid, &GridView::mouseUp, this, [this](Qt::MouseButton button, QPoint) { GridMouseUp(button); });
     connect(mapGrid, &GridView::selectionChanged, this, &MapPage::GridSelectionChanged);
     connect(mapGrid, &GridView::zoomRequested, this, &MapPage::ZoomGrid);
     connect(wallChoice, &QComboBox::currentIndexChanged, this, &MapPage::UpdateControls);
-
-    connect(addObjectButton, &QPushButton::clicked, this, &MapPage::AddObject);
-    connect(deleteObjectButton, &QPushButton::clicked, this, &MapPage::DeleteObject);
-    connect(moveObjectUpButton, &QPushButton::clicked, this, &MapPage::MoveObjectUp);
-    connect(moveObjectDownButton, &QPushButton::clicked, this, &MapPage::MoveObjectDown);
-    connect(setPositionButton, &QPushButton::clicked, this, &MapPage::StartSetPosition);
-    connect(previewButton, &QPushButton::clicked, this, &MapPage::OpenPreview);
     connect(objectChoice, &QComboBox::currentIndexChanged, this, &MapPage::ChooseObject);
     // The placed list's click handler runs for a new selection (mouse or
     // keyboard) and for a click on the entry already selected.
     ConnectListClick(placedList, [this] { if (placedList->currentRow() >= 0) SelectClickedEntry(); });
     connect(heroDirectionEdit, &QSpinBox::valueChanged, this, &MapPage::ChangeHeroDirection);
+    AddActions();
     FitCaptions(this);
+}
+
+// Each button (and mode radio button) runs its action and is enabled exactly
+// while the action's can-check holds.
+void MapPage::AddActions() {
+    // The drawing modes need a wall to draw with.
+    const auto canDraw = [this] { return MapToolBlocker(model(), MapMode::Draw, 0) == nullptr; };
+    AddAction(QStringLiteral("MapRad1"), QStringLiteral("Draw"), [this] { ModeChanged(); }, canDraw);
+    AddAction(QStringLiteral("MapRad2"), QStringLiteral("Door"), [this] { ModeChanged(); }, canDraw);
+    AddAction(QStringLiteral("MapRad3"), QStringLiteral("Clear"), [this] { ModeChanged(); }, canDraw);
+    AddAction(QStringLiteral("MapRad4"), QStringLiteral("Select:"), [this] { ModeChanged(); });
+    AddAction(QStringLiteral("MapBtn1"), QStringLiteral("Room"), [this] { FillRoom(); },
+              [this] { return CanMapRoom(model(), mode(), wallChoice->currentIndex()); });
+    AddAction(QStringLiteral("MapBtn2"), QStringLiteral("Clear"), [this] { ClearBlock(); },
+              [this] { return CanMapClearBlock(model(), mode()); });
+    AddAction(QStringLiteral("MapBtn3"), QStringLiteral("Add"), [this] { AddObject(); },
+              [this] { return CanAddPlacedObject(model()); });
+    AddAction(QStringLiteral("MapBtn4"), QStringLiteral("Delete"), [this] { DeleteObject(); },
+              [this] { return PlacedSelected(model()); });
+    AddAction(QStringLiteral("MapBtn5"), QStringLiteral("Move up"), [this] { MoveObjectUp(); },
+              [this] { return CanMovePlacedUp(model()); });
+    AddAction(QStringLiteral("MapBtn6"), QStringLiteral("Move down"), [this] { MoveObjectDown(); },
+              [this] { return CanMovePlacedDown(model()); });
+    AddAction(QStringLiteral("MapBtn7"), QStringLiteral("Set position"), [this] { StartSetPosition(); },
+              [this] { return CanArmPlacement(model()); });
+    AddAction(QStringLiteral("MapBtn8"), QStringLiteral("Preview"), [this] { OpenPreview(); });
+    AddAction(QStringLiteral("MapBtnCheck"), QStringLiteral("Check"), [this] { host().ShowChecks(); });
+    AddAction(QStringLiteral("MapExportBtn"), QStringLiteral("Export map image..."), [this] { ExportMapImage(); });
 }
 
 void MapPage::showEvent(QShowEvent* event) {
@@ -281,22 +308,13 @@ void MapPage::RefreshPlacedObjects() {
 
 void MapPage::UpdateControls() {
     const EditorModel& data = model();
-    const MapMode chosen = mode();
-    const int wall = wallChoice->currentIndex();
-    // The drawing modes need a wall to draw with.
+    UpdateActions();
+    // Why the drawing modes are off, where they are.
     const char* noDrawing = MapToolBlocker(data, MapMode::Draw, 0);
-    for (QRadioButton* radio : {drawModeRadio, doorModeRadio, clearModeRadio}) {
-        radio->setEnabled(noDrawing == nullptr);
+    for (QRadioButton* radio : {drawModeRadio, doorModeRadio, clearModeRadio})
         radio->setToolTip(noDrawing != nullptr ? QString::fromLatin1(noDrawing) : QString());
-    }
+    // The value controls have no action: they follow their can-checks here.
     wallChoice->setEnabled(data.wallCount > 0);
-    roomButton->setEnabled(CanMapRoom(data, chosen, wall));
-    clearBlockButton->setEnabled(CanMapClearBlock(data, chosen));
-    addObjectButton->setEnabled(CanAddPlacedObject(data));
-    deleteObjectButton->setEnabled(PlacedSelected(data));
-    moveObjectUpButton->setEnabled(CanMovePlacedUp(data));
-    moveObjectDownButton->setEnabled(CanMovePlacedDown(data));
-    setPositionButton->setEnabled(CanArmPlacement(data));
     objectChoice->setEnabled(CanChoosePlacedObject(data));
     heroDirectionEdit->setEnabled(CanSetHeroDirection(data));
 }
@@ -340,13 +358,15 @@ void MapPage::FillObjectChoice() {
 void MapPage::SetGridSize(int value) { mapGrid->setCellSize(value); }
 
 void MapPage::ChangeMapWidth(int value) {
-    DocumentEdit edit(host().history(), model(), kMapPage);
-    if (SetMapWidth(model(), value)) mapGrid->setColumnCount(value);
+    bool changed = false;
+    Edit(QStringLiteral("Map width"), [&] { changed = SetMapWidth(model(), value); });
+    if (changed) mapGrid->setColumnCount(value);
 }
 
 void MapPage::ChangeMapHeight(int value) {
-    DocumentEdit edit(host().history(), model(), kMapPage);
-    if (SetMapHeight(model(), value)) mapGrid->setRowCount(value);
+    bool changed = false;
+    Edit(QStringLiteral("Map height"), [&] { changed = SetMapHeight(model(), value); });
+    if (changed) mapGrid->setRowCount(value);
 }
 
 void MapPage::ModeChanged() {
@@ -355,23 +375,23 @@ void MapPage::ModeChanged() {
 }
 
 void MapPage::ChangeCeilingColor() {
-    DocumentEdit edit(host().history(), model(), kMapPage);
-    SetCeilingColor(model(), ceilingColorList->currentIndex());
+    Edit(QStringLiteral("Ceiling color"), [&] { SetCeilingColor(model(), ceilingColorList->currentIndex()); });
 }
 
 void MapPage::ChangeFloorColor() {
-    DocumentEdit edit(host().history(), model(), kMapPage);
-    SetFloorColor(model(), floorColorList->currentIndex());
+    Edit(QStringLiteral("Floor color"), [&] { SetFloorColor(model(), floorColorList->currentIndex()); });
 }
 
 void MapPage::FillRoom() {
-    DocumentEdit edit(host().history(), model(), kMapPage);
-    if (MapRoom(model(), mode(), selectedBlock(), wallChoice->currentIndex())) mapGrid->updateAll();
+    bool changed = false;
+    Edit(QStringLiteral("Room"), [&] { changed = MapRoom(model(), mode(), selectedBlock(), wallChoice->currentIndex()); });
+    if (changed) mapGrid->updateAll();
 }
 
 void MapPage::ClearBlock() {
-    DocumentEdit edit(host().history(), model(), kMapPage);
-    if (MapClearBlock(model(), mode(), selectedBlock())) mapGrid->updateAll();
+    bool changed = false;
+    Edit(QStringLiteral("Clear block"), [&] { changed = MapClearBlock(model(), mode(), selectedBlock()); });
+    if (changed) mapGrid->updateAll();
 }
 
 void MapPage::GridSelectionChanged(QRect previous, QRect current) {
@@ -426,7 +446,7 @@ void MapPage::GridMouseDown(Qt::MouseButton button, QPoint point) {
         strokePoint_ = point;
         // The whole stroke, up to the button's release, is one step.
         EndStroke();
-        stroke_.emplace(host().history(), data, kMapPage);
+        stroke_.emplace(host().history(), data, kMapPage, StrokeName(mode()));
         // A stroke that cannot draw says why, in the pointer label.
         if (const char* reason = MapToolBlocker(data, mode(), wallChoice->currentIndex()))
             pointerLabel->setText(QString::fromLatin1(reason));
@@ -435,10 +455,7 @@ void MapPage::GridMouseDown(Qt::MouseButton button, QPoint point) {
     }
     // "Set position" is armed: the click places the selected entry instead of
     // drawing, and ends the placement even outside the map.
-    {
-        DocumentEdit edit(host().history(), model(), kMapPage);
-        PlaceSelectedAt(data, cell.x(), cell.y());
-    }
+    Edit(QStringLiteral("Set position"), [&] { PlaceSelectedAt(data, cell.x(), cell.y()); });
     RefreshPlacedObjects();
 }
 
@@ -483,8 +500,8 @@ void MapPage::ApplyMapTool(QPoint point) {
 }
 
 void MapPage::AddObject() {
-    DocumentEdit edit(host().history(), model(), kMapPage);
-    const PlacedOutcome outcome = AddPlacedObject(model(), objectChoice->currentIndex());
+    PlacedOutcome outcome = PlacedOutcome::Unchanged;
+    Edit(QStringLiteral("Add object"), [&] { outcome = AddPlacedObject(model(), objectChoice->currentIndex()); });
     if (outcome == PlacedOutcome::ReservedValue) WarnReservedValue(QStringLiteral("Add object"));
     if (outcome == PlacedOutcome::Done) RefreshPlacedObjects();
 }
@@ -492,21 +509,20 @@ void MapPage::AddObject() {
 void MapPage::DeleteObject() {
     if (!PlacedSelected(model())) return;
     if (!host().dialogs().confirm(QStringLiteral("Delete object"), QStringLiteral("Are you sure?"))) return;
-    {
-        DocumentEdit edit(host().history(), model(), kMapPage);
-        DeletePlacedObject(model());
-    }
+    Edit(QStringLiteral("Delete placed object"), [&] { DeletePlacedObject(model()); });
     RefreshPlacedObjects();
 }
 
 void MapPage::MoveObjectUp() {
-    DocumentEdit edit(host().history(), model(), kMapPage);
-    if (MovePlacedUp(model())) RefreshPlacedObjects();
+    bool moved = false;
+    Edit(QStringLiteral("Move placed object up"), [&] { moved = MovePlacedUp(model()); });
+    if (moved) RefreshPlacedObjects();
 }
 
 void MapPage::MoveObjectDown() {
-    DocumentEdit edit(host().history(), model(), kMapPage);
-    if (MovePlacedDown(model())) RefreshPlacedObjects();
+    bool moved = false;
+    Edit(QStringLiteral("Move placed object down"), [&] { moved = MovePlacedDown(model()); });
+    if (moved) RefreshPlacedObjects();
 }
 
 void MapPage::StartSetPosition() {
@@ -519,16 +535,17 @@ void MapPage::SelectClickedEntry() {
 }
 
 void MapPage::ChooseObject(int item) {
-    DocumentEdit edit(host().history(), model(), kMapPage);
-    const PlacedOutcome outcome = SetPlacedObjectChoice(model(), item);
+    PlacedOutcome outcome = PlacedOutcome::Unchanged;
+    Edit(QStringLiteral("Choose object"), [&] { outcome = SetPlacedObjectChoice(model(), item); });
     if (outcome == PlacedOutcome::ReservedValue) WarnReservedValue(QStringLiteral("Object"));
     // A refused choice is taken back: the list shows the entry's type again.
     if (outcome != PlacedOutcome::Unchanged) RefreshPlacedObjects();
 }
 
 void MapPage::ChangeHeroDirection(int degrees) {
-    DocumentEdit edit(host().history(), model(), kMapPage);
-    if (SetHeroDirection(model(), degrees)) RefreshPlacedObjects();
+    bool changed = false;
+    Edit(QStringLiteral("Hero direction"), [&] { changed = SetHeroDirection(model(), degrees); });
+    if (changed) RefreshPlacedObjects();
 }
 
 void MapPage::WarnReservedValue(const QString& caption) {

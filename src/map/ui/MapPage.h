@@ -91,7 +91,10 @@ private:
     void FillObjectChoice();
     void WarnReservedValue(const QString& caption);
     void GridSelectionChanged(QRect previous, QRect current);
-    // Enables each control exactly while its command can act.
+    // The page's commands, one Action per button.
+    void AddActions();
+    // Enables each control exactly while its command can act: the actions
+    // from their can-checks, the value controls from theirs.
     void UpdateControls();
     void ShowPointerInfo(QPoint gridPoint);
 
@@ -117,14 +120,6 @@ private:
     QRadioButton* doorModeRadio = nullptr;
     QRadioButton* clearModeRadio = nullptr;
     QRadioButton* selectModeRadio = nullptr;
-    QPushButton* roomButton = nullptr;
-    QPushButton* clearBlockButton = nullptr;
-    QPushButton* addObjectButton = nullptr;
-    QPushButton* deleteObjectButton = nullptr;
-    QPushButton* moveObjectUpButton = nullptr;
-    QPushButton* moveObjectDownButton = nullptr;
-    QPushButton* setPositionButton = nullptr;
-    QPushButton* previewButton = nullptr;
     QLabel* pointerLabel = nullptr;
     QPushButton* exportImageButton = nullptr;
 };

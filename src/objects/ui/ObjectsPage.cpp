@@ -135,7 +135,7 @@ const QString& NotStoredTip() {
 
 }  // namespace
 
-ObjectsPage::ObjectsPage(PageHost& host, QWidget* parent) : Page(host, QStringLiteral("TabSheet5"), parent) {
+ObjectsPage::ObjectsPage(PageHost& host, QWidget* parent) : Page(host, QStringLiteral("TabSheet5"), kObjectsPage, parent) {
     BuildListsAndButtons();
     BuildPictureControls();
     BuildPropertyControls();
@@ -152,25 +152,35 @@ void ObjectsPage::BuildListsAndButtons() {
     ConnectListClick(objectList, [this] { if (objectList->currentRow() >= 0) SelectClickedObject(); });
     ConnectListClick(pictureList, [this] { if (pictureList->currentRow() >= 0) SelectClickedPicture(); });
 
-    struct Button { const char* name; const char* caption; QRect geometry; void (ObjectsPage::*click)(); };
+    // Each button runs its action and is enabled exactly while the action's
+    // can-check holds (an empty one: always).
+    struct Button {
+        const char* name;
+        const char* caption;
+        QRect geometry;
+        void (ObjectsPage::*run)();
+        bool (*canRun)(const EditorModel&);
+    };
     const Button buttons[] = {
-        {"ObjBtn1", "Add", {168, 24, 75, 25}, &ObjectsPage::AddObject},
-        {"ObjBtn2", "Delete", {168, 56, 75, 25}, &ObjectsPage::DeleteObject},
-        {"ObjBtn3", "Move up", {168, 88, 75, 25}, &ObjectsPage::MoveObjectUp},
-        {"ObjBtn4", "Move down", {168, 120, 75, 25}, &ObjectsPage::MoveObjectDown},
-        {"ObjBtn9", "Edit", {424, 24, 75, 25}, &ObjectsPage::EditPicture},
-        {"ObjBtn5", "Add", {424, 72, 75, 25}, &ObjectsPage::AddPicture},
-        {"ObjBtn6", "Delete", {424, 104, 75, 25}, &ObjectsPage::DeletePicture},
-        {"ObjBtn7", "Move up", {424, 136, 75, 25}, &ObjectsPage::MovePictureUp},
-        {"ObjBtn8", "Move down", {424, 168, 75, 25}, &ObjectsPage::MovePictureDown},
-        {"ObjBtn12", "Animation...", {424, 240, 75, 25}, &ObjectsPage::ShowAnimation},
-        {"ObjBtn10", "Ceiling", {720, 208, 60, 25}, &ObjectsPage::ShiftToCeiling},
-        {"ObjBtn11", "Floor", {720, 232, 60, 25}, &ObjectsPage::ShiftToFloor},
+        {"ObjBtn1", "Add", {168, 24, 75, 25}, &ObjectsPage::AddObject, &CanAddObject},
+        {"ObjBtn2", "Delete", {168, 56, 75, 25}, &ObjectsPage::DeleteObject, &CanDeleteObject},
+        {"ObjBtn3", "Move up", {168, 88, 75, 25}, &ObjectsPage::MoveObjectUp, &CanMoveObjectUp},
+        {"ObjBtn4", "Move down", {168, 120, 75, 25}, &ObjectsPage::MoveObjectDown, &CanMoveObjectDown},
+        {"ObjBtn9", "Edit", {424, 24, 75, 25}, &ObjectsPage::EditPicture, &CanEditObjectPicture},
+        {"ObjBtn5", "Add", {424, 72, 75, 25}, &ObjectsPage::AddPicture, &CanAddObjectPicture},
+        {"ObjBtn6", "Delete", {424, 104, 75, 25}, &ObjectsPage::DeletePicture, &CanEditObjectPicture},
+        {"ObjBtn7", "Move up", {424, 136, 75, 25}, &ObjectsPage::MovePictureUp, &CanMoveObjectPictureUp},
+        {"ObjBtn8", "Move down", {424, 168, 75, 25}, &ObjectsPage::MovePictureDown, &CanMoveObjectPictureDown},
+        {"ObjBtn12", "Animation...", {424, 240, 75, 25}, &ObjectsPage::ShowAnimation, nullptr},
+        {"ObjBtn10", "Ceiling", {720, 208, 60, 25}, &ObjectsPage::ShiftToCeiling, &CanEditObjectPicture},
+        {"ObjBtn11", "Floor", {720, 232, 60, 25}, &ObjectsPage::ShiftToFloor, &CanEditObjectPicture},
     };
     for (const Button& b : buttons) {
-        QPushButton* button = MakeButton(this, b.name, b.caption, b.geometry);
-        connect(button, &QPushButton::clicked, this, b.click);
-        buttons_[std::string_view(b.name)] = button;
+        MakeButton(this, b.name, b.caption, b.geometry);
+        std::function<bool()> canRun;
+        if (b.canRun != nullptr) canRun = [this, can = b.canRun] { return can(model()); };
+        AddAction(QString::fromLatin1(b.name), QString::fromLatin1(b.caption), [this, run = b.run] { (this->*run)(); },
+                  std::move(canRun));
     }
     // Where the selected object is used (all of it in the tool tip).
     usesLabel = Place(new QLabel(this), "ObjLbl1", 168, 152, 90, 112);
@@ -295,15 +305,8 @@ void ObjectsPage::MarkUnstoredPictures() {
 
 void ObjectsPage::UpdateControls() {
     const EditorModel& m = model();
-    const std::pair<const char*, bool> states[] = {
-        {"ObjBtn1", CanAddObject(m)},           {"ObjBtn2", CanDeleteObject(m)},
-        {"ObjBtn3", CanMoveObjectUp(m)},        {"ObjBtn4", CanMoveObjectDown(m)},
-        {"ObjBtn9", CanEditObjectPicture(m)},   {"ObjBtn5", CanAddObjectPicture(m)},
-        {"ObjBtn6", CanEditObjectPicture(m)},   {"ObjBtn7", CanMoveObjectPictureUp(m)},
-        {"ObjBtn8", CanMoveObjectPictureDown(m)}, {"ObjBtn10", CanEditObjectPicture(m)},
-        {"ObjBtn11", CanEditObjectPicture(m)},
-    };
-    for (const auto& [name, enabled] : states) buttons_.at(name)->setEnabled(enabled);
+    UpdateActions();
+    // The value controls have no action: they follow their can-checks here.
     for (QSpinBox* spin : placementEdits_) spin->setEnabled(CanEditObjectPicture(m));
     typeList->setEnabled(SelectedObject(m) != nullptr);
 }
@@ -344,8 +347,9 @@ void ObjectsPage::SelectClickedObject() {
 }
 
 void ObjectsPage::AddObject() {
-    DocumentEdit edit(host().history(), model(), kObjectsPage);
-    if (corvane::AddObject(model())) RefreshObjectsPage();
+    bool added = false;
+    Edit(QStringLiteral("Add object"), [&] { added = corvane::AddObject(model()); });
+    if (added) RefreshObjectsPage();
 }
 
 void ObjectsPage::DeleteObject() {
@@ -356,28 +360,21 @@ void ObjectsPage::DeleteObject() {
     QString question = QStringLiteral("Are you sure?");
     if (!consequences.empty()) question.prepend(QString::fromStdString(consequences) + QStringLiteral("\n\n"));
     if (!host().dialogs().confirm(QStringLiteral("Delete object"), question)) return;
-    {
-        DocumentEdit edit(host().history(), model(), kObjectsPage);
-        corvane::DeleteObject(model());
-    }
+    Edit(QStringLiteral("Delete object %1").arg(model().selectedObject), [&] { corvane::DeleteObject(model()); });
     RefreshObjectsPage();
 }
 
 void ObjectsPage::MoveObjectUp() {
-    MoveOutcome outcome;
-    {
-        DocumentEdit edit(host().history(), model(), kObjectsPage);
-        outcome = corvane::MoveObjectUp(model());
-    }
+    MoveOutcome outcome = MoveOutcome::NotMoved;
+    Edit(QStringLiteral("Move object %1 up").arg(model().selectedObject),
+         [&] { outcome = corvane::MoveObjectUp(model()); });
     ShowMoveOutcome(outcome);
 }
 
 void ObjectsPage::MoveObjectDown() {
-    MoveOutcome outcome;
-    {
-        DocumentEdit edit(host().history(), model(), kObjectsPage);
-        outcome = corvane::MoveObjectDown(model());
-    }
+    MoveOutcome outcome = MoveOutcome::NotMoved;
+    Edit(QStringLiteral("Move object %1 down").arg(model().selectedObject),
+         [&] { outcome = corvane::MoveObjectDown(model()); });
     ShowMoveOutcome(outcome);
 }
 
@@ -396,44 +393,53 @@ void ObjectsPage::SelectClickedPicture() {
 }
 
 void ObjectsPage::EditPicture() {
-    {
-        // The picture accepted with "OK" is one step.
-        DocumentEdit edit(host().history(), model(), kObjectsPage);
+    // The picture accepted with "OK" is one step.
+    bool edited = false;
+    Edit(PictureStepName("Edit picture %1"), [&] {
         ObjectPicture* picture = ObjectPictureToEdit(model());
         if (picture == nullptr) return;
+        edited = true;
         if (host().EditPicture(picture->picture, false)) MarkSelectedPictureChanged(model());
-    }
-    RefreshObjectsPage();
+    });
+    if (edited) RefreshObjectsPage();
 }
 
 void ObjectsPage::AddPicture() {
-    DocumentEdit edit(host().history(), model(), kObjectsPage);
-    if (AddObjectPicture(model())) RefreshObjectsPage();
+    bool added = false;
+    Edit(QStringLiteral("Add picture"), [&] { added = AddObjectPicture(model()); });
+    if (added) RefreshObjectsPage();
 }
 
 void ObjectsPage::DeletePicture() {
     if (SelectedObjectPicture(model()) == nullptr) return;
     if (!host().dialogs().confirm(QStringLiteral("Delete picture"), QStringLiteral("Are you sure?"))) return;
-    {
-        DocumentEdit edit(host().history(), model(), kObjectsPage);
-        DeleteObjectPicture(model());
-    }
+    Edit(PictureStepName("Delete picture %1"), [&] { DeleteObjectPicture(model()); });
     RefreshObjectsPage();
 }
 
 void ObjectsPage::MovePictureUp() {
-    DocumentEdit edit(host().history(), model(), kObjectsPage);
-    if (MoveObjectPictureUp(model())) RefreshObjectsPage();
+    bool moved = false;
+    Edit(PictureStepName("Move picture %1 up"), [&] { moved = MoveObjectPictureUp(model()); });
+    if (moved) RefreshObjectsPage();
 }
 
 void ObjectsPage::MovePictureDown() {
-    DocumentEdit edit(host().history(), model(), kObjectsPage);
-    if (MoveObjectPictureDown(model())) RefreshObjectsPage();
+    bool moved = false;
+    Edit(PictureStepName("Move picture %1 down"), [&] { moved = MoveObjectPictureDown(model()); });
+    if (moved) RefreshObjectsPage();
 }
 
 void ObjectsPage::ChangePlacement(PlacementField field, int value) {
-    DocumentEdit edit(host().history(), model(), kObjectsPage);
-    if (SetPlacementValue(model(), field, value)) RefreshObjectsPage();
+    static constexpr const char* kNames[4] = {"Horiz. size", "Vert. size", "Horiz. shift", "Vert. shift"};
+    bool changed = false;
+    Edit(QString::fromLatin1(kNames[static_cast<int>(field)]),
+         [&] { changed = SetPlacementValue(model(), field, value); });
+    if (changed) RefreshObjectsPage();
+}
+
+// "Delete picture 3": the selected picture's number as its list shows it.
+QString ObjectsPage::PictureStepName(const char* pattern) {
+    return QString::fromLatin1(pattern).arg(model().selectedPicture + 1);
 }
 
 void ObjectsPage::ShiftToCeiling() { placementEdits_[3]->setValue(CeilingShift(placementEdits_[1]->value())); }
@@ -447,8 +453,7 @@ void ObjectsPage::ShowAnimation() {
 }
 
 void ObjectsPage::ChangeType() {
-    DocumentEdit edit(host().history(), model(), kObjectsPage);
-    SetObjectType(model(), typeList->currentIndex(), typeList->count());
+    Edit(QStringLiteral("Object type"), [&] { SetObjectType(model(), typeList->currentIndex(), typeList->count()); });
     RefreshObjectsPage();
 }
 
@@ -457,8 +462,7 @@ std::optional<QString> ObjectsPage::ParameterEditText(int column, int row) {
 }
 
 void ObjectsPage::SetParameter(int column, int row, const QString& text) {
-    DocumentEdit edit(host().history(), model(), kObjectsPage);
-    SetParameterText(model(), column, row, ToLatin1Bytes(text));
+    Edit(QStringLiteral("Set parameter"), [&] { SetParameterText(model(), column, row, ToLatin1Bytes(text)); });
 }
 
 void ObjectsPage::DrawFrameCell(QPainter& painter, int column, int row, const QRect& rect, bool focused) {
@@ -496,10 +500,7 @@ std::optional<QString> ObjectsPage::FrameEditText(int column, int row) {
 }
 
 void ObjectsPage::SetFrame(int column, int row, const QString& text) {
-    {
-        DocumentEdit edit(host().history(), model(), kObjectsPage);
-        SetFrameEntry(model(), column, row, ToLatin1Bytes(text));
-    }
+    Edit(QStringLiteral("Set frame"), [&] { SetFrameEntry(model(), column, row, ToLatin1Bytes(text)); });
     MarkUnstoredPictures();   // the largest entry decides which pictures are stored
     if (preview_ != nullptr && preview_->isVisible()) preview_->Refresh();
 }

@@ -6,9 +6,8 @@
 #pragma once
 
 #include <QImage>
-#include <map>
+#include <functional>
 #include <optional>
-#include <string_view>
 
 #include "widgets/Page.h"
 #include "model/Usages.h"
@@ -57,6 +56,7 @@ private:
     void MoveObjectUp();
     void MoveObjectDown();
     void ShowMoveOutcome(MoveOutcome outcome);
+    QString PictureStepName(const char* pattern);
     void SelectClickedPicture();
     void EditPicture();
     void AddPicture();
@@ -86,7 +86,6 @@ private:
     QTableWidget* frameGrid = nullptr;
     AnimationPreview* preview_ = nullptr;
     QImage frameThumbnail_;   // scratch pixels of the frame cells
-    std::map<std::string_view, QPushButton*> buttons_;   // by control name
 };
 
 }  // namespace corvane

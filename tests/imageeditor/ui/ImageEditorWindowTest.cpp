@@ -24,6 +24,7 @@
 #include "imageeditor/ui/ImageEditorWindow.h"
 #include "support/ScriptedDialogs.h"
 #include "support/FindWidget.h"
+#include "support/PageActions.h"
 #include "support/ModalWindow.h"
 
 using namespace corvane;
@@ -602,4 +603,37 @@ TEST(ImageEditorWindow, CtrlWheelZoomsAroundThePointer) {
     wheel(-120);
     EXPECT_EQ(gridSize->value(), 4) << "the smallest grid size stays";
     w.form.hide();
+}
+
+// Every button runs the window's action of its name, enabled exactly while
+// the action's can-check holds; Ctrl+Z is an action that can act while there
+// is a change to take back, a stroke still held included.
+TEST(ImageEditorWindow, ButtonsAndShortcutsFollowTheirActions) {
+    EditorWindow w;
+    MakePatternPicture(w.slot, 6, 4);
+    w.Open(0);
+    const auto action = [&](const char* name) {
+        for (Action* a : w.form.actions())
+            if (a->objectName() == QLatin1String(name)) return a;
+        ADD_FAILURE() << "no action " << name;
+        return w.form.actions().front();
+    };
+    test::CanAnswers answers;
+    const std::set<QString> fillBox{QStringLiteral("CheckBox1")};   // "&Fill" is read while painting
+    test::ExpectButtonsFollowActions(w.form, w.form.actions(), "a picture of 6 x 4", answers, fillBox);
+    EXPECT_FALSE(action("UndoPicture")->isEnabled()) << "nothing to take back since opening";
+    w.Find<QSpinBox>("Ed3")->setValue(0);
+    test::ExpectButtonsFollowActions(w.form, w.form.actions(), "no pixels", answers, fillBox);
+    test::ExpectBothAnswers(answers, {"Button1", "Button2", "Button3", "Button4", "Button5", "Button6", "Button7",
+                                      "Button10"});
+    EXPECT_TRUE(action("UndoPicture")->isEnabled());
+    EXPECT_FALSE(action("RedoPicture")->isEnabled());
+    action("UndoPicture")->trigger();
+    EXPECT_EQ(w.form.state().height, 4);
+    EXPECT_FALSE(action("UndoPicture")->isEnabled());
+    EXPECT_TRUE(action("RedoPicture")->isEnabled());
+
+    // A stroke still held can be taken back.
+    Press(w.pixelGrid()->viewport(), Qt::LeftButton, Qt::LeftButton, w.CellCentre(0, 0));
+    EXPECT_TRUE(action("UndoPicture")->isEnabled());
 }
