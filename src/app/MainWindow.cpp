@@ -110,8 +110,8 @@ MainWindow::MainWindow(DialogService* dialogs, QWidget* parent)
     });
 
     // The Image Editor exists from the start and stays hidden until a page opens it.
-    Form2 = new ImageEditorWindow(*dialogs_, this);  // its messages go where the window's go
-    Form2->hide();
+    imageEditor_ = new ImageEditorWindow(*dialogs_, this);  // its messages go where the window's go
+    imageEditor_->hide();
 
     // The window's own commands, and the file commands of the Episodes page
     // from any page.
@@ -288,7 +288,7 @@ void MainWindow::FormShow() {
 }
 
 bool MainWindow::EditPicture(PictureSlot& picture, bool transposed) {
-    return Form2->Edit(picture, transposed);
+    return imageEditor_->Edit(picture, transposed);
 }
 
 void MainWindow::OpenPreview() {

@@ -83,7 +83,7 @@ public:
     // The Check window, nullptr until it is first opened.
     CheckWindow* checkWindow() { return checkWindow_; }
     // The Image Editor window.
-    ImageEditorWindow& imageEditor() { return *Form2; }
+    ImageEditorWindow& imageEditor() { return *imageEditor_; }
 
     // The window title: the document's file name (without its folder, or
     // "Untitled"), a "*" while it is modified, before the program's name.
@@ -125,7 +125,7 @@ private:
     std::uint64_t seenGeneration_ = 0;
     std::unique_ptr<DialogService> ownDialogs_;
     DialogService* dialogs_;
-    ImageEditorWindow* Form2;
+    ImageEditorWindow* imageEditor_;
     PreviewWindow* preview_ = nullptr;
     EpisodesPage* episodesPage_;
     MapPage* mapPage_;
