@@ -26,7 +26,7 @@
 #include "map/ui/MapPage.h"
 #include "story/ui/StoryTextPage.h"
 #include "objects/ui/ObjectsPage.h"
-#include "imageeditor/ui/TForm2.h"
+#include "imageeditor/ui/ImageEditorWindow.h"
 #include "walls/ui/WallsPage.h"
 #include "preview/ui/PreviewWindow.h"
 #include "widgets/Action.h"
@@ -110,8 +110,8 @@ MainWindow::MainWindow(DialogService* dialogs, QWidget* parent)
     });
 
     // The Image Editor exists from the start and stays hidden until a page opens it.
-    Form2 = new TForm2(*dialogs_, this);  // its messages go where the window's go
-    Form2->hide();
+    imageEditor_ = new ImageEditorWindow(*dialogs_, this);  // its messages go where the window's go
+    imageEditor_->hide();
 
     // The window's own commands, and the file commands of the Episodes page
     // from any page.
@@ -265,7 +265,7 @@ void MainWindow::ShowPlace(const Place& place) {
                 break;
             }
             PageControl1->setCurrentIndex(kMapTab);
-            mapPage_->TabSheet2Show();
+            mapPage_->RefreshMapPage();
             if (place.kind == PlaceKind::Level) mapPage_->ClearMark();
             else mapPage_->MarkCell(place.x, place.y, place.kind == PlaceKind::Edge ? std::optional(place.side) : std::nullopt);
             break;
@@ -288,7 +288,7 @@ void MainWindow::FormShow() {
 }
 
 bool MainWindow::EditPicture(PictureSlot& picture, bool transposed) {
-    return Form2->Edit(picture, transposed);
+    return imageEditor_->Edit(picture, transposed);
 }
 
 void MainWindow::OpenPreview() {
@@ -369,7 +369,7 @@ void MainWindow::ShowStepPage(std::int32_t page) {
     if (page < 0 || page >= PageControl1->count() || !PageControl1->isTabVisible(page)) page = kEpisodesTab;
     PageControl1->setCurrentIndex(page);
     switch (page) {
-        case kMapTab: mapPage_->TabSheet2Show(); break;
+        case kMapTab: mapPage_->RefreshMapPage(); break;
         case kWallsTab: wallsPage_->ShowPage(); break;
         case kObjectsTab: objectsPage_->RefreshObjectsPage(); break;
         default: break;

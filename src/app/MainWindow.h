@@ -25,7 +25,7 @@ class MapPage;
 class StoryTextPage;
 class WallsPage;
 class ObjectsPage;
-class TForm2;
+class ImageEditorWindow;
 class PreviewWindow;
 class CheckWindow;
 class Action;
@@ -83,7 +83,7 @@ public:
     // The Check window, nullptr until it is first opened.
     CheckWindow* checkWindow() { return checkWindow_; }
     // The Image Editor window.
-    TForm2& imageEditor() { return *Form2; }
+    ImageEditorWindow& imageEditor() { return *imageEditor_; }
 
     // The window title: the document's file name (without its folder, or
     // "Untitled"), a "*" while it is modified, before the program's name.
@@ -125,7 +125,7 @@ private:
     std::uint64_t seenGeneration_ = 0;
     std::unique_ptr<DialogService> ownDialogs_;
     DialogService* dialogs_;
-    TForm2* Form2;
+    ImageEditorWindow* imageEditor_;
     PreviewWindow* preview_ = nullptr;
     EpisodesPage* episodesPage_;
     MapPage* mapPage_;

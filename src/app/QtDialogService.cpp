@@ -1,5 +1,6 @@
 #include "app/QtDialogService.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -34,6 +35,7 @@ int ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption, con
             QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton) {
     QMessageBox box(icon, caption, text, buttons, parent);
     box.setDefaultButton(defaultButton);
+    box.setEscapeButton(defaultButton);
     // The box sizes itself from its layout's minimum width; a spacer across
     // the bottom row makes that at least the title's width.
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
@@ -45,7 +47,26 @@ int ShowBox(QWidget* parent, QMessageBox::Icon icon, const QString& caption, con
     return box.exec();
 }
 
+// An input box as wide as its title needs. The dialog's layout fixes its
+// minimum size, so its field (a line or a number field) is widened.
+void FitTitle(QInputDialog& box) {
+    const int margins = box.style()->pixelMetric(QStyle::PM_LayoutLeftMargin) +
+                        box.style()->pixelMetric(QStyle::PM_LayoutRightMargin);
+    const int wanted = QtDialogService::TitleWidth(box.windowTitle()) - margins;
+    for (QWidget* field : box.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (qobject_cast<QLineEdit*>(field) != nullptr || qobject_cast<QAbstractSpinBox*>(field) != nullptr)
+            field->setMinimumWidth(wanted);
+    }
+}
+
 }  // namespace
+
+QWidget* QtDialogService::Owner() const {
+    // A modal window (the Image Editor, or a box that raised another) is the
+    // one the user works in: the box stands on it, not behind it on the main window.
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    return parent_;
+}
 
 int QtDialogService::TitleWidth(const QString& title) {
     // The window manager draws the title, usually in a bold face of the UI
@@ -60,45 +81,43 @@ int QtDialogService::TitleWidth(const QString& title) {
 }
 
 bool QtDialogService::confirm(const QString& caption, const QString& text) {
-    return ShowBox(parent_, QMessageBox::NoIcon, caption, text, QMessageBox::Yes | QMessageBox::No,
-                   QMessageBox::Yes) == QMessageBox::Yes;
+    // Every confirmation asks before giving something up: Enter and Escape answer No.
+    return ShowBox(Owner(), QMessageBox::NoIcon, caption, text, QMessageBox::Yes | QMessageBox::No,
+                   QMessageBox::No) == QMessageBox::Yes;
 }
 
 QString QtDialogService::inputText(const QString& caption, const QString& prompt, const QString& preset) {
-    QInputDialog box(parent_);
+    QInputDialog box(Owner());
     box.setWindowTitle(caption);
     box.setLabelText(prompt);
     box.setTextValue(preset);
-    // The dialog's layout fixes its minimum size; a wide enough field widens it.
-    const int margins = box.style()->pixelMetric(QStyle::PM_LayoutLeftMargin) +
-                        box.style()->pixelMetric(QStyle::PM_LayoutRightMargin);
-    for (QLineEdit* field : box.findChildren<QLineEdit*>()) field->setMinimumWidth(TitleWidth(caption) - margins);
+    FitTitle(box);
     return box.exec() == QDialog::Accepted ? box.textValue() : preset;
 }
 
 QString QtDialogService::openFileName() {
     // The chosen file must exist; no default extension is added.
-    const QString path = QFileDialog::getOpenFileName(parent_, QStringLiteral("Open episode"), lastOpened_, kEpisodeFilter);
+    const QString path = QFileDialog::getOpenFileName(Owner(), QStringLiteral("Open episode"), lastOpened_, kEpisodeFilter);
     if (!path.isEmpty()) lastOpened_ = path;
     return path;
 }
 
 QString QtDialogService::saveFileName() {
     // Asks before replacing an existing file; a name without ".ep" is used as typed.
-    const QString path = QFileDialog::getSaveFileName(parent_, QStringLiteral("Save episode"), lastSaved_, kEpisodeFilter);
+    const QString path = QFileDialog::getSaveFileName(Owner(), QStringLiteral("Save episode"), lastSaved_, kEpisodeFilter);
     if (!path.isEmpty()) lastSaved_ = path;
     return path;
 }
 
 QString QtDialogService::openImageFileName(const QString& caption) {
-    const QString path = QFileDialog::getOpenFileName(parent_, caption, imageFolder_, kImageFilter);
+    const QString path = QFileDialog::getOpenFileName(Owner(), caption, imageFolder_, kImageFilter);
     if (!path.isEmpty()) imageFolder_ = QFileInfo(path).absolutePath();
     return path;
 }
 
 QString QtDialogService::saveImageFileName(const QString& caption, const QString& suggested) {
     const QString start = imageFolder_.isEmpty() ? suggested : QDir(imageFolder_).filePath(suggested);
-    QString path = QFileDialog::getSaveFileName(parent_, caption, start, kPngFilter);
+    QString path = QFileDialog::getSaveFileName(Owner(), caption, start, kPngFilter);
     if (path.isEmpty()) return path;
     imageFolder_ = QFileInfo(path).absolutePath();
     // A name without an extension gets ".png"; the file is always written as PNG.
@@ -108,14 +127,19 @@ QString QtDialogService::saveImageFileName(const QString& caption, const QString
 
 std::optional<int> QtDialogService::inputNumber(const QString& caption, const QString& prompt, int value, int minimum,
                                                 int maximum) {
-    bool ok = false;
-    const int number = QInputDialog::getInt(parent_, caption, prompt, value, minimum, maximum, 1, &ok);
-    if (!ok) return std::nullopt;
-    return number;
+    QInputDialog box(Owner());
+    box.setWindowTitle(caption);
+    box.setLabelText(prompt);
+    box.setInputMode(QInputDialog::IntInput);
+    box.setIntRange(minimum, maximum);
+    box.setIntValue(value);
+    FitTitle(box);
+    if (box.exec() != QDialog::Accepted) return std::nullopt;
+    return box.intValue();
 }
 
 int QtDialogService::choose(const QString& caption, const QString& text, const QStringList& buttons) {
-    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, parent_);
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, Owner());
     std::vector<QPushButton*> answers;
     for (const QString& label : buttons) answers.push_back(box.addButton(label, QMessageBox::AcceptRole));
     if (!answers.empty()) box.setDefaultButton(answers.front());
@@ -130,11 +154,11 @@ int QtDialogService::choose(const QString& caption, const QString& text, const Q
 }
 
 void QtDialogService::error(const QString& caption, const QString& text) {
-    ShowBox(parent_, QMessageBox::Critical, caption, text, QMessageBox::Ok, QMessageBox::Ok);
+    ShowBox(Owner(), QMessageBox::Critical, caption, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void QtDialogService::warning(const QString& caption, const QString& text) {
-    ShowBox(parent_, QMessageBox::Warning, caption, text, QMessageBox::Ok, QMessageBox::Ok);
+    ShowBox(Owner(), QMessageBox::Warning, caption, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 }  // namespace corvane

@@ -1,7 +1,8 @@
 // The dialog service of the running editor: Qt message boxes, the input box
-// and the two file dialogs of the main window. Boxes are parented to the main
-// window (centred on it) and at least as wide as their title needs, so that
-// the window frame shows the title in full.
+// and the file dialogs. Boxes are parented to the window they are asked from
+// (centred on it): the open modal window (the Image Editor) if there is one,
+// else the main window; and they are at least as wide as their title needs, so
+// that the window frame shows the title in full.
 #pragma once
 
 #include <QString>
@@ -32,6 +33,9 @@ public:
     static int TitleWidth(const QString& title);
 
 private:
+    // The window a box belongs to now.
+    QWidget* Owner() const;
+
     QWidget* parent_;
     QString lastOpened_;   // each file dialog starts at the name last chosen in it
     QString lastSaved_;

@@ -9,7 +9,7 @@
 #include "app/MainWindowFixture.h"
 #include "support/GuardReports.h"
 #include "app/EditorApplication.h"
-#include "imageeditor/ui/TForm2.h"
+#include "imageeditor/ui/ImageEditorWindow.h"
 
 namespace corvane::test {
 
@@ -44,7 +44,7 @@ TEST_F(MainWindow, StartsWithTheEmptyUntitledDocument) {
     EXPECT_EQ(model().selectedPicture, 0);
 
     // The Image Editor exists from the start and stays hidden.
-    EXPECT_EQ(&form.imageEditor(), form.findChild<TForm2*>("Form2"));
+    EXPECT_EQ(&form.imageEditor(), form.findChild<ImageEditorWindow*>("Form2"));
     EXPECT_FALSE(form.imageEditor().isVisible());
 }
 

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "MainWindowDriver.h"
-#include "imageeditor/ui/TForm2.h"
+#include "imageeditor/ui/ImageEditorWindow.h"
 #include "support/ModalWindow.h"
 
 using namespace corvane;
@@ -22,10 +22,10 @@ TEST(ImageEditorMessages, APictureTooLargeForItsSlotIsReportedThroughTheWindowsD
     w.click("WallBtn1");
     w.clickRow("WallList1", 0);
 
-    TForm2& editor = w.form.imageEditor();
+    ImageEditorWindow& editor = w.form.imageEditor();
     bool sawMessageBox = false;
     bool stayedOpen = false;
-    WhenModalShown<TForm2>([&](TForm2*) {
+    WhenModalShown<ImageEditorWindow>([&](ImageEditorWindow*) {
         // 127 x 127 at two bits per pixel: 4035 bytes, more than a slot.
         editor.findChild<QSpinBox*>("Ed2")->setValue(127);
         editor.findChild<QSpinBox*>("Ed3")->setValue(127);

@@ -49,7 +49,7 @@
 #include "model/Picture.h"
 #include "imageeditor/PictureText.h"
 #include "widgets/ImageControl.h"
-#include "imageeditor/ui/TForm2.h"
+#include "imageeditor/ui/ImageEditorWindow.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/common_interface_defs.h>
@@ -831,7 +831,7 @@ private:
     ModelPtr before_ = AllocateModel();   // the document before and after a watched action
     ModelPtr after_ = AllocateModel();
     bool storing_ = false;                // the action may store or replace the tables
-    TForm2* editor_ = nullptr;
+    ImageEditorWindow* editor_ = nullptr;
     std::vector<QString> files_;
     QString lastExport_;
     long action_ = 0;

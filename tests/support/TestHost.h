@@ -3,7 +3,7 @@
 #pragma once
 
 #include "widgets/PageHost.h"
-#include "imageeditor/ui/TForm2.h"
+#include "imageeditor/ui/ImageEditorWindow.h"
 #include "support/ScriptedDialogs.h"
 
 namespace corvane::test {
@@ -15,7 +15,7 @@ public:
     DialogService& dialogs() override { return dialogs_; }
     void RefreshEpisodesPage() override { ++refreshes; }
     bool EditPicture(PictureSlot& picture, bool transposed) override { return form2_.Edit(picture, transposed); }
-    TForm2& imageEditor() { return form2_; }
+    ImageEditorWindow& imageEditor() { return form2_; }
 
     ScriptedDialogs& scripted() { return dialogs_; }
     int refreshes = 0;
@@ -23,7 +23,7 @@ public:
 private:
     ModelPtr model_;
     ScriptedDialogs dialogs_;
-    TForm2 form2_;
+    ImageEditorWindow form2_;
 };
 
 }  // namespace corvane::test

@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "widgets/Action.h"
 #include "widgets/Latin1.h"
 
 namespace corvane {
@@ -67,35 +68,27 @@ CheckWindow::CheckWindow(PageHost& host, QWidget* parent) : QWidget(parent, Qt::
     setWindowTitle(QStringLiteral("Check"));
     resize(760, 360);
 
-    CheckLabel1 = new QLabel(this);
-    CheckLabel1->setObjectName(QStringLiteral("CheckLabel1"));
-    CheckList1 = new QTreeWidget(this);
-    CheckList1->setObjectName(QStringLiteral("CheckList1"));
-    CheckList1->setColumnCount(2);
-    CheckList1->setHeaderLabels({QStringLiteral("Severity"), QStringLiteral("Finding")});
-    CheckList1->header()->setStretchLastSection(true);
-    CheckList1->setColumnWidth(0, 110);
-    CheckList1->setUniformRowHeights(true);
-    CheckList1->setExpandsOnDoubleClick(false);
+    summaryLabel = new QLabel(this);
+    summaryLabel->setObjectName(QStringLiteral("CheckLabel1"));
+    findingList = new QTreeWidget(this);
+    findingList->setObjectName(QStringLiteral("CheckList1"));
+    findingList->setColumnCount(2);
+    findingList->setHeaderLabels({QStringLiteral("Severity"), QStringLiteral("Finding")});
+    findingList->header()->setStretchLastSection(true);
+    findingList->setColumnWidth(0, 110);
+    findingList->setUniformRowHeights(true);
+    findingList->setExpandsOnDoubleClick(false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
-    layout->addWidget(CheckLabel1);
-    layout->addWidget(CheckList1);
+    layout->addWidget(summaryLabel);
+    layout->addWidget(findingList);
 
-    connect(CheckList1, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item, int) {
-        const int finding = item->data(0, kFindingRole).toInt();
-        if (finding >= 0) {
-            ShowFinding(finding);
-            return;
-        }
-        const int level = item->data(0, kLevelRole).toInt();
-        if (level < 0) return;
-        Place place;
-        place.kind = PlaceKind::Level;
-        place.episode = static_cast<std::int16_t>(host_.model().selectedEpisode);
-        place.level = static_cast<std::int16_t>(level);
-        host_.ShowPlace(place);
-    });
+    // Double-click or Enter on a row shows its place: a finding's, or a level group's level.
+    showAction_ = new Action(QStringLiteral("CheckShowPlace"), QStringLiteral("Show"), [this] { ShowCurrentPlace(); },
+                             [this] { return findingList->currentItem() != nullptr; }, {}, this);
+    connect(findingList, &QTreeWidget::itemActivated, showAction_, &QAction::trigger);
+    connect(findingList, &QTreeWidget::currentItemChanged, this, &CheckWindow::UpdateActions);
+    UpdateActions();
     host_.SetEditListener([this] {
         if (isVisible()) Refresh();
     });
@@ -116,12 +109,12 @@ void CheckWindow::Refresh() {
     findings_.swap(fresh_);
     checkedEpisode_ = EpisodeSelected(model) ? model.selectedEpisode : -1;
     // Level names show in the group rows: a rename alone rebuilds too.
-    if (!same || CheckList1->topLevelItemCount() == 0) {
+    if (!same || findingList->topLevelItemCount() == 0) {
         Rebuild();
         return;
     }
-    for (int g = 0; g < CheckList1->topLevelItemCount(); ++g) {
-        const QTreeWidgetItem* group = CheckList1->topLevelItem(g);
+    for (int g = 0; g < findingList->topLevelItemCount(); ++g) {
+        const QTreeWidgetItem* group = findingList->topLevelItem(g);
         const int level = group->data(0, kLevelRole).toInt();
         if (level >= 0 && level < model.levelCount && !group->text(0).endsWith(Quoted(model.levels[level].name))) {
             Rebuild();
@@ -133,21 +126,21 @@ void CheckWindow::Refresh() {
 void CheckWindow::Rebuild() {
     const EditorModel& model = host_.model();
     // Keep the selected finding and the scroll position where they still are.
-    const QTreeWidgetItem* current = CheckList1->currentItem();
+    const QTreeWidgetItem* current = findingList->currentItem();
     const int currentFinding = current != nullptr ? current->data(0, kFindingRole).toInt() : -1;
     const Finding* keep = currentFinding >= 0 && currentFinding < static_cast<int>(fresh_.size())
                               ? &fresh_[static_cast<std::size_t>(currentFinding)]
                               : nullptr;
-    const int scroll = CheckList1->verticalScrollBar()->value();
+    const int scroll = findingList->verticalScrollBar()->value();
 
-    CheckList1->clear();
+    findingList->clear();
     if (!EpisodeSelected(model)) {
-        CheckLabel1->setText(QStringLiteral("No episode is selected."));
+        summaryLabel->setText(QStringLiteral("No episode is selected."));
         return;
     }
     const SeverityCounts counts = CountSeverities(findings_);
     const QString episode = QStringLiteral("Episode %1 %2").arg(model.selectedEpisode).arg(Quoted(model.episodes[model.selectedEpisode].name));
-    CheckLabel1->setText(findings_.empty() ? episode + QStringLiteral(": nothing found.")
+    summaryLabel->setText(findings_.empty() ? episode + QStringLiteral(": nothing found.")
                                            : episode + QStringLiteral(": ") + Counted(counts.errors, "error", "errors") +
                                                  QStringLiteral(", ") + Counted(counts.warnings, "warning", "warnings") +
                                                  QStringLiteral(", ") + Counted(counts.notes, "note", "notes") +
@@ -161,7 +154,7 @@ void CheckWindow::Rebuild() {
         const int key = GroupOf(finding.place);
         if (group == nullptr || key != groupKey) {
             groupKey = key;
-            group = new QTreeWidgetItem(CheckList1);
+            group = new QTreeWidgetItem(findingList);
             group->setData(0, kFindingRole, -1);
             group->setData(0, kLevelRole, key >= 0 && key < kMaxLevels ? key : -1);
             QString title = key == kEpisodeGroup ? episode
@@ -184,18 +177,37 @@ void CheckWindow::Rebuild() {
         item->setToolTip(1, text + QStringLiteral(" (") + QLatin1String(RuleOf(finding.rule).id) + QLatin1Char(')'));
         if (keep != nullptr && finding == *keep) reselect = item;
     }
-    for (int g = 0; g < CheckList1->topLevelItemCount(); ++g) {
-        QTreeWidgetItem* item = CheckList1->topLevelItem(g);
+    for (int g = 0; g < findingList->topLevelItemCount(); ++g) {
+        QTreeWidgetItem* item = findingList->topLevelItem(g);
         item->setFirstColumnSpanned(true);
         item->setExpanded(true);
     }
-    if (reselect != nullptr) CheckList1->setCurrentItem(reselect);
-    CheckList1->verticalScrollBar()->setValue(scroll);
+    if (reselect != nullptr) findingList->setCurrentItem(reselect);
+    findingList->verticalScrollBar()->setValue(scroll);
+}
+
+void CheckWindow::UpdateActions() { showAction_->UpdateEnabled(); }
+
+void CheckWindow::ShowCurrentPlace() {
+    const QTreeWidgetItem* item = findingList->currentItem();
+    if (item == nullptr) return;
+    const int finding = item->data(0, kFindingRole).toInt();
+    if (finding >= 0) {
+        ShowFinding(finding);
+        return;
+    }
+    const int level = item->data(0, kLevelRole).toInt();
+    if (level < 0) return;
+    Place place;
+    place.kind = PlaceKind::Level;
+    place.episode = static_cast<std::int16_t>(host_.model().selectedEpisode);
+    place.level = static_cast<std::int16_t>(level);
+    host_.ShowPlace(place);
 }
 
 QTreeWidgetItem* CheckWindow::itemOf(int index) const {
-    for (int g = 0; g < CheckList1->topLevelItemCount(); ++g) {
-        QTreeWidgetItem* group = CheckList1->topLevelItem(g);
+    for (int g = 0; g < findingList->topLevelItemCount(); ++g) {
+        QTreeWidgetItem* group = findingList->topLevelItem(g);
         for (int c = 0; c < group->childCount(); ++c)
             if (group->child(c)->data(0, kFindingRole).toInt() == index) return group->child(c);
     }

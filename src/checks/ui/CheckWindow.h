@@ -3,11 +3,7 @@
 // shown it follows every edit. Double-clicking a finding (or Enter) shows its
 // place through the host: the level and its page with the cell, edge or
 // placed entry marked, or the wall or object on its page.
-//
-// Controls (objectName):
-//   CheckLabel1   summary: counts of errors, warnings and notes
-//   CheckList1    the findings: one group per level (and for the episode, the
-//                 walls and the objects), a finding per row: severity, text
+// Its controls and their layout names: docs/layout-names.md.
 #pragma once
 
 #include <QWidget>
@@ -21,6 +17,8 @@ class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace corvane {
+
+class Action;
 
 class CheckWindow : public QWidget {
     Q_OBJECT
@@ -43,14 +41,19 @@ protected:
 
 private:
     void Rebuild();
+    // Shows the place of the current row: a finding's, or a level group's level.
+    void ShowCurrentPlace();
+    // Enables the window's action from its can-check.
+    void UpdateActions();
 
     PageHost& host_;
     LevelChecker checker_;
     std::vector<Finding> findings_;
     std::vector<Finding> fresh_;
     int checkedEpisode_ = -1;
-    QLabel* CheckLabel1 = nullptr;
-    QTreeWidget* CheckList1 = nullptr;
+    QLabel* summaryLabel = nullptr;
+    QTreeWidget* findingList = nullptr;
+    Action* showAction_ = nullptr;   // "Show": the current row's place
 };
 
 }  // namespace corvane

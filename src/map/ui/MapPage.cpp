@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <string_view>
 
 #include "widgets/Controls.h"
 #include "widgets/DialogService.h"
@@ -64,6 +65,16 @@ void PaintMark(QPainter& painter, const QRect& cell, std::optional<EdgeSide> sid
     }
     painter.restore();
 }
+// The name of a stroke's step, by the mode it draws in.
+std::string_view StrokeName(MapMode mode) {
+    switch (mode) {
+        case MapMode::Draw: return "Draw wall";
+        case MapMode::Door: return "Draw door";
+        case MapMode::Clear: return "Clear wall";
+        default: return "Draw";
+    }
+}
+
 constexpr int kOwnerDrawBoxHeight = kOwnerDrawItemHeight + 6;
 
 const QStringList& GreyItems() {
@@ -75,7 +86,7 @@ const QStringList& GreyItems() {
 }  // namespace
 
 MapPage::MapPage(PageHost& host, QWidget* parent)
-    : Page(host, QStringLiteral("TabSheet2"), parent), cellPainter_(host.model()) {
+    : Page(host, QStringLiteral("TabSheet2"), kMapPage, parent), cellPainter_(host.model()) {
     const auto label = [this](const char* name, int x, int y, const QString& text) {
         return Place(new QLabel(text, this), name, x, y);
     };
@@ -105,153 +116,169 @@ MapPage::MapPage(PageHost& host, QWidget* parent)
     label("Label13", 696, 408, QStringLiteral("Hero direction:"));
     // The cell under the pointer and its edges, or why a stroke draws nothing:
     // the free strip right of "Objects:".
-    MapLbl1 = new QLabel(this);
-    MapLbl1->setObjectName(QStringLiteral("MapLbl1"));
-    MapLbl1->setGeometry(552, 214, 225, 16);
+    pointerLabel = new QLabel(this);
+    pointerLabel->setObjectName(QStringLiteral("MapLbl1"));
+    pointerLabel->setGeometry(552, 214, 225, 16);
 
-    MapGrid = Place(new GridView(this), "MapGrid", 8, 8, 473, 521);
-    MapGrid->setCellSize(16);
-    MapGrid->setOverdraw(1);   // door marks reach into the left and upper neighbours
-    MapGrid->setRangeSelectEnabled(true);
-    MapGrid->setPaintBegin([this] { cellPainter_.prepare(); });
-    MapGrid->setCellPainter(
-        [this](QPainter& painter, int column, int row, const QRect& cell) { MapGridDrawCell(painter, column, row, cell); });
-    MapGrid->viewport()->setMouseTracking(true);   // the pointer label follows the pointer
-    MapGrid->viewport()->installEventFilter(this);
+    mapGrid = Place(new GridView(this), "MapGrid", 8, 8, 473, 521);
+    mapGrid->setCellSize(16);
+    mapGrid->setOverdraw(1);   // door marks reach into the left and upper neighbours
+    mapGrid->setRangeSelectEnabled(true);
+    mapGrid->setPaintBegin([this] { cellPainter_.prepare(); });
+    mapGrid->setCellPainter(
+        [this](QPainter& painter, int column, int row, const QRect& cell) { DrawGridCell(painter, column, row, cell); });
+    mapGrid->viewport()->setMouseTracking(true);   // the pointer label follows the pointer
+    mapGrid->viewport()->installEventFilter(this);
 
-    MapEd1 = spin("MapEd1", 704, 8, 4, 256, 1, 16);
-    MapEd2 = spin("MapEd2", 560, 8, 0, kMaxMapDimension, 1, 0);
-    MapEd3 = spin("MapEd3", 560, 32, 0, kMaxMapDimension, 1, 0);
+    gridSizeEdit = spin("MapEd1", 704, 8, 4, 256, 1, 16);
+    mapWidthEdit = spin("MapEd2", 560, 8, 0, kMaxMapDimension, 1, 0);
+    mapHeightEdit = spin("MapEd3", 560, 32, 0, kMaxMapDimension, 1, 0);
 
     const EditorModel& data = host.model();
-    MapList1 = new OwnerDrawComboBox(
+    wallChoice = new OwnerDrawComboBox(
         [&data](QPainter& painter, int index, const QRect& rect, bool selected, bool listHasFocus) {
             MapList1DrawItem(painter, data, index, rect, selected, listHasFocus);
         },
         this);
-    Place(MapList1, "MapList1", 536, 64, 121, kOwnerDrawBoxHeight);
+    Place(wallChoice, "MapList1", 536, 64, 121, kOwnerDrawBoxHeight);
 
-    MapRad1 = radio("MapRad1", 664, 48, QStringLiteral("Draw"));
-    MapRad2 = radio("MapRad2", 664, 72, QStringLiteral("Door"));
-    MapRad3 = radio("MapRad3", 664, 96, QStringLiteral("Clear"));
-    MapRad4 = radio("MapRad4", 664, 120, QStringLiteral("Select:"));
+    drawModeRadio = radio("MapRad1", 664, 48, QStringLiteral("Draw"));
+    doorModeRadio = radio("MapRad2", 664, 72, QStringLiteral("Door"));
+    clearModeRadio = radio("MapRad3", 664, 96, QStringLiteral("Clear"));
+    selectModeRadio = radio("MapRad4", 664, 120, QStringLiteral("Select:"));
 
-    MapList6 = combo("MapList6", 712, 72, 65,
+    doorKindList = combo("MapList6", 712, 72, 65,
                      {QStringLiteral("Middle"), QStringLiteral("Left"), QStringLiteral("Right"), QStringLiteral("Vanish")});
     // The grey lists stand at 560, or right of "Ceiling color:" where the
     // font makes that caption wider than its place.
     const int greyLeft = std::max(560, ceilingLabel->geometry().right() + 7);
-    MapList4 = combo("MapList4", greyLeft, 112, 81, GreyItems());
-    MapList5 = combo("MapList5", greyLeft, 136, 81, GreyItems());
-    for (QComboBox* list : {MapList4, MapList5, MapList6}) list->setCurrentIndex(-1);
+    ceilingColorList = combo("MapList4", greyLeft, 112, 81, GreyItems());
+    floorColorList = combo("MapList5", greyLeft, 136, 81, GreyItems());
+    for (QComboBox* list : {ceilingColorList, floorColorList, doorKindList}) list->setCurrentIndex(-1);
 
-    MapBtn1 = button("MapBtn1", 696, 152, QStringLiteral("Room"));
-    MapBtn2 = button("MapBtn2", 696, 184, QStringLiteral("Clear"));
+    button("MapBtn1", 696, 152, QStringLiteral("Room"));
+    button("MapBtn2", 696, 184, QStringLiteral("Clear"));
 
-    MapList2 = new OwnerDrawComboBox(
-        ObjList1Painter(data, ObjectList::Objects, [this](int index) { return MapList2->itemText(index); }), this);
-    Place(MapList2, "MapList2", 536, 168, 145, kOwnerDrawBoxHeight);
-    MapList3 = Place(new QListWidget(this), "MapList3", 496, 232, 185, 297);
-    MapList3->setUniformItemSizes(true);
-    MapList3->setSelectionMode(QAbstractItemView::SingleSelection);
+    objectChoice = new OwnerDrawComboBox(
+        ObjList1Painter(data, ObjectList::Objects, [this](int index) { return objectChoice->itemText(index); }), this);
+    Place(objectChoice, "MapList2", 536, 168, 145, kOwnerDrawBoxHeight);
+    placedList = Place(new QListWidget(this), "MapList3", 496, 232, 185, 297);
+    placedList->setUniformItemSizes(true);
+    placedList->setSelectionMode(QAbstractItemView::SingleSelection);
     // Entries are as wide as the list; only the vertical scroll bar is needed.
-    MapList3->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    MapList3->setItemDelegate(new OwnerDrawDelegate(MapList3Painter(data), MapList3));
-    MapBtn3 = button("MapBtn3", 696, 232, QStringLiteral("Add"));
-    MapBtn4 = button("MapBtn4", 696, 264, QStringLiteral("Delete"));
-    MapBtn5 = button("MapBtn5", 696, 296, QStringLiteral("Move up"));
-    MapBtn6 = button("MapBtn6", 696, 328, QStringLiteral("Move down"));
-    MapBtn7 = button("MapBtn7", 696, 376, QStringLiteral("Set position"));
-    MapEd4 = spin("MapEd4", 696, 424, 0, 360, 2, 0);
-    MapBtn8 = button("MapBtn8", 696, 452, QStringLiteral("Preview"));
+    placedList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    placedList->setItemDelegate(new OwnerDrawDelegate(MapList3Painter(data), placedList));
+    button("MapBtn3", 696, 232, QStringLiteral("Add"));
+    button("MapBtn4", 696, 264, QStringLiteral("Delete"));
+    button("MapBtn5", 696, 296, QStringLiteral("Move up"));
+    button("MapBtn6", 696, 328, QStringLiteral("Move down"));
+    button("MapBtn7", 696, 376, QStringLiteral("Set position"));
+    heroDirectionEdit = spin("MapEd4", 696, 424, 0, 360, 2, 0);
+    button("MapBtn8", 696, 452, QStringLiteral("Preview"));
     // The Check window: what the level checks find in the selected episode.
-    auto* check = button("MapBtnCheck", 696, 480, QStringLiteral("Check"));
-    connect(check, &QPushButton::clicked, this, [this] { this->host().ShowChecks(); });
+    button("MapBtnCheck", 696, 480, QStringLiteral("Check"));
     // In free space below the hero direction.
-    MapExportBtn = button("MapExportBtn", 696, 508, QStringLiteral("Export map image..."));
-    MapExportBtn->setFixedWidth(89);
-    FitCaption(MapExportBtn);
-    connect(MapExportBtn, &QPushButton::clicked, this, &MapPage::MapExportBtnClick);
+    exportImageButton = button("MapExportBtn", 696, 508, QStringLiteral("Export map image..."));
+    exportImageButton->setFixedWidth(89);
+    FitCaption(exportImageButton);
 
     setMinimumSize(790, 537);
 
-    connect(MapEd1, &QSpinBox::valueChanged, this, &MapPage::MapEd1Change);
-    connect(MapEd2, &QSpinBox::valueChanged, this, &MapPage::MapEd2Change);
-    connect(MapEd3, &QSpinBox::valueChanged, this, &MapPage::MapEd3Change);
-    for (QRadioButton* mode : {MapRad1, MapRad2, MapRad3, MapRad4})
-        connect(mode, &QRadioButton::clicked, this, &MapPage::MapRad1Click);
+    connect(gridSizeEdit, &QSpinBox::valueChanged, this, &MapPage::SetGridSize);
+    connect(mapWidthEdit, &QSpinBox::valueChanged, this, &MapPage::ChangeMapWidth);
+    connect(mapHeightEdit, &QSpinBox::valueChanged, this, &MapPage::ChangeMapHeight);
     // The door kind list shares the ceiling list's change handler; the kind is
     // read from the list when a door is drawn.
-    connect(MapList6, &QComboBox::currentIndexChanged, this, &MapPage::MapList4Change);
-    connect(MapList4, &QComboBox::currentIndexChanged, this, &MapPage::MapList4Change);
-    connect(MapList5, &QComboBox::currentIndexChanged, this, &MapPage::MapList5Change);
-    connect(MapBtn1, &QPushButton::clicked, this, &MapPage::MapBtn1Click);
-    connect(MapBtn2, &QPushButton::clicked, this, &MapPage::MapBtn2Click);
-    connect(MapGrid, &GridView::mouseDown, this, &MapPage::MapGridMouseDown);
-    connect(MapGrid, &GridView::mouseMove, this, [this](Qt::MouseButtons, QPoint point) { MapGridMouseMove(point); });
-    connect(MapGrid, &GridView::mouseUp, this, [this](Qt::MouseButton button, QPoint) { MapGridMouseUp(button); });
-    connect(MapGrid, &GridView::selectionChanged, this, &MapPage::GridSelectionChanged);
-    connect(MapGrid, &GridView::zoomRequested, this, &MapPage::MapGridZoom);
-    connect(MapList1, &QComboBox::currentIndexChanged, this, &MapPage::UpdateControls);
-
-    connect(MapBtn3, &QPushButton::clicked, this, &MapPage::MapBtn3Click);
-    connect(MapBtn4, &QPushButton::clicked, this, &MapPage::MapBtn4Click);
-    connect(MapBtn5, &QPushButton::clicked, this, &MapPage::MapBtn5Click);
-    connect(MapBtn6, &QPushButton::clicked, this, &MapPage::MapBtn6Click);
-    connect(MapBtn7, &QPushButton::clicked, this, &MapPage::MapBtn7Click);
-    connect(MapBtn8, &QPushButton::clicked, this, &MapPage::MapBtn8Click);
-    connect(MapList2, &QComboBox::currentIndexChanged, this, &MapPage::MapList2Change);
+    connect(doorKindList, &QComboBox::currentIndexChanged, this, &MapPage::ChangeCeilingColor);
+    connect(ceilingColorList, &QComboBox::currentIndexChanged, this, &MapPage::ChangeCeilingColor);
+    connect(floorColorList, &QComboBox::currentIndexChanged, this, &MapPage::ChangeFloorColor);
+    connect(mapGrid, &GridView::mouseDown, this, &MapPage::GridMouseDown);
+    connect(mapGrid, &GridView::mouseMove, this, [this](Qt::MouseButtons, QPoint point) { GridMouseMove(point); });
+    connect(mapGrid, &GridView::mouseUp, this, [this](Qt::MouseButton button, QPoint) { GridMouseUp(button); });
+    connect(mapGrid, &GridView::selectionChanged, this, &MapPage::GridSelectionChanged);
+    connect(mapGrid, &GridView::zoomRequested, this, &MapPage::ZoomGrid);
+    connect(wallChoice, &QComboBox::currentIndexChanged, this, &MapPage::UpdateControls);
+    connect(objectChoice, &QComboBox::currentIndexChanged, this, &MapPage::ChooseObject);
     // The placed list's click handler runs for a new selection (mouse or
     // keyboard) and for a click on the entry already selected.
-    ConnectListClick(MapList3, [this] { if (MapList3->currentRow() >= 0) MapList3Click(); });
-    connect(MapEd4, &QSpinBox::valueChanged, this, &MapPage::MapEd4Change);
+    ConnectListClick(placedList, [this] { if (placedList->currentRow() >= 0) SelectClickedEntry(); });
+    connect(heroDirectionEdit, &QSpinBox::valueChanged, this, &MapPage::ChangeHeroDirection);
+    AddActions();
     FitCaptions(this);
+}
+
+// Each button (and mode radio button) runs its action and is enabled exactly
+// while the action's can-check holds.
+void MapPage::AddActions() {
+    // The drawing modes need a wall to draw with.
+    const auto canDraw = [this] { return MapToolBlocker(model(), MapMode::Draw, 0) == nullptr; };
+    AddAction(QStringLiteral("MapRad1"), QStringLiteral("Draw"), [this] { ModeChanged(); }, canDraw);
+    AddAction(QStringLiteral("MapRad2"), QStringLiteral("Door"), [this] { ModeChanged(); }, canDraw);
+    AddAction(QStringLiteral("MapRad3"), QStringLiteral("Clear"), [this] { ModeChanged(); }, canDraw);
+    AddAction(QStringLiteral("MapRad4"), QStringLiteral("Select:"), [this] { ModeChanged(); });
+    AddAction(QStringLiteral("MapBtn1"), QStringLiteral("Room"), [this] { FillRoom(); },
+              [this] { return CanMapRoom(model(), mode(), wallChoice->currentIndex()); });
+    AddAction(QStringLiteral("MapBtn2"), QStringLiteral("Clear"), [this] { ClearBlock(); },
+              [this] { return CanMapClearBlock(model(), mode()); });
+    AddAction(QStringLiteral("MapBtn3"), QStringLiteral("Add"), [this] { AddObject(); },
+              [this] { return CanAddPlacedObject(model()); });
+    AddAction(QStringLiteral("MapBtn4"), QStringLiteral("Delete"), [this] { DeleteObject(); },
+              [this] { return PlacedSelected(model()); });
+    AddAction(QStringLiteral("MapBtn5"), QStringLiteral("Move up"), [this] { MoveObjectUp(); },
+              [this] { return CanMovePlacedUp(model()); });
+    AddAction(QStringLiteral("MapBtn6"), QStringLiteral("Move down"), [this] { MoveObjectDown(); },
+              [this] { return CanMovePlacedDown(model()); });
+    AddAction(QStringLiteral("MapBtn7"), QStringLiteral("Set position"), [this] { StartSetPosition(); },
+              [this] { return CanArmPlacement(model()); });
+    AddAction(QStringLiteral("MapBtn8"), QStringLiteral("Preview"), [this] { OpenPreview(); });
+    AddAction(QStringLiteral("MapBtnCheck"), QStringLiteral("Check"), [this] { host().ShowChecks(); });
+    AddAction(QStringLiteral("MapExportBtn"), QStringLiteral("Export map image..."), [this] { ExportMapImage(); });
 }
 
 void MapPage::showEvent(QShowEvent* event) {
     Page::showEvent(event);
-    if (!event->spontaneous()) TabSheet2Show();
+    if (!event->spontaneous()) RefreshMapPage();
 }
 
 MapMode MapPage::mode() const {
-    if (MapRad1->isChecked()) return MapMode::Draw;
-    if (MapRad2->isChecked()) return MapMode::Door;
-    if (MapRad3->isChecked()) return MapMode::Clear;
-    if (MapRad4->isChecked()) return MapMode::Select;
+    if (drawModeRadio->isChecked()) return MapMode::Draw;
+    if (doorModeRadio->isChecked()) return MapMode::Door;
+    if (clearModeRadio->isChecked()) return MapMode::Clear;
+    if (selectModeRadio->isChecked()) return MapMode::Select;
     return MapMode::None;
 }
 
 CellBlock MapPage::selectedBlock() const {
-    const QRect block = MapGrid->selection();
+    const QRect block = mapGrid->selection();
     return CellBlock{block.left(), block.top(), block.right(), block.bottom()};
 }
 
-void MapPage::TabSheet2Show() {
+void MapPage::RefreshMapPage() {
     EditorModel& data = model();
     if (const LevelRecord* level = SelectedLevel(data)) {
         // The spin boxes show the stored size; the grid follows it directly, so
         // showing the page stores nothing.
-        const QSignalBlocker widthBlocker(MapEd2);
-        const QSignalBlocker heightBlocker(MapEd3);
-        MapEd2->setValue(level->width);
-        MapEd3->setValue(level->height);
-        MapGrid->setColumnCount(std::clamp(level->width, 1, kMaxMapDimension));
-        MapGrid->setRowCount(std::clamp(level->height, 1, kMaxMapDimension));
+        const QSignalBlocker widthBlocker(mapWidthEdit);
+        const QSignalBlocker heightBlocker(mapHeightEdit);
+        mapWidthEdit->setValue(level->width);
+        mapHeightEdit->setValue(level->height);
+        mapGrid->setColumnCount(std::clamp(level->width, 1, kMaxMapDimension));
+        mapGrid->setRowCount(std::clamp(level->height, 1, kMaxMapDimension));
     }
     {
-        const QSignalBlocker blocker(MapList1);
-        MapList1->clear();
+        const QSignalBlocker blocker(wallChoice);
+        wallChoice->clear();
         const int walls = std::clamp(data.wallCount, 0, kMaxWalls);
-        for (int i = 0; i < walls; ++i) MapList1->addItem(QString::number(i));
-        MapList1->setCurrentIndex(walls > 0 ? 0 : -1);
+        for (int i = 0; i < walls; ++i) wallChoice->addItem(QString::number(i));
+        wallChoice->setCurrentIndex(walls > 0 ? 0 : -1);
     }
     // A stroke or a pending placement ends before the rebuild, so that the
     // rebuild shows "Set position" available again.
     data.mapMouseButton = kNoStroke;
     data.positionPending = 0;
     RefreshPlacedObjects();
-    const QSignalBlocker blocker(MapList6);
-    MapList6->setCurrentIndex(0);
+    const QSignalBlocker blocker(doorKindList);
+    doorKindList->setCurrentIndex(0);
 }
 
 void MapPage::RefreshPlacedObjects() {
@@ -259,129 +286,122 @@ void MapPage::RefreshPlacedObjects() {
     const LevelRecord* level = SelectedLevel(data);
     FillObjectChoice();
     {
-        const QSignalBlocker blocker(MapList2);
-        MapList2->setCurrentIndex(ObjectChoiceItem(data));
+        const QSignalBlocker blocker(objectChoice);
+        objectChoice->setCurrentIndex(ObjectChoiceItem(data));
     }
-    FillNumberList(*MapList3, level != nullptr ? std::clamp(level->placedCount, 0, kMaxPlaced) : 0, 0,
+    FillNumberList(*placedList, level != nullptr ? std::clamp(level->placedCount, 0, kMaxPlaced) : 0, 0,
                    data.selectedPlaced);
     {
         // A level without a hero shows 0, not the direction of another level's hero.
-        const QSignalBlocker blocker(MapEd4);
-        MapEd4->setValue(level != nullptr ? std::max(HeroDirection(*level), 0) : 0);
+        const QSignalBlocker blocker(heroDirectionEdit);
+        heroDirectionEdit->setValue(level != nullptr ? std::max(HeroDirection(*level), 0) : 0);
     }
     if (level != nullptr) {
-        const QSignalBlocker ceilingBlocker(MapList4);
-        const QSignalBlocker floorBlocker(MapList5);
-        MapList4->setCurrentIndex(level->ceilingColor >= 0 && level->ceilingColor <= 3 ? level->ceilingColor : -1);
-        MapList5->setCurrentIndex(level->floorColor >= 0 && level->floorColor <= 3 ? level->floorColor : -1);
+        const QSignalBlocker ceilingBlocker(ceilingColorList);
+        const QSignalBlocker floorBlocker(floorColorList);
+        ceilingColorList->setCurrentIndex(level->ceilingColor >= 0 && level->ceilingColor <= 3 ? level->ceilingColor : -1);
+        floorColorList->setCurrentIndex(level->floorColor >= 0 && level->floorColor <= 3 ? level->floorColor : -1);
     }
     UpdateControls();
-    MapGrid->updateAll();
+    mapGrid->updateAll();
 }
 
 void MapPage::UpdateControls() {
     const EditorModel& data = model();
-    const MapMode chosen = mode();
-    const int wall = MapList1->currentIndex();
-    // The drawing modes need a wall to draw with.
+    UpdateActions();
+    // Why the drawing modes are off, where they are.
     const char* noDrawing = MapToolBlocker(data, MapMode::Draw, 0);
-    for (QRadioButton* radio : {MapRad1, MapRad2, MapRad3}) {
-        radio->setEnabled(noDrawing == nullptr);
+    for (QRadioButton* radio : {drawModeRadio, doorModeRadio, clearModeRadio})
         radio->setToolTip(noDrawing != nullptr ? QString::fromLatin1(noDrawing) : QString());
-    }
-    MapList1->setEnabled(data.wallCount > 0);
-    MapBtn1->setEnabled(CanMapRoom(data, chosen, wall));
-    MapBtn2->setEnabled(CanMapClearBlock(data, chosen));
-    MapBtn3->setEnabled(CanAddPlacedObject(data));
-    MapBtn4->setEnabled(PlacedSelected(data));
-    MapBtn5->setEnabled(CanMovePlacedUp(data));
-    MapBtn6->setEnabled(CanMovePlacedDown(data));
-    MapBtn7->setEnabled(CanArmPlacement(data));
-    MapList2->setEnabled(CanChoosePlacedObject(data));
-    MapEd4->setEnabled(CanSetHeroDirection(data));
+    // The value controls have no action: they follow their can-checks here.
+    wallChoice->setEnabled(data.wallCount > 0);
+    objectChoice->setEnabled(CanChoosePlacedObject(data));
+    heroDirectionEdit->setEnabled(CanSetHeroDirection(data));
 }
 
 void MapPage::ShowPointerInfo(QPoint gridPoint) {
-    const QPoint cell = MapGrid->hitTest(gridPoint);
-    MapLbl1->setText(QString::fromStdString(CellInfoText(model(), cell.x(), cell.y())));
+    const QPoint cell = mapGrid->hitTest(gridPoint);
+    pointerLabel->setText(QString::fromStdString(CellInfoText(model(), cell.x(), cell.y())));
 }
 
 bool MapPage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == MapGrid->viewport() && event->type() == QEvent::Leave && model().mapMouseButton < 0)
-        MapLbl1->clear();
+    if (watched == mapGrid->viewport() && event->type() == QEvent::Leave && model().mapMouseButton < 0)
+        pointerLabel->clear();
     return Page::eventFilter(watched, event);
 }
 
 // The grid asks for the next size; the size edit keeps it within its range
 // and sets it (the grid keeps the point under the pointer in place).
-void MapPage::MapGridZoom(int cellSize) { MapEd1->setValue(cellSize); }
+void MapPage::ZoomGrid(int cellSize) { gridSizeEdit->setValue(cellSize); }
 
 // The object choice: "0" .. objectCount - 1, then the marker items. Items are
 // reused, so a rebuild from the list's own change handler keeps its popup.
 void MapPage::FillObjectChoice() {
     const EditorModel& data = model();
-    const QSignalBlocker blocker(MapList2);
+    const QSignalBlocker blocker(objectChoice);
     const int objects = ObjectChoiceCount(data) - kPlacedMarkerCount;
     const int count = ObjectChoiceCount(data);
-    while (MapList2->count() > count) MapList2->removeItem(MapList2->count() - 1);
+    while (objectChoice->count() > count) objectChoice->removeItem(objectChoice->count() - 1);
     QString scratch;
     for (int i = 0; i < count; ++i) {
         const QString& text = NumberText(i < objects ? i : kFirstPlacedMarker + (i - objects), scratch);
-        if (i < MapList2->count()) {
-            if (MapList2->itemText(i) != text) MapList2->setItemText(i, text);
+        if (i < objectChoice->count()) {
+            if (objectChoice->itemText(i) != text) objectChoice->setItemText(i, text);
         } else {
-            MapList2->addItem(text);
+            objectChoice->addItem(text);
         }
     }
-    MapList2->setCurrentIndex(-1);
-    MapList2->update();
+    objectChoice->setCurrentIndex(-1);
+    objectChoice->update();
 }
 
-void MapPage::MapEd1Change(int value) { MapGrid->setCellSize(value); }
+void MapPage::SetGridSize(int value) { mapGrid->setCellSize(value); }
 
-void MapPage::MapEd2Change(int value) {
-    DocumentEdit edit(host().history(), model(), kMapPage);
-    if (SetMapWidth(model(), value)) MapGrid->setColumnCount(value);
+void MapPage::ChangeMapWidth(int value) {
+    bool changed = false;
+    Edit(QStringLiteral("Map width"), [&] { changed = SetMapWidth(model(), value); });
+    if (changed) mapGrid->setColumnCount(value);
 }
 
-void MapPage::MapEd3Change(int value) {
-    DocumentEdit edit(host().history(), model(), kMapPage);
-    if (SetMapHeight(model(), value)) MapGrid->setRowCount(value);
+void MapPage::ChangeMapHeight(int value) {
+    bool changed = false;
+    Edit(QStringLiteral("Map height"), [&] { changed = SetMapHeight(model(), value); });
+    if (changed) mapGrid->setRowCount(value);
 }
 
-void MapPage::MapRad1Click() {
+void MapPage::ModeChanged() {
     UpdateControls();
-    MapGrid->updateAll();
+    mapGrid->updateAll();
 }
 
-void MapPage::MapList4Change() {
-    DocumentEdit edit(host().history(), model(), kMapPage);
-    SetCeilingColor(model(), MapList4->currentIndex());
+void MapPage::ChangeCeilingColor() {
+    Edit(QStringLiteral("Ceiling color"), [&] { SetCeilingColor(model(), ceilingColorList->currentIndex()); });
 }
 
-void MapPage::MapList5Change() {
-    DocumentEdit edit(host().history(), model(), kMapPage);
-    SetFloorColor(model(), MapList5->currentIndex());
+void MapPage::ChangeFloorColor() {
+    Edit(QStringLiteral("Floor color"), [&] { SetFloorColor(model(), floorColorList->currentIndex()); });
 }
 
-void MapPage::MapBtn1Click() {
-    DocumentEdit edit(host().history(), model(), kMapPage);
-    if (MapRoom(model(), mode(), selectedBlock(), MapList1->currentIndex())) MapGrid->updateAll();
+void MapPage::FillRoom() {
+    bool changed = false;
+    Edit(QStringLiteral("Room"), [&] { changed = MapRoom(model(), mode(), selectedBlock(), wallChoice->currentIndex()); });
+    if (changed) mapGrid->updateAll();
 }
 
-void MapPage::MapBtn2Click() {
-    DocumentEdit edit(host().history(), model(), kMapPage);
-    if (MapClearBlock(model(), mode(), selectedBlock())) MapGrid->updateAll();
+void MapPage::ClearBlock() {
+    bool changed = false;
+    Edit(QStringLiteral("Clear block"), [&] { changed = MapClearBlock(model(), mode(), selectedBlock()); });
+    if (changed) mapGrid->updateAll();
 }
 
 void MapPage::GridSelectionChanged(QRect previous, QRect current) {
     if (mode() != MapMode::Select) return;
-    MapGrid->updateCells(previous);
-    MapGrid->updateCells(current);
+    mapGrid->updateCells(previous);
+    mapGrid->updateCells(current);
 }
 
-void MapPage::MapGridDrawCell(QPainter& painter, int column, int row, const QRect& cell) {
-    const bool highlighted = mode() == MapMode::Select && MapGrid->selection().contains(column, row);
+void MapPage::DrawGridCell(QPainter& painter, int column, int row, const QRect& cell) {
+    const bool highlighted = mode() == MapMode::Select && mapGrid->selection().contains(column, row);
     cellPainter_.paint(painter, column, row, cell, highlighted);
     if (const ViewCamera* camera = host().PreviewCamera())
         if (static_cast<int>(std::floor(camera->x)) == column && static_cast<int>(std::floor(camera->y)) == row)
@@ -391,30 +411,30 @@ void MapPage::MapGridDrawCell(QPainter& painter, int column, int row, const QRec
 
 void MapPage::MarkCell(int column, int row, std::optional<EdgeSide> side) {
     ClearMark();
-    if (!LevelSelected(model()) || column < 0 || row < 0 || column >= MapGrid->columnCount() ||
-        row >= MapGrid->rowCount())
+    if (!LevelSelected(model()) || column < 0 || row < 0 || column >= mapGrid->columnCount() ||
+        row >= mapGrid->rowCount())
         return;
     mark_ = QPoint(column, row);
     markSide_ = side;
     markLevel_ = model().selectedLevel;
     // A few cells of context above and to the left of it.
-    MapGrid->scrollToCell(std::max(0, column - 4), std::max(0, row - 4));
-    MapGrid->updateCell(column, row);
+    mapGrid->scrollToCell(std::max(0, column - 4), std::max(0, row - 4));
+    mapGrid->updateCell(column, row);
 }
 
 void MapPage::ClearMark() {
-    if (mark_.x() >= 0) MapGrid->updateCell(mark_.x(), mark_.y());
+    if (mark_.x() >= 0) mapGrid->updateCell(mark_.x(), mark_.y());
     mark_ = QPoint(-1, -1);
     markSide_.reset();
 }
 
-void MapPage::MapBtn8Click() { host().OpenPreview(); }
+void MapPage::OpenPreview() { host().OpenPreview(); }
 
-void MapPage::PreviewCameraChanged() { MapGrid->updateAll(); }
+void MapPage::PreviewCameraChanged() { mapGrid->updateAll(); }
 
-void MapPage::MapGridMouseDown(Qt::MouseButton button, QPoint point) {
+void MapPage::GridMouseDown(Qt::MouseButton button, QPoint point) {
     EditorModel& data = model();
-    const QPoint cell = MapGrid->hitTest(point);
+    const QPoint cell = mapGrid->hitTest(point);
     // Ctrl+click while the preview is open moves its camera there.
     if ((QGuiApplication::keyboardModifiers() & Qt::ControlModifier) && host().PreviewCamera() != nullptr) {
         if (cell.x() >= 0) host().MovePreviewCamera(cell.x(), cell.y());
@@ -426,31 +446,28 @@ void MapPage::MapGridMouseDown(Qt::MouseButton button, QPoint point) {
         strokePoint_ = point;
         // The whole stroke, up to the button's release, is one step.
         EndStroke();
-        stroke_.emplace(host().history(), data, kMapPage);
+        stroke_.emplace(host().history(), data, kMapPage, StrokeName(mode()));
         // A stroke that cannot draw says why, in the pointer label.
-        if (const char* reason = MapToolBlocker(data, mode(), MapList1->currentIndex()))
-            MapLbl1->setText(QString::fromLatin1(reason));
+        if (const char* reason = MapToolBlocker(data, mode(), wallChoice->currentIndex()))
+            pointerLabel->setText(QString::fromLatin1(reason));
         ApplyMapTool(point);
         return;
     }
     // "Set position" is armed: the click places the selected entry instead of
     // drawing, and ends the placement even outside the map.
-    {
-        DocumentEdit edit(host().history(), model(), kMapPage);
-        PlaceSelectedAt(data, cell.x(), cell.y());
-    }
+    Edit(QStringLiteral("Set position"), [&] { PlaceSelectedAt(data, cell.x(), cell.y()); });
     RefreshPlacedObjects();
 }
 
-void MapPage::MapGridMouseMove(QPoint point) {
-    if (model().mapMouseButton < 0 || MapToolBlocker(model(), mode(), MapList1->currentIndex()) == nullptr)
+void MapPage::GridMouseMove(QPoint point) {
+    if (model().mapMouseButton < 0 || MapToolBlocker(model(), mode(), wallChoice->currentIndex()) == nullptr)
         ShowPointerInfo(point);
     if (model().mapMouseButton < 0) return;
     // Every cell on the way from the last point is drawn, however far the
     // pointer moved between two events.
-    QPoint lastCell = MapGrid->hitTest(strokePoint_);
+    QPoint lastCell = mapGrid->hitTest(strokePoint_);
     WalkLine(strokePoint_.x(), strokePoint_.y(), point.x(), point.y(), [&](int x, int y) {
-        const QPoint cell = MapGrid->hitTest(QPoint(x, y));
+        const QPoint cell = mapGrid->hitTest(QPoint(x, y));
         if (cell == lastCell) return;
         lastCell = cell;
         ApplyMapTool(QPoint(x, y));
@@ -458,7 +475,7 @@ void MapPage::MapGridMouseMove(QPoint point) {
     strokePoint_ = point;
 }
 
-void MapPage::MapGridMouseUp(Qt::MouseButton button) {
+void MapPage::GridMouseUp(Qt::MouseButton button) {
     EditorModel& data = model();
     const int code = button == Qt::LeftButton ? kLeftButton : kOtherButton;
     if (code == data.mapMouseButton) {
@@ -471,64 +488,64 @@ void MapPage::EndStroke() { stroke_.reset(); }
 
 void MapPage::ApplyMapTool(QPoint point) {
     const int button = model().mapMouseButton;
-    const QPoint cell = MapGrid->hitTest(point);
-    if (!corvane::ApplyMapTool(model(), mode(), button, cell.x(), cell.y(), MapList1->currentIndex(),
-                               MapList6->currentIndex()))
+    const QPoint cell = mapGrid->hitTest(point);
+    if (!corvane::ApplyMapTool(model(), mode(), button, cell.x(), cell.y(), wallChoice->currentIndex(),
+                               doorKindList->currentIndex()))
         return;
     // The edge's marks reach into the cell left of it (left edge) or above it (top edge).
     if (button == kLeftButton)
-        MapGrid->updateCells(QRect(cell.x() - 1, cell.y(), 2, 1));
+        mapGrid->updateCells(QRect(cell.x() - 1, cell.y(), 2, 1));
     else
-        MapGrid->updateCells(QRect(cell.x(), cell.y() - 1, 1, 2));
+        mapGrid->updateCells(QRect(cell.x(), cell.y() - 1, 1, 2));
 }
 
-void MapPage::MapBtn3Click() {
-    DocumentEdit edit(host().history(), model(), kMapPage);
-    const PlacedOutcome outcome = AddPlacedObject(model(), MapList2->currentIndex());
+void MapPage::AddObject() {
+    PlacedOutcome outcome = PlacedOutcome::Unchanged;
+    Edit(QStringLiteral("Add object"), [&] { outcome = AddPlacedObject(model(), objectChoice->currentIndex()); });
     if (outcome == PlacedOutcome::ReservedValue) WarnReservedValue(QStringLiteral("Add object"));
     if (outcome == PlacedOutcome::Done) RefreshPlacedObjects();
 }
 
-void MapPage::MapBtn4Click() {
+void MapPage::DeleteObject() {
     if (!PlacedSelected(model())) return;
     if (!host().dialogs().confirm(QStringLiteral("Delete object"), QStringLiteral("Are you sure?"))) return;
-    {
-        DocumentEdit edit(host().history(), model(), kMapPage);
-        DeletePlacedObject(model());
-    }
+    Edit(QStringLiteral("Delete placed object"), [&] { DeletePlacedObject(model()); });
     RefreshPlacedObjects();
 }
 
-void MapPage::MapBtn5Click() {
-    DocumentEdit edit(host().history(), model(), kMapPage);
-    if (MovePlacedUp(model())) RefreshPlacedObjects();
+void MapPage::MoveObjectUp() {
+    bool moved = false;
+    Edit(QStringLiteral("Move placed object up"), [&] { moved = MovePlacedUp(model()); });
+    if (moved) RefreshPlacedObjects();
 }
 
-void MapPage::MapBtn6Click() {
-    DocumentEdit edit(host().history(), model(), kMapPage);
-    if (MovePlacedDown(model())) RefreshPlacedObjects();
+void MapPage::MoveObjectDown() {
+    bool moved = false;
+    Edit(QStringLiteral("Move placed object down"), [&] { moved = MovePlacedDown(model()); });
+    if (moved) RefreshPlacedObjects();
 }
 
-void MapPage::MapBtn7Click() {
+void MapPage::StartSetPosition() {
     if (ArmPlacement(model())) RefreshPlacedObjects();
 }
 
-void MapPage::MapList3Click() {
-    SelectPlaced(model(), MapList3->currentRow());
+void MapPage::SelectClickedEntry() {
+    SelectPlaced(model(), placedList->currentRow());
     RefreshPlacedObjects();
 }
 
-void MapPage::MapList2Change(int item) {
-    DocumentEdit edit(host().history(), model(), kMapPage);
-    const PlacedOutcome outcome = SetPlacedObjectChoice(model(), item);
+void MapPage::ChooseObject(int item) {
+    PlacedOutcome outcome = PlacedOutcome::Unchanged;
+    Edit(QStringLiteral("Choose object"), [&] { outcome = SetPlacedObjectChoice(model(), item); });
     if (outcome == PlacedOutcome::ReservedValue) WarnReservedValue(QStringLiteral("Object"));
     // A refused choice is taken back: the list shows the entry's type again.
     if (outcome != PlacedOutcome::Unchanged) RefreshPlacedObjects();
 }
 
-void MapPage::MapEd4Change(int degrees) {
-    DocumentEdit edit(host().history(), model(), kMapPage);
-    if (SetHeroDirection(model(), degrees)) RefreshPlacedObjects();
+void MapPage::ChangeHeroDirection(int degrees) {
+    bool changed = false;
+    Edit(QStringLiteral("Hero direction"), [&] { changed = SetHeroDirection(model(), degrees); });
+    if (changed) RefreshPlacedObjects();
 }
 
 void MapPage::WarnReservedValue(const QString& caption) {
@@ -536,13 +553,13 @@ void MapPage::WarnReservedValue(const QString& caption) {
                                                      "with such a number is read as a marker."));
 }
 
-void MapPage::MapExportBtnClick() {
+void MapPage::ExportMapImage() {
     const QString caption = QStringLiteral("Export map image");
     const LevelRecord* level = SelectedLevel(model());
     if (level == nullptr || level->kind != 0) return;
     const std::optional<int> grid = host().dialogs().inputNumber(
         caption, QStringLiteral("Grid size in pixels (%1 to %2):").arg(kMinMapGridSize).arg(kMaxMapGridSize),
-        MapEd1->value(), kMinMapGridSize, kMaxMapGridSize);
+        gridSizeEdit->value(), kMinMapGridSize, kMaxMapGridSize);
     if (!grid) return;
     QString name = FromLatin1Bytes(NameView(level->name)).trimmed();
     name.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("_"));

@@ -10,6 +10,7 @@
 #include "widgets/DrawPicture.h"
 #include "widgets/ImageControl.h"
 #include "widgets/Controls.h"
+#include "widgets/Action.h"
 
 namespace corvane {
 
@@ -35,11 +36,15 @@ AnimationPreview::AnimationPreview(const EditorModel& model, QWidget* parent)
 
     playButton_ = Place(new QPushButton(QStringLiteral("Pause"), this), "ObjAnimPlay", 208, 22, 60, 25);
     auto* stepButton = Place(new QPushButton(QStringLiteral("Step"), this), "ObjAnimStep", 272, 22, 60, 25);
-    connect(playButton_, &QPushButton::clicked, this, [this] { SetPlaying(!playing_); });
-    connect(stepButton, &QPushButton::clicked, this, [this] {
+    // The buttons run the window's actions; both can always act.
+    actions_.push_back(new Action(QStringLiteral("ObjAnimPlay"), QStringLiteral("Pause"),
+                                  [this] { SetPlaying(!playing_); }, {}, {}, this));
+    actions_.push_back(new Action(QStringLiteral("ObjAnimStep"), QStringLiteral("Step"), [this] {
         SetPlaying(false);
         Step();
-    });
+    }, {}, {}, this));
+    actions_[0]->Bind(playButton_);
+    actions_[1]->Bind(stepButton);
 
     image_ = Place(new ImageControl(this), "ObjAnimImage", 8, 56, 256, 256);
     frameLabel_ = Place(new QLabel(this), "ObjAnimFrame", 8, 316, 256, 17);
@@ -61,7 +66,12 @@ void AnimationPreview::Step() {
     Show(object == nullptr ? -1 : NextAnimationFrame(*object, animation(), frame_));
 }
 
+void AnimationPreview::UpdateActions() {
+    for (Action* action : actions_) action->UpdateEnabled();
+}
+
 void AnimationPreview::Refresh() {
+    UpdateActions();
     const ObjectRecord* object = SelectedObject(model_);
     if (object == nullptr) {
         Show(-1);

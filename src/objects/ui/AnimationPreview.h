@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QTimer>
+#include <vector>
 
 #include "model/EditorModel.h"
 
@@ -16,6 +17,7 @@ class QSpinBox;
 
 namespace corvane {
 
+class Action;
 class ImageControl;
 
 class AnimationPreview : public QDialog {
@@ -29,6 +31,8 @@ public:
     // Shows the current frame again from the model (or the first frame that
     // names a picture when it no longer does).
     void Refresh();
+    // Sets the enabled state of the window's actions from their can-checks.
+    void UpdateActions();
 
     int animation() const;
     int frame() const { return frame_; }        // 0..5, -1 when none is shown
@@ -51,6 +55,7 @@ private:
     QLabel* frameLabel_;
     QPushButton* playButton_;
     QTimer timer_;
+    std::vector<Action*> actions_;   // "Pause"/"Play" and "Step"
     int frame_ = -1;
     bool playing_ = true;
 };

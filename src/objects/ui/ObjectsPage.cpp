@@ -135,7 +135,7 @@ const QString& NotStoredTip() {
 
 }  // namespace
 
-ObjectsPage::ObjectsPage(PageHost& host, QWidget* parent) : Page(host, QStringLiteral("TabSheet5"), parent) {
+ObjectsPage::ObjectsPage(PageHost& host, QWidget* parent) : Page(host, QStringLiteral("TabSheet5"), kObjectsPage, parent) {
     BuildListsAndButtons();
     BuildPictureControls();
     BuildPropertyControls();
@@ -146,40 +146,50 @@ ObjectsPage::ObjectsPage(PageHost& host, QWidget* parent) : Page(host, QStringLi
 void ObjectsPage::BuildListsAndButtons() {
     MakeLabel(this, "Label16", "Objects:", 8, 8);
     MakeLabel(this, "Label18", "Pictures:", 264, 8);
-    ObjList1 = MakeObjectList(this, model(), ObjectList::Objects, "ObjList1", QRect(8, 24, 153, 241));
-    ObjList3 = MakeObjectList(this, model(), ObjectList::Pictures, "ObjList3", QRect(264, 24, 153, 241));
+    objectList = MakeObjectList(this, model(), ObjectList::Objects, "ObjList1", QRect(8, 24, 153, 241));
+    pictureList = MakeObjectList(this, model(), ObjectList::Pictures, "ObjList3", QRect(264, 24, 153, 241));
     // A list emptied by a rebuild selects nothing new.
-    ConnectListClick(ObjList1, [this] { if (ObjList1->currentRow() >= 0) ObjList1Click(); });
-    ConnectListClick(ObjList3, [this] { if (ObjList3->currentRow() >= 0) ObjList3Click(); });
+    ConnectListClick(objectList, [this] { if (objectList->currentRow() >= 0) SelectClickedObject(); });
+    ConnectListClick(pictureList, [this] { if (pictureList->currentRow() >= 0) SelectClickedPicture(); });
 
-    struct Button { const char* name; const char* caption; QRect geometry; void (ObjectsPage::*click)(); };
+    // Each button runs its action and is enabled exactly while the action's
+    // can-check holds (an empty one: always).
+    struct Button {
+        const char* name;
+        const char* caption;
+        QRect geometry;
+        void (ObjectsPage::*run)();
+        bool (*canRun)(const EditorModel&);
+    };
     const Button buttons[] = {
-        {"ObjBtn1", "Add", {168, 24, 75, 25}, &ObjectsPage::ObjBtn1Click},
-        {"ObjBtn2", "Delete", {168, 56, 75, 25}, &ObjectsPage::ObjBtn2Click},
-        {"ObjBtn3", "Move up", {168, 88, 75, 25}, &ObjectsPage::ObjBtn3Click},
-        {"ObjBtn4", "Move down", {168, 120, 75, 25}, &ObjectsPage::ObjBtn4Click},
-        {"ObjBtn9", "Edit", {424, 24, 75, 25}, &ObjectsPage::ObjBtn9Click},
-        {"ObjBtn5", "Add", {424, 72, 75, 25}, &ObjectsPage::ObjBtn5Click},
-        {"ObjBtn6", "Delete", {424, 104, 75, 25}, &ObjectsPage::ObjBtn6Click},
-        {"ObjBtn7", "Move up", {424, 136, 75, 25}, &ObjectsPage::ObjBtn7Click},
-        {"ObjBtn8", "Move down", {424, 168, 75, 25}, &ObjectsPage::ObjBtn8Click},
-        {"ObjBtn12", "Animation...", {424, 240, 75, 25}, &ObjectsPage::ObjBtn12Click},
-        {"ObjBtn10", "Ceiling", {720, 208, 60, 25}, &ObjectsPage::ObjBtn10Click},
-        {"ObjBtn11", "Floor", {720, 232, 60, 25}, &ObjectsPage::ObjBtn11Click},
+        {"ObjBtn1", "Add", {168, 24, 75, 25}, &ObjectsPage::AddObject, &CanAddObject},
+        {"ObjBtn2", "Delete", {168, 56, 75, 25}, &ObjectsPage::DeleteObject, &CanDeleteObject},
+        {"ObjBtn3", "Move up", {168, 88, 75, 25}, &ObjectsPage::MoveObjectUp, &CanMoveObjectUp},
+        {"ObjBtn4", "Move down", {168, 120, 75, 25}, &ObjectsPage::MoveObjectDown, &CanMoveObjectDown},
+        {"ObjBtn9", "Edit", {424, 24, 75, 25}, &ObjectsPage::EditPicture, &CanEditObjectPicture},
+        {"ObjBtn5", "Add", {424, 72, 75, 25}, &ObjectsPage::AddPicture, &CanAddObjectPicture},
+        {"ObjBtn6", "Delete", {424, 104, 75, 25}, &ObjectsPage::DeletePicture, &CanEditObjectPicture},
+        {"ObjBtn7", "Move up", {424, 136, 75, 25}, &ObjectsPage::MovePictureUp, &CanMoveObjectPictureUp},
+        {"ObjBtn8", "Move down", {424, 168, 75, 25}, &ObjectsPage::MovePictureDown, &CanMoveObjectPictureDown},
+        {"ObjBtn12", "Animation...", {424, 240, 75, 25}, &ObjectsPage::ShowAnimation, nullptr},
+        {"ObjBtn10", "Ceiling", {720, 208, 60, 25}, &ObjectsPage::ShiftToCeiling, &CanEditObjectPicture},
+        {"ObjBtn11", "Floor", {720, 232, 60, 25}, &ObjectsPage::ShiftToFloor, &CanEditObjectPicture},
     };
     for (const Button& b : buttons) {
-        QPushButton* button = MakeButton(this, b.name, b.caption, b.geometry);
-        connect(button, &QPushButton::clicked, this, b.click);
-        buttons_[std::string_view(b.name)] = button;
+        MakeButton(this, b.name, b.caption, b.geometry);
+        std::function<bool()> canRun;
+        if (b.canRun != nullptr) canRun = [this, can = b.canRun] { return can(model()); };
+        AddAction(QString::fromLatin1(b.name), QString::fromLatin1(b.caption), [this, run = b.run] { (this->*run)(); },
+                  std::move(canRun));
     }
     // Where the selected object is used (all of it in the tool tip).
-    ObjLbl1 = Place(new QLabel(this), "ObjLbl1", 168, 152, 90, 112);
-    ObjLbl1->setWordWrap(true);
-    ObjLbl1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    usesLabel = Place(new QLabel(this), "ObjLbl1", 168, 152, 90, 112);
+    usesLabel->setWordWrap(true);
+    usesLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
 void ObjectsPage::BuildPictureControls() {
-    ObjImage1 = Place(new ImageControl(this), "ObjImage1", 512, 24, 201, 209);
+    pictureImage = Place(new ImageControl(this), "ObjImage1", 512, 24, 201, 209);
 
     struct Spinner { const char* label; const char* labelText; int top; int minimum; int maximum; };
     static constexpr Spinner kSpinners[4] = {{"Label20", "Horiz. size:", 24, 0, 128},
@@ -196,55 +206,55 @@ void ObjectsPage::BuildPictureControls() {
         spin->setWrapping(false);
         spin->setValue(0);
         const auto field = static_cast<PlacementField>(i);
-        connect(spin, &QSpinBox::valueChanged, this, [this, field](int value) { PlacementChange(field, value); });
-        placement_[i] = spin;
+        connect(spin, &QSpinBox::valueChanged, this, [this, field](int value) { ChangePlacement(field, value); });
+        placementEdits_[i] = spin;
     }
 }
 
 void ObjectsPage::BuildPropertyControls() {
     MakeLabel(this, "Label17", "Properties:", 560, 256);
-    ObjList2 = Place(new QComboBox(this), "ObjList2", 560, 280, 217, 21);
-    ObjList2->setEditable(false);
-    connect(ObjList2, &QComboBox::currentIndexChanged, this, &ObjectsPage::ObjList2Change);
+    typeList = Place(new QComboBox(this), "ObjList2", 560, 280, 217, 21);
+    typeList->setEditable(false);
+    connect(typeList, &QComboBox::currentIndexChanged, this, &ObjectsPage::ChangeType);
 
-    ObjGrid1 = MakeGrid(this, "ObjGrid1", QRect(560, 312, 217, 217));
-    ObjGrid1->setColumnCount(2);
-    ObjGrid1->setRowCount(1);
+    parameterGrid = MakeGrid(this, "ObjGrid1", QRect(560, 312, 217, 217));
+    parameterGrid->setColumnCount(2);
+    parameterGrid->setRowCount(1);
     for (int column = 0; column < 2; ++column)
-        ObjGrid1->setColumnWidth(column, kParameterColumnWidth + kGridLine);
-    ObjGrid1->verticalHeader()->setDefaultSectionSize(ParameterRowPitch(*ObjGrid1));
-    FixedCell(*ObjGrid1, 0, 0)->setText(QStringLiteral("Parameter"));
-    FixedCell(*ObjGrid1, 0, 1)->setText(QStringLiteral("Value"));
+        parameterGrid->setColumnWidth(column, kParameterColumnWidth + kGridLine);
+    parameterGrid->verticalHeader()->setDefaultSectionSize(ParameterRowPitch(*parameterGrid));
+    FixedCell(*parameterGrid, 0, 0)->setText(QStringLiteral("Parameter"));
+    FixedCell(*parameterGrid, 0, 1)->setText(QStringLiteral("Value"));
     auto* delegate = new GridCellDelegate(
-        ObjGrid1, [this](int column, int row) { return ObjGrid1GetEditText(column, row); },
-        [this](int column, int row, const QString& text) { ObjGrid1SetEditText(column, row, text); });
+        parameterGrid, [this](int column, int row) { return ParameterEditText(column, row); },
+        [this](int column, int row, const QString& text) { SetParameter(column, row, text); });
     delegate->setKeepsText(true);   // a cell left with text that cannot be stored shows the stored value
     delegate->setValidator(NumberValidator());
-    ObjGrid1->setItemDelegate(delegate);
+    parameterGrid->setItemDelegate(delegate);
 }
 
 void ObjectsPage::BuildFrameGrid() {
     MakeLabel(this, "Label19", "Frames:", 8, 272);
-    ObjGrid2 = MakeGrid(this, "ObjGrid2", QRect(8, 288, 537, 241));
-    ObjGrid2->setColumnCount(kAnimationCount);
-    ObjGrid2->setRowCount(1 + kFramesPerAnimation);
+    frameGrid = MakeGrid(this, "ObjGrid2", QRect(8, 288, 537, 241));
+    frameGrid->setColumnCount(kAnimationCount);
+    frameGrid->setRowCount(1 + kFramesPerAnimation);
     for (int column = 0; column < kAnimationCount; ++column) {
-        ObjGrid2->setColumnWidth(column, kFrameColumnWidth + kGridLine);
-        FixedCell(*ObjGrid2, 0, column);
+        frameGrid->setColumnWidth(column, kFrameColumnWidth + kGridLine);
+        FixedCell(*frameGrid, 0, column);
     }
-    ObjGrid2->verticalHeader()->setDefaultSectionSize(kFrameRowHeight + kGridLine);
-    ObjGrid2->setRowHeight(0, kFrameTitleHeight + kGridLine);
+    frameGrid->verticalHeader()->setDefaultSectionSize(kFrameRowHeight + kGridLine);
+    frameGrid->setRowHeight(0, kFrameTitleHeight + kGridLine);
     auto* delegate = new GridCellDelegate(
-        ObjGrid2, [this](int column, int row) { return ObjGrid2GetEditText(column, row); },
-        [this](int column, int row, const QString& text) { ObjGrid2SetEditText(column, row, text); },
+        frameGrid, [this](int column, int row) { return FrameEditText(column, row); },
+        [this](int column, int row, const QString& text) { SetFrame(column, row, text); },
         [this](QPainter& painter, int column, int row, const QRect& rect, bool focused) {
-            ObjGrid2DrawCell(painter, column, row, rect, focused);
+            DrawFrameCell(painter, column, row, rect, focused);
         });
     delegate->setValidator(NumberValidator());
-    ObjGrid2->setItemDelegate(delegate);
-    connect(ObjGrid2, &QTableWidget::currentCellChanged, this,
-            [this](int row, int column) { ObjGrid2SelectCell(column, row); });
-    connect(ObjGrid2, &QTableWidget::cellClicked, this, [this](int row, int column) { ObjGrid2SelectCell(column, row); });
+    frameGrid->setItemDelegate(delegate);
+    connect(frameGrid, &QTableWidget::currentCellChanged, this,
+            [this](int row, int column) { FrameCellChosen(column, row); });
+    connect(frameGrid, &QTableWidget::cellClicked, this, [this](int row, int column) { FrameCellChosen(column, row); });
 }
 
 AnimationPreview& ObjectsPage::animationPreview() {
@@ -254,103 +264,95 @@ AnimationPreview& ObjectsPage::animationPreview() {
 
 void ObjectsPage::showEvent(QShowEvent* event) {
     Page::showEvent(event);
-    TabSheet5Show();
+    RefreshObjectsPage();
 }
-
-void ObjectsPage::TabSheet5Show() { RefreshObjectsPage(); }
 
 void ObjectsPage::RefreshObjectsPage() {
     EditorModel& m = model();
-    FillNumberList(*ObjList1, std::max(m.objectCount, 0), 0, m.selectedObject);
+    FillNumberList(*objectList, std::max(m.objectCount, 0), 0, m.selectedObject);
     RefreshTypeAndParameters();
 
-    ObjImage1->clearBitmap();
-    ObjLbl1->clear();
-    ObjLbl1->setToolTip(QString());
+    pictureImage->clearBitmap();
+    usesLabel->clear();
+    usesLabel->setToolTip(QString());
     if (SelectedObject(m) != nullptr) {
         FindObjectUses(m, m.selectedObject, uses_);
-        ObjLbl1->setText(QString::fromStdString(DescribeObjectUses(uses_, 2)));
-        ObjLbl1->setToolTip(QString::fromStdString(DescribeObjectUses(uses_, kMaxLevels)));
+        usesLabel->setText(QString::fromStdString(DescribeObjectUses(uses_, 2)));
+        usesLabel->setToolTip(QString::fromStdString(DescribeObjectUses(uses_, kMaxLevels)));
     }
     const ObjectRecord* object = SelectedObject(m);
-    FillNumberList(*ObjList3, object != nullptr ? std::clamp(object->pictureCount, 0, kMaxPictures) : 0, 1,
+    FillNumberList(*pictureList, object != nullptr ? std::clamp(object->pictureCount, 0, kMaxPictures) : 0, 1,
                    m.selectedPicture);
     MarkUnstoredPictures();
     // Without a picture the placement fields show 0, not another picture's values.
     const ObjectPicture* picture = SelectedObjectPicture(m);
-    if (picture != nullptr) DrawPicture(*ObjImage1, picture->picture, 0);
+    if (picture != nullptr) DrawPicture(*pictureImage, picture->picture, 0);
     for (int i = 0; i < 4; ++i) {
-        const QSignalBlocker blocker(placement_[i]);
-        placement_[i]->setValue(picture != nullptr ? PlacementValue(*picture, static_cast<PlacementField>(i)) : 0);
+        const QSignalBlocker blocker(placementEdits_[i]);
+        placementEdits_[i]->setValue(picture != nullptr ? PlacementValue(*picture, static_cast<PlacementField>(i)) : 0);
     }
     UpdateControls();
-    ObjGrid2->viewport()->update();
+    frameGrid->viewport()->update();
     if (preview_ != nullptr && preview_->isVisible()) preview_->Refresh();
 }
 
 void ObjectsPage::MarkUnstoredPictures() {
     const ObjectRecord* object = SelectedObject(model());
-    for (int i = 0; i < ObjList3->count(); ++i)
-        ObjList3->item(i)->setToolTip(object != nullptr && !PictureStored(*object, i) ? NotStoredTip() : QString());
-    ObjList3->viewport()->update();
+    for (int i = 0; i < pictureList->count(); ++i)
+        pictureList->item(i)->setToolTip(object != nullptr && !PictureStored(*object, i) ? NotStoredTip() : QString());
+    pictureList->viewport()->update();
 }
 
 void ObjectsPage::UpdateControls() {
     const EditorModel& m = model();
-    const std::pair<const char*, bool> states[] = {
-        {"ObjBtn1", CanAddObject(m)},           {"ObjBtn2", CanDeleteObject(m)},
-        {"ObjBtn3", CanMoveObjectUp(m)},        {"ObjBtn4", CanMoveObjectDown(m)},
-        {"ObjBtn9", CanEditObjectPicture(m)},   {"ObjBtn5", CanAddObjectPicture(m)},
-        {"ObjBtn6", CanEditObjectPicture(m)},   {"ObjBtn7", CanMoveObjectPictureUp(m)},
-        {"ObjBtn8", CanMoveObjectPictureDown(m)}, {"ObjBtn10", CanEditObjectPicture(m)},
-        {"ObjBtn11", CanEditObjectPicture(m)},
-    };
-    for (const auto& [name, enabled] : states) buttons_.at(name)->setEnabled(enabled);
-    for (QSpinBox* spin : placement_) spin->setEnabled(CanEditObjectPicture(m));
-    ObjList2->setEnabled(SelectedObject(m) != nullptr);
+    UpdateActions();
+    // The value controls have no action: they follow their can-checks here.
+    for (QSpinBox* spin : placementEdits_) spin->setEnabled(CanEditObjectPicture(m));
+    typeList->setEnabled(SelectedObject(m) != nullptr);
 }
 
 void ObjectsPage::RefreshTypeAndParameters() {
-    const QSignalBlocker boxBlocker(ObjList2);
-    const QSignalBlocker gridBlocker(ObjGrid1);
+    const QSignalBlocker boxBlocker(typeList);
+    const QSignalBlocker gridBlocker(parameterGrid);
     const ObjectRecord* object = SelectedObject(model());
     if (object == nullptr) {
-        ObjList2->clear();
-        ObjGrid1->setRowCount(1);  // the title row only
+        typeList->clear();
+        parameterGrid->setRowCount(1);  // the title row only
         return;
     }
     // The six names stay while an object is selected, so choosing a type does
     // not empty the box under its own change signal.
-    if (ObjList2->count() != kObjectTypeCount) {
-        ObjList2->clear();
-        for (int code = 0; code < kObjectTypeCount; ++code) ObjList2->addItem(QString::fromLatin1(ObjectTypeName(code)));
+    if (typeList->count() != kObjectTypeCount) {
+        typeList->clear();
+        for (int code = 0; code < kObjectTypeCount; ++code) typeList->addItem(QString::fromLatin1(ObjectTypeName(code)));
     }
     const std::int32_t code = object->params[0];
-    ObjList2->setCurrentIndex(ObjectTypeName(code) != nullptr ? code : -1);
+    typeList->setCurrentIndex(ObjectTypeName(code) != nullptr ? code : -1);
 
     const auto layout = ParameterLayout(code);
-    ObjGrid1->setRowCount(1 + static_cast<int>(layout.size()));
+    parameterGrid->setRowCount(1 + static_cast<int>(layout.size()));
     QString scratch;
     for (const ParameterRow& row : layout) {
-        QTableWidgetItem* name = FixedCell(*ObjGrid1, row.slot, 0);
+        QTableWidgetItem* name = FixedCell(*parameterGrid, row.slot, 0);
         name->setText(QString::fromLatin1(row.text));
         name->setToolTip(name->text().endsWith(QLatin1String(" *")) ? StarTip() : QString());
         scratch.setNum(object->params[row.slot]);
-        ValueCell(*ObjGrid1, row.slot, 1)->setText(scratch);
+        ValueCell(*parameterGrid, row.slot, 1)->setText(scratch);
     }
 }
 
-void ObjectsPage::ObjList1Click() {
-    SelectObject(model(), ObjList1->currentRow());
+void ObjectsPage::SelectClickedObject() {
+    SelectObject(model(), objectList->currentRow());
     RefreshObjectsPage();
 }
 
-void ObjectsPage::ObjBtn1Click() {
-    DocumentEdit edit(host().history(), model(), kObjectsPage);
-    if (AddObject(model())) RefreshObjectsPage();
+void ObjectsPage::AddObject() {
+    bool added = false;
+    Edit(QStringLiteral("Add object"), [&] { added = corvane::AddObject(model()); });
+    if (added) RefreshObjectsPage();
 }
 
-void ObjectsPage::ObjBtn2Click() {
+void ObjectsPage::DeleteObject() {
     if (SelectedObject(model()) == nullptr) return;
     // Say first what happens to the references to it and to the objects after it.
     FindObjectUses(model(), model().selectedObject, uses_);
@@ -358,32 +360,25 @@ void ObjectsPage::ObjBtn2Click() {
     QString question = QStringLiteral("Are you sure?");
     if (!consequences.empty()) question.prepend(QString::fromStdString(consequences) + QStringLiteral("\n\n"));
     if (!host().dialogs().confirm(QStringLiteral("Delete object"), question)) return;
-    {
-        DocumentEdit edit(host().history(), model(), kObjectsPage);
-        DeleteObject(model());
-    }
+    Edit(QStringLiteral("Delete object %1").arg(model().selectedObject), [&] { corvane::DeleteObject(model()); });
     RefreshObjectsPage();
 }
 
-void ObjectsPage::ObjBtn3Click() {
-    MoveOutcome outcome;
-    {
-        DocumentEdit edit(host().history(), model(), kObjectsPage);
-        outcome = MoveObjectUp(model());
-    }
-    MoveObject(outcome);
+void ObjectsPage::MoveObjectUp() {
+    MoveOutcome outcome = MoveOutcome::NotMoved;
+    Edit(QStringLiteral("Move object %1 up").arg(model().selectedObject),
+         [&] { outcome = corvane::MoveObjectUp(model()); });
+    ShowMoveOutcome(outcome);
 }
 
-void ObjectsPage::ObjBtn4Click() {
-    MoveOutcome outcome;
-    {
-        DocumentEdit edit(host().history(), model(), kObjectsPage);
-        outcome = MoveObjectDown(model());
-    }
-    MoveObject(outcome);
+void ObjectsPage::MoveObjectDown() {
+    MoveOutcome outcome = MoveOutcome::NotMoved;
+    Edit(QStringLiteral("Move object %1 down").arg(model().selectedObject),
+         [&] { outcome = corvane::MoveObjectDown(model()); });
+    ShowMoveOutcome(outcome);
 }
 
-void ObjectsPage::MoveObject(MoveOutcome outcome) {
+void ObjectsPage::ShowMoveOutcome(MoveOutcome outcome) {
     if (outcome == MoveOutcome::ReservedValue) {
         host().dialogs().warning(QStringLiteral("Move object"),
                                  QStringLiteral("Object 252 is placed on a level map, and placed objects can only "
@@ -392,79 +387,86 @@ void ObjectsPage::MoveObject(MoveOutcome outcome) {
     if (outcome == MoveOutcome::Moved) RefreshObjectsPage();
 }
 
-void ObjectsPage::ObjList3Click() {
-    SelectObjectPicture(model(), ObjList3->currentRow());
+void ObjectsPage::SelectClickedPicture() {
+    SelectObjectPicture(model(), pictureList->currentRow());
     RefreshObjectsPage();
 }
 
-void ObjectsPage::ObjBtn9Click() {
-    {
-        // The picture accepted with "OK" is one step.
-        DocumentEdit edit(host().history(), model(), kObjectsPage);
+void ObjectsPage::EditPicture() {
+    // The picture accepted with "OK" is one step.
+    bool edited = false;
+    Edit(PictureStepName("Edit picture %1"), [&] {
         ObjectPicture* picture = ObjectPictureToEdit(model());
         if (picture == nullptr) return;
+        edited = true;
         if (host().EditPicture(picture->picture, false)) MarkSelectedPictureChanged(model());
-    }
-    RefreshObjectsPage();
+    });
+    if (edited) RefreshObjectsPage();
 }
 
-void ObjectsPage::ObjBtn5Click() {
-    DocumentEdit edit(host().history(), model(), kObjectsPage);
-    if (AddObjectPicture(model())) RefreshObjectsPage();
+void ObjectsPage::AddPicture() {
+    bool added = false;
+    Edit(QStringLiteral("Add picture"), [&] { added = AddObjectPicture(model()); });
+    if (added) RefreshObjectsPage();
 }
 
-void ObjectsPage::ObjBtn6Click() {
+void ObjectsPage::DeletePicture() {
     if (SelectedObjectPicture(model()) == nullptr) return;
     if (!host().dialogs().confirm(QStringLiteral("Delete picture"), QStringLiteral("Are you sure?"))) return;
-    {
-        DocumentEdit edit(host().history(), model(), kObjectsPage);
-        DeleteObjectPicture(model());
-    }
+    Edit(PictureStepName("Delete picture %1"), [&] { DeleteObjectPicture(model()); });
     RefreshObjectsPage();
 }
 
-void ObjectsPage::ObjBtn7Click() {
-    DocumentEdit edit(host().history(), model(), kObjectsPage);
-    if (MoveObjectPictureUp(model())) RefreshObjectsPage();
+void ObjectsPage::MovePictureUp() {
+    bool moved = false;
+    Edit(PictureStepName("Move picture %1 up"), [&] { moved = MoveObjectPictureUp(model()); });
+    if (moved) RefreshObjectsPage();
 }
 
-void ObjectsPage::ObjBtn8Click() {
-    DocumentEdit edit(host().history(), model(), kObjectsPage);
-    if (MoveObjectPictureDown(model())) RefreshObjectsPage();
+void ObjectsPage::MovePictureDown() {
+    bool moved = false;
+    Edit(PictureStepName("Move picture %1 down"), [&] { moved = MoveObjectPictureDown(model()); });
+    if (moved) RefreshObjectsPage();
 }
 
-void ObjectsPage::PlacementChange(PlacementField field, int value) {
-    DocumentEdit edit(host().history(), model(), kObjectsPage);
-    if (SetPlacementValue(model(), field, value)) RefreshObjectsPage();
+void ObjectsPage::ChangePlacement(PlacementField field, int value) {
+    static constexpr const char* kNames[4] = {"Horiz. size", "Vert. size", "Horiz. shift", "Vert. shift"};
+    bool changed = false;
+    Edit(QString::fromLatin1(kNames[static_cast<int>(field)]),
+         [&] { changed = SetPlacementValue(model(), field, value); });
+    if (changed) RefreshObjectsPage();
 }
 
-void ObjectsPage::ObjBtn10Click() { placement_[3]->setValue(CeilingShift(placement_[1]->value())); }
+// "Delete picture 3": the selected picture's number as its list shows it.
+QString ObjectsPage::PictureStepName(const char* pattern) {
+    return QString::fromLatin1(pattern).arg(model().selectedPicture + 1);
+}
 
-void ObjectsPage::ObjBtn11Click() { placement_[3]->setValue(FloorShift(placement_[1]->value())); }
+void ObjectsPage::ShiftToCeiling() { placementEdits_[3]->setValue(CeilingShift(placementEdits_[1]->value())); }
 
-void ObjectsPage::ObjBtn12Click() {
+void ObjectsPage::ShiftToFloor() { placementEdits_[3]->setValue(FloorShift(placementEdits_[1]->value())); }
+
+void ObjectsPage::ShowAnimation() {
     AnimationPreview& preview = animationPreview();
     preview.show();
     preview.raise();
 }
 
-void ObjectsPage::ObjList2Change() {
-    DocumentEdit edit(host().history(), model(), kObjectsPage);
-    SetObjectType(model(), ObjList2->currentIndex(), ObjList2->count());
+void ObjectsPage::ChangeType() {
+    Edit(QStringLiteral("Object type"), [&] { SetObjectType(model(), typeList->currentIndex(), typeList->count()); });
     RefreshObjectsPage();
 }
 
-std::optional<QString> ObjectsPage::ObjGrid1GetEditText(int column, int row) {
+std::optional<QString> ObjectsPage::ParameterEditText(int column, int row) {
     return EditText(GetParameterText(model(), column, row));
 }
 
-void ObjectsPage::ObjGrid1SetEditText(int column, int row, const QString& text) {
-    DocumentEdit edit(host().history(), model(), kObjectsPage);
-    SetParameterText(model(), column, row, ToLatin1Bytes(text));
+void ObjectsPage::SetParameter(int column, int row, const QString& text) {
+    Edit(QStringLiteral("Set parameter"), [&] { SetParameterText(model(), column, row, ToLatin1Bytes(text)); });
 }
 
-void ObjectsPage::ObjGrid2DrawCell(QPainter& painter, int column, int row, const QRect& rect, bool focused) {
-    const QPalette& colors = ObjGrid2->palette();
+void ObjectsPage::DrawFrameCell(QPainter& painter, int column, int row, const QRect& rect, bool focused) {
+    const QPalette& colors = frameGrid->palette();
     const QColor background = colors.color(row == 0 ? QPalette::Button : QPalette::Base);
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.fillRect(rect, background);
@@ -493,20 +495,17 @@ void ObjectsPage::ObjGrid2DrawCell(QPainter& painter, int column, int row, const
     if (focused) DrawDottedFocusRect(painter, rect);
 }
 
-std::optional<QString> ObjectsPage::ObjGrid2GetEditText(int column, int row) {
+std::optional<QString> ObjectsPage::FrameEditText(int column, int row) {
     return EditText(GetFrameEntryText(model(), column, row));
 }
 
-void ObjectsPage::ObjGrid2SetEditText(int column, int row, const QString& text) {
-    {
-        DocumentEdit edit(host().history(), model(), kObjectsPage);
-        SetFrameEntry(model(), column, row, ToLatin1Bytes(text));
-    }
+void ObjectsPage::SetFrame(int column, int row, const QString& text) {
+    Edit(QStringLiteral("Set frame"), [&] { SetFrameEntry(model(), column, row, ToLatin1Bytes(text)); });
     MarkUnstoredPictures();   // the largest entry decides which pictures are stored
     if (preview_ != nullptr && preview_->isVisible()) preview_->Refresh();
 }
 
-void ObjectsPage::ObjGrid2SelectCell(int column, int row) {
+void ObjectsPage::FrameCellChosen(int column, int row) {
     if (SelectFrameCell(model(), column, row)) RefreshObjectsPage();
 }
 

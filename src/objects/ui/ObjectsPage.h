@@ -2,20 +2,12 @@
 // object's pictures with their placement values, its type and parameters, and
 // its animation frames. Everything shown is rebuilt from the model by
 // RefreshObjectsPage; handlers change the model through the core and rebuild.
-//
-// Numbered controls: ObjList1 objects, ObjList3 pictures, ObjList2 type box;
-// ObjBtn1-4 add/delete/move objects, ObjBtn5-8 add/delete/move pictures,
-// ObjBtn9 edit the picture, ObjBtn10/11 "Ceiling"/"Floor", ObjBtn12 the
-// animation window; ObjImage1 the picture preview; ObjGrid1 parameters,
-// ObjGrid2 frames. ObjEd1-4 are the placement edit fields with their spinners
-// ObjUp1-4 in one: 1 horizontal size, 2 vertical size, 3 horizontal shift,
-// 4 vertical shift.
+// Its controls and their layout names: docs/layout-names.md.
 #pragma once
 
 #include <QImage>
-#include <map>
+#include <functional>
 #include <optional>
-#include <string_view>
 
 #include "widgets/Page.h"
 #include "model/Usages.h"
@@ -58,43 +50,42 @@ private:
     // Enables each control exactly while its command can act.
     void UpdateControls();
 
-    void TabSheet5Show();
-    void ObjList1Click();
-    void ObjBtn1Click();
-    void ObjBtn2Click();
-    void ObjBtn3Click();
-    void ObjBtn4Click();
-    void MoveObject(MoveOutcome outcome);
-    void ObjList3Click();
-    void ObjBtn9Click();
-    void ObjBtn5Click();
-    void ObjBtn6Click();
-    void ObjBtn7Click();
-    void ObjBtn8Click();
-    void PlacementChange(PlacementField field, int value);  // ObjEd1Change .. ObjEd4Change
-    void ObjBtn10Click();
-    void ObjBtn11Click();
-    void ObjBtn12Click();
-    void ObjList2Change();
-    std::optional<QString> ObjGrid1GetEditText(int column, int row);
-    void ObjGrid1SetEditText(int column, int row, const QString& text);
-    void ObjGrid2DrawCell(QPainter& painter, int column, int row, const QRect& rect, bool focused);
-    std::optional<QString> ObjGrid2GetEditText(int column, int row);
-    void ObjGrid2SetEditText(int column, int row, const QString& text);
-    void ObjGrid2SelectCell(int column, int row);
+    void SelectClickedObject();
+    void AddObject();
+    void DeleteObject();
+    void MoveObjectUp();
+    void MoveObjectDown();
+    void ShowMoveOutcome(MoveOutcome outcome);
+    QString PictureStepName(const char* pattern);
+    void SelectClickedPicture();
+    void EditPicture();
+    void AddPicture();
+    void DeletePicture();
+    void MovePictureUp();
+    void MovePictureDown();
+    void ChangePlacement(PlacementField field, int value);  // the four placement edits
+    void ShiftToCeiling();
+    void ShiftToFloor();
+    void ShowAnimation();
+    void ChangeType();
+    std::optional<QString> ParameterEditText(int column, int row);
+    void SetParameter(int column, int row, const QString& text);
+    void DrawFrameCell(QPainter& painter, int column, int row, const QRect& rect, bool focused);
+    std::optional<QString> FrameEditText(int column, int row);
+    void SetFrame(int column, int row, const QString& text);
+    void FrameCellChosen(int column, int row);
 
-    QListWidget* ObjList1 = nullptr;
-    QListWidget* ObjList3 = nullptr;
-    ImageControl* ObjImage1 = nullptr;
-    QLabel* ObjLbl1 = nullptr;  // where the selected object is used
+    QListWidget* objectList = nullptr;
+    QListWidget* pictureList = nullptr;
+    ImageControl* pictureImage = nullptr;
+    QLabel* usesLabel = nullptr;  // where the selected object is used
     Uses uses_;
-    QSpinBox* placement_[4] = {};
-    QComboBox* ObjList2 = nullptr;
-    QTableWidget* ObjGrid1 = nullptr;
-    QTableWidget* ObjGrid2 = nullptr;
+    QSpinBox* placementEdits_[4] = {};
+    QComboBox* typeList = nullptr;
+    QTableWidget* parameterGrid = nullptr;
+    QTableWidget* frameGrid = nullptr;
     AnimationPreview* preview_ = nullptr;
     QImage frameThumbnail_;   // scratch pixels of the frame cells
-    std::map<std::string_view, QPushButton*> buttons_;   // by control name
 };
 
 }  // namespace corvane

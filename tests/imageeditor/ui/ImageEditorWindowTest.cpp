@@ -21,9 +21,10 @@
 #include "widgets/GridView.h"
 #include "model/Picture.h"
 #include "widgets/ImageControl.h"
-#include "imageeditor/ui/TForm2.h"
+#include "imageeditor/ui/ImageEditorWindow.h"
 #include "support/ScriptedDialogs.h"
 #include "support/FindWidget.h"
+#include "support/PageActions.h"
 #include "support/ModalWindow.h"
 
 using namespace corvane;
@@ -51,22 +52,22 @@ void Click(QWidget* w, Qt::MouseButton b, QPoint at) {
 // An Image Editor opened on `slot` the way showing it opens it.
 struct EditorWindow {
     test::ScriptedDialogs dialogs;
-    TForm2 form{dialogs};
+    ImageEditorWindow form{dialogs};
     PictureSlot slot;
 
     EditorWindow() { std::memset(slot, 0xA5, sizeof slot); }
     void Open(int transposed) {
         form.targetPicture = &slot;
         form.transposed = transposed;
-        form.FormShow();
+        form.LoadTargetPicture();
     }
     template <typename W>
     W* Find(const char* name) { return corvane::test::FindWidget<W>(form, name); }
     void Click(const char* name) { Find<QPushButton>(name)->click(); }
-    GridView* Grid() { return Find<GridView>("Grid"); }
+    GridView* pixelGrid() { return Find<GridView>("Grid"); }
     QPoint CellCentre(int column, int row) {
-        const QRect r = Grid()->cellRect(column, row);
-        return Grid()->toViewport(r.center());
+        const QRect r = pixelGrid()->cellRect(column, row);
+        return pixelGrid()->toViewport(r.center());
     }
 };
 
@@ -82,7 +83,7 @@ void MakeWallPicture(PictureSlot& slot) {
 
 TEST(ImageEditorWindow, ControlsAtTheirPlaces) {
     test::ScriptedDialogs dialogs;
-    TForm2 form(dialogs);
+    ImageEditorWindow form(dialogs);
     EXPECT_EQ(form.windowTitle(), "Image Editor");
     EXPECT_EQ(form.size(), QSize(792, 566));
     corvane::test::ExpectControlsAt(form, {{"Grid", {8, 8, 545, 545}},
@@ -120,8 +121,8 @@ TEST(ImageEditorWindow, OpensAWallPictureTransposedAndStoresOnlyOnOk) {
     w.Open(1);
     EXPECT_EQ(w.Find<QSpinBox>("Ed2")->value(), 10);
     EXPECT_EQ(w.Find<QSpinBox>("Ed3")->value(), 30);
-    EXPECT_EQ(w.Grid()->columnCount(), 10);
-    EXPECT_EQ(w.Grid()->rowCount(), 30);
+    EXPECT_EQ(w.pixelGrid()->columnCount(), 10);
+    EXPECT_EQ(w.pixelGrid()->rowCount(), 30);
     EXPECT_EQ(w.Find<QLabel>("SizeLabel")->text(), "77 of 3314 bytes");
 
     const QImage& preview = w.Find<ImageControl>("Image2")->bitmap();
@@ -159,7 +160,7 @@ TEST(ImageEditorWindow, MousePaintsAndFillsWithTheButtonsColours) {
     w.Find<QSpinBox>("Ed2")->setValue(4);  // new cells take the right colour, white
     w.Find<QSpinBox>("Ed3")->setValue(3);
     ASSERT_EQ(w.form.state().pixels[3][2], 3);
-    QWidget* viewport = w.Grid()->viewport();
+    QWidget* viewport = w.pixelGrid()->viewport();
 
     // Right button on the palette's dark grey box, then right-drag over two cells.
     Click(w.Find<ImageControl>("Image1"), Qt::RightButton, QPoint(25, 10));
@@ -183,12 +184,12 @@ TEST(ImageEditorWindow, MousePaintsAndFillsWithTheButtonsColours) {
 
     // The grid shows each cell in its colour with a left and top border in a shade of it.
     const QImage shot = viewport->grab().toImage();
-    const QRect cell = w.Grid()->cellRect(1, 0);
+    const QRect cell = w.pixelGrid()->cellRect(1, 0);
     EXPECT_EQ(Rgb(shot, cell.left() + 5, cell.top() + 5), 0x808080u);
     EXPECT_EQ(Rgb(shot, cell.left(), cell.top() + 5), EditorCellBorderColor(0x808080));
     EXPECT_EQ(Rgb(shot, cell.left() + 5, cell.top()), EditorCellBorderColor(0x808080));
     EXPECT_EQ(Rgb(shot, cell.right(), cell.bottom()), 0x808080u) << "no other lines";
-    EXPECT_EQ(w.Grid()->cellRect(1, 0).left(), 14) << "cells lie one grid size apart";
+    EXPECT_EQ(w.pixelGrid()->cellRect(1, 0).left(), 14) << "cells lie one grid size apart";
 
     w.Click("Button8");
     EXPECT_EQ(w.slot[0], 3 * 2 + 1) << "stored transposed: W = displayed height";
@@ -268,19 +269,19 @@ TEST(ImageEditorWindow, CtrlZAndCtrlYUndoAndRedoSinceOpening) {
     const ImageEditorState& s = w.form.state();
     const int before = s.pixels[0][0];
 
-    Click(w.Grid()->viewport(), Qt::RightButton, w.CellCentre(0, 0));
+    Click(w.pixelGrid()->viewport(), Qt::RightButton, w.CellCentre(0, 0));
     ASSERT_NE(s.pixels[0][0], before);
     w.Click("Button7");  // flip diag.: 30 x 10
     w.Find<QSpinBox>("Ed3")->setValue(4);
     ASSERT_EQ(s.height, 4);
-    w.Grid()->setFocus();
+    w.pixelGrid()->setFocus();
 
     QTest::keyClick(&w.form, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(s.height, 10);
     EXPECT_EQ(w.Find<QSpinBox>("Ed3")->value(), 10);
     QTest::keyClick(&w.form, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(s.width, 10);
-    EXPECT_EQ(w.Grid()->columnCount(), 10);
+    EXPECT_EQ(w.pixelGrid()->columnCount(), 10);
     QTest::keyClick(&w.form, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(s.pixels[0][0], before);
     QTest::keyClick(&w.form, Qt::Key_Z, Qt::ControlModifier);
@@ -306,10 +307,10 @@ TEST(ImageEditorWindow, MouseWheelScrollsTheGrid) {
     SetDefaultWallPicture(w.slot);
     w.Open(1);
     w.Find<QSpinBox>("Ed3")->setValue(100);  // 100 rows of 14 pixels
-    QScrollBar* bar = w.Grid()->verticalScrollBar();
+    QScrollBar* bar = w.pixelGrid()->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
     ASSERT_EQ(bar->value(), 0);
-    QWidget* viewport = w.Grid()->viewport();
+    QWidget* viewport = w.pixelGrid()->viewport();
     const QPoint at(20, 20);
     QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
@@ -323,7 +324,7 @@ TEST(ImageEditorWindow, ShowModalReturnsWhetherOkWasPressed) {
     w.form.targetPicture = &w.slot;
     w.form.transposed = 1;
     for (bool ok : {false, true}) {
-        test::WhenModalShown<TForm2>([&w, ok](TForm2* modal) {
+        test::WhenModalShown<ImageEditorWindow>([&w, ok](ImageEditorWindow* modal) {
             ASSERT_EQ(modal, &w.form);
             EXPECT_EQ(modal->state().width, 1) << "showing loaded the slot";
             modal->findChild<QSpinBox*>("Ed2")->setValue(2);
@@ -362,8 +363,8 @@ TEST(ImageEditorWindow, ScreenshotOfAWallPicture) {
     for (auto [x, y] : {std::pair{0, 0}, {9, 1}, {12, 4}, {3, 5}, {39, 29}, {14, 8}})
         EXPECT_EQ(Rgb(shot, 568 + 2 * x + 1, 296 + 2 * y + 1), w.form.state().palette[shown(x, y)]) << x << "," << y;
     // The grid's cells: a border on the left and top in a shade of the pixel's colour.
-    QWidget* viewport = w.Grid()->viewport();
-    const QPoint cell0 = viewport->mapTo(&w.form, w.Grid()->cellRect(0, 0).topLeft());
+    QWidget* viewport = w.pixelGrid()->viewport();
+    const QPoint cell0 = viewport->mapTo(&w.form, w.pixelGrid()->cellRect(0, 0).topLeft());
     EXPECT_EQ(Rgb(shot, cell0.x(), cell0.y() + 5), EditorCellBorderColor(kTransparentColor));
     EXPECT_EQ(Rgb(shot, cell0.x() + 5, cell0.y() + 5), 0xFFFF00u);
     EXPECT_EQ(Rgb(shot, cell0.x() + 12 * 9 + 5, cell0.y() + 12 * 6 + 5), 0x808080u);
@@ -429,8 +430,8 @@ TEST(ImageEditorWindow, TypedSizesApplyWhenFinishedAndKeepThePixels) {
         EXPECT_NE(w.form.result(), QDialog::Accepted) << where;
 
         const int columns = width ? c.expected : c.width, rows = width ? c.height : c.expected;
-        ASSERT_EQ(w.Grid()->columnCount(), columns) << where;
-        ASSERT_EQ(w.Grid()->rowCount(), rows) << where;
+        ASSERT_EQ(w.pixelGrid()->columnCount(), columns) << where;
+        ASSERT_EQ(w.pixelGrid()->rowCount(), rows) << where;
         int wrong = 0;
         for (int x = 0; x < columns; ++x)
             for (int y = 0; y < rows; ++y) {
@@ -477,7 +478,7 @@ TEST(ImageEditorWindow, FastDragsPaintEveryCellOnTheirWay) {
         w.Find<QSpinBox>("Ed3")->setValue(20);
         Click(w.Find<ImageControl>("Image1"), Qt::LeftButton, QPoint(25, 10));  // left colour dark grey
         QCoreApplication::processEvents();
-        QWidget* viewport = w.Grid()->viewport();
+        QWidget* viewport = w.pixelGrid()->viewport();
         PaintedRegion repainted(viewport);
         Press(viewport, Qt::LeftButton, Qt::LeftButton, w.CellCentre(c.from.x(), c.from.y()));
         Move(viewport, Qt::LeftButton, w.CellCentre(c.via.x(), c.via.y()));
@@ -554,10 +555,10 @@ TEST(ImageEditorWindow, CellBordersKeepLightAndDarkGreyApart) {
     MakePatternPicture(w.slot, 8, 8);  // (3x + y) % 4: (0, 1) dark grey, (0, 2) light grey
     w.Open(0);
     w.Find<QSpinBox>("Ed1")->setValue(4);
-    w.Grid()->resize(200, 200);
-    const QImage shot = w.Grid()->viewport()->grab().toImage();
+    w.pixelGrid()->resize(200, 200);
+    const QImage shot = w.pixelGrid()->viewport()->grab().toImage();
     const auto lightness = [&](int column, int row) {
-        const QRect cell = w.Grid()->cellRect(column, row);
+        const QRect cell = w.pixelGrid()->cellRect(column, row);
         double sum = 0;
         for (int x = cell.left(); x <= cell.right(); ++x)
             for (int y = cell.top(); y <= cell.bottom(); ++y) sum += qGray(shot.pixel(x, y));
@@ -567,7 +568,7 @@ TEST(ImageEditorWindow, CellBordersKeepLightAndDarkGreyApart) {
     ASSERT_EQ(w.form.state().pixels[0][2], 2);
     const double dark = lightness(0, 1), light = lightness(0, 2);
     EXPECT_GE(light - dark, 0.75 * (0xC0 - 0x80)) << "light grey " << light << ", dark grey " << dark;
-    const QRect cell = w.Grid()->cellRect(0, 2);
+    const QRect cell = w.pixelGrid()->cellRect(0, 2);
     EXPECT_EQ(Rgb(shot, cell.left(), cell.top() + 2), EditorCellBorderColor(0xC0C0C0));
     EXPECT_EQ(Rgb(shot, cell.left() + 2, cell.top() + 2), 0xC0C0C0u);
 }
@@ -581,25 +582,58 @@ TEST(ImageEditorWindow, CtrlWheelZoomsAroundThePointer) {
     w.form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.form));
     QSpinBox* gridSize = w.Find<QSpinBox>("Ed1");
-    w.Grid()->scrollToCell(30, 40);
-    QWidget* viewport = w.Grid()->viewport();
+    w.pixelGrid()->scrollToCell(30, 40);
+    QWidget* viewport = w.pixelGrid()->viewport();
     const QPoint pointer(200, 150);
     const auto wheel = [&](int delta) {
         QWheelEvent event(pointer, viewport->mapToGlobal(pointer), QPoint(), QPoint(0, delta), Qt::NoButton,
                           Qt::ControlModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(viewport, &event);
     };
-    const QPoint cell = w.Grid()->hitTest(w.Grid()->toGrid(pointer));
+    const QPoint cell = w.pixelGrid()->hitTest(w.pixelGrid()->toGrid(pointer));
     int size = gridSize->value();
     for (int delta : {120, 120, 240, -120, -360, -120}) {
         wheel(delta);
         EXPECT_TRUE(delta > 0 ? gridSize->value() > size : gridSize->value() < size) << delta;
         size = gridSize->value();
-        EXPECT_EQ(w.Grid()->cellSize(), size);
-        EXPECT_EQ(w.Grid()->hitTest(w.Grid()->toGrid(pointer)), cell) << "after " << delta << ", grid size " << size;
+        EXPECT_EQ(w.pixelGrid()->cellSize(), size);
+        EXPECT_EQ(w.pixelGrid()->hitTest(w.pixelGrid()->toGrid(pointer)), cell) << "after " << delta << ", grid size " << size;
     }
     gridSize->setValue(4);
     wheel(-120);
     EXPECT_EQ(gridSize->value(), 4) << "the smallest grid size stays";
     w.form.hide();
+}
+
+// Every button runs the window's action of its name, enabled exactly while
+// the action's can-check holds; Ctrl+Z is an action that can act while there
+// is a change to take back, a stroke still held included.
+TEST(ImageEditorWindow, ButtonsAndShortcutsFollowTheirActions) {
+    EditorWindow w;
+    MakePatternPicture(w.slot, 6, 4);
+    w.Open(0);
+    const auto action = [&](const char* name) {
+        for (Action* a : w.form.actions())
+            if (a->objectName() == QLatin1String(name)) return a;
+        ADD_FAILURE() << "no action " << name;
+        return w.form.actions().front();
+    };
+    test::CanAnswers answers;
+    const std::set<QString> fillBox{QStringLiteral("CheckBox1")};   // "&Fill" is read while painting
+    test::ExpectButtonsFollowActions(w.form, w.form.actions(), "a picture of 6 x 4", answers, fillBox);
+    EXPECT_FALSE(action("UndoPicture")->isEnabled()) << "nothing to take back since opening";
+    w.Find<QSpinBox>("Ed3")->setValue(0);
+    test::ExpectButtonsFollowActions(w.form, w.form.actions(), "no pixels", answers, fillBox);
+    test::ExpectBothAnswers(answers, {"Button1", "Button2", "Button3", "Button4", "Button5", "Button6", "Button7",
+                                      "Button10"});
+    EXPECT_TRUE(action("UndoPicture")->isEnabled());
+    EXPECT_FALSE(action("RedoPicture")->isEnabled());
+    action("UndoPicture")->trigger();
+    EXPECT_EQ(w.form.state().height, 4);
+    EXPECT_FALSE(action("UndoPicture")->isEnabled());
+    EXPECT_TRUE(action("RedoPicture")->isEnabled());
+
+    // A stroke still held can be taken back.
+    Press(w.pixelGrid()->viewport(), Qt::LeftButton, Qt::LeftButton, w.CellCentre(0, 0));
+    EXPECT_TRUE(action("UndoPicture")->isEnabled());
 }

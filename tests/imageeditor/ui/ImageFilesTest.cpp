@@ -13,7 +13,7 @@
 
 #include "imageeditor/ImageExchange.h"
 #include "imageeditor/ui/ImportImageDialog.h"
-#include "imageeditor/ui/TForm2.h"
+#include "imageeditor/ui/ImageEditorWindow.h"
 #include "model/Picture.h"
 #include "support/FindWidget.h"
 #include "support/ScriptedDialogs.h"
@@ -30,7 +30,7 @@ protected:
     void Open(int transposed) {
         form.targetPicture = &slot;
         form.transposed = transposed;
-        form.FormShow();
+        form.LoadTargetPicture();
     }
     QString Path(const char* name) const { return QString::fromStdString((temp / name).string()); }
     void Click(const char* name) { test::FindWidget<QPushButton>(form, name)->click(); }
@@ -52,7 +52,7 @@ protected:
     }
 
     test::ScriptedDialogs dialogs;
-    TForm2 form{dialogs};
+    ImageEditorWindow form{dialogs};
     PictureSlot slot;
     ImportOptions shownOptions;
     test::TempDir temp{"corvane-image-files"};

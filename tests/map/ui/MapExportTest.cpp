@@ -34,7 +34,7 @@ protected:
         m.selectedEpisode = episode;
         ASSERT_EQ(DecodeEpisode(m), DecodeSection::None);
         m.selectedLevel = level;
-        page.TabSheet2Show();
+        page.RefreshMapPage();
     }
     std::string Path(const std::string& name) const { return (temp / name).string(); }
     // The editor's export of the selected level at `grid`.

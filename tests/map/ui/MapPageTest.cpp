@@ -19,6 +19,7 @@
 #include "widgets/GridView.h"
 #include "map/ui/MapPage.h"
 #include "model/Picture.h"
+#include "support/PageActions.h"
 #include "support/TestHost.h"
 #include "support/FindWidget.h"
 
@@ -421,6 +422,65 @@ TEST_F(MapPageTest, StaleHeroDirectionIsNotShownForALevelWithoutHero) {
     reshow();
     EXPECT_EQ(direction->value(), 0);
     EXPECT_FALSE(direction->isEnabled());
+}
+
+
+// Every button of the page (the mode radio buttons too) runs its action and
+// is enabled exactly while the action's can-check holds.
+TEST_F(MapPageTest, ButtonsFollowTheirActionsCanChecks) {
+    struct Case { const char* what; int walls; const char* mode; int placed; int selected; bool pending; };
+    test::CanAnswers answers;
+    for (const Case& c : {Case{"no entries, Draw", 20, "MapRad1", 0, -1, false},
+                          Case{"no entries, Select:", 20, "MapRad4", 0, -1, false},
+                          Case{"hero and two, middle selected", 20, "MapRad2", 3, 1, false},
+                          Case{"hero and two, last selected", 20, "MapRad4", 3, 2, false},
+                          Case{"hero selected, placement pending", 20, "MapRad3", 3, 0, true},
+                          Case{"no walls, Select:", 0, "MapRad4", 1, 0, false}}) {
+        model().wallCount = c.walls;
+        LevelRecord& level = model().levels[0];
+        level.placedCount = c.placed;
+        for (int i = 0; i < c.placed; ++i) level.placed[i] = {static_cast<std::uint8_t>(i), 1, 0};
+        model().selectedPlaced = c.selected;
+        reshow();
+        find<QRadioButton>(c.mode)->click();
+        model().positionPending = c.pending ? 1 : 0;
+        page.RefreshPlacedObjects();
+        test::ExpectButtonsFollowActions(page, page.actions(), c.what, answers);
+    }
+    test::ExpectBothAnswers(answers, {"MapRad1", "MapRad2", "MapRad3", "MapBtn1", "MapBtn2", "MapBtn4", "MapBtn5",
+                                      "MapBtn6", "MapBtn7"});
+}
+
+// A stroke is one step from press to release, named by its mode; so is a
+// command of the placed list.
+TEST(MapPageSteps, AStrokeAndAnAddAreOneNamedStepEach) {
+    test::RecordingHost host;
+    test::SelectEmptyLevel(host.model(), 10, 8, 20, 2);
+    MapPage page(host);
+    page.resize(800, 540);
+    page.show();
+    GridView& grid = page.grid();
+    const auto mouse = [&](QEvent::Type type, int c, int r, Qt::MouseButtons held) {
+        const QPoint at = grid.toViewport(grid.cellRect(c, r).center());
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, QPointF(at), grid.viewport()->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+        QApplication::sendEvent(grid.viewport(), &event);
+    };
+    struct Case { const char* mode; const char* name; };
+    for (const Case& c : {Case{"MapRad1", "Draw wall"}, Case{"MapRad2", "Draw door"}}) {
+        test::FindWidget<QRadioButton>(page, c.mode)->click();
+        mouse(QEvent::MouseButtonPress, 1, 2, Qt::LeftButton);
+        mouse(QEvent::MouseMove, 4, 2, Qt::LeftButton);
+        EXPECT_FALSE(host.steps().CanUndo()) << "the stroke's step ends with the release";
+        mouse(QEvent::MouseButtonRelease, 4, 2, Qt::NoButton);
+        EXPECT_EQ(host.undoName(), c.name);
+        ASSERT_TRUE(host.steps().Undo(host.model()));
+        EXPECT_FALSE(host.steps().CanUndo()) << c.name << ": one step";
+        for (int x = 1; x <= 4; ++x) EXPECT_EQ(host.model().levels[0].cells[x][2].leftWall, kNoWall) << x;
+    }
+    test::FindWidget<QPushButton>(page, "MapBtn3")->click();   // "Add"
+    EXPECT_EQ(host.model().levels[0].placedCount, 1);
+    EXPECT_EQ(host.undoName(), "Add object");
 }
 
 }  // namespace

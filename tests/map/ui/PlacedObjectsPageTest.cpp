@@ -407,7 +407,7 @@ TEST_F(PlacedObjectsPageTest, Screenshot) {
     // More entries than the list shows: it scrolls vertically only.
     for (int i = 5; i < 12; ++i) level().placed[level().placedCount++] = {static_cast<std::uint8_t>(i - 4), 7, static_cast<std::uint8_t>(i % 3)};
     model().selectedPlaced = 2;
-    page.TabSheet2Show();
+    page.RefreshMapPage();
     auto* list = find<QListWidget>("MapList3");
     EXPECT_TRUE(list->verticalScrollBar()->isVisible());
     EXPECT_FALSE(list->horizontalScrollBar()->isVisible());

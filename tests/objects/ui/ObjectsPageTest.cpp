@@ -24,6 +24,7 @@
 #include "objects/ui/ObjectsPage.h"
 #include "model/Picture.h"
 #include "widgets/ImageControl.h"
+#include "support/PageActions.h"
 #include "support/TestHost.h"
 #include "support/FindWidget.h"
 #include "support/PaintRecorder.h"
@@ -394,7 +395,7 @@ TEST_F(ObjectsPageTest, MovingObjectsThroughTheButtons) {
 TEST_F(ObjectsPageTest, EditOpensTheImageEditorOnThePictureAsStored) {
     objectWithPictures(2);
     clickItem("ObjList3", 1);
-    TForm2& editor = host_.imageEditor();
+    ImageEditorWindow& editor = host_.imageEditor();
     editor.transposed = 1;
     PictureSlot* target = nullptr;
     int transposed = -1;
@@ -697,7 +698,7 @@ TEST_F(ObjectsPageTest, PicturesThatAreNotStoredAreMarked) {
     EXPECT_EQ(LostPicturesText(m()), "object 0: pictures 2 and 3");
     ForgetLostPictures(m());
     clickItem("ObjList3", 1);
-    TForm2& editor2 = host_.imageEditor();
+    ImageEditorWindow& editor2 = host_.imageEditor();
     QTimer::singleShot(0, &editor2, [&] { editor2.reject(); });   // Cancel: no change
     click("ObjBtn9");
     EXPECT_EQ(LostPicturesText(m()), "");
@@ -774,4 +775,51 @@ TEST_F(ObjectsPageTest, AnimationWindowPausesAndSteps) {
     EXPECT_GE(preview.width(),
               preview.fontMetrics().horizontalAdvance(preview.windowTitle() + " - Corvane Episode Editor") + 120);
     preview.hide();
+}
+
+// Every button of the page runs its action and is enabled exactly while the
+// action's can-check holds.
+TEST_F(ObjectsPageTest, ButtonsFollowTheirActionsCanChecks) {
+    struct Case { const char* what; int objects; int selected; int pictures; int picture; };
+    test::CanAnswers answers;
+    for (const Case& c : {Case{"empty library", 0, -1, 0, -1}, Case{"one object, selected", 1, 0, 0, -1},
+                          Case{"first of three", 3, 0, 0, -1}, Case{"middle, first of two pictures", 3, 1, 2, 0},
+                          Case{"last of three, last picture", 3, 2, 2, 1}, Case{"42 pictures", 3, 1, 42, -1}}) {
+        m().objectCount = c.objects;
+        m().selectedObject = c.selected;
+        for (int i = 0; i < c.objects; ++i) m().objects[i].pictureCount = c.pictures;
+        m().selectedPicture = c.picture;
+        page_->RefreshObjectsPage();
+        test::ExpectButtonsFollowActions(*page_, page_->actions(), c.what, answers);
+    }
+    test::ExpectBothAnswers(answers, {"ObjBtn2", "ObjBtn3", "ObjBtn4", "ObjBtn5", "ObjBtn6", "ObjBtn7",
+                                      "ObjBtn8", "ObjBtn9", "ObjBtn10", "ObjBtn11"});
+}
+
+// Each command of the page is one step of the document, named for the user.
+TEST(ObjectsPageSteps, CommandsAreOneNamedStepEach) {
+    test::RecordingHost host;
+    ResetModelSelections(host.model());
+    host.model().episodeCount = 1;
+    host.model().selectedEpisode = 0;
+    ObjectsPage page(host);
+    page.resize(784, 540);
+    page.show();
+    const auto click = [&](const char* name) { test::FindWidget<QPushButton>(page, name)->click(); };
+    click("ObjBtn1");
+    EXPECT_EQ(host.undoName(), "Add object");
+    host.model().selectedObject = 0;
+    page.RefreshObjectsPage();
+    click("ObjBtn5");
+    click("ObjBtn5");
+    EXPECT_EQ(host.undoName(), "Add picture");
+    host.model().selectedPicture = 1;
+    page.RefreshObjectsPage();
+    host.scripted().confirmAnswers = {true};
+    click("ObjBtn6");
+    EXPECT_EQ(host.model().objects[0].pictureCount, 1);
+    EXPECT_EQ(host.undoName(), "Delete picture 2");
+    ASSERT_TRUE(host.steps().Undo(host.model()));
+    EXPECT_EQ(host.model().objects[0].pictureCount, 2) << "one step took the deletion back";
+    EXPECT_EQ(host.undoName(), "Add picture");
 }

@@ -11,7 +11,7 @@
 
 #include "model/Picture.h"
 #include "widgets/ImageControl.h"
-#include "imageeditor/ui/TForm2.h"
+#include "imageeditor/ui/ImageEditorWindow.h"
 #include "walls/ui/WallsPage.h"
 #include "support/TestHost.h"
 #include "support/FindWidget.h"
@@ -211,7 +211,7 @@ TEST(WallsPage, EditOpensTheImageEditorTransposedAndShowsTheResult) {
     w.Click("WallBtn1");
     w.Select(0);
     bool answered = false;
-    test::WhenModalShown<TForm2>([&answered](TForm2* editor) {
+    test::WhenModalShown<ImageEditorWindow>([&answered](ImageEditorWindow* editor) {
         EXPECT_EQ(editor->transposed, 1);
         editor->findChild<QSpinBox*>("Ed2")->setValue(3);  // three columns: black, white, white
         editor->findChild<QPushButton*>("Button8")->click();

@@ -1,4 +1,4 @@
-#include "imageeditor/ui/TForm2.h"
+#include "imageeditor/ui/ImageEditorWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QShortcut>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -31,6 +30,7 @@
 #include "widgets/Controls.h"
 #include "widgets/ImageControl.h"
 #include "widgets/Colors.h"
+#include "widgets/Action.h"
 
 namespace corvane {
 
@@ -41,7 +41,7 @@ int ButtonCode(Qt::MouseButton button) { return button == Qt::LeftButton ? kLeft
 
 }  // namespace
 
-TForm2::TForm2(DialogService& dialogs, QWidget* parent) : QDialog(parent), dialogs_(dialogs), state_(std::make_unique<ImageEditorState>()) {
+ImageEditorWindow::ImageEditorWindow(DialogService& dialogs, QWidget* parent) : QDialog(parent), dialogs_(dialogs), state_(std::make_unique<ImageEditorState>()) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Image Editor"));
     setFixedSize(792, 566);
@@ -49,80 +49,89 @@ TForm2::TForm2(DialogService& dialogs, QWidget* parent) : QDialog(parent), dialo
     move(313, 226);
     ResetEditorState(*state_);
 
-    Grid = Place(new GridView(this), "Grid", 8, 8, 545, 545);
-    Grid->setGridLineWidth(0);  // each cell draws its own left and top border
-    Grid->setCellSize(14);
-    Grid->setCellPainter(
-        [this](QPainter& painter, int column, int row, const QRect& rect) { GridDrawCell(painter, column, row, rect); });
-    connect(Grid, &GridView::mouseDown, this, &TForm2::GridMouseDown);
-    connect(Grid, &GridView::mouseMove, this, [this](Qt::MouseButtons, QPoint point) { GridMouseMove(point); });
-    connect(Grid, &GridView::mouseUp, this, [this](Qt::MouseButton button, QPoint) { GridMouseUp(button); });
+    pixelGrid = Place(new GridView(this), "Grid", 8, 8, 545, 545);
+    pixelGrid->setGridLineWidth(0);  // each cell draws its own left and top border
+    pixelGrid->setCellSize(14);
+    pixelGrid->setCellPainter(
+        [this](QPainter& painter, int column, int row, const QRect& rect) { DrawPixelCell(painter, column, row, rect); });
+    connect(pixelGrid, &GridView::mouseDown, this, &ImageEditorWindow::GridMouseDown);
+    connect(pixelGrid, &GridView::mouseMove, this, [this](Qt::MouseButtons, QPoint point) { GridMouseMove(point); });
+    connect(pixelGrid, &GridView::mouseUp, this, [this](Qt::MouseButton button, QPoint) { GridMouseUp(button); });
 
     FitCaption(Place(new QLabel(QStringLiteral("Width:"), this), "Label8", 568, 16), 38);
-    Ed2 = SpinEdit(this, "Ed2", 608, 16, 0, kMaxPictureSide, 1, 0);
-    connect(Ed2, &QSpinBox::valueChanged, this, &TForm2::Ed2Change);
+    widthEdit = SpinEdit(this, "Ed2", 608, 16, 0, kMaxPictureSide, 1, 0);
+    connect(widthEdit, &QSpinBox::valueChanged, this, &ImageEditorWindow::ChangeWidth);
     FitCaption(Place(new QLabel(QStringLiteral("Height:"), this), "Label9", 568, 48), 38);
-    Ed3 = SpinEdit(this, "Ed3", 608, 48, 0, kMaxPictureSide, 1, 0);
-    connect(Ed3, &QSpinBox::valueChanged, this, &TForm2::Ed3Change);
+    heightEdit = SpinEdit(this, "Ed3", 608, 48, 0, kMaxPictureSide, 1, 0);
+    connect(heightEdit, &QSpinBox::valueChanged, this, &ImageEditorWindow::ChangeHeight);
     Place(new QLabel(QStringLiteral("Grid size:"), this), "Label7", 704, 16);
-    Ed1 = SpinEdit(this, "Ed1", 704, 32, 4, 256, 1, 14);
-    connect(Ed1, &QSpinBox::valueChanged, this, &TForm2::Ed1Change);
+    gridSizeEdit = SpinEdit(this, "Ed1", 704, 32, 4, 256, 1, 14);
+    connect(gridSizeEdit, &QSpinBox::valueChanged, this, &ImageEditorWindow::SetGridSize);
     // Ctrl+wheel over the grid steps "Grid size:", around the pointer.
-    connect(Grid, &GridView::zoomRequested, Ed1, &QSpinBox::setValue);
+    connect(pixelGrid, &GridView::zoomRequested, gridSizeEdit, &QSpinBox::setValue);
     // The picture's size in bytes beside the size edits; red when it does not fit a slot.
-    SizeLabel = Place(new QLabel(this), "SizeLabel", 672, 56, 115, 17);
+    sizeLabel = Place(new QLabel(this), "SizeLabel", 672, 56, 115, 17);
 
-    Image1 = Place(new ImageControl(this), "Image1", 568, 88, 209, 25);
-    connect(Image1, &ImageControl::mousePressed, this, &TForm2::Image1MouseDown);
-    CheckBox1 = Place(new QCheckBox(QStringLiteral("&Fill"), this), "CheckBox1", 568, 120, 97, 17);
+    paletteImage = Place(new ImageControl(this), "Image1", 568, 88, 209, 25);
+    connect(paletteImage, &ImageControl::mousePressed, this, &ImageEditorWindow::PaletteMouseDown);
+    fillCheckBox = Place(new QCheckBox(QStringLiteral("&Fill"), this), "CheckBox1", 568, 120, 97, 17);
 
+    // Each button runs its action, enabled exactly while the action's
+    // can-check holds (an empty one: always).
+    const auto canTransform = [this] { return CanTransformEditorPicture(*state_); };
     struct ButtonLayout {
         const char* name;
         const char* caption;
         int x, y, w;
-        void (TForm2::*handler)();
+        void (ImageEditorWindow::*run)();
+        bool transform;   // shifts, flips and "Rotate" need pixels to act on
     };
     const ButtonLayout buttons[] = {
-        {"Button1", "Up", 592, 152, 41, &TForm2::Button1Click},
-        {"Button2", "Left", 568, 184, 41, &TForm2::Button2Click},
-        {"Button3", "Right", 616, 184, 41, &TForm2::Button3Click},
-        {"Button4", "Down", 592, 216, 41, &TForm2::Button4Click},
-        {"Button5", "Flip horiz.", 672, 152, 49, &TForm2::Button5Click},
-        {"Button6", "Flip vert.", 728, 152, 49, &TForm2::Button6Click},
-        {"Button7", "Flip diag.", 672, 184, 49, &TForm2::Button7Click},
-        {"Button10", "Rotate", 728, 184, 49, &TForm2::Button10Click},
-        {"Button11", "Export (Copy)", 704, 224, 75, &TForm2::Button11Click},
-        {"Button12", "Import (Paste)", 704, 256, 75, &TForm2::Button12Click},
+        {"Button1", "Up", 592, 152, 41, &ImageEditorWindow::ShiftUp, true},
+        {"Button2", "Left", 568, 184, 41, &ImageEditorWindow::ShiftLeft, true},
+        {"Button3", "Right", 616, 184, 41, &ImageEditorWindow::ShiftRight, true},
+        {"Button4", "Down", 592, 216, 41, &ImageEditorWindow::ShiftDown, true},
+        {"Button5", "Flip horiz.", 672, 152, 49, &ImageEditorWindow::FlipHorizontal, true},
+        {"Button6", "Flip vert.", 728, 152, 49, &ImageEditorWindow::FlipVertical, true},
+        {"Button7", "Flip diag.", 672, 184, 49, &ImageEditorWindow::FlipDiagonal, true},
+        {"Button10", "Rotate", 728, 184, 49, &ImageEditorWindow::Rotate, true},
+        {"Button11", "Export (Copy)", 704, 224, 75, &ImageEditorWindow::CopyToClipboard, false},
+        {"Button12", "Import (Paste)", 704, 256, 75, &ImageEditorWindow::PasteFromClipboard, false},
         // Image files, in free space: beside "Import (Paste)" and beside "&Fill".
-        {"Button13", "Import image...", 568, 256, 128, &TForm2::Button13Click},
-        {"Button14", "Export image...", 680, 116, 105, &TForm2::Button14Click},
-        {"Button8", "OK", 632, 528, 75, &TForm2::Button8Click},
-        {"Button9", "Cancel", 712, 528, 75, &QDialog::reject},
+        {"Button13", "Import image...", 568, 256, 128, &ImageEditorWindow::ImportImage, false},
+        {"Button14", "Export image...", 680, 116, 105, &ImageEditorWindow::ExportImage, false},
+        {"Button8", "OK", 632, 528, 75, &ImageEditorWindow::AcceptPicture, false},
+        {"Button9", "Cancel", 712, 528, 75, &ImageEditorWindow::reject, false},
     };
     QPushButton* byName[15] = {};
     for (const ButtonLayout& layout : buttons) {
         auto* button = Place(new QPushButton(QString::fromLatin1(layout.caption), this), layout.name, layout.x,
                              layout.y, layout.w, 25);
-        connect(button, &QPushButton::clicked, this, layout.handler);
+        AddAction(QString::fromLatin1(layout.name), button->text(), [this, run = layout.run] { (this->*run)(); },
+                  layout.transform ? std::function<bool()>(canTransform) : std::function<bool()>())
+            ->Bind(button);
         byName[QString::fromLatin1(layout.name).mid(6).toInt()] = button;
     }
     byName[8]->setDefault(true);  // Enter presses "OK"
 
-    Image2 = Place(new ImageControl(this), "Image2", 568, 296, 217, 217);
-    transformButtons_ = {byName[1], byName[2], byName[3], byName[4], byName[5], byName[6], byName[7], byName[10]};
+    previewImage = Place(new ImageControl(this), "Image2", 568, 296, 217, 217);
 
     FitCaptions(this);
 
-    QWidget* order[] = {Grid,      Ed2,       Ed3,       Ed1,       CheckBox1, byName[1],  byName[2],
+    QWidget* order[] = {pixelGrid,      widthEdit,       heightEdit,       gridSizeEdit,       fillCheckBox, byName[1],  byName[2],
                         byName[3],  byName[4],  byName[5],  byName[6],  byName[7],  byName[8],  byName[9],
                         byName[10], byName[11], byName[12], byName[13], byName[14]};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 
-    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this), &QShortcut::activated, this, &TForm2::Undo);
-    for (const QKeySequence& keys :
-         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)})
-        connect(new QShortcut(keys, this), &QShortcut::activated, this, &TForm2::Redo);
-    for (QSpinBox* edit : {Ed1, Ed2, Ed3}) {
+    // Shortcuts only: a stroke still held can be taken back as well.
+    addAction(AddAction(QStringLiteral("UndoPicture"), QStringLiteral("Undo"), [this] { Undo(); },
+                        [this] { return history_.CanUndo() || state_->paintButton != kNoButton; },
+                        QKeySequence(Qt::CTRL | Qt::Key_Z)));
+    Action* redo = AddAction(QStringLiteral("RedoPicture"), QStringLiteral("Redo"), [this] { Redo(); },
+                             [this] { return history_.CanRedo(); });
+    redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    addAction(redo);
+    for (QSpinBox* edit : {gridSizeEdit, widthEdit, heightEdit}) {
         edit->installEventFilter(this);
         for (QLineEdit* line : edit->findChildren<QLineEdit*>()) line->installEventFilter(this);
     }
@@ -130,22 +139,32 @@ TForm2::TForm2(DialogService& dialogs, QWidget* parent) : QDialog(parent), dialo
     ShowState();
 }
 
-TForm2::~TForm2() = default;
+ImageEditorWindow::~ImageEditorWindow() = default;
 
-bool TForm2::ShowModal() { return exec() == QDialog::Accepted; }
+Action* ImageEditorWindow::AddAction(const QString& objectName, const QString& caption, std::function<void()> run,
+                                     std::function<bool()> canRun, const QKeySequence& shortcut) {
+    actions_.push_back(new Action(objectName, caption, std::move(run), std::move(canRun), shortcut, this));
+    return actions_.back();
+}
 
-bool TForm2::Edit(PictureSlot& picture, bool transposedPicture) {
+void ImageEditorWindow::UpdateActions() {
+    for (Action* action : actions_) action->UpdateEnabled();
+}
+
+bool ImageEditorWindow::ShowModal() { return exec() == QDialog::Accepted; }
+
+bool ImageEditorWindow::Edit(PictureSlot& picture, bool transposedPicture) {
     targetPicture = &picture;
     transposed = transposedPicture ? 1 : 0;
     return ShowModal();
 }
 
-void TForm2::showEvent(QShowEvent* event) {
+void ImageEditorWindow::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    if (!event->spontaneous()) FormShow();
+    if (!event->spontaneous()) LoadTargetPicture();
 }
 
-bool TForm2::eventFilter(QObject* watched, QEvent* event) {
+bool ImageEditorWindow::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::ShortcutOverride) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const QKeyCombination combination = key->keyCombination();
@@ -159,67 +178,66 @@ bool TForm2::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void TForm2::FormShow() {
+void ImageEditorWindow::LoadTargetPicture() {
     LoadEditorPicture(*state_, targetPicture, transposed);
     history_.Reset(*state_);
     ShowState();
 }
 
-void TForm2::ShowState() {
-    Grid->setColumnCount(state_->width);
-    Grid->setRowCount(state_->height);
+void ImageEditorWindow::ShowState() {
+    pixelGrid->setColumnCount(state_->width);
+    pixelGrid->setRowCount(state_->height);
     {
-        const QSignalBlocker b2(Ed2), b3(Ed3);
-        Ed2->setValue(state_->width);
-        Ed3->setValue(state_->height);
+        const QSignalBlocker b2(widthEdit), b3(heightEdit);
+        widthEdit->setValue(state_->width);
+        heightEdit->setValue(state_->height);
     }
-    Grid->updateAll();
+    pixelGrid->updateAll();
     DrawEditorPalette();
     DrawEditorPreview();
     ShowSize();
-    // Shifts, flips and "Rotate" cannot act on a picture without pixels.
-    for (QPushButton* button : transformButtons_) button->setEnabled(CanTransformEditorPicture(*state_));
+    UpdateActions();
 }
 
-void TForm2::ShowSize() {
+void ImageEditorWindow::ShowSize() {
     const int length = EditorPictureLength(*state_);
-    SizeLabel->setText(QStringLiteral("%1 of %2 bytes").arg(length).arg(kPictureCapacity));
-    SizeLabel->setStyleSheet(length > kPictureCapacity ? QStringLiteral("color: red") : QString());
+    sizeLabel->setText(QStringLiteral("%1 of %2 bytes").arg(length).arg(kPictureCapacity));
+    sizeLabel->setStyleSheet(length > kPictureCapacity ? QStringLiteral("color: red") : QString());
 }
 
-void TForm2::PictureChanged() {
+void ImageEditorWindow::PictureChanged() {
     history_.Record(*state_);
     ShowState();
 }
 
-bool TForm2::Undo() {
+bool ImageEditorWindow::Undo() {
     history_.Record(*state_);  // a stroke still in progress becomes a step of its own
     if (!history_.Undo(*state_)) return false;
     ShowState();
     return true;
 }
 
-bool TForm2::Redo() {
+bool ImageEditorWindow::Redo() {
     if (!history_.Redo(*state_)) return false;
     ShowState();
     return true;
 }
 
-void TForm2::Button1Click() { Transform([](ImageEditorState& s) { ShiftEditorPicture(s, ShiftDirection::Up); }); }
-void TForm2::Button2Click() { Transform([](ImageEditorState& s) { ShiftEditorPicture(s, ShiftDirection::Left); }); }
-void TForm2::Button3Click() { Transform([](ImageEditorState& s) { ShiftEditorPicture(s, ShiftDirection::Right); }); }
-void TForm2::Button4Click() { Transform([](ImageEditorState& s) { ShiftEditorPicture(s, ShiftDirection::Down); }); }
-void TForm2::Button5Click() { Transform([](ImageEditorState& s) { FlipEditorHorizontal(s); }); }
-void TForm2::Button6Click() { Transform([](ImageEditorState& s) { FlipEditorVertical(s); }); }
-void TForm2::Button7Click() { Transform([](ImageEditorState& s) { FlipEditorDiagonal(s); }); }
-void TForm2::Button10Click() { Transform([](ImageEditorState& s) { RotateEditorPicture(s); }); }
+void ImageEditorWindow::ShiftUp() { Transform([](ImageEditorState& s) { ShiftEditorPicture(s, ShiftDirection::Up); }); }
+void ImageEditorWindow::ShiftLeft() { Transform([](ImageEditorState& s) { ShiftEditorPicture(s, ShiftDirection::Left); }); }
+void ImageEditorWindow::ShiftRight() { Transform([](ImageEditorState& s) { ShiftEditorPicture(s, ShiftDirection::Right); }); }
+void ImageEditorWindow::ShiftDown() { Transform([](ImageEditorState& s) { ShiftEditorPicture(s, ShiftDirection::Down); }); }
+void ImageEditorWindow::FlipHorizontal() { Transform([](ImageEditorState& s) { FlipEditorHorizontal(s); }); }
+void ImageEditorWindow::FlipVertical() { Transform([](ImageEditorState& s) { FlipEditorVertical(s); }); }
+void ImageEditorWindow::FlipDiagonal() { Transform([](ImageEditorState& s) { FlipEditorDiagonal(s); }); }
+void ImageEditorWindow::Rotate() { Transform([](ImageEditorState& s) { RotateEditorPicture(s); }); }
 
-void TForm2::Transform(void (*operation)(ImageEditorState&)) {
+void ImageEditorWindow::Transform(void (*operation)(ImageEditorState&)) {
     operation(*state_);
     PictureChanged();
 }
 
-void TForm2::GridDrawCell(QPainter& painter, int column, int row, const QRect& rect) {
+void ImageEditorWindow::DrawPixelCell(QPainter& painter, int column, int row, const QRect& rect) {
     if (column >= state_->width || row >= state_->height) return;
     const std::uint32_t color = EditorPixelColor(*state_, column, row);
     painter.fillRect(rect, Rgb(color));
@@ -229,68 +247,70 @@ void TForm2::GridDrawCell(QPainter& painter, int column, int row, const QRect& r
     painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), border);
 }
 
-void TForm2::GridMouseDown(Qt::MouseButton button, QPoint gridPoint) {
+void ImageEditorWindow::GridMouseDown(Qt::MouseButton button, QPoint gridPoint) {
     BeginPaint(*state_, ButtonCode(button));
     strokeCell_ = CellAt(gridPoint);
     PaintAtPoint(gridPoint);
+    UpdateActions();   // the stroke held can be taken back
 }
 
-void TForm2::GridMouseMove(QPoint gridPoint) {
+void ImageEditorWindow::GridMouseMove(QPoint gridPoint) {
     if (state_->paintButton == kNoButton) return;
     // Every cell on the straight line from the last event's cell is painted,
     // however far the pointer moved in between.
     const QPoint cell = CellAt(gridPoint);
     if (cell == strokeCell_) return;
     const QPoint from = std::exchange(strokeCell_, cell);
-    const bool fill = CheckBox1->isChecked();
+    const bool fill = fillCheckBox->isChecked();
     if (!PaintLine(*state_, from.x(), from.y(), cell.x(), cell.y(), fill)) return;
     if (fill)
-        Grid->updateAll();
+        pixelGrid->updateAll();
     else
-        Grid->updateCells(QRect(QPoint(std::min(from.x(), cell.x()), std::min(from.y(), cell.y())),
+        pixelGrid->updateCells(QRect(QPoint(std::min(from.x(), cell.x()), std::min(from.y(), cell.y())),
                                 QPoint(std::max(from.x(), cell.x()), std::max(from.y(), cell.y()))));
 }
 
-QPoint TForm2::CellAt(QPoint gridPoint) const {
+QPoint ImageEditorWindow::CellAt(QPoint gridPoint) const {
     // Also outside the grid, so that a line leaving or entering it is whole.
-    const int size = Grid->cellSize();
+    const int size = pixelGrid->cellSize();
     const auto floorDiv = [size](int v) { return v >= 0 ? v / size : -((-v + size - 1) / size); };
     return QPoint(floorDiv(gridPoint.x()), floorDiv(gridPoint.y()));
 }
 
-void TForm2::GridMouseUp(Qt::MouseButton button) {
+void ImageEditorWindow::GridMouseUp(Qt::MouseButton button) {
     if (EndPaint(*state_, ButtonCode(button))) history_.Record(*state_);
     DrawEditorPreview();
+    UpdateActions();
 }
 
-void TForm2::PaintAtPoint(QPoint gridPoint) {
-    const QPoint cell = Grid->hitTest(gridPoint);
+void ImageEditorWindow::PaintAtPoint(QPoint gridPoint) {
+    const QPoint cell = pixelGrid->hitTest(gridPoint);
     if (cell.x() < 0) return;
-    const bool fill = CheckBox1->isChecked();
+    const bool fill = fillCheckBox->isChecked();
     if (!PaintCell(*state_, cell.x(), cell.y(), fill)) return;
     if (fill)
-        Grid->updateAll();
+        pixelGrid->updateAll();
     else
-        Grid->updateCell(cell.x(), cell.y());
+        pixelGrid->updateCell(cell.x(), cell.y());
 }
 
-void TForm2::Image1MouseDown(Qt::MouseButton button, QPoint point) {
+void ImageEditorWindow::PaletteMouseDown(Qt::MouseButton button, QPoint point) {
     if (PickPaletteColor(*state_, ButtonCode(button), point.x())) DrawEditorPalette();
 }
 
-void TForm2::Ed1Change(int value) { Grid->setCellSize(value); }
+void ImageEditorWindow::SetGridSize(int value) { pixelGrid->setCellSize(value); }
 
-void TForm2::Ed2Change(int value) {
+void ImageEditorWindow::ChangeWidth(int value) {
     if (SetEditorWidth(*state_, value)) PictureChanged();
 }
 
-void TForm2::Ed3Change(int value) {
+void ImageEditorWindow::ChangeHeight(int value) {
     if (SetEditorHeight(*state_, value)) PictureChanged();
 }
 
-void TForm2::DrawEditorPalette() {
+void ImageEditorWindow::DrawEditorPalette() {
     const ImageEditorState& s = *state_;
-    QImage& bitmap = Image1->resizeBitmap(s.paletteCount * kPaletteBoxWidth + 1, 20);
+    QImage& bitmap = paletteImage->resizeBitmap(s.paletteCount * kPaletteBoxWidth + 1, 20);
     if (bitmap.isNull()) return;
     QPainter painter(&bitmap);
     painter.fillRect(bitmap.rect(), Qt::white);
@@ -303,9 +323,9 @@ void TForm2::DrawEditorPalette() {
     }
 }
 
-void TForm2::DrawEditorPreview() {
+void ImageEditorWindow::DrawEditorPreview() {
     const ImageEditorState& s = *state_;
-    QImage& bitmap = Image2->resizeBitmap(2 * s.width, 2 * s.height);
+    QImage& bitmap = previewImage->resizeBitmap(2 * s.width, 2 * s.height);
     if (bitmap.isNull()) return;
     for (int y = 0; y < s.height; ++y) {
         auto* top = reinterpret_cast<QRgb*>(bitmap.scanLine(2 * y));
@@ -317,11 +337,11 @@ void TForm2::DrawEditorPreview() {
     }
 }
 
-void TForm2::Warn(const QString& caption, const QString& text) {
+void ImageEditorWindow::Warn(const QString& caption, const QString& text) {
     dialogs_.warning(caption, text);
 }
 
-void TForm2::SayTooLarge(const QString& caption, int length) {
+void ImageEditorWindow::SayTooLarge(const QString& caption, int length) {
     const QString text = QStringLiteral("The picture needs %1 bytes, %2 more than the %3 bytes a picture may take. "
                                         "Make it smaller first.")
                              .arg(length)
@@ -330,7 +350,7 @@ void TForm2::SayTooLarge(const QString& caption, int length) {
     Warn(caption, text);
 }
 
-void TForm2::Button8Click() {
+void ImageEditorWindow::AcceptPicture() {
     if (targetPicture != nullptr && StoreEditorPicture(*state_, *targetPicture, transposed) < 0) {
         SayTooLarge(QStringLiteral("Picture too large"), EditorPictureLength(*state_));
         return;
@@ -338,7 +358,7 @@ void TForm2::Button8Click() {
     accept();
 }
 
-void TForm2::Button11Click() {
+void ImageEditorWindow::CopyToClipboard() {
     std::string text;
     if (!ExportEditorPicture(*state_, text)) {
         SayTooLarge(QStringLiteral("Export (Copy)"), EditorPictureLength(*state_));
@@ -347,7 +367,7 @@ void TForm2::Button11Click() {
     QApplication::clipboard()->setText(FromLatin1Bytes(text));
 }
 
-void TForm2::Button12Click() {
+void ImageEditorWindow::PasteFromClipboard() {
     std::string reason;
     if (ImportEditorPicture(*state_, ToLatin1Bytes(QApplication::clipboard()->text()), &reason))
         PictureChanged();
@@ -356,7 +376,7 @@ void TForm2::Button12Click() {
                          QStringLiteral("The clipboard holds no picture. ") + FromLatin1Bytes(reason));
 }
 
-void TForm2::Button13Click() {
+void ImageEditorWindow::ImportImage() {
     const QString caption = QStringLiteral("Import image");
     const QString path = dialogs_.openImageFileName(caption);
     if (path.isEmpty()) return;
@@ -377,7 +397,7 @@ void TForm2::Button13Click() {
     PictureChanged();
 }
 
-void TForm2::Button14Click() {
+void ImageEditorWindow::ExportImage() {
     const QString caption = QStringLiteral("Export image");
     if (state_->width == 0 || state_->height == 0) return;
     const int most = std::min(64, 4096 / std::max(state_->width, state_->height));

@@ -1,4 +1,4 @@
-// The Image Editor window (Form2): edits one picture slot at a time, modally.
+// The Image Editor window (objectName "Form2"): edits one picture slot at a time, modally.
 // The pixel grid paints and flood-fills with two mouse buttons; the palette
 // strip picks the two colours (aqua bar: left button, lime bar: right button);
 // the preview shows the picture at twice its size. "OK" writes the slot,
@@ -7,10 +7,11 @@
 #pragma once
 
 #include <QDialog>
+#include <QKeySequence>
 #include <QPoint>
-#include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "model/EditorModel.h"
 #include "imageeditor/EditorHistory.h"
@@ -24,17 +25,18 @@ class QSpinBox;
 
 namespace corvane {
 
+class Action;
 class DialogService;
 class GridView;
 class ImageControl;
 class ImportImageDialog;
 
-class TForm2 : public QDialog {
+class ImageEditorWindow : public QDialog {
     Q_OBJECT
 public:
     // Its messages (a picture too large for its slot) go through `dialogs`.
-    explicit TForm2(DialogService& dialogs, QWidget* parent = nullptr);
-    ~TForm2() override;
+    explicit ImageEditorWindow(DialogService& dialogs, QWidget* parent = nullptr);
+    ~ImageEditorWindow() override;
 
     // "Import image..." shows its preview through this; the default runs the
     // dialog modally. Tests set their own to make the choices and answer.
@@ -53,9 +55,12 @@ public:
 
     // Loads targetPicture and draws the palette and the preview: what showing
     // the window does. Tests call it to use the window without showing it.
-    void FormShow();
+    void LoadTargetPicture();
 
     const ImageEditorState& state() const { return *state_; }
+    const std::vector<Action*>& actions() const { return actions_; }
+    // Sets the enabled state of every action (and so of its button) from its can-check.
+    void UpdateActions();
     bool Undo();
     bool Redo();
 
@@ -66,27 +71,29 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void GridDrawCell(QPainter& painter, int column, int row, const QRect& rect);
+    Action* AddAction(const QString& objectName, const QString& caption, std::function<void()> run,
+                      std::function<bool()> canRun = {}, const QKeySequence& shortcut = {});
+    void DrawPixelCell(QPainter& painter, int column, int row, const QRect& rect);
     void GridMouseDown(Qt::MouseButton button, QPoint gridPoint);
     void GridMouseMove(QPoint gridPoint);
     void GridMouseUp(Qt::MouseButton button);
-    void Image1MouseDown(Qt::MouseButton button, QPoint point);
-    void Ed1Change(int value);
-    void Ed2Change(int value);
-    void Ed3Change(int value);
-    void Button1Click();   // shift up
-    void Button2Click();   // shift left
-    void Button3Click();   // shift right
-    void Button4Click();   // shift down
-    void Button5Click();   // flip horizontal
-    void Button6Click();   // flip vertical
-    void Button7Click();   // flip diagonal
-    void Button10Click();  // rotate
-    void Button8Click();   // OK
-    void Button11Click();  // Export (Copy)
-    void Button12Click();  // Import (Paste)
-    void Button13Click();  // Import image...
-    void Button14Click();  // Export image...
+    void PaletteMouseDown(Qt::MouseButton button, QPoint point);
+    void SetGridSize(int value);
+    void ChangeWidth(int value);
+    void ChangeHeight(int value);
+    void ShiftUp();   // shift up
+    void ShiftLeft();   // shift left
+    void ShiftRight();   // shift right
+    void ShiftDown();   // shift down
+    void FlipHorizontal();   // flip horizontal
+    void FlipVertical();   // flip vertical
+    void FlipDiagonal();   // flip diagonal
+    void Rotate();  // rotate
+    void AcceptPicture();   // OK
+    void CopyToClipboard();  // Export (Copy)
+    void PasteFromClipboard();  // Import (Paste)
+    void ImportImage();  // Import image...
+    void ExportImage();  // Export image...
 
     void Transform(void (*operation)(ImageEditorState&));
     void PaintAtPoint(QPoint gridPoint);
@@ -107,15 +114,15 @@ private:
     std::unique_ptr<ImageEditorState> state_;
     EditorHistory history_;
 
-    GridView* Grid;
-    QSpinBox* Ed1;  // "Grid size:" (Ed1 with its spinner Up1)
-    QSpinBox* Ed2;  // "Width:" (Ed2 / Up2)
-    QSpinBox* Ed3;  // "Height:" (Ed3 / Up3)
-    QLabel* SizeLabel;
-    ImageControl* Image1;  // palette strip
-    ImageControl* Image2;  // preview
-    QCheckBox* CheckBox1;  // "&Fill"
-    std::array<QPushButton*, 8> transformButtons_{};  // shifts, flips, "Rotate"
+    GridView* pixelGrid;
+    QSpinBox* gridSizeEdit;  // "Grid size:"
+    QSpinBox* widthEdit;  // "Width:"
+    QSpinBox* heightEdit;  // "Height:"
+    QLabel* sizeLabel;
+    ImageControl* paletteImage;  // palette strip
+    ImageControl* previewImage;  // preview
+    QCheckBox* fillCheckBox;  // "&Fill"
+    std::vector<Action*> actions_;   // every button's and shortcut's command
     QPoint strokeCell_;  // the cell of the last mouse event of a stroke
 };
 
