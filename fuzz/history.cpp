@@ -176,11 +176,9 @@ Compared Compare(EditorModel& m, DocumentHistory& history, EditorModel& expected
     if (m.selectedEpisode != expected.selectedEpisode && !Switch(m, history, expected.selectedEpisode))
         return Compared::Unswitchable;
     if (!EncodeEpisode(m).ok) return Compared::Unswitchable;
-    expected.selectedLevel = m.selectedLevel;
-    expected.selectedPlaced = m.selectedPlaced;
-    expected.selectedWall = m.selectedWall;
-    expected.selectedObject = m.selectedObject;
-    expected.selectedPicture = m.selectedPicture;
+    for (auto selection : {&EditorModel::selectedLevel, &EditorModel::selectedPlaced, &EditorModel::selectedWall,
+                           &EditorModel::selectedObject, &EditorModel::selectedPicture})
+        expected.*selection = m.*selection;
     std::string where;
     if (UsedPartsEqual(m, expected, &where)) return Compared::Same;
     std::fprintf(stderr, "the document differs at %s\n", where.c_str());

@@ -741,11 +741,9 @@ private:
         EditorModel& m = w_.model();
         EditorModel& b = *before_;
         if (m.selectedEpisode != b.selectedEpisode) return;   // another episode's tables
-        b.selectedLevel = m.selectedLevel;
-        b.selectedPlaced = m.selectedPlaced;
-        b.selectedWall = m.selectedWall;
-        b.selectedObject = m.selectedObject;
-        b.selectedPicture = m.selectedPicture;
+        for (auto selection : {&EditorModel::selectedLevel, &EditorModel::selectedPlaced, &EditorModel::selectedWall,
+                               &EditorModel::selectedObject, &EditorModel::selectedPicture})
+            b.*selection = m.*selection;
         std::string where;
         if (!UsedPartsEqual(m, b, &where)) Fail("the document changed without a step: " + where);
     }
