@@ -9,9 +9,9 @@
 #include "model/EpisodeCodec.h"
 #include "model/EpisodeFile.h"
 #include "model/Picture.h"
-#include "model/Png.h"
 #include "preview/PreviewRenderer.h"
 #include "preview/PreviewWalk.h"
+#include "widgets/paint/PngFile.h"
 
 namespace corvane::cli {
 
@@ -131,9 +131,9 @@ int RunView(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     std::vector<std::uint8_t> frame(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     PreviewRenderer renderer;
     renderer.Render(*model, chosen, camera, 0, {frame.data(), width, height});
-    std::vector<std::uint32_t> rgb(frame.size());
-    for (std::size_t i = 0; i < frame.size(); ++i) rgb[i] = GreyColor(frame[i]);
-    if (const std::string failed = WritePngFile(output, width, height, rgb); !failed.empty()) {
+    std::vector<std::uint32_t> argb(frame.size());
+    for (std::size_t i = 0; i < frame.size(); ++i) argb[i] = 0xFF000000u | GreyColor(frame[i]);
+    if (const std::string failed = WritePngFile(ArgbImage(width, height, argb), output); !failed.empty()) {
         err << "corvane-ep: " << output << ": " << failed << "\n";
         return kExitFailed;
     }
