@@ -1,10 +1,9 @@
 #include "cli/Commands.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -19,6 +18,7 @@
 #include "model/AtomicFile.h"
 #include "model/EpisodeCodec.h"
 #include "model/EpisodeFile.h"
+#include "model/InputFile.h"
 #include "model/ObjectTypes.h"
 #include "model/Picture.h"
 #include "widgets/paint/MapImage.h"
@@ -172,25 +172,17 @@ int RunBuild(const Arguments& args, std::ostream&, std::ostream& err) {
     const std::string output = args.Value("-o").value_or("");
     if (output.empty()) return UsageError(err, "build: the output file is missing (-o FILE.ep).");
     const std::string& input = args.files[0];
-    std::ifstream in(input, std::ios::binary);
-    if (!in) {
-        err << "corvane-ep: " << input << ": cannot be read. " << ErrnoSentence(errno) << "\n";
-        return kExitFailed;
-    }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    Json json;
-    try {
-        json = Json::parse(text);
-    } catch (const Json::parse_error& error) {
-        std::string what = error.what();
-        if (const std::size_t end = what.find("] "); what.rfind("[json.exception", 0) == 0 && end != std::string::npos)
-            what.erase(0, end + 2);
-        err << "corvane-ep: " << input << ": invalid JSON: " << what << "\n";
+    std::string refused;
+    const int fd = OpenRegularFileForReading(input, refused);
+    if (fd < 0) {
+        err << "corvane-ep: " << input << ": cannot be read. " << refused << "\n";
         return kExitFailed;
     }
     ModelPtr model = AllocateModel();
     ResetModelSelections(*model);
-    if (const std::string bad = BuildDocument(json, *model); !bad.empty()) {
+    const std::string bad = BuildDocumentFromFile(fd, *model);
+    ::close(fd);
+    if (!bad.empty()) {
         err << "corvane-ep: " << input << ": " << bad << "\n";
         return kExitFailed;
     }

@@ -91,6 +91,12 @@ int RunView(const Arguments& args, std::ostream&, std::ostream& err) {
     const LevelRecord& chosen = model->levels[*level];
     if (chosen.kind != 0) return Fail(err, "level " + std::to_string(*level) + " is a story text level.");
 
+    // A place off the map is a mistake in the command line, not a view.
+    if (at && !(at->x >= 0 && at->x < chosen.width && at->y >= 0 && at->y < chosen.height))
+        return Fail(err, "--at " + *args.Value("--at") + " is outside the map, which is " + std::to_string(chosen.width) +
+                             " x " + std::to_string(chosen.height) + " cells (X from 0 to " +
+                             std::to_string(chosen.width - 1) + ", Y from 0 to " + std::to_string(chosen.height - 1) +
+                             ").");
     const ViewCamera camera = at ? *at : StartCamera(chosen);
     std::vector<std::uint8_t> frame(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     PreviewRenderer renderer;

@@ -171,7 +171,7 @@ TEST_F(Cli, BuildNamesTheFirstBadValueAndWritesNothing) {
     // Too many episodes, and one too large to store.
     Json many = Json::parse(kSmall);
     for (int i = 0; i < 16; ++i) many["episodes"].push_back(many["episodes"][0]);
-    EXPECT_EQ(BuildFile(many.dump(), Path("ok.ep")), "episodes: 17 episodes, at most 16");
+    EXPECT_EQ(BuildFile(many.dump(), Path("ok.ep")), "episodes: more than 16 episodes (at most 16)");
     Json large = Json::parse(kSmall);
     Json& levels = large["episodes"][0]["levels"];
     levels[0]["width"] = 255;
