@@ -1,24 +1,24 @@
 #include "cli/Commands.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
-#include <iterator>
-#include <map>
 #include <optional>
 #include <ostream>
 #include <sstream>
 
+#include "cli/CommandLine.h"
 #include "cli/EpisodeJson.h"
-#include "cli/ViewCommand.h"
-#include "cli/Lint.h"
 #include "cli/ImageCommands.h"
+#include "cli/Lint.h"
+#include "cli/ViewCommand.h"
 
 #include <nlohmann/json.hpp>
 #include "model/AtomicFile.h"
 #include "model/EpisodeCodec.h"
 #include "model/EpisodeFile.h"
+#include "model/InputFile.h"
 #include "model/ObjectTypes.h"
 #include "model/Picture.h"
 #include "widgets/paint/MapImage.h"
@@ -27,140 +27,12 @@ namespace corvane::cli {
 
 namespace {
 
-constexpr const char* kUsage =
-    "Usage: corvane-ep COMMAND ARGUMENTS\n"
-    "Reads and writes the episode files (.ep) of the Corvane Episode Editor.\n"
-    "\n"
-    "Commands:\n"
-    "  check FILE.ep               check that every episode of the file decodes\n"
-    "  dump FILE.ep [--readable]   print the whole document as JSON\n"
-    "  build FILE.json -o FILE.ep  write the document that a JSON file describes\n"
-    "  info FILE.ep                print a summary of the episodes and their contents\n"
-    "  view FILE.ep --episode N --level M [--at X,Y,DEGREES] [--size WxH] -o VIEW.png\n"
-    "                              write the first-person view of a level as a PNG\n"
-    "  lint FILE.ep [--json] [--strict]\n"
-    "                              find what in the levels the game cannot play well\n"
-    "  render FILE.ep --episode N --level M [--grid S] -o LEVEL.png\n"
-    "                              write a level's map as the editor's map view draws it\n"
-    "  pictures FILE.ep -o DIR [--scale N]\n"
-    "                              write every wall, corner and object picture as PNG\n"
-    "\n"
-    "'corvane-ep COMMAND --help' describes one command; 'corvane-ep --version'\n"
-    "prints the version.\n"
-    "Exit codes: 0 success; 1 check found a damaged episode, or lint an error; 2 the\n"
-    "input cannot be read or is invalid, or the command line is wrong.\n";
-
-struct Command {
-    const char* name;
-    const char* help;
-};
-
-constexpr Command kCommands[] = {
-    {"check",
-     "Usage: corvane-ep check FILE.ep\n"
-     "Reads the file and decodes every episode as the editor does when it is selected.\n"
-     "Prints one line per damaged episode:\n"
-     "  episode INDEX \"NAME\": damaged in levels|walls|objects\n"
-     "(INDEX counted from 0). An episode without stored data is empty, not damaged.\n"
-     "Exit codes: 0 every episode decodes; 1 at least one is damaged; 2 the file\n"
-     "cannot be read as an episode file (the reason goes to standard error).\n"},
-    {"dump",
-     "Usage: corvane-ep dump FILE.ep [--readable]\n"
-     "Prints the whole document as JSON on standard output (schema in\n"
-     "docs/file-format.md). Damaged episodes are printed with what decodes.\n"
-     "--readable writes each edge value as {\"wall\": N} or\n"
-     "{\"door\": N, \"kind\": \"middle\"|\"left\"|\"right\"|\"vanish\"} instead of its\n"
-     "number; build reads both forms.\n"
-     "Exit codes: 0 printed; 2 the file cannot be read.\n"},
-    {"build",
-     "Usage: corvane-ep build FILE.json -o FILE.ep\n"
-     "Writes the document that the JSON file describes (the form that dump prints),\n"
-     "encoding each episode as the editor does. The output file is replaced only\n"
-     "when everything was written.\n"
-     "Exit codes: 0 written; 2 invalid JSON, a value out of range (the message names\n"
-     "its JSON path), an episode too large to store, or a failed write; nothing is\n"
-     "written then.\n"},
-    {"info",
-     "Usage: corvane-ep info FILE.ep\n"
-     "Prints a summary: each episode with its levels, walls and objects and their\n"
-     "sizes.\n"
-     "Exit codes: 0 printed; 2 the file cannot be read.\n"},
-    {"lint",
-     "Usage: corvane-ep lint FILE.ep [--json] [--strict]\n"
-     "Runs the editor's level checks on every episode and prints one line per finding:\n"
-     "  episode INDEX \"NAME\"[, level INDEX \"NAME\" | wall N | object N]: SEVERITY RULE: SENTENCE\n"
-     "SEVERITY is error, warning or note; RULE names the check (for example\n"
-     "outer-wall-gap). A file without findings prints nothing.\n"
-     "  --json    print one JSON document instead: the file, the counts of errors,\n"
-     "            warnings and notes, and the findings with their places\n"
-     "  --strict  warnings fail as errors do\n"
-     "An episode whose data cannot be read in full is an error (episode-damaged).\n"
-     "Exit codes: 0 no error (with --strict: no error and no warning); 1 at least\n"
-     "one; 2 the file cannot be read as an episode file.\n"},
-    {"render",
-     "Usage: corvane-ep render FILE.ep --episode N --level M [--grid S] -o LEVEL.png\n"
-     "Writes level M of episode N (both counted from 0) as a PNG image, drawn as\n"
-     "the editor's map view draws it with cells of S pixels (4 to 256, default\n"
-     "16) and the grid lines between them; the same pixels as the Level map page's\n"
-     "\"Export map image...\". Needs no display.\n"
-     "Exit codes: 0 written; 2 the file cannot be read, no such episode or level, a\n"
-     "story text level, or a failed write.\n"},
-    {"pictures",
-     "Usage: corvane-ep pictures FILE.ep -o DIR [--scale N]\n"
-     "Writes every wall picture, corner picture and object picture of every\n"
-     "episode into DIR (made when missing) as PNG files, N pixels a picture pixel\n"
-     "(1 to 16, default 1), in the greys the editor shows, masked-out pixels\n"
-     "transparent, wall pictures as the Walls page shows them:\n"
-     "  episodeEE-wallWW.png, episodeEE-wallWW-corner.png,\n"
-     "  episodeEE-objectOOO-picturePP.png   (numbers counted from 0)\n"
-     "Empty pictures are listed and skipped.\n"
-     "Exit codes: 0 written; 2 the file cannot be read or a file cannot be written.\n"},
-};
-
-// Options that take a value, per command.
-struct ValueOption {
-    const char* command;
-    const char* name;
-    const char* alias;
-};
-constexpr ValueOption kValueOptions[] = {
-    {"build", "-o", "--output"},      {"render", "-o", "--output"},  {"pictures", "-o", "--output"},
-    {"render", "--episode", nullptr}, {"render", "--level", nullptr}, {"render", "--grid", nullptr},
-    {"pictures", "--scale", nullptr},
-};
-
-// A whole number in low..high, or nullopt.
-std::optional<int> WholeNumber(const std::string& text, int low, int high) {
-    if (text.empty() || text.size() > 9) return std::nullopt;
-    int value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    if (value < low || value > high) return std::nullopt;
-    return value;
-}
-
-int UsageError(std::ostream& err, const std::string& message) {
-    err << "corvane-ep: " << message << "\nTry 'corvane-ep --help'.\n";
-    return kExitFailed;
-}
-
-bool IsHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
-
 // "1 level", "3 levels".
 std::string Count(long long n, const char* thing) {
     return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
 }
 
 std::string Quoted(const std::uint8_t (&name)[kNameBytes]) { return "\"" + Latin1ToUtf8(NameView(name)) + "\""; }
-
-int LoadOrFail(EditorModel& model, const std::string& path, std::ostream& err) {
-    const FileResult loaded = LoadEpisodeFile(model, path);
-    if (loaded.ok) return kExitOk;
-    err << "corvane-ep: " << path << ": " << loaded.reason << "\n";
-    return kExitFailed;
-}
 
 int Check(EditorModel& model, std::ostream& out) {
     int status = kExitOk;
@@ -174,37 +46,6 @@ int Check(EditorModel& model, std::ostream& out) {
     }
     model.selectedEpisode = -1;
     return status;
-}
-
-int Build(const std::string& input, const std::string& output, std::ostream& err) {
-    std::ifstream in(input, std::ios::binary);
-    if (!in) {
-        err << "corvane-ep: " << input << ": cannot be read. " << ErrnoSentence(errno) << "\n";
-        return kExitFailed;
-    }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    Json json;
-    try {
-        json = Json::parse(text);
-    } catch (const Json::parse_error& error) {
-        std::string what = error.what();
-        if (const std::size_t end = what.find("] "); what.rfind("[json.exception", 0) == 0 && end != std::string::npos)
-            what.erase(0, end + 2);
-        err << "corvane-ep: " << input << ": invalid JSON: " << what << "\n";
-        return kExitFailed;
-    }
-    ModelPtr model = AllocateModel();
-    ResetModelSelections(*model);
-    if (const std::string bad = BuildDocument(json, *model); !bad.empty()) {
-        err << "corvane-ep: " << input << ": " << bad << "\n";
-        return kExitFailed;
-    }
-    const FileResult saved = SaveEpisodeFile(*model, output);
-    if (!saved.ok) {
-        err << "corvane-ep: " << output << ": " << saved.reason << "\n";
-        return kExitFailed;
-    }
-    return kExitOk;
 }
 
 }  // namespace
@@ -270,109 +111,289 @@ std::string InfoText(EditorModel& model, long long fileBytes) {
     return out.str();
 }
 
-int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.empty()) return UsageError(err, "no command given.");
-    const std::string& name = args[0];
-    if (IsHelp(name) || name == "help") {
-        out << kUsage;
-        return kExitOk;
-    }
-    if (name == "--version") {
-        out << "corvane-ep " << CORVANE_VERSION << "\n";
-        return kExitOk;
-    }
-    if (name == "view") return RunView(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
-    const Command* command = nullptr;
-    for (const Command& c : kCommands)
-        if (name == c.name) command = &c;
-    if (command == nullptr) return UsageError(err, "unknown command '" + name + "'.");
+namespace {
 
-    std::vector<std::string> files;
-    std::map<std::string, std::string> values;  // by the option's first name
-    bool readable = false;
-    LintOptions lint;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (IsHelp(arg)) {
-            out << command->help;
-            return kExitOk;
-        }
-        const ValueOption* option = nullptr;
-        for (const ValueOption& o : kValueOptions)
-            if (name == o.command && (arg == o.name || (o.alias != nullptr && arg == o.alias))) option = &o;
-        if (option != nullptr) {
-            if (i + 1 >= args.size()) return UsageError(err, name + ": " + arg + " needs a value.");
-            values[option->name] = args[++i];
-        } else if (name == "dump" && arg == "--readable") {
-            readable = true;
-        } else if (name == "lint" && arg == "--json") {
-            lint.json = true;
-        } else if (name == "lint" && arg == "--strict") {
-            lint.strict = true;
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            return UsageError(err, name + ": unknown option '" + arg + "'.");
-        } else {
-            files.push_back(arg);
-        }
-    }
-    if (files.size() != 1)
-        return UsageError(err, name + ": expected one " + (name == "build" ? "FILE.json" : "FILE.ep") + ", got " +
-                                   std::to_string(files.size()) + ".");
-    const std::string output = values["-o"];
-    if (name == "build") {
-        if (output.empty()) return UsageError(err, "build: the output file is missing (-o FILE.ep).");
-        return Build(files[0], output, err);
-    }
-    // Whole-number options: the value, its default when not given, or nullopt when invalid.
-    auto number = [&](const char* option, int low, int high, std::optional<int> fallback) -> std::optional<int> {
-        const auto it = values.find(option);
-        if (it == values.end()) return fallback;
-        return WholeNumber(it->second, low, high);
-    };
-    std::optional<int> episode, level, grid, scale;
-    if (name == "render") {
-        if (output.empty()) return UsageError(err, "render: the output file is missing (-o LEVEL.png).");
-        episode = number("--episode", 0, kMaxEpisodes - 1, std::nullopt);
-        level = number("--level", 0, kMaxLevels - 1, std::nullopt);
-        grid = number("--grid", kMinMapGridSize, kMaxMapGridSize, 16);
-        if (!values.count("--episode") || !values.count("--level"))
-            return UsageError(err, "render: name the level with --episode N --level M.");
-        if (!episode || !level)
-            return UsageError(err, "render: --episode and --level take numbers counted from 0 (at most " +
-                                       std::to_string(kMaxEpisodes - 1) + " and " + std::to_string(kMaxLevels - 1) + ").");
-        if (!grid)
-            return UsageError(err, "render: --grid takes a number of pixels from " + std::to_string(kMinMapGridSize) +
-                                       " to " + std::to_string(kMaxMapGridSize) + ".");
-    }
-    if (name == "pictures") {
-        if (output.empty()) return UsageError(err, "pictures: the output folder is missing (-o DIR).");
-        scale = number("--scale", 1, 16, 1);
-        if (!scale) return UsageError(err, "pictures: --scale takes a number from 1 to 16.");
-    }
+int UsageError(std::ostream& err, const std::string& message) {
+    err << "corvane-ep: " << message << "\nTry 'corvane-ep --help'.\n";
+    return kExitFailed;
+}
 
-    ModelPtr model = AllocateModel();
-    ResetModelSelections(*model);
-    if (LoadOrFail(*model, files[0], err) != kExitOk) return kExitFailed;
-    if (name == "check") return Check(*model, out);
-    int status = kExitOk;
-    if (name == "render") return RenderLevel(*model, *episode, *level, *grid, output, err);
-    if (name == "lint") {
-        status = Lint(*model, files[0], lint, out);
-    } else if (name == "pictures") {
-        if (WritePictures(*model, output, *scale, out, err) != kExitOk) return kExitFailed;
-    } else if (name == "dump") {
-        out << FormatJson(DumpDocument(*model, readable));
-    } else {
-        struct stat info {};
-        const long long size = ::stat(files[0].c_str(), &info) == 0 ? static_cast<long long>(info.st_size) : -1;
-        out << InfoText(*model, size);
-    }
+int LoadOrFail(EditorModel& model, const std::string& path, std::ostream& err) {
+    const FileResult loaded = LoadEpisodeFile(model, path);
+    if (loaded.ok) return kExitOk;
+    err << "corvane-ep: " << path << ": " << loaded.reason << "\n";
+    return kExitFailed;
+}
+
+// Writes what a command printed; a failed write of standard output is a failure.
+int Flushed(std::ostream& out, std::ostream& err, int status) {
     out.flush();
     if (!out) {
         err << "corvane-ep: the output could not be written.\n";
         return kExitFailed;
     }
     return status;
+}
+
+int RunCheck(const Arguments& args, std::ostream& out, std::ostream& err) {
+    ModelPtr model = AllocateModel();
+    ResetModelSelections(*model);
+    if (LoadOrFail(*model, args.files[0], err) != kExitOk) return kExitFailed;
+    return Flushed(out, err, Check(*model, out));
+}
+
+int RunDump(const Arguments& args, std::ostream& out, std::ostream& err) {
+    ModelPtr model = AllocateModel();
+    ResetModelSelections(*model);
+    if (LoadOrFail(*model, args.files[0], err) != kExitOk) return kExitFailed;
+    out << FormatJson(DumpDocument(*model, args.Has("--readable")));
+    return Flushed(out, err, kExitOk);
+}
+
+int RunInfo(const Arguments& args, std::ostream& out, std::ostream& err) {
+    ModelPtr model = AllocateModel();
+    ResetModelSelections(*model);
+    if (LoadOrFail(*model, args.files[0], err) != kExitOk) return kExitFailed;
+    struct stat info {};
+    const long long size = ::stat(args.files[0].c_str(), &info) == 0 ? static_cast<long long>(info.st_size) : -1;
+    out << InfoText(*model, size);
+    return Flushed(out, err, kExitOk);
+}
+
+int RunLint(const Arguments& args, std::ostream& out, std::ostream& err) {
+    ModelPtr model = AllocateModel();
+    ResetModelSelections(*model);
+    if (LoadOrFail(*model, args.files[0], err) != kExitOk) return kExitFailed;
+    const LintOptions options{args.Has("--json"), args.Has("--strict")};
+    return Flushed(out, err, Lint(*model, args.files[0], options, out));
+}
+
+int RunBuild(const Arguments& args, std::ostream&, std::ostream& err) {
+    const std::string output = args.Value("-o").value_or("");
+    if (output.empty()) return UsageError(err, "build: the output file is missing (-o FILE.ep).");
+    const std::string& input = args.files[0];
+    std::string refused;
+    const int fd = OpenRegularFileForReading(input, refused);
+    if (fd < 0) {
+        err << "corvane-ep: " << input << ": cannot be read. " << refused << "\n";
+        return kExitFailed;
+    }
+    ModelPtr model = AllocateModel();
+    ResetModelSelections(*model);
+    const std::string bad = BuildDocumentFromFile(fd, *model);
+    ::close(fd);
+    if (!bad.empty()) {
+        err << "corvane-ep: " << input << ": " << bad << "\n";
+        return kExitFailed;
+    }
+    const FileResult saved = SaveEpisodeFile(*model, output);
+    if (!saved.ok) {
+        err << "corvane-ep: " << output << ": " << saved.reason << "\n";
+        return kExitFailed;
+    }
+    return kExitOk;
+}
+
+int RunRender(const Arguments& args, std::ostream&, std::ostream& err) {
+    const std::string output = args.Value("-o").value_or("");
+    if (output.empty()) return UsageError(err, "render: the output file is missing (-o LEVEL.png).");
+    if (!args.Has("--episode") || !args.Has("--level"))
+        return UsageError(err, "render: name the level with --episode N --level M.");
+    const std::optional<int> episode = WholeNumber(*args.Value("--episode"), 0, kMaxEpisodes - 1);
+    const std::optional<int> level = WholeNumber(*args.Value("--level"), 0, kMaxLevels - 1);
+    const std::optional<int> grid = WholeNumber(args.Value("--grid").value_or("16"), kMinMapGridSize, kMaxMapGridSize);
+    if (!episode || !level)
+        return UsageError(err, "render: --episode and --level take numbers counted from 0 (at most " +
+                                   std::to_string(kMaxEpisodes - 1) + " and " + std::to_string(kMaxLevels - 1) + ").");
+    if (!grid)
+        return UsageError(err, "render: --grid takes a number of pixels from " + std::to_string(kMinMapGridSize) +
+                                   " to " + std::to_string(kMaxMapGridSize) + ".");
+    ModelPtr model = AllocateModel();
+    ResetModelSelections(*model);
+    if (LoadOrFail(*model, args.files[0], err) != kExitOk) return kExitFailed;
+    return RenderLevel(*model, *episode, *level, *grid, output, err);
+}
+
+int RunPictures(const Arguments& args, std::ostream& out, std::ostream& err) {
+    const std::string output = args.Value("-o").value_or("");
+    if (output.empty()) return UsageError(err, "pictures: the output folder is missing (-o DIR).");
+    const std::optional<int> scale = WholeNumber(args.Value("--scale").value_or("1"), 1, 16);
+    if (!scale) return UsageError(err, "pictures: --scale takes a number from 1 to 16.");
+    ModelPtr model = AllocateModel();
+    ResetModelSelections(*model);
+    if (LoadOrFail(*model, args.files[0], err) != kExitOk) return kExitFailed;
+    if (WritePictures(*model, output, *scale, out, err) != kExitOk) return kExitFailed;
+    return Flushed(out, err, kExitOk);
+}
+
+constexpr OptionSpec kOutput{"-o", "--output", "FILE"};
+constexpr OptionSpec kDumpOptions[] = {{"--readable", nullptr, nullptr}};
+constexpr OptionSpec kBuildOptions[] = {kOutput};
+constexpr OptionSpec kLintOptions[] = {{"--json", nullptr, nullptr}, {"--strict", nullptr, nullptr}};
+constexpr OptionSpec kRenderOptions[] = {
+    kOutput, {"--episode", nullptr, "N"}, {"--level", nullptr, "M"}, {"--grid", nullptr, "S"}};
+constexpr OptionSpec kPicturesOptions[] = {kOutput, {"--scale", nullptr, "N"}};
+constexpr OptionSpec kViewOptions[] = {
+    kOutput, {"--episode", nullptr, "N"}, {"--level", nullptr, "M"}, {"--at", nullptr, "X,Y,DEGREES"},
+    {"--size", nullptr, "WxH"}, {"--walk", nullptr, "STEPS"}, {"--strip", nullptr, "N"}};
+
+// Every command: its name, the line and sentence of the overview, its help,
+// its options, the file it reads, and the function that runs it.
+struct Command {
+    const char* name;
+    const char* synopsis;  // after the name
+    const char* summary;
+    const char* help;
+    std::span<const OptionSpec> options;
+    const char* input;  // FILE.ep or FILE.json
+    int (*run)(const Arguments& args, std::ostream& out, std::ostream& err);
+};
+
+const Command kCommands[] = {
+    {"check", "FILE.ep", "check that every episode of the file decodes",
+     "Usage: corvane-ep check FILE.ep\n"
+     "Reads the file and decodes every episode as the editor does when it is selected.\n"
+     "Prints one line per damaged episode:\n"
+     "  episode INDEX \"NAME\": damaged in levels|walls|objects\n"
+     "(INDEX counted from 0). An episode without stored data is empty, not damaged.\n"
+     "Exit codes: 0 every episode decodes; 1 at least one is damaged; 2 the file\n"
+     "cannot be read as an episode file (the reason goes to standard error).\n",
+     std::span<const OptionSpec>(), "FILE.ep", RunCheck},
+    {"dump", "FILE.ep [--readable]", "print the whole document as JSON",
+     "Usage: corvane-ep dump FILE.ep [--readable]\n"
+     "Prints the whole document as JSON on standard output (schema in\n"
+     "docs/file-format.md). Damaged episodes are printed with what decodes.\n"
+     "--readable writes each edge value as {\"wall\": N} or\n"
+     "{\"door\": N, \"kind\": \"middle\"|\"left\"|\"right\"|\"vanish\"} instead of its\n"
+     "number; build reads both forms.\n"
+     "Exit codes: 0 printed; 2 the file cannot be read.\n",
+     kDumpOptions, "FILE.ep", RunDump},
+    {"build", "FILE.json -o FILE.ep", "write the document that a JSON file describes",
+     "Usage: corvane-ep build FILE.json -o FILE.ep\n"
+     "Writes the document that the JSON file describes (the form that dump prints),\n"
+     "encoding each episode as the editor does. The output file is replaced only\n"
+     "when everything was written.\n"
+     "Exit codes: 0 written; 2 invalid JSON, a value out of range (the message names\n"
+     "its JSON path), an episode too large to store, or a failed write; nothing is\n"
+     "written then.\n",
+     kBuildOptions, "FILE.json", RunBuild},
+    {"info", "FILE.ep", "print a summary of the episodes and their contents",
+     "Usage: corvane-ep info FILE.ep\n"
+     "Prints a summary: each episode with its levels, walls and objects and their\n"
+     "sizes.\n"
+     "Exit codes: 0 printed; 2 the file cannot be read.\n",
+     std::span<const OptionSpec>(), "FILE.ep", RunInfo},
+    {"view", "FILE.ep --episode N --level M [--at X,Y,DEGREES] [--size WxH] [--walk STEPS [--strip N]] -o VIEW.png",
+     "write the first-person view of a level as a PNG",
+     "Usage: corvane-ep view FILE.ep --episode N --level M [--at X,Y,DEGREES] [--size WxH]\n"
+     "                      [--walk STEPS [--strip N]] -o VIEW.png\n"
+     "Writes one frame of the first-person view of an action level as a PNG image.\n"
+     "Episodes and levels are counted from 0, as 'info' lists them.\n"
+     "  --at X,Y,DEGREES  stand in the centre of cell X,Y (column, row; fractions\n"
+     "                    move within the cell) looking DEGREES (0 north, 90 east,\n"
+     "                    clockwise); default: the hero's start cell and direction,\n"
+     "                    or the map's centre cell looking north without a hero\n"
+     "  --size WxH        frame size in pixels, 1..4096 each; default 320x200\n"
+     "  --walk STEPS      walk from there first, one key a frame of 1/35 s: w forward,\n"
+     "                    s back, a and d turn, q and e step sideways (up to 4096\n"
+     "                    keys); doors walked into open and the walk waits for them;\n"
+     "                    writes the frame after the last step and prints where\n"
+     "                    the walk ended (X,Y,DEGREES as --at takes them)\n"
+     "  --strip N         with --walk: every Nth frame of the walk (the first is the\n"
+     "                    start) and the last, side by side in one image\n"
+     "Objects show the first frame of their \"Wait\" animation.\n"
+     "Exit codes: 0 written; 2 the file cannot be read, no such episode or action\n"
+     "level, a wrong option, or a failed write (nothing is written then).\n",
+     kViewOptions, "FILE.ep", RunView},
+    {"lint", "FILE.ep [--json] [--strict]", "find what in the levels the game cannot play well",
+     "Usage: corvane-ep lint FILE.ep [--json] [--strict]\n"
+     "Runs the editor's level checks on every episode and prints one line per finding:\n"
+     "  episode INDEX \"NAME\"[, level INDEX \"NAME\" | wall N | object N]: SEVERITY RULE: SENTENCE\n"
+     "SEVERITY is error, warning or note; RULE names the check (for example\n"
+     "outer-wall-gap). A file without findings prints nothing.\n"
+     "  --json    print one JSON document instead: the file, the counts of errors,\n"
+     "            warnings and notes, and the findings with their places\n"
+     "  --strict  warnings fail as errors do\n"
+     "An episode whose data cannot be read in full is an error (episode-damaged).\n"
+     "Exit codes: 0 no error (with --strict: no error and no warning); 1 at least\n"
+     "one; 2 the file cannot be read as an episode file.\n",
+     kLintOptions, "FILE.ep", RunLint},
+    {"render", "FILE.ep --episode N --level M [--grid S] -o LEVEL.png",
+     "write a level's map as the editor's map view draws it",
+     "Usage: corvane-ep render FILE.ep --episode N --level M [--grid S] -o LEVEL.png\n"
+     "Writes level M of episode N (both counted from 0) as a PNG image, drawn as\n"
+     "the editor's map view draws it with cells of S pixels (4 to 256, default\n"
+     "16) and the grid lines between them; the same pixels as the Level map page's\n"
+     "\"Export map image...\". Needs no display.\n"
+     "Exit codes: 0 written; 2 the file cannot be read, no such episode or level, a\n"
+     "story text level, or a failed write.\n",
+     kRenderOptions, "FILE.ep", RunRender},
+    {"pictures", "FILE.ep -o DIR [--scale N]", "write every wall, corner and object picture as PNG",
+     "Usage: corvane-ep pictures FILE.ep -o DIR [--scale N]\n"
+     "Writes every wall picture, corner picture and object picture of every\n"
+     "episode into DIR (made when missing) as PNG files, N pixels a picture pixel\n"
+     "(1 to 16, default 1), in the greys the editor shows, masked-out pixels\n"
+     "transparent, wall pictures as the Walls page shows them:\n"
+     "  episodeEE-wallWW.png, episodeEE-wallWW-corner.png,\n"
+     "  episodeEE-objectOOO-picturePP.png   (numbers counted from 0)\n"
+     "Empty pictures are listed and skipped.\n"
+     "Exit codes: 0 written; 2 the file cannot be read or a file cannot be written.\n",
+     kPicturesOptions, "FILE.ep", RunPictures},
+};
+
+// The overview that --help prints, one entry a command of the table.
+std::string Usage() {
+    std::string text =
+        "Usage: corvane-ep COMMAND ARGUMENTS\n"
+        "Reads and writes the episode files (.ep) of the Corvane Episode Editor.\n"
+        "\n"
+        "Commands:\n";
+    for (const Command& command : kCommands) {
+        std::string line = std::string("  ") + command.name + " " + command.synopsis;
+        if (line.size() < 30)
+            line.resize(30, ' ');
+        else
+            line += "\n" + std::string(30, ' ');
+        text += line + command.summary + "\n";
+    }
+    return text +
+           "\n"
+           "'corvane-ep COMMAND --help' describes one command; 'corvane-ep --version'\n"
+           "prints the version.\n"
+           "Exit codes: 0 success; 1 check found a damaged episode, or lint an error; 2 the\n"
+           "input cannot be read or is invalid, or the command line is wrong.\n";
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.empty()) return UsageError(err, "no command given.");
+    const std::string& name = args[0];
+    if (name == "--help" || name == "-h" || name == "help") {
+        out << Usage();
+        return kExitOk;
+    }
+    if (name == "--version") {
+        out << "corvane-ep " << CORVANE_VERSION << "\n";
+        return kExitOk;
+    }
+    const Command* command = nullptr;
+    for (const Command& c : kCommands)
+        if (name == c.name) command = &c;
+    if (command == nullptr) return UsageError(err, "unknown command '" + name + "'.");
+
+    Arguments parsed;
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (const std::string wrong = ParseArguments(rest, command->options, parsed); !wrong.empty())
+        return UsageError(err, name + ": " + wrong);
+    if (parsed.help) {
+        out << command->help;
+        return kExitOk;
+    }
+    if (parsed.files.size() != 1)
+        return UsageError(err, name + ": expected one " + command->input + ", got " +
+                                   std::to_string(parsed.files.size()) + ".");
+    return command->run(parsed, out, err);
 }
 
 }  // namespace corvane::cli

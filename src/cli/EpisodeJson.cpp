@@ -2,10 +2,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <memory>
+#include <vector>
 
 #include "model/EpisodeCodec.h"
 #include "model/JsonForm.h"
@@ -91,7 +97,29 @@ void CheckEmptyRuns(const LevelRecord& level, const std::string& edgesPath) {
     if (level.width * level.height - last > kMaxSkipCount) refuse(last, level.width * level.height);
 }
 
-void BuildLevel(const Json& json, const std::string& path, LevelRecord& level) {
+// One entry of a level's "edges", as it was read: the side and the value are
+// checked on arrival, the cell when the level's size is known.
+struct EdgeEntry {
+    Json x, y;
+    bool left = true;
+    WallCode value = 0;
+};
+
+// Checks an entry of "edges" on arrival.
+EdgeEntry ReadEdge(const Json& json, const std::string& at) {
+    const Json& edge = ExactArray(json, at, 4);
+    EdgeEntry entry{edge[0], edge[1], true, 0};
+    entry.value = EdgeValue(edge[3], Index(at, 3));
+    if (edge[2] == "top")
+        entry.left = false;
+    else if (edge[2] != "left")
+        Bad(Index(at, 2), "expected \"left\" or \"top\"");
+    return entry;
+}
+
+// A level from its members (but "edges") and the entries of its "edges"
+// (nullptr: the member is missing).
+void BuildLevel(const Json& json, const std::string& path, LevelRecord& level, const std::vector<EdgeEntry>* edges) {
     SetName(level.name, Latin1Text(Member(json, path, "name"), Key(path, "name"), kNameLength));
     const Json& kind = Member(json, path, "kind");
     if (kind == "story") {
@@ -111,21 +139,16 @@ void BuildLevel(const Json& json, const std::string& path, LevelRecord& level) {
         for (int y = 0; y < level.height; ++y) level.cells[x][y] = {-1, -1};
 
     const std::string edgesPath = Key(path, "edges");
-    const Json& edges = Array(Member(json, path, "edges"), edgesPath, SIZE_MAX, "edges");
-    for (std::size_t k = 0; k < edges.size(); ++k) {
+    if (edges == nullptr) {
+        Array(Member(json, path, "edges"), edgesPath, 0, "edges");  // missing, or not an array
+        Bad(edgesPath, "missing");
+    }
+    for (std::size_t k = 0; k < edges->size(); ++k) {
         const std::string at = Index(edgesPath, k);
-        const Json& edge = ExactArray(edges[k], at, 4);
-        const auto x = Integer(edge[0], Index(at, 0), 0, level.width - 1);
-        const auto y = Integer(edge[1], Index(at, 1), 0, level.height - 1);
-        const Json& side = edge[2];
-        const WallCode value = EdgeValue(edge[3], Index(at, 3));
-        MapCell& cell = level.cells[x][y];
-        if (side == "left")
-            cell.leftWall = value;
-        else if (side == "top")
-            cell.topWall = value;
-        else
-            Bad(Index(at, 2), "expected \"left\" or \"top\"");
+        const EdgeEntry& edge = (*edges)[k];
+        const auto x = Integer(edge.x, Index(at, 0), 0, level.width - 1);
+        const auto y = Integer(edge.y, Index(at, 1), 0, level.height - 1);
+        (edge.left ? level.cells[x][y].leftWall : level.cells[x][y].topWall) = edge.value;
     }
 
     CheckEmptyRuns(level, edgesPath);
@@ -144,24 +167,22 @@ void BuildLevel(const Json& json, const std::string& path, LevelRecord& level) {
     level.floorColor = static_cast<int>(Integer(Member(json, path, "floor"), Key(path, "floor"), 0, 255));
 }
 
-void BuildEpisode(const Json& json, const std::string& path, EditorModel& model, int index) {
+// An episode from its members but "levels", "walls" and "objects", whose
+// entries were built into the working tables as they arrived; `counts` holds
+// how many of each (-1: the member is missing).
+void BuildEpisode(const Json& json, const std::string& path, EditorModel& model, int index, const int (&counts)[3]) {
     EpisodeSlot& slot = model.episodes[index];
     SetName(slot.name, Latin1Text(Member(json, path, "name"), Key(path, "name"), kNameLength));
     const std::int64_t length =
         Integer(Member(json, path, "length"), Key(path, "length"), 0, kEpisodeDataCapacity);
+    const char* const names[3] = {"levels", "walls", "objects"};
+    for (int k = 0; k < 3; ++k)
+        if (counts[k] < 0) Array(Member(json, path, names[k]), Key(path, names[k]), 0, names[k]);
+    model.levelCount = counts[0];
+    model.wallCount = counts[1];
+    model.objectCount = counts[2];
 
-    const Json& levels = Array(Member(json, path, "levels"), Key(path, "levels"), kMaxLevels, "levels");
-    const Json& walls = Array(Member(json, path, "walls"), Key(path, "walls"), kMaxWalls, "walls");
-    const Json& objects = Array(Member(json, path, "objects"), Key(path, "objects"), kMaxObjects, "objects");
-    for (std::size_t k = 0; k < levels.size(); ++k) BuildLevel(levels[k], Index(Key(path, "levels"), k), model.levels[k]);
-    for (std::size_t k = 0; k < walls.size(); ++k) BuildWall(walls[k], Index(Key(path, "walls"), k), model.walls[k]);
-    for (std::size_t k = 0; k < objects.size(); ++k)
-        BuildObject(objects[k], Index(Key(path, "objects"), k), model.objects[k]);
-    model.levelCount = static_cast<int>(levels.size());
-    model.wallCount = static_cast<int>(walls.size());
-    model.objectCount = static_cast<int>(objects.size());
-
-    if (length == 0 && levels.empty() && walls.empty() && objects.empty()) {
+    if (length == 0 && counts[0] == 0 && counts[1] == 0 && counts[2] == 0) {
         slot.length = 0;  // added and never encoded
         return;
     }
@@ -170,6 +191,461 @@ void BuildEpisode(const Json& json, const std::string& path, EditorModel& model,
     const EncodeResult encoded = EncodeEpisode(model);
     model.selectedEpisode = -1;
     if (!encoded.ok) Bad(path, encoded.reason);
+}
+
+// ---- Reading a document as a stream ----
+//
+// The text is read in pieces and never held whole: the episodes, their
+// levels, walls and objects and a level's edges are built into the model one
+// by one as they arrive, and only one of them at a time (a level without its
+// edges, a wall, an object, an edge) is held as JSON values. Every array is
+// counted as it grows and refused at the first entry beyond what the model
+// holds, and so are strings, numbers and nesting beyond their limits: the
+// memory used is bounded whatever the size of the input.
+
+constexpr std::size_t kMaxTokenBytes = 64 << 10;   // a string (texts take at most 4095 characters), or blanks in a row
+constexpr std::size_t kMaxNumberBytes = 64;
+constexpr std::size_t kMaxDepth = 32;
+constexpr std::size_t kMaxValuesHeld = 1 << 18;    // an object with 42 full pictures holds 139 188
+constexpr std::size_t kMaxEdges = 2 * kMapSize * kMapSize;
+
+// Bytes from a file or from memory, with the length of the string or number
+// being read counted: the JSON lexer would gather one whole, whatever its size.
+class ByteSource {
+public:
+    ByteSource(int fd, std::string_view text) : fd_(fd), text_(text) {}
+
+    // The next byte, or -1 at the end, after a read error or at a token
+    // beyond its limit (then `overlong` or `readError` says which).
+    int Next() {
+        if (pos_ == size_) {
+            if (!Fill()) return -1;
+        }
+        const auto c = static_cast<unsigned char>(buffer_[pos_]);
+        if (inString_) {
+            if (escaped_) escaped_ = false;
+            else if (c == '\\') escaped_ = true;
+            else if (c == '"') inString_ = false;
+            if (++tokenBytes_ > kMaxTokenBytes) return Stop("a string of more than " + std::to_string(kMaxTokenBytes) + " bytes");
+        } else if (c == '"') {
+            inString_ = true;
+            tokenBytes_ = blankBytes_ = 0;
+        } else if ((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E') {
+            if (++numberBytes_ > kMaxNumberBytes) return Stop("a number of more than " + std::to_string(kMaxNumberBytes) + " characters");
+            blankBytes_ = 0;
+        } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+            // The lexer keeps the blanks before a token too.
+            if (++blankBytes_ > kMaxTokenBytes) return Stop("more than " + std::to_string(kMaxTokenBytes) + " blank characters in a row");
+            numberBytes_ = 0;
+        } else {
+            numberBytes_ = blankBytes_ = 0;
+        }
+        ++pos_;
+        return c;
+    }
+
+    std::string overlong;   // what was too long
+    int readError = 0;      // errno of a failed read
+
+private:
+    bool Fill() {
+        if (fd_ < 0) {
+            const std::size_t n = std::min(text_.size(), sizeof buffer_);
+            if (n == 0) return false;
+            std::memcpy(buffer_, text_.data(), n);
+            text_.remove_prefix(n);
+            pos_ = 0;
+            size_ = n;
+            return true;
+        }
+        for (;;) {
+            const ssize_t got = ::read(fd_, buffer_, sizeof buffer_);
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) readError = errno;
+            if (got <= 0) return false;
+            pos_ = 0;
+            size_ = static_cast<std::size_t>(got);
+            return true;
+        }
+    }
+    int Stop(std::string what) {
+        overlong = std::move(what);
+        pos_ = size_ = 0;
+        fd_ = -1;
+        text_ = {};
+        return -1;
+    }
+
+    int fd_;
+    std::string_view text_;
+    char buffer_[64 << 10];
+    std::size_t pos_ = 0, size_ = 0;
+    bool inString_ = false, escaped_ = false;
+    std::size_t tokenBytes_ = 0, numberBytes_ = 0, blankBytes_ = 0;
+};
+
+// An input iterator over a ByteSource, as the JSON parser takes one.
+class ByteIterator {
+public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+
+    ByteIterator() = default;
+    explicit ByteIterator(ByteSource* source) : source_(source) { ++*this; }
+    const char& operator*() const { return current_; }
+    ByteIterator& operator++() {
+        const int c = source_->Next();
+        if (c < 0) source_ = nullptr;
+        current_ = static_cast<char>(c);
+        return *this;
+    }
+    bool operator==(const ByteIterator& other) const { return source_ == other.source_; }
+    bool operator!=(const ByteIterator& other) const { return source_ != other.source_; }
+
+private:
+    ByteSource* source_ = nullptr;
+    char current_ = 0;
+};
+
+class StreamBuilder {
+public:
+    // Frames are never moved: the budget points into them.
+    explicit StreamBuilder(EditorModel& model) : model_(model) { frames_.reserve(kMaxDepth + 1); }
+
+    // The SAX interface of the JSON parser.
+    bool null() { return Value(Json(nullptr)); }
+    bool boolean(bool value) { return Value(Json(value)); }
+    bool number_integer(std::int64_t value) { return Value(Json(value)); }
+    bool number_unsigned(std::uint64_t value) { return Value(Json(value)); }
+    bool number_float(double value, const std::string&) { return Value(Json(value)); }
+    bool string(std::string& value) {
+        Spend(value.size() / 16);
+        return Value(Json(std::move(value)));
+    }
+    bool binary(Json::binary_t&) { return Value(Json(nullptr)); }
+    bool key(std::string& name) {
+        if (held_.empty() && frames_.empty()) return true;
+        if (held_.empty()) budget_ = &frames_.back().spent;
+        std::string& key = held_.empty() ? frames_.back().key : held_.back().key;
+        std::size_t& members = held_.empty() ? frames_.back().members : held_.back().members;
+        key = std::move(name);
+        if (++members > kMaxMembers) Bad(Where(), "more than " + std::to_string(kMaxMembers) + " members in one object");
+        Spend(1 + key.size() / 16);
+        return true;
+    }
+    bool start_object(std::size_t) { return Open(true); }
+    bool start_array(std::size_t) { return Open(false); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) {
+        std::string what = error.what();
+        if (const std::size_t end = what.find("] "); what.rfind("[json.exception", 0) == 0 && end != std::string::npos)
+            what.erase(0, end + 2);
+        parseError_ = Where() + ": invalid JSON: " + what;
+        return false;
+    }
+
+    // The path of the value that the parser reads now.
+    std::string Where() const {
+        if (!held_.empty()) {
+            const Held& held = held_.back();
+            return Inside(held.path, held.value->is_array(), held.key, held.value->size());
+        }
+        if (!frames_.empty()) {
+            const Frame& frame = frames_.back();
+            return Inside(frame.path, frame.kind == Kind::Array, frame.key, frame.count);
+        }
+        return "document";
+    }
+
+    const std::string& ParseError() const { return parseError_; }
+    bool Finished() const { return finished_; }
+
+private:
+    // Objects and arrays read as a stream: the document, an episode, a level,
+    // and the arrays of episodes, levels, walls, objects and edges.
+    enum class Kind { Document, Episode, Level, Array };
+    enum class Role { Episodes, Levels, Walls, Objects, Edges };
+    // What a value held whole is, when it is complete.
+    enum class Whole { Member, Episode, Level, Wall, Object, Edge, Document };
+
+    static constexpr std::size_t kMaxMembers = 64;
+
+    struct Frame {
+        Frame(Kind kind_, std::string path_) : kind(kind_), path(std::move(path_)) {}
+        Kind kind;
+        std::string path;
+        Role role = Role::Episodes;     // of an array
+        int index = 0;                  // of an episode or level
+        std::string key;                // the member being read
+        std::size_t members = 0;        // members so far
+        std::size_t count = 0;          // entries of an array so far
+        Json held = Json::object();     // the members that are held whole
+        std::size_t spent = 0;          // their share of the budget
+        int counts[3] = {-1, -1, -1};   // of an episode: levels, walls, objects (-1: not given)
+        bool edgesGiven = false;        // of a level
+    };
+    struct Held {
+        Held(Json* value_, std::string path_) : value(value_), path(std::move(path_)) {}
+        Json* value;
+        std::string path;
+        std::string key;        // the member being read
+        std::size_t members = 0;
+        std::size_t most = 0;   // entries an array may have
+        const char* noun = "values";
+        bool exact = false;     // an array of exactly `most` values
+    };
+
+    static std::string Inside(const std::string& path, bool array, const std::string& key, std::size_t count) {
+        if (array) return Index(path, count);
+        if (key.empty()) return path.empty() ? "document" : path;
+        return Key(path, key.c_str());
+    }
+
+    // How many entries the array named `name`, or an entry of the array named
+    // `parent`, may have.
+    static void Limit(const std::string& name, const std::string& parent, Held& held) {
+        held.most = kMaxValuesHeld;
+        if (name == "image" || name == "corner" || name == "picture") {
+            held.most = kPictureCapacity;
+            held.noun = "bytes";
+        } else if (name == "params" || name == "frames") {
+            held.most = name == "params" ? kParamCount : kFrameCount;
+            held.exact = true;
+        } else if (name == "pictures") {
+            held.most = kMaxPictures;
+            held.noun = "pictures";
+        } else if (name == "placed") {
+            held.most = kMaxPlaced;
+            held.noun = "placed objects";
+        } else if (parent == "placed") {
+            held.most = 3;
+            held.exact = true;
+        } else if (parent == "edges") {
+            held.most = 4;
+            held.exact = true;
+        }
+    }
+
+    static void Count(std::size_t& count, std::size_t most, bool exact, const char* noun, const std::string& path) {
+        if (++count <= most) return;
+        if (exact) Bad(path, "expected " + std::to_string(most) + " values, found more");
+        Bad(path, "more than " + std::to_string(most) + " " + noun + " (at most " + std::to_string(most) + ")");
+    }
+
+    // Values held whole count against a budget: a level's, an episode's or the
+    // document's members, or one entry of a streamed array.
+    void Spend(std::size_t cost) {
+        if (budget_ == nullptr) return;
+        *budget_ += cost;
+        if (*budget_ > kMaxValuesHeld)
+            Bad(Where(), "more than " + std::to_string(kMaxValuesHeld) + " values held in one entry");
+    }
+
+    // Where a value that starts goes: the Json to fill when it is held whole,
+    // or nullptr when a new frame reads it as a stream.
+    Json* Place(bool object, bool array) {
+        if (!held_.empty()) {
+            Spend(1);
+            Held& parent = held_.back();
+            if (!parent.value->is_array()) return &(*parent.value)[parent.key];
+            std::size_t count = parent.value->size();
+            Count(count, parent.most, parent.exact, parent.noun, parent.path);
+            parent.value->push_back(Json());
+            return &parent.value->back();
+        }
+        if (frames_.empty()) {
+            if (object) {
+                frames_.push_back(Frame{Kind::Document, ""});
+                return nullptr;
+            }
+            return Entry(Whole::Document, "document", 0);
+        }
+        Frame& frame = frames_.back();
+        if (frame.kind == Kind::Array) {
+            const std::string at = Index(frame.path, frame.count);
+            const std::size_t most[] = {kMaxEpisodes, kMaxLevels, kMaxWalls, kMaxObjects, kMaxEdges};
+            const char* const nouns[] = {"episodes", "levels", "walls", "objects", "edges"};
+            const auto role = static_cast<int>(frame.role);
+            Count(frame.count, most[role], false, nouns[role], frame.path);
+            const int index = static_cast<int>(frame.count - 1);
+            if (object && (frame.role == Role::Episodes || frame.role == Role::Levels)) {
+                Frame next{frame.role == Role::Episodes ? Kind::Episode : Kind::Level, at};
+                next.index = index;
+                frames_.push_back(std::move(next));
+                budget_ = &frames_.back().spent;
+                return nullptr;
+            }
+            return Entry(static_cast<Whole>(role + 1), at, index);
+        }
+        // A member of the document, an episode or a level: the arrays of
+        // entries are read as a stream, everything else is held whole.
+        const std::string& key = frame.key;
+        const bool streamed = array && ((frame.kind == Kind::Document && key == "episodes") ||
+                                        (frame.kind == Kind::Episode &&
+                                         (key == "levels" || key == "walls" || key == "objects")) ||
+                                        (frame.kind == Kind::Level && key == "edges"));
+        if (streamed) {
+            Frame next{Kind::Array, Key(frame.path, key.c_str())};
+            next.role = key == "episodes" ? Role::Episodes
+                        : key == "levels" ? Role::Levels
+                        : key == "walls"  ? Role::Walls
+                        : key == "objects" ? Role::Objects
+                                           : Role::Edges;
+            if (next.role == Role::Edges) {
+                frame.edgesGiven = true;
+                edges_.clear();
+            }
+            frames_.push_back(std::move(next));
+            return nullptr;
+        }
+        budget_ = &frame.spent;
+        Spend(1);
+        whole_ = Whole::Member;
+        frame.held.erase(key);
+        return &frame.held[key];
+    }
+
+    // An entry of a streamed array, held whole until it is complete.
+    Json* Entry(Whole whole, const std::string& path, int index) {
+        entry_ = Json();
+        entrySpent_ = 0;
+        budget_ = &entrySpent_;
+        Spend(1);
+        whole_ = whole;
+        entryPath_ = path;
+        entryIndex_ = index;
+        return &entry_;
+    }
+
+    bool Value(Json value) {
+        *Place(false, false) = std::move(value);
+        if (held_.empty()) Complete();
+        return true;
+    }
+
+    bool Open(bool object) {
+        if (frames_.size() + held_.size() >= kMaxDepth)
+            Bad(Where(), "nested more than " + std::to_string(kMaxDepth) + " levels deep");
+        const std::string at = Where();
+        // The array's own name (a member's key) and that of the array it is an entry of.
+        std::string name, parent;
+        if (!held_.empty()) {
+            if (held_.back().value->is_array())
+                parent = LastName(held_.back().path);
+            else
+                name = held_.back().key;
+        } else if (!frames_.empty()) {
+            if (frames_.back().kind == Kind::Array)
+                parent = LastName(frames_.back().path);
+            else
+                name = frames_.back().key;
+        }
+        Json* value = Place(object, !object);
+        if (value == nullptr) return true;  // a frame reads it
+        *value = object ? Json::object() : Json::array();
+        Held held{value, at};
+        Limit(name, parent, held);
+        held_.push_back(std::move(held));
+        return true;
+    }
+
+    // "image" of "episodes[0].walls[1].image", "edges[3]" of "...edges[3]".
+    static std::string LastName(const std::string& path) {
+        const std::size_t dot = path.rfind('.');
+        return dot == std::string::npos ? path : path.substr(dot + 1);
+    }
+
+    bool Close() {
+        if (!held_.empty()) {
+            held_.pop_back();
+            if (held_.empty()) Complete();
+            return true;
+        }
+        Frame frame = std::move(frames_.back());
+        frames_.pop_back();
+        switch (frame.kind) {
+            case Kind::Document:
+                if (!episodesGiven_) Array(Member(frame.held, "", "episodes"), "episodes", 0, "episodes");
+                model_.episodeCount = episodes_;
+                model_.selectedEpisode = -1;
+                finished_ = true;
+                break;
+            case Kind::Episode:
+                BuildEpisode(frame.held, frame.path, model_, frame.index, frame.counts);
+                break;
+            case Kind::Level:
+                BuildLevel(frame.held, frame.path, model_.levels[frame.index], frame.edgesGiven ? &edges_ : nullptr);
+                break;
+            case Kind::Array:
+                if (frame.role == Role::Episodes) {
+                    episodesGiven_ = true;
+                    episodes_ = static_cast<int>(frame.count);
+                } else if (frame.role != Role::Edges) {
+                    frames_.back().counts[static_cast<int>(frame.role) - 1] = static_cast<int>(frame.count);
+                }
+                break;
+        }
+        // The budget of the frame that reads on.
+        budget_ = nullptr;
+        for (Frame& open : frames_)
+            if (open.kind != Kind::Array) budget_ = &open.spent;
+        return true;
+    }
+
+    // A value held whole is complete: an entry of a streamed array is built.
+    void Complete() {
+        switch (whole_) {
+            case Whole::Member: return;
+            case Whole::Document: Bad("document", "expected an object with the member \"episodes\", " + Found(entry_));
+            case Whole::Episode:  // what is not an object
+            case Whole::Level: Member(entry_, entryPath_, "name"); break;
+            case Whole::Wall: BuildWall(entry_, entryPath_, model_.walls[entryIndex_]); break;
+            case Whole::Object: BuildObject(entry_, entryPath_, model_.objects[entryIndex_]); break;
+            case Whole::Edge: edges_.push_back(ReadEdge(entry_, entryPath_)); break;
+        }
+        entry_ = Json();
+    }
+
+    EditorModel& model_;
+    std::vector<Frame> frames_;
+    std::vector<Held> held_;
+    std::vector<EdgeEntry> edges_;   // of the level being read
+    Json entry_;                     // an entry of a streamed array, held whole
+    std::string entryPath_;
+    int entryIndex_ = 0;
+    Whole whole_ = Whole::Member;
+    std::size_t entrySpent_ = 0;
+    std::size_t* budget_ = nullptr;
+    bool episodesGiven_ = false;
+    int episodes_ = 0;
+    bool finished_ = false;
+    std::string parseError_;
+};
+
+std::string BuildFromSource(ByteSource& source, EditorModel& model) {
+    model.episodeCount = 0;
+    model.selectedEpisode = -1;
+    model.selectedLevel = -1;
+    StreamBuilder builder(model);
+    try {
+        const bool parsed = Json::sax_parse(ByteIterator(&source), ByteIterator(), &builder);
+        // A stop at a limit looks like the end of the text to the parser: refused even after a whole document.
+        if (!parsed || !builder.Finished() || !source.overlong.empty()) {
+            model.episodeCount = 0;
+            if (!source.overlong.empty()) return builder.Where() + ": " + source.overlong;
+            if (source.readError != 0)
+                return "the file could not be read to its end (" + std::string(std::strerror(source.readError)) + ")";
+            return builder.ParseError().empty() ? builder.Where() + ": invalid JSON" : builder.ParseError();
+        }
+    } catch (const BadValue& bad) {
+        model.episodeCount = 0;
+        return bad.message;
+    }
+    return {};
 }
 
 }  // namespace
@@ -201,22 +677,16 @@ Json DumpDocument(EditorModel& model, bool readableEdges) {
     return document;
 }
 
-std::string BuildDocument(const Json& json, EditorModel& model) {
-    model.episodeCount = 0;
-    model.selectedEpisode = -1;
-    model.selectedLevel = -1;
-    try {
-        if (!json.is_object()) Bad("document", "expected an object with the member \"episodes\", " + Found(json));
-        const Json& episodes = Array(Member(json, "", "episodes"), "episodes", kMaxEpisodes, "episodes");
-        for (std::size_t i = 0; i < episodes.size(); ++i)
-            BuildEpisode(episodes[i], Index("episodes", i), model, static_cast<int>(i));
-        model.episodeCount = static_cast<int>(episodes.size());
-        model.selectedEpisode = -1;
-    } catch (const BadValue& bad) {
-        model.episodeCount = 0;
-        return bad.message;
-    }
-    return {};
+std::string BuildDocument(const Json& json, EditorModel& model) { return BuildDocumentFromText(json.dump(), model); }
+
+std::string BuildDocumentFromText(std::string_view text, EditorModel& model) {
+    auto source = std::make_unique<ByteSource>(-1, text);
+    return BuildFromSource(*source, model);
+}
+
+std::string BuildDocumentFromFile(int fd, EditorModel& model) {
+    auto source = std::make_unique<ByteSource>(fd, std::string_view());
+    return BuildFromSource(*source, model);
 }
 
 }  // namespace corvane::cli

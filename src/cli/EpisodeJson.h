@@ -31,6 +31,14 @@ Json DumpDocument(EditorModel& model, bool readableEdges = false);
 // document is then unusable and must not be saved.
 std::string BuildDocument(const Json& json, EditorModel& model);
 
+// The same from JSON text, read from an open file or from memory as a stream:
+// the entries are built one by one as they arrive and each is counted, so the
+// memory used stays bounded whatever the size of the text. Errors of the JSON
+// itself name the path too ("episodes[0].levels[1].width: invalid JSON:
+// number overflow parsing '1e400'").
+std::string BuildDocumentFromFile(int fd, EditorModel& model);
+std::string BuildDocumentFromText(std::string_view text, EditorModel& model);
+
 // JSON text with one value per line, except that arrays of plain values
 // (pictures, edges, parameters) stay on one line. Ends with a line feed.
 using json::FormatJson;

@@ -52,6 +52,10 @@ int RenderLevel(EditorModel& model, int episode, int level, int gridSize, const 
         return kExitFailed;
     }
     model.selectedLevel = level;
+    if (const std::string refused = MapImageRefusal(model, gridSize); !refused.empty()) {
+        err << "corvane-ep: render: " << refused << "\n";
+        return kExitFailed;
+    }
     const QImage image = PaintMapImage(model, gridSize);
     if (const std::string reason = WritePngFile(image, output); !reason.empty()) {
         err << "corvane-ep: " << output << ": " << reason << "\n";

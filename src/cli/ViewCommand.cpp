@@ -4,38 +4,18 @@
 #include <cmath>
 #include <optional>
 #include <ostream>
+#include <string_view>
 
 #include "cli/Commands.h"
 #include "model/EpisodeCodec.h"
 #include "model/EpisodeFile.h"
 #include "model/Picture.h"
-#include "model/Png.h"
 #include "preview/PreviewRenderer.h"
 #include "preview/PreviewRun.h"
 #include "preview/PreviewWalk.h"
+#include "widgets/paint/PngFile.h"
 
 namespace corvane::cli {
-
-const char* const kViewHelp =
-    "Usage: corvane-ep view FILE.ep --episode N --level M [--at X,Y,DEGREES] [--size WxH]\n"
-    "                      [--walk STEPS [--strip N]] -o VIEW.png\n"
-    "Writes one frame of the first-person view of an action level as a PNG image.\n"
-    "Episodes and levels are counted from 0, as 'info' lists them.\n"
-    "  --at X,Y,DEGREES  stand in the centre of cell X,Y (column, row; fractions\n"
-    "                    move within the cell) looking DEGREES (0 north, 90 east,\n"
-    "                    clockwise); default: the hero's start cell and direction,\n"
-    "                    or the map's centre cell looking north without a hero\n"
-    "  --size WxH        frame size in pixels, 1..4096 each; default 320x200\n"
-    "  --walk STEPS      walk from there first, one key a frame of 1/35 s: w forward,\n"
-    "                    s back, a and d turn, q and e step sideways (up to 4096\n"
-    "                    keys); doors walked into open and the walk waits for them;\n"
-    "                    writes the frame after the last step and prints where\n"
-    "                    the walk ended (X,Y,DEGREES as --at takes them)\n"
-    "  --strip N         with --walk: every Nth frame of the walk (the first is the\n"
-    "                    start) and the last, side by side in one image\n"
-    "Objects show the first frame of their \"Wait\" animation.\n"
-    "Exit codes: 0 written; 2 the file cannot be read, no such episode or action\n"
-    "level, a wrong option, or a failed write (nothing is written then).\n";
 
 namespace {
 
@@ -54,80 +34,57 @@ std::optional<double> Number(std::string_view text) {
     return value;
 }
 
-std::optional<int> Whole(std::string_view text) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    return value;
-}
-
 }  // namespace
 
-int RunView(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    std::string file, output;
+int RunView(const Arguments& args, std::ostream& out, std::ostream& err) {
+    const std::string& file = args.files[0];
     std::optional<int> episode, level;
-    std::optional<ViewCamera> at;
-    int width = 320, height = 200;
-    std::optional<std::string> walk;
-    int strip = 0;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            out << kViewHelp;
-            return kExitOk;
-        }
-        const bool takesValue = arg == "--episode" || arg == "--level" || arg == "--at" || arg == "--size" ||
-                                arg == "-o" || arg == "--output" || arg == "--walk" || arg == "--strip";
-        if (takesValue && i + 1 >= args.size()) return Fail(err, arg + " needs a value.");
-        if (arg == "--episode" || arg == "--level") {
-            const std::optional<int> n = Whole(args[++i]);
-            if (!n || *n < 0) return Fail(err, arg + " needs a number from 0, not '" + args[i] + "'.");
-            (arg == "--episode" ? episode : level) = n;
-        } else if (arg == "--at") {
-            const std::string& text = args[++i];
-            const std::size_t a = text.find(','), b = a == std::string::npos ? a : text.find(',', a + 1);
-            std::optional<double> x, y, degrees;
-            if (b != std::string::npos) {
-                x = Number(std::string_view(text).substr(0, a));
-                y = Number(std::string_view(text).substr(a + 1, b - a - 1));
-                degrees = Number(std::string_view(text).substr(b + 1));
-            }
-            if (!x || !y || !degrees) return Fail(err, "--at needs X,Y,DEGREES, not '" + text + "'.");
-            at = ViewCamera{*x + 0.5, *y + 0.5, NormalDegrees(*degrees)};
-        } else if (arg == "--size") {
-            const std::string& text = args[++i];
-            const std::size_t x = text.find('x');
-            std::optional<int> w, h;
-            if (x != std::string::npos) {
-                w = Whole(std::string_view(text).substr(0, x));
-                h = Whole(std::string_view(text).substr(x + 1));
-            }
-            if (!w || !h || *w < 1 || *h < 1 || *w > kMaxSide || *h > kMaxSide)
-                return Fail(err, "--size needs WxH with sides from 1 to 4096, not '" + text + "'.");
-            width = *w;
-            height = *h;
-        } else if (arg == "--walk") {
-            walk = args[++i];
-            if (const std::string problem = WalkStepsProblem(*walk); !problem.empty())
-                return Fail(err, "--walk: " + problem + ".");
-        } else if (arg == "--strip") {
-            const std::optional<int> n = Whole(args[++i]);
-            if (!n || *n < 1) return Fail(err, "--strip needs a number from 1, not '" + args[i] + "'.");
-            strip = *n;
-        } else if (arg == "-o" || arg == "--output") {
-            output = args[++i];
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            return Fail(err, "unknown option '" + arg + "'.");
-        } else if (file.empty()) {
-            file = arg;
-        } else {
-            return Fail(err, "expected one FILE.ep.");
-        }
+    for (const char* option : {"--episode", "--level"}) {
+        const std::optional<std::string> text = args.Value(option);
+        if (!text) continue;
+        const std::optional<int> n = WholeNumber(*text, 0, 999999999);
+        if (!n) return Fail(err, std::string(option) + " needs a number from 0, not '" + *text + "'.");
+        (option == std::string_view("--episode") ? episode : level) = n;
     }
-    if (file.empty()) return Fail(err, "the episode file is missing.");
+    std::optional<ViewCamera> at;
+    if (const std::optional<std::string> text = args.Value("--at")) {
+        const std::size_t a = text->find(','), b = a == std::string::npos ? a : text->find(',', a + 1);
+        std::optional<double> x, y, degrees;
+        if (b != std::string::npos) {
+            x = Number(std::string_view(*text).substr(0, a));
+            y = Number(std::string_view(*text).substr(a + 1, b - a - 1));
+            degrees = Number(std::string_view(*text).substr(b + 1));
+        }
+        if (!x || !y || !degrees) return Fail(err, "--at needs X,Y,DEGREES, not '" + *text + "'.");
+        at = ViewCamera{*x + 0.5, *y + 0.5, NormalDegrees(*degrees)};
+    }
+    int width = 320, height = 200;
+    if (const std::optional<std::string> text = args.Value("--size")) {
+        const std::size_t x = text->find('x');
+        std::optional<int> w, h;
+        if (x != std::string::npos) {
+            w = WholeNumber(text->substr(0, x), 1, kMaxSide);
+            h = WholeNumber(text->substr(x + 1), 1, kMaxSide);
+        }
+        if (!w || !h) return Fail(err, "--size needs WxH with sides from 1 to 4096, not '" + *text + "'.");
+        width = *w;
+        height = *h;
+    }
+    const std::optional<std::string> walk = args.Value("--walk");
+    if (walk) {
+        if (const std::string problem = WalkStepsProblem(*walk); !problem.empty())
+            return Fail(err, "--walk: " + problem + ".");
+    }
+    int strip = 0;
+    if (const std::optional<std::string> text = args.Value("--strip")) {
+        const std::optional<int> n = WholeNumber(*text, 1, kMaxWalkSteps + 1);
+        if (!n) return Fail(err, "--strip needs a number from 1, not '" + *text + "'.");
+        strip = *n;
+    }
     if (!episode || !level) return Fail(err, "--episode and --level are needed.");
-    if (output.empty()) return Fail(err, "the output file is missing (-o VIEW.png).");
     if (strip > 0 && !walk) return Fail(err, "--strip needs --walk.");
+    const std::string output = args.Value("-o").value_or("");
+    if (output.empty()) return Fail(err, "the output file is missing (-o VIEW.png).");
 
     ModelPtr model = AllocateModel();
     ResetModelSelections(*model);
@@ -147,6 +104,12 @@ int RunView(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     const LevelRecord& chosen = model->levels[*level];
     if (chosen.kind != 0) return Fail(err, "level " + std::to_string(*level) + " is a story text level.");
 
+    // A place off the map is a mistake in the command line, not a view.
+    if (at && !(at->x >= 0 && at->x < chosen.width && at->y >= 0 && at->y < chosen.height))
+        return Fail(err, "--at " + *args.Value("--at") + " is outside the map, which is " + std::to_string(chosen.width) +
+                             " x " + std::to_string(chosen.height) + " cells (X from 0 to " +
+                             std::to_string(chosen.width - 1) + ", Y from 0 to " + std::to_string(chosen.height - 1) +
+                             ").");
     const ViewCamera camera = at ? *at : StartCamera(chosen);
     std::vector<std::uint8_t> frame(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     if (walk) {
@@ -160,9 +123,9 @@ int RunView(const std::vector<std::string>& args, std::ostream& out, std::ostrea
         PreviewRenderer renderer;
         renderer.Render(*model, chosen, camera, 0, {frame.data(), width, height});
     }
-    std::vector<std::uint32_t> rgb(frame.size());
-    for (std::size_t i = 0; i < frame.size(); ++i) rgb[i] = GreyColor(frame[i]);
-    if (const std::string failed = WritePngFile(output, width, height, rgb); !failed.empty()) {
+    std::vector<std::uint32_t> argb(frame.size());
+    for (std::size_t i = 0; i < frame.size(); ++i) argb[i] = 0xFF000000u | GreyColor(frame[i]);
+    if (const std::string failed = WritePngFile(ArgbImage(width, height, argb), output); !failed.empty()) {
         err << "corvane-ep: " << output << ": " << failed << "\n";
         return kExitFailed;
     }

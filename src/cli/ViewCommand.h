@@ -2,15 +2,12 @@
 #pragma once
 
 #include <iosfwd>
-#include <string>
-#include <vector>
+
+#include "cli/CommandLine.h"
 
 namespace corvane::cli {
 
-extern const char* const kViewHelp;
-
-// Runs "view" with its arguments (those after the command name); returns the
-// exit code.
-int RunView(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// Runs "view" with its parsed arguments (one FILE.ep); returns the exit code.
+int RunView(const Arguments& args, std::ostream& out, std::ostream& err);
 
 }  // namespace corvane::cli

@@ -1,4 +1,5 @@
 #include "model/AtomicFile.h"
+#include "model/InputFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -71,14 +72,15 @@ std::string WriteFileAtomically(const std::string& path,
     std::string target = path;
     struct stat linkInfo {};
     if (::lstat(path.c_str(), &linkInfo) == 0 && S_ISLNK(linkInfo.st_mode)) {
-        if (char* resolved = ::realpath(path.c_str(), nullptr)) {
-            target = resolved;
-            std::free(resolved);
-        }
+        char* resolved = ::realpath(path.c_str(), nullptr);
+        if (resolved == nullptr) return Failure("The path is a symbolic link that leads to no file.");
+        target = resolved;
+        std::free(resolved);
     }
     struct stat existing {};
     const bool exists = ::stat(target.c_str(), &existing) == 0;
-    if (exists && S_ISDIR(existing.st_mode)) return Failure(ErrnoSentence(EISDIR));
+    // Only a file is replaced: never a folder, a device, a named pipe or a socket.
+    if (exists && !S_ISREG(existing.st_mode)) return Failure(NotARegularFileSentence(existing.st_mode));
 
     const std::size_t slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);

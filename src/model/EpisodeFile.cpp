@@ -12,6 +12,7 @@
 #include <new>
 
 #include "model/AtomicFile.h"
+#include "model/InputFile.h"
 
 namespace corvane {
 
@@ -110,8 +111,9 @@ FileResult DecodeEpisodeFile(EditorModel& model, std::span<const std::uint8_t> f
 }
 
 FileResult LoadEpisodeFile(EditorModel& model, const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return Fail("The file could not be opened. " + ErrnoSentence(errno));
+    std::string refused;
+    const int fd = OpenRegularFileForReading(path, refused);
+    if (fd < 0) return Fail("The file could not be opened. " + refused);
     struct Closer {
         int fd;
         ~Closer() { ::close(fd); }
@@ -119,8 +121,6 @@ FileResult LoadEpisodeFile(EditorModel& model, const std::string& path) {
 
     struct stat info {};
     if (::fstat(fd, &info) != 0) return Fail("The file could not be read. " + ErrnoSentence(errno));
-    if (S_ISDIR(info.st_mode)) return Fail("The file could not be read. " + ErrnoSentence(EISDIR));
-    if (!S_ISREG(info.st_mode)) return NotAnEpisodeFile("it is not a regular file.");
     if (info.st_size > kMaxFileBytes)
         return NotAnEpisodeFile("at " + std::to_string(info.st_size) + " bytes it is far too large.");
 

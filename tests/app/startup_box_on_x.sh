@@ -2,12 +2,16 @@
 # The start-up error box as a window manager sees it: the editor is started on
 # a file that cannot be opened, under a virtual X server with openbox. The box
 # must carry exactly the title "Open episode" (nothing appended to it) and
-# stand centred on the main window. Skipped (77) when a tool is missing.
+# stand centred on the main window. Skipped (77) when a tool is missing, except
+# in CI (the variable CI set), where a missing tool fails the test.
 set -u
 editor=$1
 if [ "${2:-}" != --inside ]; then
     for tool in xvfb-run openbox xdotool xprop xwininfo; do
-        command -v "$tool" >/dev/null || { echo "skipped: $tool is not installed"; exit 77; }
+        command -v "$tool" >/dev/null && continue
+        [ -n "${CI:-}" ] && { echo "FAIL: $tool is not installed, and CI needs this test to run"; exit 1; }
+        echo "skipped: $tool is not installed"
+        exit 77
     done
     exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$0" "$editor" --inside
 fi

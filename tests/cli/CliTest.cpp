@@ -171,7 +171,7 @@ TEST_F(Cli, BuildNamesTheFirstBadValueAndWritesNothing) {
     // Too many episodes, and one too large to store.
     Json many = Json::parse(kSmall);
     for (int i = 0; i < 16; ++i) many["episodes"].push_back(many["episodes"][0]);
-    EXPECT_EQ(BuildFile(many.dump(), Path("ok.ep")), "episodes: 17 episodes, at most 16");
+    EXPECT_EQ(BuildFile(many.dump(), Path("ok.ep")), "episodes: more than 16 episodes (at most 16)");
     Json large = Json::parse(kSmall);
     Json& levels = large["episodes"][0]["levels"];
     levels[0]["width"] = 255;
@@ -261,12 +261,25 @@ TEST_F(Cli, ExitCodesAndMessages) {
         {"build " + dir + "bad.json -o " + dir + "out.ep", 2, "", "invalid JSON: parse error at line 1, column 15"},
         {"build " + dir + "doc.json -o " + dir + "no/such/folder.ep", 2, "", "The file could not be saved."},
         {"build " + dir + "doc.json -o " + dir + "out.ep", 0, "", ""},
+        // One parser for every command, view too.
+        {"--help", 0, "  view FILE.ep --episode N --level M", ""},
+        {"--help", 0, "  pictures FILE.ep -o DIR [--scale N]", ""},
+        {"view --help", 0, "--at X,Y,DEGREES", ""},
+        {"info --help", 0, "Usage: corvane-ep info FILE.ep", ""},
+        {"view", 2, "", "corvane-ep: view: expected one FILE.ep, got 0."},
+        {"info " + dir + "good.ep " + dir + "doc.json", 2, "", "corvane-ep: info: expected one FILE.ep, got 2."},
+        {"render " + dir + "good.ep --episode", 2, "", "corvane-ep: render: --episode needs a value."},
+        {"view " + dir + "good.ep -o", 2, "", "corvane-ep: view: -o needs a value."},
+        {"lint -x " + dir + "good.ep", 2, "", "corvane-ep: lint: unknown option '-x'."},
+        {"check --readable " + dir + "good.ep", 2, "", "corvane-ep: check: unknown option '--readable'."},
+        {"dump " + dir + "good.ep --readable", 0, "\"episodes\"", ""},
+        {"build --output=" + dir + "out2.ep " + dir + "doc.json", 0, "", ""},
     };
     for (const Case& c : cases) {
         const test::ProgramRun run = Ep(c.arguments);
         EXPECT_EQ(run.code, c.code) << c.arguments << "\n" << run.err;
         EXPECT_NE(run.out.find(c.out), std::string::npos) << c.arguments << ": " << run.out;
-        EXPECT_NE(run.err.find(c.err), std::string::npos) << c.arguments << ": " << run.err;
+        EXPECT_NE(run.err.substr(0, run.err.find('\n')).find(c.err), std::string::npos) << c.arguments << ": " << run.err;
         if (c.code == 0) {
             EXPECT_EQ(run.err, "") << c.arguments;
         }

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <string>
 
 #include "model/EpisodeCodec.h"
 #include "model/EpisodeFile.h"
 #include "preview/PreviewLevels.h"
-#include "support/PngReader.h"
 #include "support/RunProgram.h"
 #include "support/TempFiles.h"
 
@@ -14,6 +14,11 @@ using namespace corvane;
 namespace {
 
 constexpr std::uint32_t kBlack = 0x000000, kDark = 0x808080, kLight = 0xC0C0C0, kWhite = 0xFFFFFF;
+
+// The written PNG file; null when it cannot be read.
+QImage ReadPng(const std::string& path) { return QImage(QString::fromStdString(path)); }
+
+std::uint32_t At(const QImage& image, int x, int y) { return image.pixel(x, y) & 0xFFFFFFu; }
 
 class View : public ::testing::Test {
 protected:
@@ -69,47 +74,44 @@ protected:
 
 // Colours of the centre column of a 64 x 48 view of the room from its middle
 // cell, 1.5 cells from the east wall: the wall covers rows 6..41.
-void ExpectRoomColumn(const test::PngImage& image, int x) {
+void ExpectRoomColumn(const QImage& image, int x) {
     for (int y = 0; y < 48; ++y) {
         const std::uint32_t expected = y < 6 ? kDark : y < 24 ? kBlack : y < 42 ? kLight : kWhite;
-        ASSERT_EQ(image.at(x, y), expected) << "row " << y;
+        ASSERT_EQ(At(image, x, y), expected) << "row " << y;
     }
 }
 
 TEST_F(View, AClosedRoomShowsTheWallPictureBetweenCeilingAndFloor) {
     const std::string file = WriteRoom();
     ASSERT_EQ(Ep(ViewOf(file, "--episode 0 --level 1 --size 64x48")), 0) << Err();
-    const test::PngImage image = test::ReadPng(test::ReadFile(Png()));
-    ASSERT_EQ(image.error, "");
-    ASSERT_EQ(image.width, 64);
-    ASSERT_EQ(image.height, 48);
+    const QImage image = ReadPng(Png());
+    ASSERT_FALSE(image.isNull());
+    ASSERT_EQ(image.size(), QSize(64, 48));
     ExpectRoomColumn(image, 31);
     ExpectRoomColumn(image, 32);
     // The whole first row is ceiling, the whole last row floor.
     for (int x = 0; x < 64; ++x) {
-        EXPECT_EQ(image.at(x, 0), kDark);
-        EXPECT_EQ(image.at(x, 47), kWhite);
+        EXPECT_EQ(At(image, x, 0), kDark);
+        EXPECT_EQ(At(image, x, 47), kWhite);
     }
 
     // The same from --at: the middle cell, looking west at the west wall.
     ASSERT_EQ(Ep(ViewOf(file, "--episode 0 --level 1 --at 1,1,270 --size 64x48")), 0);
-    ExpectRoomColumn(test::ReadPng(test::ReadFile(Png())), 32);
+    ExpectRoomColumn(ReadPng(Png()), 32);
 
     // Standing in the west cell, the east wall is 2.5 cells away: shorter.
     ASSERT_EQ(Ep(ViewOf(file, "--episode 0 --level 1 --at 0,1,90 --size 64x48")), 0);
-    const test::PngImage far = test::ReadPng(test::ReadFile(Png()));
-    EXPECT_EQ(far.at(32, 8), kDark);
-    EXPECT_EQ(far.at(32, 20), kBlack);
-    EXPECT_EQ(far.at(32, 30), kLight);
-    EXPECT_EQ(far.at(32, 38), kWhite);
+    const QImage far = ReadPng(Png());
+    EXPECT_EQ(At(far, 32, 8), kDark);
+    EXPECT_EQ(At(far, 32, 20), kBlack);
+    EXPECT_EQ(At(far, 32, 30), kLight);
+    EXPECT_EQ(At(far, 32, 38), kWhite);
 }
 
 TEST_F(View, DefaultSizeIs320By200) {
     const std::string file = WriteRoom();
     ASSERT_EQ(Ep(ViewOf(file, "--episode 0 --level 1")), 0) << Err();
-    const test::PngImage image = test::ReadPng(test::ReadFile(Png()));
-    EXPECT_EQ(image.width, 320);
-    EXPECT_EQ(image.height, 200);
+    EXPECT_EQ(ReadPng(Png()).size(), QSize(320, 200));
 }
 
 TEST_F(View, WrongRequestsFailWithAReasonAndWriteNothing) {

@@ -561,6 +561,10 @@ void MapPage::ExportMapImage() {
         caption, QStringLiteral("Grid size in pixels (%1 to %2):").arg(kMinMapGridSize).arg(kMaxMapGridSize),
         gridSizeEdit->value(), kMinMapGridSize, kMaxMapGridSize);
     if (!grid) return;
+    if (const std::string refused = MapImageRefusal(model(), *grid); !refused.empty()) {
+        host().dialogs().error(caption, QString::fromStdString(refused));
+        return;
+    }
     QString name = FromLatin1Bytes(NameView(level->name)).trimmed();
     name.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("_"));
     const QString path =

@@ -1,6 +1,7 @@
-// Writing images as PNG files, for the editor and corvane-ep alike: encoded in
-// memory, then written atomically (the target is wholly the old or the new
-// file). Needs no display.
+// Writing images as PNG files, for the editor and corvane-ep alike: compressed,
+// with a palette when the image has at most 256 colours, encoded in memory,
+// then written atomically (the target is wholly the old or the new file).
+// Needs no display.
 #pragma once
 
 #include <QImage>
@@ -10,7 +11,8 @@
 
 namespace corvane {
 
-// An image of 0xAARRGGBB pixels, row by row (width x height of them).
+// An image of 0xAARRGGBB pixels, row by row (width x height of them); a null
+// image when a side is below 1 or there are fewer pixels.
 QImage ArgbImage(int width, int height, std::span<const std::uint32_t> pixels);
 
 // Writes `image` as a PNG file at `path`. Returns an empty string on success,

@@ -90,6 +90,15 @@ TEST_F(MapExport, TheImageIsWhatTheGridShows) {
     for (int y = 0; y < 238; ++y)
         for (int x = 0; x < 289; ++x) differing += screen.pixel(x, y) != exported.pixel(x, y);
     EXPECT_EQ(differing, 0);
+
+    // The grid view paints with the same painter, so a line that both lack
+    // would pass the comparison: the lines right of the last column and below
+    // the last row are the grid's grey, and so are those of the first cell.
+    const QRgb line = 0xFFC0C0C0;
+    for (int y = 0; y < 238; ++y) EXPECT_EQ(exported.pixel(288, y), line) << "right of the last column, y " << y;
+    for (int x = 0; x < 289; ++x) EXPECT_EQ(exported.pixel(x, 237), line) << "below the last row, x " << x;
+    EXPECT_EQ(exported.pixel(16, 5), line);
+    EXPECT_EQ(exported.pixel(5, 16), line);
 }
 
 TEST_F(MapExport, CancelledOrFailedExportsWriteNothing) {
@@ -100,6 +109,18 @@ TEST_F(MapExport, CancelledOrFailedExportsWriteNothing) {
     Export(16, "no/such/folder/x.png");
     ASSERT_EQ(host.scripted().count("error"), 1);
     EXPECT_NE(host.scripted().last("error")->text.indexOf("could not be written"), -1);
+    EXPECT_TRUE(std::filesystem::is_empty(temp.path()));
+
+    // A map too large for an image at the chosen grid size is refused before
+    // a file name is asked for, with the size it would have.
+    host.model().levels[1].width = 255;
+    host.model().levels[1].height = 255;
+    Export(256, "huge.png");
+    ASSERT_EQ(host.scripted().count("error"), 2);
+    EXPECT_EQ(host.scripted().last("error")->text,
+              "At grid size 256 the image would be 65535 x 65535 pixels (4095 megapixels), more than the 64 megapixels "
+              "an image may have; grid size 31 fits this map.");
+    EXPECT_EQ(host.scripted().count("saveImage"), 1);
     EXPECT_TRUE(std::filesystem::is_empty(temp.path()));
 }
 

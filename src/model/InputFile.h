@@ -1,0 +1,20 @@
+// Opening a file that the program reads: only a regular file (or a symbolic
+// link to one) is opened. A named pipe, a device, a socket or a folder is
+// refused before anything is read from it, and the open itself cannot block.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace corvane {
+
+// Opens `path` for reading. Returns the descriptor (the caller closes it), or
+// -1 with `reason` set to a sentence for the user.
+int OpenRegularFileForReading(const std::string& path, std::string& reason);
+
+// What a path of this type is, for a sentence that refuses it: "The path names
+// a named pipe (FIFO), not a regular file." Empty for a regular file.
+std::string NotARegularFileSentence(mode_t mode);
+
+}  // namespace corvane
