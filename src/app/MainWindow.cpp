@@ -409,7 +409,7 @@ void MainWindow::WriteRecoveryNow() { recovery_->WriteNow(); }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     mapPage_->EndStroke();
-    if (!recovery_->MayClose([this] { episodesPage_->EpBtn6Click(); })) {
+    if (!recovery_->MayClose([this] { episodesPage_->Save(); })) {
         event->ignore();
         return;
     }
