@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "episodes/EpisodeCommands.h"
+#include "episodes/RecoveryStore.h"
 #include "model/EpisodeCodec.h"
 #include "model/EpisodeFile.h"
 #include "model/Picture.h"
@@ -171,13 +172,19 @@ void FillLargestMaps(EditorModel& m, WallCode wall) {
     }
 }
 
-void SwitchLargestMaps(benchmark::State& state) {
+// A model of one such episode, selected.
+ModelPtr LargestMapsModel() {
     ModelPtr model = AllocateModel();
+    ResetModelSelections(*model);
+    model->episodeCount = 1;
+    model->selectedEpisode = 0;
+    FillLargestMaps(*model, 1);
+    return model;
+}
+
+void SwitchLargestMaps(benchmark::State& state) {
+    ModelPtr model = LargestMapsModel();
     EditorModel& m = *model;
-    ResetModelSelections(m);
-    m.episodeCount = 1;
-    m.selectedEpisode = 0;
-    FillLargestMaps(m, 1);
     if (!EncodeEpisode(m).ok) state.SkipWithError("largest maps do not encode");
     for (auto _ : state) {
         EncodeEpisode(m);
@@ -204,6 +211,48 @@ void SwitchLargestEpisodes(benchmark::State& state, bool store) {
 }
 BENCHMARK_CAPTURE(SwitchLargestEpisodes, unchanged, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SwitchLargestEpisodes, stored, true)->Unit(benchmark::kMillisecond);
+
+// The recovery copy of the 16-episode document: what the window's thread does
+// (the snapshot: the selected episode's working tables encoded, the stored
+// episodes copied into a new buffer, as each write does) and what the worker
+// thread does (LZO1X-1 and the atomic write to disk).
+void RecoverySnapshotAtCapacity(benchmark::State& state) {
+    EditorModel& m = *Shared().model;
+    m.selectedEpisode = 0;
+    DecodeEpisode(m);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        RecoverySnapshot snapshot;
+        TakeRecoverySnapshot(m, snapshot);
+        bytes = snapshot.records.size();
+        benchmark::DoNotOptimize(snapshot.records.data());
+    }
+    state.counters["record_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(RecoverySnapshotAtCapacity)->Unit(benchmark::kMillisecond);
+
+// The same with the slowest maps to encode selected (256 levels of 255 x 255).
+void RecoverySnapshotLargestMaps(benchmark::State& state) {
+    ModelPtr model = LargestMapsModel();
+    EditorModel& m = *model;
+    for (auto _ : state) {
+        RecoverySnapshot snapshot;
+        TakeRecoverySnapshot(m, snapshot);
+        benchmark::DoNotOptimize(snapshot.records.data());
+    }
+}
+BENCHMARK(RecoverySnapshotLargestMaps)->Unit(benchmark::kMillisecond);
+
+void RecoveryWriteAtCapacity(benchmark::State& state) {
+    EditorModel& m = *Shared().model;
+    RecoverySnapshot snapshot;
+    TakeRecoverySnapshot(m, snapshot);
+    const std::string path = "/tmp/corvane-bench-" + std::to_string(::getpid()) + ".rcopy";
+    for (auto _ : state)
+        if (!WriteRecoveryFile(path, snapshot, 0).empty()) state.SkipWithError("write failed");
+    ::unlink(path.c_str());
+}
+BENCHMARK(RecoveryWriteAtCapacity)->Unit(benchmark::kMillisecond);
 
 // Save of the 16-episode document in memory (block, LZO1X-999, header) and
 // to disk (plus the atomic write), beside the compressor alone.

@@ -1,12 +1,9 @@
 #include "app/MainWindow.h"
 
 #include <QCloseEvent>
-#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QLocale>
-#include <QStandardPaths>
 #include <QApplication>
 #include <QEvent>
 #include <QKeySequence>
@@ -15,14 +12,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
-#include <cstdio>
 #include <utility>
 
 #include "checks/ui/CheckWindow.h"
-#include "episodes/Recovery.h"
 #include "episodes/ui/EpisodesPage.h"
 #include "objects/ObjectCommands.h"
 #include "app/QtDialogService.h"
+#include "app/RecoveryKeeper.h"
 #include "map/ui/MapPage.h"
 #include "story/ui/StoryTextPage.h"
 #include "objects/ui/ObjectsPage.h"
@@ -41,9 +37,6 @@ enum TabIndex { kEpisodesTab = kEpisodesPage, kMapTab = kMapPage, kStoryTextTab 
 // The status line below the pages.
 constexpr int kStatusHeight = 20;
 constexpr int kStatusMargin = 8;
-
-// A recovery copy is written this long after the last edit.
-constexpr int kRecoveryDelayMs = 3000;
 
 bool IsHistoryKey(const QKeyEvent& key) {
     const QKeyCombination combination = key.keyCombination();
@@ -137,11 +130,8 @@ MainWindow::MainWindow(DialogService* dialogs, QWidget* parent)
 
     // The document history on every page.
     history_.SetChangeListener([this] { HistoryChanged(); });
-    recoveryTimer_ = new QTimer(this);
-    recoveryTimer_->setSingleShot(true);
-    recoveryTimer_->setInterval(kRecoveryDelayMs);
-    connect(recoveryTimer_, &QTimer::timeout, this, &MainWindow::WriteRecoveryNow);
-    recoveryFolder_ = QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).toStdString();
+    recovery_ = new RecoveryKeeper(*this, *model_, history_, *dialogs_);
+    recovery_->SetNoteListener([this] { setWindowTitle(DocumentTitle(*model_, history_.Modified()) + recovery_->TitleNote()); });
     qApp->installEventFilter(this);
     UpdateActions();
 }
@@ -156,6 +146,7 @@ MainWindow::~MainWindow() {
     delete checkWindow_;
     delete PageControl1;
     delete preview_;  // it reads the model, which goes before the child windows
+    delete recovery_;  // its worker finishes what it was given
 }
 
 Action* MainWindow::AddWindowAction(const QString& objectName, const QString& caption, std::function<void()> run,
@@ -325,7 +316,8 @@ void MainWindow::OpenStartUpFileLater() {
     QTimer::singleShot(0, this, [this] {
         if (!std::exchange(startUpPending_, false)) return;
         const QString path = std::exchange(startUpFile_, QString());
-        // Unsaved changes of the last run come before the file asked for.
+        // Unsaved changes of editors that ended come before the file asked
+        // for; a copy opened is not given up for it.
         if (OfferRecovery()) return;
         if (!path.isEmpty()) episodesPage_->OpenEpisodeFile(path, true);
     });
@@ -378,11 +370,11 @@ void MainWindow::ShowStepPage(std::int32_t page) {
 }
 
 void MainWindow::HistoryChanged() {
-    setWindowTitle(DocumentTitle(*model_, history_.Modified()));
+    setWindowTitle(DocumentTitle(*model_, history_.Modified()) + recovery_->TitleNote());
     UpdateActions();
     if (history_.Generation() != seenGeneration_) {
         seenGeneration_ = history_.Generation();
-        if (!recoveryFolder_.empty()) recoveryTimer_->start();
+        recovery_->DocumentChanged();
     }
     if (history_.TakeTooLargeNotice()) {
         QTimer::singleShot(0, this, [this] {
@@ -397,72 +389,36 @@ void MainWindow::HistoryChanged() {
 void MainWindow::DocumentSaved() {
     history_.WorkingTablesStored();
     history_.MarkSaved();
-    recoveryTimer_->stop();
-    if (!recoveryFolder_.empty()) RemoveRecoveryCopy(recoveryFolder_);
+    recovery_->DocumentGivenUp();
     HistoryChanged();
 }
 
 void MainWindow::DocumentReplaced() {
     history_.Reset();
-    recoveryTimer_->stop();
-    if (!recoveryFolder_.empty()) RemoveRecoveryCopy(recoveryFolder_);
+    recovery_->DocumentGivenUp();
     HistoryChanged();
 }
 
 // ---- the recovery copy ----
 
-void MainWindow::SetRecoveryFolder(const QString& folder) { recoveryFolder_ = QFile::encodeName(folder).toStdString(); }
+void MainWindow::SetRecoveryFolder(const QString& folder) { recovery_->SetFolder(folder); }
 
-QString MainWindow::recoveryFolder() const { return QFile::decodeName(recoveryFolder_.c_str()); }
+QString MainWindow::recoveryFolder() const { return recovery_->folder(); }
 
-void MainWindow::WriteRecoveryNow() {
-    recoveryTimer_->stop();
-    if (recoveryFolder_.empty()) return;
-    if (!history_.Modified()) {
-        // Back at the saved state: the file holds it all.
-        RemoveRecoveryCopy(recoveryFolder_);
-        return;
-    }
-    const FileResult written = WriteRecoveryCopy(*model_, recoveryFolder_);
-    if (!written.ok) std::fprintf(stderr, "corvane-editor: no recovery copy: %s\n", written.reason.c_str());
-}
+void MainWindow::WriteRecoveryNow() { recovery_->WriteNow(); }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
     mapPage_->EndStroke();
-    WriteRecoveryNow();
+    if (!recovery_->MayClose([this] { episodesPage_->Save(); })) {
+        event->ignore();
+        return;
+    }
     QWidget::closeEvent(event);
 }
 
 bool MainWindow::OfferRecovery() {
-    if (recoveryFolder_.empty()) return false;
-    const RecoveryCopy copy = FindRecoveryCopy(recoveryFolder_);
-    if (!copy.exists) return false;
-    const QString when = QLocale().toString(QDateTime::fromSecsSinceEpoch(copy.writtenAt), QLocale::LongFormat);
-    const QString file = copy.originalPath.empty() ? QStringLiteral("an untitled document")
-                                                   : QStringLiteral("\"%1\"").arg(QFile::decodeName(copy.originalPath.c_str()));
-    const QString caption = QStringLiteral("Recover unsaved changes");
-    const int answer = dialogs_->choose(
-        caption,
-        QStringLiteral("Changes to %1 were not saved when the editor last ended. A recovery copy of them was "
-                       "written on %2.\n\nOpen the recovery copy?\n(Yes: open it; its file stays unchanged until you "
-                       "save. No: keep the copy for later. Delete: throw the copy away.)")
-            .arg(file, when),
-        {QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Delete")});
-    if (answer == 2) {
-        if (dialogs_->confirm(caption, QStringLiteral("Delete the recovery copy? Its changes are lost."))) {
-            RemoveRecoveryCopy(recoveryFolder_);
-        }
-        return false;
-    }
-    if (answer != 0) return false;
-    const FileResult opened = OpenRecoveryCopy(*model_, recoveryFolder_);
-    if (!opened.ok) {
-        dialogs_->error(caption, QStringLiteral("The recovery copy could not be opened:\n%1")
-                                     .arg(QString::fromStdString(opened.reason)));
-        return false;
-    }
-    // Marked modified: it differs from its file until it is saved. The copy
-    // stays until then.
+    if (!recovery_->Offer()) return false;
+    // Marked modified: it differs from its file until it is saved.
     history_.Reset(true);
     HistoryChanged();
     RefreshEpisodesPage();
@@ -473,7 +429,7 @@ bool MainWindow::OfferRecovery() {
 void MainWindow::RefreshEpisodesPage() {
     episodesPage_->Rebuild();
     const EditorModel& m = *model_;
-    setWindowTitle(DocumentTitle(m, history_.Modified()));
+    setWindowTitle(DocumentTitle(m, history_.Modified()) + recovery_->TitleNote());
     const LevelRecord* level = SelectedLevel(m);
     if (level != nullptr && level->kind != 0) storyTextPage_->ShowStoryText(TextView(*level));
 

@@ -30,6 +30,8 @@ class PreviewWindow;
 class CheckWindow;
 class Action;
 
+class RecoveryKeeper;
+
 class MainWindow : public QWidget, public PageHost {
     Q_OBJECT
 public:
@@ -56,15 +58,17 @@ public:
     // and shows the names of the steps Undo and Redo would act on.
     void UpdateActions();
 
-    // The recovery copy's folder (the user's data folder unless set); an
-    // empty folder keeps no copy.
+    // The recovery copies' folder (in the user's data folder unless set);
+    // an empty folder keeps no copy.
     void SetRecoveryFolder(const QString& folder);
     QString recoveryFolder() const;
-    // Writes the recovery copy now when the document is modified (the timer
-    // does it a few seconds after the last edit, and closing does it).
+    // This editor's recovery copy (app/RecoveryKeeper.h).
+    RecoveryKeeper& recovery() { return *recovery_; }
+    // Writes the recovery copy now when the document is modified (it is
+    // written a few seconds after edits, and on close).
     void WriteRecoveryNow();
-    // At start: when a recovery copy exists, says when it was written and for
-    // which file and offers to open it. True when it was opened.
+    // At start: offers the recovery copies of editors that ended. True when
+    // one was opened.
     bool OfferRecovery();
     // Rebuilds the Episodes page and the story text field, and shows exactly
     // the tabs that the selection allows.
@@ -105,7 +109,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    // Closing asks nothing; a modified document goes into the recovery copy.
+    // A modified document goes into the recovery copy; closing asks only
+    // when that fails.
     void closeEvent(QCloseEvent* event) override;
     // The first expose of the window, and user actions for the edit listener.
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -120,8 +125,7 @@ private:
 
     ModelPtr model_;
     DocumentHistory history_;
-    std::string recoveryFolder_;
-    QTimer* recoveryTimer_;
+    RecoveryKeeper* recovery_;
     std::uint64_t seenGeneration_ = 0;
     std::unique_ptr<DialogService> ownDialogs_;
     DialogService* dialogs_;

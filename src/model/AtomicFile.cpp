@@ -1,10 +1,13 @@
 #include "model/AtomicFile.h"
 #include "model/InputFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +47,36 @@ bool WriteAll(int fd, const std::uint8_t* bytes, std::size_t count) {
 
 std::string Failure(const std::string& cause) {
     return cause + " The file on disk was left as it was.";
+}
+
+// The part of a temporary name after "." + base + ".tmp": "<pid>-<counter>".
+// Returns the process id, or 0 when `rest` is not of that form.
+long TempNameProcess(const std::string& rest) {
+    const std::size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string::npos || dash + 1 == rest.size() || dash > 10) return 0;
+    for (std::size_t i = 0; i < rest.size(); ++i)
+        if (i != dash && (rest[i] < '0' || rest[i] > '9')) return 0;
+    return std::strtol(rest.substr(0, dash).c_str(), nullptr, 10);
+}
+
+// Removes the temporary files that writes of `base` in `folder` left behind
+// when their process ended before it could finish (a crash, a kill): regular
+// files of our own temporary-name pattern whose process no longer runs.
+void RemoveLeftTempFiles(const std::string& folder, const std::string& base) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return;
+    const std::string prefix = "." + base + ".tmp";
+    while (const dirent* item = ::readdir(dir)) {
+        const std::string name = item->d_name;
+        if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+        const long process = TempNameProcess(name.substr(prefix.size()));
+        if (process <= 0 || process == ::getpid()) continue;
+        if (::kill(static_cast<pid_t>(process), 0) == 0 || errno != ESRCH) continue;   // still running
+        const std::string path = (folder.back() == '/' ? folder : folder + "/") + name;
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) ::unlink(path.c_str());
+    }
+    ::closedir(dir);
 }
 
 }  // namespace
@@ -87,7 +120,7 @@ std::string WriteFileAtomically(const std::string& path,
     const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
 
     TempFile temp;
-    static unsigned counter = 0;
+    static std::atomic<unsigned> counter = 0;   // saves and recovery copies run on two threads
     for (int attempt = 0; attempt < 100 && temp.fd < 0; ++attempt) {
         temp.name = (slash == std::string::npos ? std::string() : folder) + "." + base + ".tmp" +
                     std::to_string(::getpid()) + "-" + std::to_string(++counter);
@@ -123,6 +156,7 @@ std::string WriteFileAtomically(const std::string& path,
         ::fsync(dir);
         ::close(dir);
     }
+    RemoveLeftTempFiles(folder, base);
     return {};
 }
 

@@ -250,6 +250,7 @@ TEST_F(FileCommands, AFileThatCannotBeOpenedAtTheStartIsReportedOverTheShownWind
     for (const Case& c : {Case{"doc.ep", 2, 0}, Case{"missing.ep", 0, 1}}) {
         WatchingDialogs startDialogs;
         corvane::MainWindow started(&startDialogs);
+        started.SetRecoveryFolder(QString());   // no recovery copies offered first
         bool exposedWhenAsked = false;
         startDialogs.onError = [&] { exposedWhenAsked = started.windowHandle()->isExposed(); };
         started.show();

@@ -189,34 +189,39 @@ TEST_F(View, AWalkGoesThroughTheDoorAndAStripShowsItsFrames) {
     // 9 steps to the door, 18 frames while it opens, 11 steps into cell (4, 1).
     ASSERT_EQ(Ep(ViewOf(file, "--episode 0 --level 0 --size 32x20 --walk " + steps)), 0) << Err();
     EXPECT_EQ(run_.out, "walked to 4,1,90\n");
-    EXPECT_EQ(test::ReadPng(test::ReadFile(Png())).width, 32);
+    EXPECT_EQ(ReadPng(Png()).width(), 32);
 
     // The start frame, then the strip of frames 0, 10, 20, 30 and 38.
     ASSERT_EQ(Ep(ViewOf(file, "--episode 0 --level 0 --size 32x20")), 0) << Err();
-    const test::PngImage start = test::ReadPng(test::ReadFile(Png()));
+    const QImage start = ReadPng(Png());
     ASSERT_EQ(Ep(ViewOf(file, "--episode 0 --level 0 --size 32x20 --strip 10 --walk " + steps)), 0) << Err();
-    const test::PngImage strip = test::ReadPng(test::ReadFile(Png()));
-    ASSERT_EQ(strip.error, "");
-    EXPECT_EQ(strip.width, 5 * 32);
-    EXPECT_EQ(strip.height, 20);
+    const QImage strip = ReadPng(Png());
+    ASSERT_FALSE(strip.isNull());
+    EXPECT_EQ(strip.width(), 5 * 32);
+    EXPECT_EQ(strip.height(), 20);
     for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 32; ++x) ASSERT_EQ(strip.at(x, y), start.at(x, y)) << x << ", " << y;
+        for (int x = 0; x < 32; ++x) ASSERT_EQ(At(strip, x, y), At(start, x, y)) << x << ", " << y;
     // The last frame stands in the other room: not the start frame.
     bool differs = false;
     for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 32; ++x) differs = differs || strip.at(4 * 32 + x, y) != start.at(x, y);
+        for (int x = 0; x < 32; ++x) differs = differs || At(strip, 4 * 32 + x, y) != At(start, x, y);
     EXPECT_TRUE(differs);
 }
 
-TEST_F(View, AnyFiniteCameraIsRenderedAndWrongWalksFail) {
+TEST_F(View, CamerasOffTheMapAreRefusedAndWrongWalksFail) {
     const std::string file = WriteTwoRooms(dir_.path());
-    for (const char* at : {"-10000000,4,0", "-1e12,1,0", "1e300,-1e300,1e300", "3,1,-1e10"}) {
+    // The renderer holds any finite camera (the preview's own tests); the
+    // command line refuses one off the map as a mistake.
+    for (const char* at : {"-10000000,4,0", "-1e12,1,0", "1e300,-1e300,1e300"}) {
         SCOPED_TRACE(at);
-        ASSERT_EQ(Ep(ViewOf(file, std::string("--episode 0 --level 0 --size 64x40 --at ") + at)), 0) << Err();
-        ASSERT_EQ(Ep(ViewOf(file, std::string("--episode 0 --level 0 --size 64x40 --walk wwdq --at ") + at)), 0)
-            << Err();
-        std::filesystem::remove(Png());
+        for (const char* walk : {"", "--walk wwdq "}) {
+            EXPECT_EQ(Ep(ViewOf(file, std::string("--episode 0 --level 0 --size 64x40 ") + walk + "--at " + at)), 2);
+            EXPECT_NE(Err().find("is outside the map"), std::string::npos) << Err();
+            EXPECT_FALSE(std::filesystem::exists(Png()));
+        }
     }
+    ASSERT_EQ(Ep(ViewOf(file, "--episode 0 --level 0 --size 64x40 --walk wwdq --at 3,1,-1e10")), 0) << Err();
+    std::filesystem::remove(Png());
     const std::pair<const char*, const char*> wrong[] = {
         {"--walk wwx", "step 3"},
         {"--walk ''", "no steps"},

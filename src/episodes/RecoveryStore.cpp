@@ -1,0 +1,345 @@
+#include "episodes/RecoveryStore.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <lzo/lzo1x.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "episodes/EpisodeCommands.h"
+#include "model/AtomicFile.h"
+#include "model/EpisodeCodec.h"
+
+namespace corvane {
+
+namespace {
+
+// The copy's header: magic, version, path length, time written, document
+// length, checksum of path and document; then the path, then the document.
+constexpr char kMagic[8] = {'C', 'R', 'V', 'N', 'C', 'O', 'P', 'Y'};
+constexpr std::uint32_t kVersion = 1;
+constexpr std::size_t kHeaderBytes = 8 + 4 + 4 + 8 + 8 + 8;
+// An episode file of 16 full episodes, compressed or not, is far smaller.
+constexpr std::int64_t kMaxCopyBytes = 64ll << 20;
+constexpr const char* kCopySuffix = ".rcopy";
+constexpr const char* kLockSuffix = ".lock";
+
+void Put(std::uint8_t* out, std::uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out[i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+std::uint64_t Get(const std::uint8_t* in, int bytes) {
+    std::uint64_t value = 0;
+    for (int i = 0; i < bytes; ++i) value |= static_cast<std::uint64_t>(in[i]) << (8 * i);
+    return value;
+}
+
+// FNV-1a, 64 bits: enough to tell a damaged copy from a whole one.
+std::uint64_t Checksum(std::uint64_t hash, const std::uint8_t* bytes, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) hash = (hash ^ bytes[i]) * 0x100000001b3ull;
+    return hash;
+}
+constexpr std::uint64_t kChecksumStart = 0xcbf29ce484222325ull;
+
+bool EndsWith(const std::string& text, const char* suffix) {
+    const std::size_t n = std::strlen(suffix);
+    return text.size() >= n && text.compare(text.size() - n, n, suffix) == 0;
+}
+
+// The episode file of a snapshot, its block compressed with the quick LZO1X-1
+// (any LZO1X stream reads back the same way).
+std::string PackEpisodeFile(const RecoverySnapshot& snapshot, std::vector<std::uint8_t>& file) {
+    const std::size_t blockSize = snapshot.records.size();
+    file.assign({'C', 'R', 'V', 'N'});
+    std::uint8_t number[4];
+    Put(number, static_cast<std::uint32_t>(snapshot.episodeCount), 4);
+    file.insert(file.end(), number, number + 4);
+    for (int i = 0; i < snapshot.episodeCount; ++i) {
+        Put(number, static_cast<std::uint32_t>(snapshot.recordSizes[static_cast<std::size_t>(i)]), 4);
+        file.insert(file.end(), number, number + 4);
+    }
+    const std::size_t headerSize = file.size();
+    file.resize(headerSize + blockSize + blockSize / 16 + 64 + 3);
+    if (lzo_init() != LZO_E_OK) return "The compression library could not be started.";
+    std::vector<std::uint8_t> work(LZO1X_1_MEM_COMPRESS);
+    static const std::uint8_t kNothing = 0;
+    lzo_uint packed = 0;
+    if (lzo1x_1_compress(blockSize > 0 ? snapshot.records.data() : &kNothing, blockSize, file.data() + headerSize,
+                         &packed, work.data()) != LZO_E_OK)
+        return "The episode data could not be compressed.";
+    file.resize(headerSize + packed);
+    return {};
+}
+
+std::string Describe(const struct stat& info) {
+    if (S_ISDIR(info.st_mode)) return "It is a folder, not a file.";
+    if (S_ISLNK(info.st_mode)) return "It is a symbolic link, not a file.";
+    if (S_ISFIFO(info.st_mode)) return "It is a pipe, not a file.";
+    return "It is not a regular file.";
+}
+
+// The whole copy file, or the reason it cannot be read. Never opens anything
+// but a regular file, and never waits on one.
+bool ReadCopyBytes(const std::string& file, std::vector<std::uint8_t>& bytes, std::string& reason) {
+    struct stat info {};
+    if (::lstat(file.c_str(), &info) != 0) {
+        reason = "It cannot be read. " + ErrnoSentence(errno);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        reason = Describe(info);
+        return false;
+    }
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        reason = "It cannot be read. " + ErrnoSentence(errno);
+        return false;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        reason = S_ISREG(info.st_mode) ? "It cannot be read. " + ErrnoSentence(errno) : Describe(info);
+        return false;
+    }
+    if (info.st_size > kMaxCopyBytes) {
+        reason = "At " + std::to_string(info.st_size) + " bytes it is far too large to be a recovery copy.";
+        return false;
+    }
+    bytes.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            reason = "It cannot be read. " + ErrnoSentence(errno);
+            return false;
+        }
+        if (got == 0) {
+            reason = "It became shorter while it was read.";
+            return false;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+// Checks the header and checksum; on success `document` is where the episode
+// file starts inside `bytes`.
+bool ParseCopy(const std::vector<std::uint8_t>& bytes, RecoveryEntry& entry, std::size_t& document) {
+    if (bytes.size() < kHeaderBytes || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
+        entry.reason = bytes.size() < kHeaderBytes ? "It is cut off: " + std::to_string(bytes.size()) +
+                                                         " bytes, shorter than its header."
+                                                   : "It is not a recovery copy (its signature is wrong).";
+        return false;
+    }
+    const std::uint8_t* h = bytes.data() + 8;
+    if (Get(h, 4) != kVersion) {
+        entry.reason = "It was written by another version of the editor.";
+        return false;
+    }
+    const std::uint64_t pathLength = Get(h + 4, 4);
+    const auto writtenAt = static_cast<std::int64_t>(Get(h + 8, 8));
+    const std::uint64_t documentLength = Get(h + 16, 8);
+    const std::uint64_t checksum = Get(h + 24, 8);
+    if (pathLength >= kFileNameBytes || documentLength > static_cast<std::uint64_t>(kMaxCopyBytes)) {
+        entry.reason = "Its header is damaged.";
+        return false;
+    }
+    const std::uint64_t expected = kHeaderBytes + pathLength + documentLength;
+    if (bytes.size() != expected) {
+        entry.reason = bytes.size() < expected ? "It is cut off: " + std::to_string(bytes.size()) + " of " +
+                                                     std::to_string(expected) + " bytes."
+                                               : "It has " + std::to_string(bytes.size() - expected) +
+                                                     " bytes more than its header announces.";
+        return false;
+    }
+    if (Checksum(kChecksumStart, bytes.data() + kHeaderBytes, bytes.size() - kHeaderBytes) != checksum) {
+        entry.reason = "Its contents are damaged (the checksum does not match).";
+        return false;
+    }
+    const std::string path(reinterpret_cast<const char*>(bytes.data()) + kHeaderBytes, pathLength);
+    if (path.find('\0') != std::string::npos) {
+        entry.reason = "The document's file name in it is damaged.";
+        return false;
+    }
+    entry.originalPath = path;
+    entry.writtenAtMs = writtenAt;
+    entry.size = static_cast<std::int64_t>(documentLength);
+    document = kHeaderBytes + pathLength;
+    return true;
+}
+
+}  // namespace
+
+void TakeRecoverySnapshot(EditorModel& model, RecoverySnapshot& out) {
+    out.originalPath = std::string(FileNameView(model));
+    const int count = std::clamp(model.episodeCount, 0, kMaxEpisodes);
+    out.episodeCount = count;
+    out.records.resize(static_cast<std::size_t>(count) * (kNameLength + kEpisodeDataCapacity));
+    std::size_t used = 0;
+    for (int i = 0; i < count; ++i) {
+        EpisodeSlot& slot = model.episodes[i];
+        NormaliseName(slot.name);
+        std::uint8_t* record = out.records.data() + used;
+        std::memcpy(record, slot.name, kNameLength);
+        const std::span<std::uint8_t> data(record + kNameLength, kEpisodeDataCapacity);
+        std::int32_t length = std::clamp(slot.length, 0, kEpisodeDataCapacity);
+        bool encoded = false;
+        if (i == model.selectedEpisode) {
+            const EncodeResult result = EncodeEpisodeData(model, data);
+            encoded = result.ok;
+            if (encoded) length = result.length;
+        }
+        if (!encoded) std::memcpy(data.data(), slot.data, static_cast<std::size_t>(length));
+        out.recordSizes[static_cast<std::size_t>(i)] = kNameLength + length;
+        used += static_cast<std::size_t>(kNameLength + length);
+    }
+    out.records.resize(used);
+}
+
+std::string WriteRecoveryFile(const std::string& file, const RecoverySnapshot& snapshot, std::int64_t writtenAtMs) {
+    std::vector<std::uint8_t> document;
+    try {
+        if (std::string reason = PackEpisodeFile(snapshot, document); !reason.empty()) return reason;
+    } catch (const std::bad_alloc&) {
+        return "There is not enough memory for the recovery copy.";
+    }
+    const auto* path = reinterpret_cast<const std::uint8_t*>(snapshot.originalPath.data());
+    const std::size_t pathLength = snapshot.originalPath.size();
+    std::uint8_t header[kHeaderBytes];
+    std::memcpy(header, kMagic, sizeof kMagic);
+    Put(header + 8, kVersion, 4);
+    Put(header + 12, pathLength, 4);
+    Put(header + 16, static_cast<std::uint64_t>(writtenAtMs), 8);
+    Put(header + 24, document.size(), 8);
+    Put(header + 32, Checksum(Checksum(kChecksumStart, path, pathLength), document.data(), document.size()), 8);
+    return WriteFileAtomically(file, {std::span<const std::uint8_t>(header),
+                                      std::span<const std::uint8_t>(path, pathLength),
+                                      std::span<const std::uint8_t>(document)});
+}
+
+RecoveryEntry ReadRecoveryEntry(const std::string& file) {
+    RecoveryEntry entry;
+    entry.file = file;
+    std::vector<std::uint8_t> bytes;
+    std::size_t document = 0;
+    entry.readable = ReadCopyBytes(file, bytes, entry.reason) && ParseCopy(bytes, entry, document);
+    return entry;
+}
+
+std::vector<RecoveryEntry> ListRecoveryCopies(const std::string& folder, const std::string& ownId) {
+    std::vector<RecoveryEntry> entries;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return entries;
+    std::vector<std::string> ids;
+    while (const dirent* item = ::readdir(dir)) {
+        const std::string name = item->d_name;
+        // Temporary files of a write start with a dot.
+        if (name.empty() || name[0] == '.' || !EndsWith(name, kCopySuffix)) continue;
+        ids.push_back(name.substr(0, name.size() - std::strlen(kCopySuffix)));
+    }
+    ::closedir(dir);
+    for (const std::string& id : ids) {
+        if (id == ownId || RecoveryCopyInUse(folder, id)) continue;
+        RecoveryEntry entry = ReadRecoveryEntry(RecoveryCopyPath(folder, id));
+        entry.id = id;
+        entries.push_back(std::move(entry));
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const RecoveryEntry& a, const RecoveryEntry& b) {
+        return a.writtenAtMs != b.writtenAtMs ? a.writtenAtMs < b.writtenAtMs : a.id < b.id;
+    });
+    return entries;
+}
+
+FileResult OpenRecoveryFile(EditorModel& model, const std::string& file) {
+    RecoveryEntry entry;
+    std::vector<std::uint8_t> bytes;
+    std::size_t document = 0;
+    if (!ReadCopyBytes(file, bytes, entry.reason) || !ParseCopy(bytes, entry, document))
+        return {false, entry.reason};
+    FileResult result;
+    try {
+        result = DecodeEpisodeFile(model, std::span<const std::uint8_t>(bytes).subspan(document));
+    } catch (const std::bad_alloc&) {
+        return {false, "There is not enough memory to read the recovery copy."};
+    }
+    if (!result.ok) return result;
+    SetFileName(model, entry.originalPath);
+    return result;
+}
+
+std::string RecoveryCopyPath(const std::string& folder, const std::string& id) { return folder + "/" + id + kCopySuffix; }
+
+std::string RecoveryLockPath(const std::string& folder, const std::string& id) { return folder + "/" + id + kLockSuffix; }
+
+std::string RemoveRecoveryFiles(const std::string& folder, const std::string& id, bool withLock) {
+    std::string reason;
+    const std::string copy = RecoveryCopyPath(folder, id);
+    struct stat info {};
+    // A folder in the copy's place goes too (it holds nothing of ours).
+    if (::lstat(copy.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        std::error_code error;
+        std::filesystem::remove_all(copy, error);
+        if (error) reason = "It cannot be removed: " + error.message() + ".";
+    } else if (::unlink(copy.c_str()) != 0 && errno != ENOENT) {
+        reason = "It cannot be removed. " + ErrnoSentence(errno);
+    }
+    if (withLock && reason.empty()) ::unlink(RecoveryLockPath(folder, id).c_str());
+    return reason;
+}
+
+std::string NewRecoveryId() {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return "editor-" + std::to_string(::getpid()) + "-" +
+           std::to_string(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+}
+
+RecoveryLock::~RecoveryLock() { Release(false); }
+
+std::string RecoveryLock::Acquire(const std::string& folder, const std::string& id) {
+    Release(false);
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) return "The folder \"" + folder + "\" cannot be made: " + error.message() + ".";
+    const std::string path = RecoveryLockPath(folder, id);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (fd < 0) return "The lock file cannot be made. " + ErrnoSentence(errno);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int failure = errno;
+        ::close(fd);
+        return failure == EWOULDBLOCK ? "Another editor has it open." : "It cannot be locked. " + ErrnoSentence(failure);
+    }
+    fd_ = fd;
+    path_ = path;
+    return {};
+}
+
+void RecoveryLock::Release(bool removeFile) {
+    if (fd_ < 0) return;
+    if (removeFile) ::unlink(path_.c_str());
+    ::close(fd_);
+    fd_ = -1;
+}
+
+bool RecoveryCopyInUse(const std::string& folder, const std::string& id) {
+    const int fd = ::open(RecoveryLockPath(folder, id).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool inUse = false;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+        inUse = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);
+    return inUse;
+}
+
+}  // namespace corvane

@@ -1,0 +1,101 @@
+// Recovery copies of modified documents, one per running editor, so that a
+// crash or a closed window loses no more than the last few seconds.
+//
+// Each editor keeps its copy in the data folder as "<id>.rcopy": one file of
+// a small header (the document's own path, when it was written, a checksum)
+// and the document as an episode file, written in one atomic replace, so the
+// copy never exists without its path. Beside it, "<id>.lock" is locked
+// (flock) while the editor runs: the kernel lets go of it when the process
+// ends in any way, which tells a live editor's copy from one left behind.
+// The document's own file is never touched.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/EditorModel.h"
+#include "model/EpisodeFile.h"
+
+namespace corvane {
+
+// What a copy holds, taken from the model on the window's thread (quick: the
+// selected episode is encoded, the stored episodes copied) and written later
+// on any thread.
+struct RecoverySnapshot {
+    std::string originalPath;   // empty: untitled
+    std::int32_t episodeCount = 0;
+    std::array<std::int32_t, kMaxEpisodes> recordSizes{};   // name + data of each episode
+    std::vector<std::uint8_t> records;                      // the records, one after another
+};
+
+// Fills `out` with the document as it stands: the selected episode's working
+// tables encoded as a save encodes them (when they cannot be, its slot's last
+// stored bytes), the other episodes as stored. The model is left as it was
+// but for names normalised in memory, as a save leaves them.
+void TakeRecoverySnapshot(EditorModel& model, RecoverySnapshot& out);
+
+// Compresses the snapshot into an episode file and writes the copy `file`
+// with its header in one atomic replace. Empty on success, else the reason.
+std::string WriteRecoveryFile(const std::string& file, const RecoverySnapshot& snapshot, std::int64_t writtenAtMs);
+
+// A copy found in the folder.
+struct RecoveryEntry {
+    std::string id;
+    std::string file;             // the copy's path
+    bool readable = false;
+    std::string reason;           // why it cannot be opened, when !readable
+    std::string originalPath;     // the document's file; empty: untitled
+    std::int64_t writtenAtMs = 0; // milliseconds since 1970 (UTC)
+    std::int64_t size = 0;        // bytes of the document inside the copy
+};
+
+// The copies in `folder` whose editor no longer runs, oldest first, `ownId`'s
+// left out. Opens nothing that is not a regular file; an entry that cannot be
+// read says why. A missing folder holds none.
+std::vector<RecoveryEntry> ListRecoveryCopies(const std::string& folder, const std::string& ownId);
+
+// Reads the copy `file` and checks it whole.
+RecoveryEntry ReadRecoveryEntry(const std::string& file);
+
+// Opens the copy as the document, named after its original file: like Open,
+// on failure the current document stays as it was.
+FileResult OpenRecoveryFile(EditorModel& model, const std::string& file);
+
+// The copy and lock file names of `id` in `folder`.
+std::string RecoveryCopyPath(const std::string& folder, const std::string& id);
+std::string RecoveryLockPath(const std::string& folder, const std::string& id);
+
+// Removes the copy of `id` (and its lock file when `withLock`). Empty on
+// success or when there was none, else the reason.
+std::string RemoveRecoveryFiles(const std::string& folder, const std::string& id, bool withLock);
+
+// A name for this editor's copy, unique among editors that run or ran.
+std::string NewRecoveryId();
+
+// The lock that marks an editor's copy as in use: held from Acquire until
+// Release or the end of the process.
+class RecoveryLock {
+public:
+    RecoveryLock() = default;
+    ~RecoveryLock();
+    RecoveryLock(const RecoveryLock&) = delete;
+    RecoveryLock& operator=(const RecoveryLock&) = delete;
+
+    // Creates the folder and the lock file and locks it. Empty on success;
+    // else the reason (another editor holds it, or it cannot be made).
+    std::string Acquire(const std::string& folder, const std::string& id);
+    // Unlocks; `removeFile`: removes the lock file first.
+    void Release(bool removeFile);
+    bool held() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+    std::string path_;
+};
+
+// True while some process holds the lock of `id` in `folder`.
+bool RecoveryCopyInUse(const std::string& folder, const std::string& id);
+
+}  // namespace corvane
