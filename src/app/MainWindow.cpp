@@ -109,7 +109,8 @@ MainWindow::MainWindow(DialogService* dialogs, QWidget* parent)
     // The window's own commands, and the file commands of the Episodes page
     // from any page.
     AddWindowAction(QStringLiteral("UndoAction"), QStringLiteral("Undo"), [this] { UndoEdit(); },
-                    [this] { return history_.CanUndo(); }, QKeySequence(QStringLiteral("Ctrl+Z")));
+                    [this] { return history_.CanUndo() || history_.EditOpen(); },
+                    QKeySequence(QStringLiteral("Ctrl+Z")));
     Action* redo = AddWindowAction(QStringLiteral("RedoAction"), QStringLiteral("Redo"), [this] { RedoEdit(); },
                                    [this] { return history_.CanRedo(); }, QKeySequence(QStringLiteral("Ctrl+Y")));
     redo->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))});

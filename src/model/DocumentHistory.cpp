@@ -480,6 +480,7 @@ DocumentEdit::DocumentEdit(DocumentHistory* history, EditorModel& model, std::in
     firstSegmentFromBuild_ = segmentFromBuild_;
     // The selection and the counts are recorded with every step.
     for (int i = 0; i < kScalarCount; ++i) scalars_[i] = ReadScalar(model, kScalars[i].offset);
+    h.EditOpenChanged();
 }
 
 DocumentEdit::~DocumentEdit() { End(); }
@@ -782,6 +783,7 @@ bool DocumentEdit::End() {
     if (!documentChanged_) {
         // Nothing changed (or only the selection): no step.
         h.used_ = h.buildStart_;
+        h.EditOpenChanged();
         return false;
     }
     // A new step ends what could be redone.

@@ -70,6 +70,9 @@ public:
 
     bool CanUndo() const { return current_ > 0; }
     bool CanRedo() const { return current_ < count_; }
+    // An edit is open (a map stroke while its button is held): Undo ends it,
+    // which records its step, and takes that back.
+    bool EditOpen() const { return open_ != nullptr; }
     // Where the step that Undo (Redo) would take back (do again) was made:
     // `after` is where the document stood when the step was done.
     StepPlace UndoPlaceBefore() const;
@@ -114,7 +117,8 @@ public:
     // Bumped by every step done, undone or redone, and by Reset.
     std::uint64_t Generation() const { return generation_; }
     // Runs after every step done, undone or redone and after Reset (not after
-    // MarkSaved); empty: none.
+    // MarkSaved), and while there is no step to undo when an edit opens or ends
+    // without a step (whether Undo can act changes then); empty: none.
     void SetChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
 
 private:
@@ -161,6 +165,9 @@ private:
     void Changed() {
         ++generation_;
         if (listener_) listener_();
+    }
+    void EditOpenChanged() {
+        if (!CanUndo() && listener_) listener_();
     }
 
     // The step being built by the open edit.

@@ -192,3 +192,32 @@ TEST_F(Undo, TypingIsOneStepAndTheTextFieldLeavesCtrlZToTheDocument) {
     EXPECT_EQ(model().levels[0].kind, 0);
     EXPECT_EQ(page(), kEpisodesPage) << "the story page is hidden for an action level";
 }
+
+// Ctrl+Z while the very first stroke is drawn (nothing to take back yet) ends
+// the stroke and takes it back.
+TEST_F(Undo, CtrlZDuringTheFirstStrokeEndsItAndTakesItBack) {
+    const std::string original = (dir / "undo.ep").string();
+    WriteDocument(original);
+    dialogs.openAnswers = {QString::fromStdString(original)};
+    click("EpBtn5");
+    clickRow("EpList1", 0);
+    clickRow("EpList2", 0);
+    showPage("TabSheet2");
+    get<QRadioButton>("MapRad1")->click();
+    get<QComboBox>("MapList1")->setCurrentIndex(1);
+    const WallCode before = left(0, 3, 2);
+    ASSERT_FALSE(form.history()->CanUndo());
+
+    mouse(QEvent::MouseButtonPress, 1, 2, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, 3, 2, Qt::NoButton, Qt::LeftButton);
+    ASSERT_EQ(left(0, 3, 2), 1);
+    ctrl(Qt::Key_Z);
+    EXPECT_EQ(left(0, 3, 2), before) << "the stroke is taken back";
+    EXPECT_EQ(form.history()->StepCount(), 1);
+    EXPECT_EQ(form.history()->UndoCount(), 0);
+    EXPECT_FALSE(marked());
+    mouse(QEvent::MouseButtonRelease, 3, 2, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(left(0, 3, 2), before);
+    ctrl(Qt::Key_Y);
+    EXPECT_EQ(left(0, 3, 2), 1) << "and can be done again";
+}

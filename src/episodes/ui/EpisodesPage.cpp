@@ -1,6 +1,7 @@
 #include "episodes/ui/EpisodesPage.h"
 
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -89,7 +90,12 @@ EpisodesPage::EpisodesPage(PageHost& host, QWidget* parent)
     AddLabel(this, "Label2", QStringLiteral("File name:"), 360, 8);
     // A long path is shortened in the middle; the tooltip holds all of it.
     fileNameLabel = AddLabel(this, "EpLbl1", QString(), kFileNameLeft, 24);
-    fileNameLabel->setFixedSize(kFileNameWidth, fileNameLabel->fontMetrics().height());
+    // The label reaches down to the underscores, which the font draws below
+    // its descent; the text stays where a line of the font's height puts it.
+    const QFontMetrics metrics = fileNameLabel->fontMetrics();
+    const int below = std::max(metrics.descent(), metrics.boundingRect(QLatin1Char('_')).bottom() + 1);
+    fileNameLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    fileNameLabel->setFixedSize(kFileNameWidth, metrics.ascent() + below);
     AddLabel(this, "Label6", QStringLiteral("File size:"), 360, 40);
     fileSizeLabel = AddLabel(this, "EpLbl2", QString(), 367, 56);
     addButton("EpBtn4", "New", 360, 88);
