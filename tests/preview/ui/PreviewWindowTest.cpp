@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <cmath>
 
@@ -170,12 +171,20 @@ TEST_F(PreviewWindowTest, OpensBesideTheMainWindowWithTheKeyboardFocus) {
     click("MapBtn8");
     PreviewWindow* preview = form.preview();
     ASSERT_NE(preview, nullptr);
-    // Not over the map, and to its right.
+    // Beside the main window where the screen has room; else at the screen's
+    // right edge at the frame's own size. Either way on its right, not left of the map's left.
+    const QRect main = form.frameGeometry();
     const QRect map(grid->mapToGlobal(QPoint(0, 0)), grid->size());
-    const QRect shown = preview->frameGeometry();
-    EXPECT_FALSE(shown.intersects(map)) << "map " << map.x() << "," << map.y() << " " << map.width() << "x"
-                                        << map.height() << ", preview " << shown.x() << "," << shown.y();
-    EXPECT_GT(shown.left(), map.right());
+    const QRect screen = form.screen()->availableGeometry();
+    const QRect shown = preview->geometry();
+    if (main.right() + 2 * PreviewWindow::kFrameWidth + 16 <= screen.right()) {
+        EXPECT_GT(shown.left(), main.right());
+        EXPECT_FALSE(shown.intersects(map));
+    } else {
+        EXPECT_EQ(preview->size(), QSize(PreviewWindow::kFrameWidth, PreviewWindow::kFrameHeight));
+        EXPECT_LE(shown.right(), screen.right());
+        EXPECT_GT(shown.left(), map.left() + map.width() / 2);
+    }
     EXPECT_TRUE(QTest::qWaitFor([&] { return preview->hasFocus(); }, 5000));
 }
 
