@@ -118,11 +118,12 @@ TEST_F(PreviewWindowTest, FollowsEditsAndTheSelectedLevel) {
 
     // A wall drawn on the cell's top edge (right button, "Draw"): the frame
     // shows it at the next refresh.
+    const std::vector<std::uint8_t> before = preview->frame();
     get<QRadioButton>("MapRad1")->click();
     QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, grid->toViewport(grid->cellRect(4, 4).center()));
     ASSERT_EQ(model().levels[0].cells[4][4].topWall, 0);
     // The timer renders it again: wait for the frame to change, at most 5 s.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return preview->frame() != open; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return preview->frame() != before; }, 5000));
     const std::vector<std::uint8_t> walled = preview->frame();
     EXPECT_NE(walled, open);
     const int middle = PreviewWindow::kFrameHeight / 2 * PreviewWindow::kFrameWidth + PreviewWindow::kFrameWidth / 2;
