@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <cmath>
 
@@ -117,11 +118,12 @@ TEST_F(PreviewWindowTest, FollowsEditsAndTheSelectedLevel) {
 
     // A wall drawn on the cell's top edge (right button, "Draw"): the frame
     // shows it at the next refresh.
+    const std::vector<std::uint8_t> before = preview->frame();
     get<QRadioButton>("MapRad1")->click();
     QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, grid->toViewport(grid->cellRect(4, 4).center()));
     ASSERT_EQ(model().levels[0].cells[4][4].topWall, 0);
     // The timer renders it again: wait for the frame to change, at most 5 s.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return preview->frame() != open; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return preview->frame() != before; }, 5000));
     const std::vector<std::uint8_t> walled = preview->frame();
     EXPECT_NE(walled, open);
     const int middle = PreviewWindow::kFrameHeight / 2 * PreviewWindow::kFrameWidth + PreviewWindow::kFrameWidth / 2;
@@ -170,12 +172,20 @@ TEST_F(PreviewWindowTest, OpensBesideTheMainWindowWithTheKeyboardFocus) {
     click("MapBtn8");
     PreviewWindow* preview = form.preview();
     ASSERT_NE(preview, nullptr);
-    // Not over the map, and to its right.
+    // Beside the main window where the screen has room; else at the screen's
+    // right edge at the frame's own size. Either way on its right, not left of the map's left.
+    const QRect main = form.frameGeometry();
     const QRect map(grid->mapToGlobal(QPoint(0, 0)), grid->size());
-    const QRect shown = preview->frameGeometry();
-    EXPECT_FALSE(shown.intersects(map)) << "map " << map.x() << "," << map.y() << " " << map.width() << "x"
-                                        << map.height() << ", preview " << shown.x() << "," << shown.y();
-    EXPECT_GT(shown.left(), map.right());
+    const QRect screen = form.screen()->availableGeometry();
+    const QRect shown = preview->geometry();
+    if (main.right() + 2 * PreviewWindow::kFrameWidth + 16 <= screen.right()) {
+        EXPECT_GT(shown.left(), main.right());
+        EXPECT_FALSE(shown.intersects(map));
+    } else {
+        EXPECT_EQ(preview->size(), QSize(PreviewWindow::kFrameWidth, PreviewWindow::kFrameHeight));
+        EXPECT_LE(shown.right(), screen.right());
+        EXPECT_GT(shown.left(), map.left() + map.width() / 2);
+    }
     EXPECT_TRUE(QTest::qWaitFor([&] { return preview->hasFocus(); }, 5000));
 }
 
