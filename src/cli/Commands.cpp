@@ -12,6 +12,7 @@
 #include "cli/EpisodeJson.h"
 #include "cli/ImageCommands.h"
 #include "cli/Lint.h"
+#include "cli/PartCommands.h"
 #include "cli/ViewCommand.h"
 
 #include <nlohmann/json.hpp>
@@ -226,6 +227,60 @@ int RunPictures(const Arguments& args, std::ostream& out, std::ostream& err) {
     return Flushed(out, err, kExitOk);
 }
 
+// --episode and --level as numbers from 0; false (with the message written)
+// when one is given wrongly.
+bool EpisodeAndLevel(const Arguments& args, const char* command, std::optional<int>& episode,
+                     std::optional<int>& level, std::ostream& err) {
+    for (const char* option : {"--episode", "--level"}) {
+        const std::optional<std::string> text = args.Value(option);
+        if (!text) continue;
+        const std::optional<int> n = WholeNumber(*text, 0, 999999999);
+        if (!n) {
+            UsageError(err, std::string(command) + ": " + option + " needs a number from 0, not '" + *text + "'.");
+            return false;
+        }
+        (option == std::string_view("--episode") ? episode : level) = n;
+    }
+    return true;
+}
+
+int RunExtractCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
+    std::optional<int> episode, level;
+    if (!EpisodeAndLevel(args, "extract", episode, level, err)) return kExitFailed;
+    if (!episode || !level) return UsageError(err, "extract: --episode and --level are needed.");
+    ExtractOptions options;
+    options.file = args.files[0];
+    options.episode = *episode;
+    options.level = *level;
+    if (const std::optional<std::string> text = args.Value("--region")) {
+        const std::vector<int> numbers = NumberList(*text, 4);
+        if (numbers.empty()) return UsageError(err, "extract: --region needs X,Y,W,H, not '" + *text + "'.");
+        options.region = std::array<int, 4>{numbers[0], numbers[1], numbers[2], numbers[3]};
+    }
+    options.output = args.Value("-o").value_or("");
+    if (options.output.empty()) return UsageError(err, "extract: the output file is missing (-o PART.json).");
+    return RunExtract(options, out, err);
+}
+
+int RunInsertCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
+    std::optional<int> episode, level;
+    if (!EpisodeAndLevel(args, "insert", episode, level, err)) return kExitFailed;
+    if (!episode) return UsageError(err, "insert: --episode is needed.");
+    InsertOptions options;
+    options.file = args.files[0];
+    options.part = args.files[1];
+    options.episode = *episode;
+    options.level = level;
+    if (const std::optional<std::string> text = args.Value("--at")) {
+        const std::vector<int> numbers = NumberList(*text, 2);
+        if (numbers.empty()) return UsageError(err, "insert: --at needs X,Y, not '" + *text + "'.");
+        options.at = std::array<int, 2>{numbers[0], numbers[1]};
+    }
+    options.output = args.Value("-o").value_or("");
+    if (options.output.empty()) return UsageError(err, "insert: the output file is missing (-o OUT.ep).");
+    return RunInsert(options, out, err);
+}
+
 constexpr OptionSpec kOutput{"-o", "--output", "FILE"};
 constexpr OptionSpec kDumpOptions[] = {{"--readable", nullptr, nullptr}};
 constexpr OptionSpec kBuildOptions[] = {kOutput};
@@ -236,6 +291,10 @@ constexpr OptionSpec kPicturesOptions[] = {kOutput, {"--scale", nullptr, "N"}};
 constexpr OptionSpec kViewOptions[] = {
     kOutput, {"--episode", nullptr, "N"}, {"--level", nullptr, "M"}, {"--at", nullptr, "X,Y,DEGREES"},
     {"--size", nullptr, "WxH"}, {"--walk", nullptr, "STEPS"}, {"--strip", nullptr, "N"}};
+constexpr OptionSpec kExtractOptions[] = {
+    kOutput, {"--episode", nullptr, "N"}, {"--level", nullptr, "M"}, {"--region", nullptr, "X,Y,W,H"}};
+constexpr OptionSpec kInsertOptions[] = {
+    kOutput, {"--episode", nullptr, "N"}, {"--level", nullptr, "M"}, {"--at", nullptr, "X,Y"}};
 
 // Every command: its name, the line and sentence of the overview, its help,
 // its options, the file it reads, and the function that runs it.
@@ -247,6 +306,7 @@ struct Command {
     std::span<const OptionSpec> options;
     const char* input;  // FILE.ep or FILE.json
     int (*run)(const Arguments& args, std::ostream& out, std::ostream& err);
+    std::size_t files = 1;  // how many file arguments it takes (input names them)
 };
 
 const Command kCommands[] = {
@@ -339,6 +399,29 @@ const Command kCommands[] = {
      "Empty pictures are listed and skipped.\n"
      "Exit codes: 0 written; 2 the file cannot be read or a file cannot be written.\n",
      kPicturesOptions, "FILE.ep", RunPictures},
+    {"extract", "FILE.ep --episode N --level M [--region X,Y,W,H] -o PART.json",
+     "write a level or a block of its map, with its walls and objects, as JSON",
+     "Usage: corvane-ep extract FILE.ep --episode N --level M [--region X,Y,W,H] -o PART.json\n"
+     "Writes level M of episode N (both counted from 0) as a part file: the JSON text\n"
+     "the editor puts on the clipboard (docs/file-format.md), with the pictures of\n"
+     "the walls and objects it uses.\n"
+     "  --region X,Y,W,H  only the block of W x H cells from cell X,Y: the edges of\n"
+     "                    its cells, its right and bottom border and the objects\n"
+     "                    placed in it\n"
+     "Exit codes: 0 written; 2 the file cannot be read, no such episode or action\n"
+     "level, a region off the map, or a failed write.\n",
+     kExtractOptions, "FILE.ep", RunExtractCommand},
+    {"insert", "FILE.ep --episode N PART.json [--level M --at X,Y] -o OUT.ep",
+     "bring a part file into an episode: a level appended or a block pasted",
+     "Usage: corvane-ep insert FILE.ep --episode N PART.json [--level M --at X,Y] -o OUT.ep\n"
+     "Writes FILE.ep with the part brought into episode N: a level is appended; a\n"
+     "block is pasted with its top left cell at X,Y of level M (what reaches beyond\n"
+     "the map is left out and counted). Walls and objects the part uses are matched\n"
+     "with identical ones of the episode's library, or appended to it.\n"
+     "Exit codes: 0 written; 2 a file cannot be read, the part does not fit (no room\n"
+     "in a library or the placed list, 256 levels), or a failed write; nothing is\n"
+     "written then.\n",
+     kInsertOptions, "FILE.ep PART.json", RunInsertCommand, 2},
 };
 
 // The overview that --help prints, one entry a command of the table.
@@ -390,8 +473,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         out << command->help;
         return kExitOk;
     }
-    if (parsed.files.size() != 1)
-        return UsageError(err, name + ": expected one " + command->input + ", got " +
+    if (parsed.files.size() != command->files)
+        return UsageError(err, name + ": expected " + (command->files == 1 ? "one " : "") + command->input + ", got " +
                                    std::to_string(parsed.files.size()) + ".");
     return command->run(parsed, out, err);
 }

@@ -274,6 +274,18 @@ TEST_F(Cli, ExitCodesAndMessages) {
         {"check --readable " + dir + "good.ep", 2, "", "corvane-ep: check: unknown option '--readable'."},
         {"dump " + dir + "good.ep --readable", 0, "\"episodes\"", ""},
         {"build --output=" + dir + "out2.ep " + dir + "doc.json", 0, "", ""},
+        // Parts: a block of a level out to JSON and pasted back elsewhere.
+        {"--help", 0, "  insert FILE.ep --episode N PART.json", ""},
+        {"extract --help", 0, "--region X,Y,W,H", ""},
+        {"extract " + dir + "good.ep --episode 0 -o " + dir + "part.json", 2, "",
+         "corvane-ep: extract: --episode and --level are needed."},
+        {"extract " + dir + "good.ep --episode 0 --level 0 --region 1,2 -o " + dir + "part.json", 2, "",
+         "corvane-ep: extract: --region needs X,Y,W,H, not '1,2'."},
+        {"extract " + dir + "good.ep --episode 0 --level 0 --region 1,0,2,2 -o " + dir + "part.json", 0, "", ""},
+        {"insert " + dir + "good.ep --episode 0 -o " + dir + "in.ep", 2, "",
+         "corvane-ep: insert: expected FILE.ep PART.json, got 1."},
+        {"insert " + dir + "good.ep --episode 0 " + dir + "part.json -o " + dir + "in.ep", 2, "", "holds a region"},
+        {"insert " + dir + "good.ep --episode 0 " + dir + "part.json --level 0 --at 2,1 -o " + dir + "in.ep", 0, "", ""},
     };
     for (const Case& c : cases) {
         const test::ProgramRun run = Ep(c.arguments);
