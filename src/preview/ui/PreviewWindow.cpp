@@ -11,6 +11,7 @@
 #include "model/MapCells.h"
 #include "model/Picture.h"
 #include "widgets/DialogService.h"
+#include "widgets/Action.h"
 #include "widgets/Latin1.h"
 #include "widgets/PageHost.h"
 #include "widgets/paint/PngFile.h"
@@ -34,6 +35,19 @@ PreviewWindow::PreviewWindow(const EditorModel& model, QWidget* parent)
     renderer_.Reserve(kFrameWidth, kFrameHeight);
     timer_.setInterval(kRefreshMilliseconds);
     connect(&timer_, &QTimer::timeout, this, &PreviewWindow::Tick);
+
+    // The window's commands; the walking keys below are held keys, not commands.
+    overlayAction_ = new Action(QStringLiteral("PreviewOverlay"), QStringLiteral("Map overlay"), [this] {
+        overlayShown_ = !overlayShown_;
+        update();
+    }, {}, QKeySequence(Qt::Key_Tab), this);
+    saveFrameAction_ = new Action(QStringLiteral("PreviewSaveFrame"), QStringLiteral("Save frame"),
+                                  [this] { SaveFrame(); }, [this] { return CameraLevel() != nullptr; },
+                                  QKeySequence(Qt::Key_F12), this);
+    for (Action* action : {overlayAction_, saveFrameAction_}) {
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+    }
 }
 
 void PreviewWindow::Tick() {
@@ -75,6 +89,7 @@ void PreviewWindow::Refresh() {
         renderer_.Render(model_, *level, camera_, ticks_ / kTicksPerAnimationFrame,
                          {frame_.data(), kFrameWidth, kFrameHeight}, &state_.doors);
     }
+    if (saveFrameAction_ != nullptr) saveFrameAction_->UpdateEnabled();
     update();
     if (moved) emit cameraChanged();
 }
@@ -133,13 +148,6 @@ void PreviewWindow::keyPressEvent(QKeyEvent* event) {
             return;
         case Qt::Key_Space:
             if (const LevelRecord* level = CameraLevel()) UseDoorInFront(*level, state_);
-            return;
-        case Qt::Key_Tab:
-            overlayShown_ = !overlayShown_;
-            update();
-            return;
-        case Qt::Key_F12:
-            SaveFrame();
             return;
         default:
             QWidget::keyPressEvent(event);

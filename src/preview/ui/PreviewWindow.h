@@ -4,7 +4,8 @@
 //
 // Keys: Up/W forward, Down/S back, Left/A and Right/D turn, with Alt they step
 // sideways; Q/E step sideways; Home goes back to the hero's start; Space opens
-// the door in front; Tab shows or hides the map overlay; F12 saves the frame.
+// the door in front. Commands (Actions of the window): Tab shows or hides the
+// map overlay; F12 saves the frame.
 // Doors (PreviewDoors) move with the timer, 35 ticks a second.
 #pragma once
 
@@ -21,6 +22,8 @@
 #include "preview/PreviewWalk.h"
 
 namespace corvane {
+
+class Action;
 
 class PreviewWindow : public QWidget {
     Q_OBJECT
@@ -52,6 +55,9 @@ public:
     const std::vector<std::uint8_t>& frame() const { return frame_; }
     // What the window says instead of a view: empty while it shows a level.
     const QString& message() const { return message_; }
+    // Tab and F12 as commands of the window.
+    Action* overlayAction() const { return overlayAction_; }
+    Action* saveFrameAction() const { return saveFrameAction_; }
 
 signals:
     // The camera moved or turned, or the window opened, closed or changed level.
@@ -79,6 +85,8 @@ private:
     void SaveFrame();
     void PlaceBesideParent();
 
+    Action* overlayAction_ = nullptr;     // Tab: the map overlay shown or hidden
+    Action* saveFrameAction_ = nullptr;   // F12: SaveFrame
     const EditorModel& model_;
     PreviewRenderer renderer_;
     std::vector<std::uint8_t> frame_;

@@ -13,6 +13,7 @@
 #include "preview/PreviewWalk.h"
 #include "preview/ui/PreviewWindow.h"
 #include "support/TempFiles.h"
+#include "widgets/Action.h"
 #include "model/Picture.h"
 #include "widgets/GridView.h"
 
@@ -135,6 +136,8 @@ TEST_F(PreviewWindowTest, FollowsEditsAndTheSelectedLevel) {
     EXPECT_EQ(preview->message(), QStringLiteral("No action level is selected."));
     EXPECT_EQ(form.PreviewCamera(), nullptr);
     EXPECT_EQ(preview->windowTitle(), QStringLiteral("Preview"));
+    // F12 has no frame to save, and the action says so.
+    EXPECT_FALSE(preview->saveFrameAction()->isEnabled());
 
     // Back on the level, now with a hero: the camera starts where the hero does.
     LevelRecord& level = model().levels[0];
@@ -145,6 +148,7 @@ TEST_F(PreviewWindowTest, FollowsEditsAndTheSelectedLevel) {
     EXPECT_DOUBLE_EQ(form.PreviewCamera()->x, 2.5);
     EXPECT_DOUBLE_EQ(form.PreviewCamera()->y, 6.5);
     EXPECT_DOUBLE_EQ(form.PreviewCamera()->degrees, 90);
+    EXPECT_TRUE(preview->saveFrameAction()->isEnabled());
 
     // A map that shrinks under the camera brings it back inside.
     level.width = 2;
