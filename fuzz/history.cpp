@@ -161,6 +161,19 @@ void Command(EditorModel& m, Input& in, bool trace) {
     }
 }
 
+// An episode added and never stored holds no data; stored, it holds its
+// empty tables: the same episode. Such slots are stored on both sides of a
+// comparison, in copies, so that neither history is touched.
+void StoreEmptySlots(EditorModel& model) {
+    const std::int32_t selected = model.selectedEpisode;
+    for (std::int32_t i = 0; i < model.episodeCount; ++i) {
+        if (model.episodes[i].length != 0) continue;
+        SelectEpisode(model, i, false);
+        if (!EncodeEpisode(model).ok) std::abort();
+    }
+    SelectEpisode(model, selected, false);
+}
+
 // The document as `expected` holds it: a new selection alone is no step, so
 // the episode `expected` selects is selected (its tables read) and the other
 // selections are left out; the selected episode is stored, as a save does.
@@ -168,10 +181,12 @@ enum class Compared { Same, Differs, Unswitchable };
 Compared Compare(EditorModel& m, DocumentHistory& history, EditorModel& expected) {
     if (expected.selectedEpisode < 0) {
         // Without a selected episode the working tables are no part of the
-        // document: both read the first episode, if there is one.
+        // document: both read the first episode, if there is one, and store
+        // it again below (an episode added and never selected holds no data
+        // yet; stored, it holds its empty tables).
         if (expected.episodeCount != m.episodeCount) return Compared::Differs;
         if (expected.episodeCount == 0) return Compared::Same;
-        if (!SelectEpisode(expected, 0, false).encode.ok) std::abort();
+        if (!SelectEpisode(expected, 0, false).encode.ok || !EncodeEpisode(expected).ok) std::abort();
     }
     if (m.selectedEpisode != expected.selectedEpisode && !Switch(m, history, expected.selectedEpisode))
         return Compared::Unswitchable;
@@ -180,7 +195,13 @@ Compared Compare(EditorModel& m, DocumentHistory& history, EditorModel& expected
                            &EditorModel::selectedObject, &EditorModel::selectedPicture})
         expected.*selection = m.*selection;
     std::string where;
-    if (UsedPartsEqual(m, expected, &where)) return Compared::Same;
+    static ModelPtr left = AllocateModel();
+    static ModelPtr right = AllocateModel();
+    CopyUsedParts(*left, m);
+    CopyUsedParts(*right, expected);
+    StoreEmptySlots(*left);
+    StoreEmptySlots(*right);
+    if (UsedPartsEqual(*left, *right, &where)) return Compared::Same;
     std::fprintf(stderr, "the document differs at %s\n", where.c_str());
     return Compared::Differs;
 }

@@ -18,17 +18,8 @@ for source in fuzz/*.cpp; do
   targets+=("$name")
 done
 [ ${#targets[@]} -gt 0 ] || { echo "no fuzz targets in fuzz/" >&2; exit 1; }
-# Targets with a known finding that is not mended yet: they run over their
-# corpus (each input once, so a change that breaks what passed is still seen)
-# instead of fuzzing, until the finding in fuzz/findings/<name>/ is mended.
-held=(history)
 for name in "${targets[@]}"; do
   target=build-fuzz/fuzz/fuzz_$name
-  if [[ " ${held[*]} " == *" $name "* ]]; then
-    echo "running $name over its corpus only (known finding in fuzz/findings/$name/)"
-    "$target" fuzz/corpus/"$name"/*
-    continue
-  fi
   work=$(mktemp -d)
   corpus=()
   [ -d "fuzz/corpus/$name" ] && corpus=("fuzz/corpus/$name")

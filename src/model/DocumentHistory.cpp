@@ -376,7 +376,11 @@ void ApplySegments(EditorModel& model, const std::uint8_t* begin, const std::uin
 
 void DocumentHistory::Apply(EditorModel& model, const Step& step, bool undo) {
     ApplySegments(model, buffer_ + step.offset, buffer_ + step.offset + step.size, undo);
-    if (step.tables) tablesChanged_ = true;
+    // A step that wrote the slot of the episode selected while it was made
+    // (a rename, a move) wrote it whole, its data as it was then: the working
+    // tables, which may have been stored into that slot since, must be stored
+    // again before the slot is read.
+    if (step.tables || step.selectedSlot) tablesChanged_ = true;
 }
 
 void DocumentHistory::MarkSaved() {
@@ -462,6 +466,7 @@ DocumentEdit::DocumentEdit(DocumentHistory* history, EditorModel& model, std::in
             before_ = last.before;
             episodeBefore_ = last.redoEpisode;
             tables_ = last.tables;
+            selectedSlot_ = last.selectedSlot;
             h.buildStart_ = last.offset;
             --h.count_;
             --h.current_;
@@ -511,6 +516,7 @@ void DocumentEdit::TouchRecord(int table, std::int32_t index) {
     touched_[touchedCount_++] = {table, index, scratchUsed_};
     scratchUsed_ += need;
     if (table != kEpisodes) tables_ = true;
+    else if (index == before_.episode) selectedSlot_ = true;
 }
 
 void DocumentEdit::EmitRange(std::size_t modelOffset, const std::uint8_t* oldBytes, std::size_t length) {
@@ -701,6 +707,7 @@ bool DocumentEdit::RewritePart(int table, std::int32_t index, std::size_t offset
         if (from < to) Emit(base + from, old + (from - offset), to - from, true);
     }
     if (table != kEpisodes) tables_ = true;
+    else if (index == before_.episode) selectedSlot_ = true;
     return true;
 }
 
@@ -798,6 +805,7 @@ bool DocumentEdit::End() {
     step.undoEpisode = model_.selectedEpisode;
     step.kind = kind_;
     step.tables = tables_;
+    step.selectedSlot = selectedSlot_;
     std::memcpy(step.name, name_, sizeof(step.name));
     ++h.count_;
     h.current_ = h.count_;

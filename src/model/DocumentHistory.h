@@ -132,6 +132,7 @@ private:
         std::int32_t redoEpisode = -1;   // selectedEpisode before it
         StepKind kind = StepKind::Plain;
         bool tables = false;             // touched the working tables
+        bool selectedSlot = false;       // touched the slot of the episode selected then
         char name[kStepNameCapacity] = {};   // zero-terminated
     };
     static constexpr std::int32_t kMaxSteps = 16384;
@@ -243,6 +244,7 @@ private:
     std::uint8_t touchedBits_[4][kMaxObjects / 8 + 1] = {};
     bool documentChanged_ = false;
     bool tables_ = false;
+    bool selectedSlot_ = false;
     std::size_t segmentFromBuild_ = 0;   // where this edit's segment starts, from the step's start
     std::size_t firstSegmentFromBuild_ = 0;   // where its first segment starts (passes add segments)
     bool merged_ = false;                     // continues the last step (typing)

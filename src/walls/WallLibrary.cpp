@@ -24,7 +24,9 @@ void RenumberWallReferences(EditorModel& model, Renumber renumber) {
     static thread_local std::uint16_t table[1 << 16];
     for (int value = 0; value < (1 << 16); ++value) {
         const auto code = static_cast<WallCode>(value);
-        table[value] = static_cast<std::uint16_t>(WithWallIndex(code, renumber(WallCodeIndex(code))));
+        // An empty edge names no wall: it stays exactly as it is.
+        table[value] = IsEmptyWall(code) ? static_cast<std::uint16_t>(value)
+                                         : static_cast<std::uint16_t>(WithWallIndex(code, renumber(WallCodeIndex(code))));
     }
     // A column of cells is one run of edges; equal runs of four edges (the
     // empty cells) are looked up once.

@@ -466,15 +466,18 @@ TEST_F(History, EditsDoNotNestAndRecordNothingWithoutAHistory) {
 TEST_F(History, LongRunsOfOneValueArePackedAndComeBackExactly) {
     SetMapWidth(m, 200);
     SetMapHeight(m, 200);
+    for (int x = 0; x < 200; ++x)
+        for (int y = 0; y < 200; ++y) m.levels[0].cells[x][y].leftWall = 1;
     for (int y = 0; y < 200; y += 9) ApplyMapTool(m, MapMode::Draw, 0, 7, y, 2, 0);
     ModelPtr before = Snapshot(m);
     {
-        // Deleting wall 0 rewrites every empty edge of the map (-1 becomes -2).
+        // Deleting wall 0 rewrites every left edge of the map (1 becomes 0).
         DocumentEdit edit(&history, m, 3);
         DeleteWall(m);
     }
     ASSERT_EQ(history.StepCount(), 1);
-    EXPECT_EQ(m.levels[0].cells[100][100].leftWall, -2);
+    EXPECT_EQ(m.levels[0].cells[100][100].leftWall, 0);
+    EXPECT_EQ(m.levels[0].cells[100][100].topWall, -1) << "an empty edge keeps its bytes";
     EXPECT_EQ(m.levels[0].cells[7][9].leftWall, 1);
     EXPECT_LT(history.UsedBytes(), std::size_t{200} * 200 * 4 / 4) << "packed: far less than the 160 KB that changed";
     ModelPtr after = Snapshot(m);
@@ -547,7 +550,7 @@ TEST_F(History, RenumberingPassesStayExactBesideOtherChangesOfTheSameEdit) {
     EXPECT_EQ(level.cells[5][2].leftWall, door(0)) << "the door keeps its kind";
     EXPECT_EQ(level.cells[5][3].topWall, 3);
     EXPECT_EQ(level.cells[6][4].leftWall, 0);
-    EXPECT_EQ(level.cells[0][1].leftWall, -3) << "empty edges stay empty";
+    EXPECT_EQ(level.cells[0][1].leftWall, -1) << "empty edges stay as they are";
     EXPECT_EQ(m.levels[2].cells[2][0].leftWall, 0);
     EXPECT_EQ(level.cells[8][1].leftWall, 4);
     EXPECT_EQ(level.cells[2][6].topWall, door(3));
@@ -578,6 +581,36 @@ TEST_F(History, ARedoneChangeReachesTheStoredEpisode) {
     switchTo(1);
     switchTo(0);
     EXPECT_EQ(m.levels[0].floorColor, 0);
+}
+
+// A step that renames an episode keeps its slot whole, data as it stood
+// then; taking it back after the episode's tables were stored must not bring
+// that older data back at the next switch.
+TEST_F(History, UndoingARenameKeepsTheEpisodesLaterStoredChanges) {
+    auto switchTo = [&](std::int32_t episode) {
+        const SelectEpisodeResult result = SelectEpisode(m, episode, history.WorkingTablesChanged());
+        ASSERT_TRUE(result.encode.ok);
+        history.WorkingTablesStored(result.damaged == DecodeSection::None);
+    };
+    {
+        DocumentEdit edit(&history, m, 1);
+        SetFloorColor(m, 0);
+    }
+    {
+        DocumentEdit edit(&history, m, 0);
+        RenameEpisode(m, "Renamed");
+    }
+    switchTo(1);   // stores the floor colour into episode 0's slot
+    switchTo(0);
+    ASSERT_TRUE(history.Undo(m));   // the name only, for the user
+    switchTo(1);
+    switchTo(0);
+    EXPECT_EQ(m.levels[0].floorColor, 0);
+    ASSERT_TRUE(history.Redo(m));
+    switchTo(1);
+    switchTo(0);
+    EXPECT_EQ(m.levels[0].floorColor, 0);
+    EXPECT_EQ(NameView(m.episodes[0].name), "Renamed");
 }
 
 // The save point moves with the steps when the oldest are dropped.

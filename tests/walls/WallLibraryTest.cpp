@@ -74,11 +74,12 @@ TEST(WallLibrary, DeleteAndMovesRenumberEveryLevel) {
         std::vector<WallCode> edges;      // `before` afterwards
     };
     // Edges before: plain 0, 1, 2, 3, 4; doors of 2 (Left) and 3 (Vanish); empty.
+    // An empty edge keeps its bytes: its raw index field (15) is no wall.
     const std::vector<WallCode> before{0, 1, 2, 3, 4, Door(2, 0x10), Door(3, 0x30), -1};
     const Case cases[] = {
-        {"delete 2 of 5", 2, nullptr, 2, {0, 1, 3, 4}, {0, 1, 2, 2, 3, Door(2, 0x10), Door(2, 0x30), -2}},
-        {"delete the last", 4, nullptr, 4, {0, 1, 2, 3}, {0, 1, 2, 3, 4, Door(2, 0x10), Door(3, 0x30), -2}},
-        {"delete 0", 0, nullptr, 0, {1, 2, 3, 4}, {0, 0, 1, 2, 3, Door(1, 0x10), Door(2, 0x30), -2}},
+        {"delete 2 of 5", 2, nullptr, 2, {0, 1, 3, 4}, {0, 1, 2, 2, 3, Door(2, 0x10), Door(2, 0x30), -1}},
+        {"delete the last", 4, nullptr, 4, {0, 1, 2, 3}, {0, 1, 2, 3, 4, Door(2, 0x10), Door(3, 0x30), -1}},
+        {"delete 0", 0, nullptr, 0, {1, 2, 3, 4}, {0, 0, 1, 2, 3, Door(1, 0x10), Door(2, 0x30), -1}},
         {"move 4 up", 4, MoveWallUp, 3, {0, 1, 2, 4, 3}, {0, 1, 2, 4, 3, Door(2, 0x10), Door(4, 0x30), -1}},
         {"move 2 down", 2, MoveWallDown, 3, {0, 1, 3, 2, 4}, {0, 1, 3, 2, 4, Door(3, 0x10), Door(2, 0x30), -1}},
         {"move 0 up", 0, MoveWallUp, 0, {0, 1, 2, 3, 4}, before},

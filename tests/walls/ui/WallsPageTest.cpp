@@ -117,7 +117,7 @@ TEST(WallsPage, AddSelectDeleteAndTheListFollowTheLibrary) {
     EXPECT_EQ(w.List()->count(), 2);
     EXPECT_EQ(w.m.levels[0].cells[1][1].leftWall, 1);
     EXPECT_EQ(w.m.levels[0].cells[2][2].topWall, 0x40 | 0x20 | 1);
-    EXPECT_EQ(w.m.levels[0].cells[3][3].leftWall, -2) << "an empty edge stays empty";
+    EXPECT_EQ(w.m.levels[0].cells[3][3].leftWall, -1) << "an empty edge stays as it is";
     EXPECT_EQ(w.List()->currentRow(), 1) << "the wall that followed is shown";
 
     w.host.scripted().confirmAnswers.push_back(true);
