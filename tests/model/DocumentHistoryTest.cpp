@@ -205,6 +205,12 @@ void SwitchAwayAndBackTo(EditorModel& m, std::int32_t episode) {
 class History : public testing::Test {
 protected:
     void SetUp() override { BuildDocument(m); }
+    // The Episodes page's switch: the tables are stored only when they changed.
+    void SwitchTo(std::int32_t episode) {
+        const SelectEpisodeResult result = SelectEpisode(m, episode, history.WorkingTablesChanged());
+        ASSERT_TRUE(result.encode.ok);
+        history.WorkingTablesStored(result.damaged == DecodeSection::None);
+    }
 
     ModelPtr model = AllocateModel();
     EditorModel& m = *model;
@@ -565,21 +571,16 @@ TEST_F(History, RenumberingPassesStayExactBesideOtherChangesOfTheSameEdit) {
 // The working tables count as changed after a redo too: an episode switch
 // must store the redone change.
 TEST_F(History, ARedoneChangeReachesTheStoredEpisode) {
-    auto switchTo = [&](std::int32_t episode) {
-        const SelectEpisodeResult result = SelectEpisode(m, episode, history.WorkingTablesChanged());
-        ASSERT_TRUE(result.encode.ok);
-        history.WorkingTablesStored(result.damaged == DecodeSection::None);
-    };
     {
         DocumentEdit edit(&history, m, 1);
         SetFloorColor(m, 0);
     }
     ASSERT_TRUE(history.Undo(m));
-    switchTo(1);
-    switchTo(0);
+    SwitchTo(1);
+    SwitchTo(0);
     ASSERT_TRUE(history.Redo(m));
-    switchTo(1);
-    switchTo(0);
+    SwitchTo(1);
+    SwitchTo(0);
     EXPECT_EQ(m.levels[0].floorColor, 0);
 }
 
@@ -587,11 +588,6 @@ TEST_F(History, ARedoneChangeReachesTheStoredEpisode) {
 // then; taking it back after the episode's tables were stored must not bring
 // that older data back at the next switch.
 TEST_F(History, UndoingARenameKeepsTheEpisodesLaterStoredChanges) {
-    auto switchTo = [&](std::int32_t episode) {
-        const SelectEpisodeResult result = SelectEpisode(m, episode, history.WorkingTablesChanged());
-        ASSERT_TRUE(result.encode.ok);
-        history.WorkingTablesStored(result.damaged == DecodeSection::None);
-    };
     {
         DocumentEdit edit(&history, m, 1);
         SetFloorColor(m, 0);
@@ -600,15 +596,15 @@ TEST_F(History, UndoingARenameKeepsTheEpisodesLaterStoredChanges) {
         DocumentEdit edit(&history, m, 0);
         RenameEpisode(m, "Renamed");
     }
-    switchTo(1);   // stores the floor colour into episode 0's slot
-    switchTo(0);
+    SwitchTo(1);   // stores the floor colour into episode 0's slot
+    SwitchTo(0);
     ASSERT_TRUE(history.Undo(m));   // the name only, for the user
-    switchTo(1);
-    switchTo(0);
+    SwitchTo(1);
+    SwitchTo(0);
     EXPECT_EQ(m.levels[0].floorColor, 0);
     ASSERT_TRUE(history.Redo(m));
-    switchTo(1);
-    switchTo(0);
+    SwitchTo(1);
+    SwitchTo(0);
     EXPECT_EQ(m.levels[0].floorColor, 0);
     EXPECT_EQ(NameView(m.episodes[0].name), "Renamed");
 }
