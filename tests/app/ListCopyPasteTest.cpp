@@ -66,6 +66,11 @@ bool SameObjectBytes(const ObjectRecord& a, const ObjectRecord& b) {
     return true;
 }
 
+bool ClipboardHoldsPart() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data != nullptr && data->hasFormat(QStringLiteral("application/x-corvane-part"));
+}
+
 // One running editor: its window, model and scripted dialogs.
 struct Editor {
     test::ScriptedDialogs dialogs;
@@ -180,7 +185,7 @@ protected:
 TEST_F(ListCopyPaste, ALevelCopiedInOneEditorArrivesInAnotherWithItsWallsAndObjects) {
     source.Select("EpList2", 0);
     source.Press("EpList2", Qt::Key_C);
-    ASSERT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("application/x-corvane-part")));
+    ASSERT_TRUE(ClipboardHoldsPart());
     EXPECT_TRUE(QGuiApplication::clipboard()->text().contains(QStringLiteral("\"part\": \"level\"")));
 
     target.Press("EpList2", Qt::Key_V);
@@ -330,9 +335,9 @@ TEST_F(ListCopyPaste, TheKeysActOnlyOnTheirListAndFollowTheCanChecks) {
     EXPECT_TRUE(action("EpLevelCopy")->isEnabled());
     // Ctrl+C on the episode list copies no part; on the level list the level.
     e.Press("EpList1", Qt::Key_C);
-    EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("application/x-corvane-part")));
+    EXPECT_FALSE(ClipboardHoldsPart());
     e.Press("EpList2", Qt::Key_C);
-    ASSERT_TRUE(QGuiApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("application/x-corvane-part")));
+    ASSERT_TRUE(ClipboardHoldsPart());
     QGuiApplication::clipboard()->clear();
     EXPECT_FALSE(action("EpLevelPaste")->isEnabled()) << "follows the clipboard";
     e.Press("EpList2", Qt::Key_C);
