@@ -305,10 +305,18 @@ TEST_F(ListCopyPaste, APartOfAnotherKindOrATextThatIsNoPartIsRefusedAndAHandMade
     QGuiApplication::clipboard()->setText(QStringLiteral("{\"part\": \"library\", \"walls\": [{\"number\": 3}]}"));
     e.Press("WallList1", Qt::Key_V);
     EXPECT_EQ(e.LastWarning(), "Paste wall: The clipboard's text is not a part: walls[0].image: missing.");
-    EXPECT_EQ(e.m().levelCount, 2);
+    // A level into an episode of 256 levels.
+    e.Show("TabSheet1");
+    e.Press("EpList2", Qt::Key_C);
+    e.m().levelCount = kMaxLevels;
+    e.Press("EpList2", Qt::Key_V);
+    EXPECT_EQ(e.LastWarning(), "Paste level: The episode holds 256 levels, as many as it can.");
+    e.m().levelCount = 2;
+    e.form.RefreshEpisodesPage();
     EXPECT_EQ(e.m().wallCount, 3);
     EXPECT_EQ(e.m().objectCount, 3);
     EXPECT_EQ(e.Status(), before);
+    e.Show("TabSheet4");
 
     // Written by hand and put on the clipboard as plain text.
     QGuiApplication::clipboard()->setText(QStringLiteral(

@@ -145,12 +145,13 @@ EpisodesPage::EpisodesPage(PageHost& host, QWidget* parent)
                   std::move(can), c.keys != nullptr ? QKeySequence(QLatin1String(c.keys)) : QKeySequence());
     }
     AddAction(QStringLiteral("EpBtnCheck"), QStringLiteral("Check"), [this] { this->host().ShowChecks(); });
-    // Ctrl+C and Ctrl+V while the level list has the focus.
+    // Ctrl+C and Ctrl+V while the level list has the focus. A paste into a
+    // full episode says why it cannot be done, as a key has no grey to show.
     BindListCopyPaste(*levelList,
                       *AddAction(QStringLiteral("EpLevelCopy"), QStringLiteral("Copy level"), [this] { CopyLevel(); },
                                  [this] { return CanDeleteLevel(model()); }),
                       *AddAction(QStringLiteral("EpLevelPaste"), QStringLiteral("Paste level"), [this] { PasteLevel(); },
-                                 [this] { return CanAddLevel(model()) && ClipboardMayHoldPart(); }));
+                                 [this] { return EpisodeSelected(model()) && ClipboardMayHoldPart(); }));
     // What a paste added to the library, until the page is rebuilt again.
     pasteLabel = Place(new QLabel(this), "EpLbl3", 360, 304, 792 - 8 - 360, 48);
     pasteLabel->setWordWrap(true);
