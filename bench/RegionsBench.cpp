@@ -21,7 +21,8 @@ namespace {
 // parameters and frames are all alike and whose six 32 x 32 pictures differ
 // only in the last byte of the last one: every candidate has to be looked at.
 // `reversed`: in reverse order, within the walls doors can name (0..15) and
-// the objects placed entries can name (0..252).
+// the objects placed entries can name (0..252), and the objects' parameters
+// name the same object as before.
 void FillLibraries(EditorModel& model, bool reversed) {
     model.wallCount = kMaxWalls;
     for (int w = 0; w < kMaxWalls; ++w) {
@@ -37,6 +38,8 @@ void FillLibraries(EditorModel& model, bool reversed) {
     for (int o = 0; o < kMaxObjects; ++o) {
         ObjectRecord& object = model.objects[reversed && o < kFirstPlacedMarker ? kFirstPlacedMarker - 1 - o : o];
         object = {};
+        // Each an "Enemy" whose "Power-up" names object 0, where it stands.
+        object.params[kEnemyPowerUpSlot] = reversed ? kFirstPlacedMarker - 1 : 0;
         object.pictureCount = 6;
         for (int f = 0; f < 6; ++f) object.frames[f] = f + 1;
         for (int m = 0; m < 6; ++m) {

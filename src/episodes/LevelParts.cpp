@@ -50,7 +50,7 @@ bool CanInsertLevelPart(const EditorModel& model, const Part& part) {
 LevelInsertResult InsertLevelPart(EditorModel& model, const Part& part) {
     LevelInsertResult result;
     if (!CanInsertLevelPart(model, part)) {
-        result.message = part.kind != PartKind::Level ? "The clipboard holds no level."
+        result.message = part.kind != PartKind::Level ? "The clipboard holds " + DescribePart(part) + ", not a level."
                          : EpisodeSelected(model)     ? "The episode holds 256 levels, as many as it can."
                                                       : "No episode is selected.";
         return result;

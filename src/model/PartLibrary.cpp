@@ -39,13 +39,49 @@ std::uint64_t Mix(std::uint64_t hash, const void* data, std::size_t size) {
     return hash;
 }
 
+// The parameter slot of `object` that names another object (an "Enemy"'s
+// "Power-up" of 0 or more, a "Weapon"'s "Damage" of 0 or less), or -1.
+int ReferenceSlot(const ObjectRecord& object) {
+    if (ParameterObjectReference(object) < 0) return -1;
+    return object.params[0] == kWeapon ? kWeaponDamageSlot : kEnemyPowerUpSlot;
+}
+
+// The value of reference slot `slot` that names object `number`.
+std::int32_t ReferenceValue(int slot, int number) { return slot == kWeaponDamageSlot ? -number : number; }
+
+// The part's entry of the object that part entry k's parameters name, or -1
+// when they name none or one outside the part.
+int ReferencedEntry(const Part& part, int k) {
+    const std::int64_t named = ParameterObjectReference(part.objects[k]);
+    return named >= 0 && named < kMaxObjects ? PartObjectEntry(part, static_cast<int>(named)) : -1;
+}
+
+// A hash of an object's used bytes; a reference slot counts as 0, so that
+// objects naming their objects by other numbers still meet.
 std::uint64_t ObjectHash(const ObjectRecord& object) {
-    std::uint64_t hash = Mix(0xCBF29CE484222325ULL, object.params, sizeof object.params);
+    std::int32_t params[kParamCount];
+    std::copy(std::begin(object.params), std::end(object.params), params);
+    if (const int slot = ReferenceSlot(object); slot >= 0) params[slot] = 0;
+    std::uint64_t hash = Mix(0xCBF29CE484222325ULL, params, sizeof params);
     hash = Mix(hash, object.frames, sizeof object.frames);
     const int pictures = Clamped(object.pictureCount, kMaxPictures);
     hash = Mix(hash, &pictures, sizeof pictures);
     for (int m = 0; m < pictures; ++m) hash = Mix(hash, &object.pictures[m], 4 + UsedBytes(object.pictures[m].picture));
     return hash;
+}
+
+// `a` has the parameters `params` and frames and pictures of `b`.
+bool SameObjectWith(const ObjectRecord& a, const std::int32_t (&params)[kParamCount], const ObjectRecord& b) {
+    if (std::memcmp(a.params, params, sizeof params) != 0 || std::memcmp(a.frames, b.frames, sizeof a.frames) != 0)
+        return false;
+    const int pictures = Clamped(a.pictureCount, kMaxPictures);
+    if (pictures != Clamped(b.pictureCount, kMaxPictures)) return false;
+    for (int m = 0; m < pictures; ++m) {
+        const ObjectPicture& p = a.pictures[m];
+        const ObjectPicture& q = b.pictures[m];
+        if (std::memcmp(&p, &q, 4) != 0 || !SamePicture(p.picture, q.picture)) return false;
+    }
+    return true;
 }
 
 std::string Count(int n, const char* one, const char* many) { return std::to_string(n) + " " + (n == 1 ? one : many); }
@@ -93,6 +129,104 @@ int PlanEntries(int count, const std::int16_t* numbers, int libraryCount, const 
     return added;
 }
 
+// Plans the part's `count` objects into a library of `libraryCount` (as
+// PlanEntries does). An object whose parameters name another object of the
+// part matches a library object only when that one names the object where the
+// named one lands: named objects are planned first, along each chain of
+// references; at the end of a loop the named object is assumed at its own
+// number, and a match that the finished plan contradicts is dropped and the
+// plan made again. What is added gets its numbers in part order.
+int PlanObjects(const EditorModel& model, const Part& part, const int* limit, std::int16_t* target,
+                int& lowFailure) {
+    lowFailure = -1;
+    const int libraryCount = Clamped(model.objectCount, kMaxObjects);
+    const int count = Clamped(part.objectCount, kMaxObjects);
+    if (count == 0) return 0;
+    std::uint64_t libraryHash[kMaxObjects];
+    std::uint64_t partHash[kMaxObjects];
+    for (int i = 0; i < libraryCount; ++i) libraryHash[i] = ObjectHash(model.objects[i]);
+    for (int k = 0; k < count; ++k) partHash[k] = ObjectHash(part.objects[k]);
+
+    int named[kMaxObjects];   // the part entry that entry k names, or -1
+    for (int k = 0; k < count; ++k) named[k] = ReferencedEntry(part, k);
+    // Each entry after the entries it leads to along its chain of references.
+    int order[kMaxObjects];
+    {
+        std::uint8_t seen[kMaxObjects] = {};
+        int chain[kMaxObjects];
+        int ordered = 0;
+        for (int start = 0; start < count; ++start) {
+            int length = 0;
+            for (int k = start; k >= 0 && seen[k] == 0; k = named[k]) {
+                seen[k] = 1;
+                chain[length++] = k;
+            }
+            while (length > 0) order[ordered++] = chain[--length];
+        }
+    }
+
+    constexpr int kUndecided = -1;
+    constexpr int kAppended = -2;
+    bool noMatch[kMaxObjects] = {};
+    int decided[kMaxObjects];
+    for (;;) {
+        std::fill(decided, decided + count, kUndecided);
+        for (int p = 0; p < count; ++p) {
+            const int k = order[p];
+            const ObjectRecord& object = part.objects[k];
+            const int most = limit[part.objectNumber[k]];
+            const int slot = named[k] >= 0 ? ReferenceSlot(object) : -1;
+            std::int32_t params[kParamCount];
+            std::copy(std::begin(object.params), std::end(object.params), params);
+            bool possible = !noMatch[k];
+            if (slot >= 0 && named[k] != k && decided[named[k]] != kUndecided) {
+                possible = possible && decided[named[k]] != kAppended;   // nothing here names a new number
+                params[slot] = ReferenceValue(slot, decided[named[k]]);
+            }
+            auto matches = [&](int i) {
+                if (slot >= 0 && named[k] == k) params[slot] = ReferenceValue(slot, i);   // names itself
+                return libraryHash[i] == partHash[k] && SameObjectWith(model.objects[i], params, object);
+            };
+            const int number = part.objectNumber[k];
+            int found = kAppended;
+            if (possible && number < libraryCount && number <= most && matches(number)) found = number;
+            for (int i = 0; possible && found < 0 && i < std::min(libraryCount, most + 1); ++i)
+                if (matches(i)) found = i;
+            decided[k] = found;
+        }
+        // A loop's assumption that the finished plan contradicts drops its match.
+        bool dropped = false;
+        for (int k = 0; k < count; ++k) {
+            const int n = named[k];
+            const int slot = ReferenceSlot(part.objects[k]);
+            if (decided[k] < 0 || n < 0 || n == k || slot < 0) continue;
+            const int lands = decided[n] >= 0 ? decided[n] : -1;
+            if (lands < 0 || model.objects[decided[k]].params[slot] != ReferenceValue(slot, lands)) {
+                noMatch[k] = true;
+                dropped = true;
+            }
+        }
+        if (!dropped) break;
+    }
+
+    int added = 0;
+    for (int k = 0; k < count; ++k) {
+        const int number = part.objectNumber[k];
+        const int most = limit[number];
+        int found = decided[k];
+        for (int j = 0; found < 0 && j < k; ++j)
+            if (decided[j] == kAppended && target[part.objectNumber[j]] <= most && partHash[j] == partHash[k] &&
+                SameObject(part.objects[j], part.objects[k]))
+                found = target[part.objectNumber[j]];
+        if (found < 0) {
+            found = libraryCount + added++;
+            if (found > most && lowFailure < 0) lowFailure = k;
+        }
+        target[number] = static_cast<std::int16_t>(found);
+    }
+    return added;
+}
+
 }  // namespace
 
 bool SameWall(const WallRecord& a, const WallRecord& b) {
@@ -101,18 +235,7 @@ bool SameWall(const WallRecord& a, const WallRecord& b) {
            (!corner || SamePicture(a.cornerImage, b.cornerImage));
 }
 
-bool SameObject(const ObjectRecord& a, const ObjectRecord& b) {
-    if (std::memcmp(a.params, b.params, sizeof a.params) != 0 || std::memcmp(a.frames, b.frames, sizeof a.frames) != 0)
-        return false;
-    const int pictures = Clamped(a.pictureCount, kMaxPictures);
-    if (pictures != Clamped(b.pictureCount, kMaxPictures)) return false;
-    for (int m = 0; m < pictures; ++m) {
-        const ObjectPicture& p = a.pictures[m];
-        const ObjectPicture& q = b.pictures[m];
-        if (std::memcmp(&p, &q, 4) != 0 || !SamePicture(p.picture, q.picture)) return false;
-    }
-    return true;
-}
+bool SameObject(const ObjectRecord& a, const ObjectRecord& b) { return SameObjectWith(a, b.params, b); }
 
 bool PlanLibrary(const EditorModel& model, const Part& part, LibraryPlan& plan) {
     std::fill(std::begin(plan.wallTarget), std::end(plan.wallTarget), -1);
@@ -137,21 +260,9 @@ bool PlanLibrary(const EditorModel& model, const Part& part, LibraryPlan& plan) 
         [&](int i, int k) { return SameWall(model.walls[i], part.walls[k]); },
         [&](int j, int k) { return SameWall(part.walls[j], part.walls[k]); }, lowWall);
 
-    // Objects are compared by a hash of their used bytes first.
     const int libraryObjects = Clamped(model.objectCount, kMaxObjects);
-    const int partObjects = Clamped(part.objectCount, kMaxObjects);
-    std::uint64_t libraryHash[kMaxObjects];
-    std::uint64_t partHash[kMaxObjects];
-    if (partObjects > 0) {
-        for (int i = 0; i < libraryObjects; ++i) libraryHash[i] = ObjectHash(model.objects[i]);
-        for (int k = 0; k < partObjects; ++k) partHash[k] = ObjectHash(part.objects[k]);
-    }
     int lowObject = -1;
-    plan.objectsAdded = PlanEntries(
-        partObjects, part.objectNumber, libraryObjects, objectLimit, plan.objectTarget,
-        [&](int i, int k) { return libraryHash[i] == partHash[k] && SameObject(model.objects[i], part.objects[k]); },
-        [&](int j, int k) { return partHash[j] == partHash[k] && SameObject(part.objects[j], part.objects[k]); },
-        lowObject);
+    plan.objectsAdded = PlanObjects(model, part, objectLimit, plan.objectTarget, lowObject);
 
     if (libraryWalls + plan.wallsAdded > kMaxWalls) {
         plan.refusal = "The wall library has no room: " + Count(plan.wallsAdded, "wall", "walls") +
@@ -189,6 +300,10 @@ void ApplyLibrary(EditorModel& model, const Part& part, const LibraryPlan& plan)
         TouchObject(model, target);
         ObjectRecord& object = model.objects[target];
         object = part.objects[k];
+        // A parameter that names an object of the part names it where it landed.
+        const int named = ReferencedEntry(part, k);
+        if (const int slot = ReferenceSlot(object); named >= 0 && slot >= 0)
+            object.params[slot] = ReferenceValue(slot, plan.objectTarget[part.objectNumber[named]]);
         // New to this episode: storing must not drop its pictures unasked.
         ClearPictureMarks(object);
         for (int m = 0; m < Clamped(object.pictureCount, kMaxPictures); ++m) MarkPictureChanged(object, m);
@@ -237,6 +352,47 @@ LibraryPasteResult PasteLibraryPart(EditorModel& model, const Part& part) {
     if (result.message.empty()) result.message = "Nothing added: the library holds the same already";
     if (part.wallCount > 0) result.firstWall = plan.wallTarget[part.wallNumber[0]];
     if (part.objectCount > 0) result.firstObject = plan.objectTarget[part.objectNumber[0]];
+    return result;
+}
+
+std::string DescribePart(const Part& part) {
+    switch (part.kind) {
+    case PartKind::Level:
+        return "a level";
+    case PartKind::Region:
+        return "a block of a map";
+    case PartKind::Library: {
+        const int walls = Clamped(part.wallCount, kMaxWalls);
+        const int objects = Clamped(part.objectCount, kMaxObjects);
+        std::string text = walls > 0 ? Count(walls, "wall", "walls") : std::string();
+        if (objects > 0) text += (text.empty() ? "" : " and ") + Count(objects, "object", "objects");
+        if (!text.empty()) return text;
+        break;
+    }
+    case PartKind::Empty:
+        break;
+    }
+    return "nothing";
+}
+
+bool CanPasteIntoLibrary(const EditorModel& model) { return EpisodeSelected(model); }
+
+LibraryPasteResult PasteIntoLibraryList(EditorModel& model, const Part& part, LibraryList list) {
+    const bool walls = list == LibraryList::Walls;
+    const bool holds = part.kind == PartKind::Library && (walls ? part.wallCount > 0 : part.objectCount > 0);
+    if (!holds && CanPasteIntoLibrary(model)) {
+        LibraryPasteResult result;
+        result.message = "The clipboard holds " + DescribePart(part) + (walls ? ", not a wall." : ", not an object.");
+        return result;
+    }
+    LibraryPasteResult result = PasteLibraryPart(model, part);
+    if (!result.done) return result;
+    if (walls) {
+        model.selectedWall = result.firstWall;
+    } else {
+        model.selectedObject = result.firstObject;
+        model.selectedPicture = -1;
+    }
     return result;
 }
 

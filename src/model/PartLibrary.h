@@ -68,6 +68,22 @@ struct LibraryPasteResult {
 };
 LibraryPasteResult PasteLibraryPart(EditorModel& model, const Part& part);
 
+// What a part holds, for messages: "a level", "a block of a map", "2 walls
+// and 1 object", "nothing".
+std::string DescribePart(const Part& part);
+
+// The list of a page that a Library part is pasted into.
+enum class LibraryList { Walls, Objects };
+
+// Can-check of PasteIntoLibraryList: an episode is selected.
+bool CanPasteIntoLibrary(const EditorModel& model);
+
+// Pastes a Library part into the wall (object) list: as PasteLibraryPart, and
+// the part's first wall (object) is selected. Refused, with nothing changed,
+// when the part holds no wall (object): "The clipboard holds a level, not a
+// wall."
+LibraryPasteResult PasteIntoLibraryList(EditorModel& model, const Part& part, LibraryList list);
+
 // Copies walls [from, to) or objects [from, to) of the selected episode into
 // `part` as a Library part. False (part emptied) when the range names none.
 bool CopyWallsToPart(const EditorModel& model, int from, int to, Part& part);

@@ -89,6 +89,8 @@ TEST_F(Actions, EveryButtonIsEnabledExactlyWhileItsActionCanRun) {
             Page* page = get<Page>(sheet);
             for (Action* action : page->actions()) {
                 auto* button = page->findChild<QAbstractButton*>(action->objectName());
+                // A command without a button has its keys (the lists' Ctrl+C and Ctrl+V).
+                if (button == nullptr && !action->shortcut().isEmpty()) continue;
                 ASSERT_NE(button, nullptr) << action->objectName().toStdString();
                 const bool can = action->CanRun();
                 EXPECT_EQ(button->isEnabled(), can) << action->objectName().toStdString() << " in state: " << state;

@@ -7,6 +7,7 @@
 #include "map/Regions.h"
 #include "model/DocumentHistory.h"
 #include "model/MapCells.h"
+#include "model/ObjectTypes.h"
 #include "model/PartLibrary.h"
 #include "support/DrawnLevels.h"
 
@@ -187,6 +188,112 @@ TEST_F(PartLibraryTest, PastedWallsAndObjectsAreFoundWhenTheLibraryHoldsThemAlre
     result = PasteLibraryPart(*target, *part);
     EXPECT_EQ(result.message, "Nothing added: the library holds the same already");
     EXPECT_EQ(target->objectCount, 3);
+}
+
+}  // namespace
+}  // namespace corvane
+
+namespace corvane {
+namespace {
+
+// An object of type `type` told apart by `tag`, whose reference slot (an
+// "Enemy"'s "Power-up", a "Weapon"'s "Damage") holds `reference`.
+ObjectRecord NamingObject(std::int32_t type, int tag, std::int32_t reference) {
+    ObjectRecord object{};
+    object.params[0] = type;
+    object.params[1] = tag;
+    object.params[type == kWeapon ? kWeaponDamageSlot : kEnemyPowerUpSlot] = reference;
+    return object;
+}
+
+std::int32_t PowerUp(const EditorModel& m, int object) { return m.objects[object].params[kEnemyPowerUpSlot]; }
+
+class PartReferencesTest : public PartLibraryTest {
+protected:
+    void SetUp() override {
+        PartLibraryTest::SetUp();
+        // 1 and 2 name 3; 4 names 0, which stays behind; 5 names itself.
+        const ObjectRecord objects[] = {TaggedObject(11),
+                                        NamingObject(kEnemy, 21, 3),
+                                        NamingObject(kWeapon, 22, -3),
+                                        TaggedObject(13),
+                                        NamingObject(kEnemy, 24, 0),
+                                        NamingObject(kEnemy, 25, 5)};
+        SetLibrary(*source, objects);
+        ASSERT_TRUE(CopyObjectsToPart(*source, 1, 6, *part));
+    }
+    template <std::size_t N>
+    static void SetLibrary(EditorModel& m, const ObjectRecord (&objects)[N]) {
+        m.objectCount = static_cast<std::int32_t>(N);
+        std::copy(objects, objects + N, m.objects);
+    }
+    LibraryPasteResult Paste() {
+        const LibraryPasteResult result = PasteLibraryPart(*target, *part);
+        EXPECT_TRUE(result.done) << result.message;
+        return result;
+    }
+};
+
+TEST_F(PartReferencesTest, AppendedObjectsNameTheObjectsOfThePartWhereTheyLanded) {
+    const ObjectRecord library[] = {TaggedObject(90), TaggedObject(91)};
+    SetLibrary(*target, library);
+    EXPECT_EQ(Paste().message, "5 objects added to the library");
+    ASSERT_EQ(target->objectCount, 7);   // source 1..5 at 2..6
+    EXPECT_TRUE(SameObject(target->objects[4], source->objects[3]));
+    EXPECT_EQ(PowerUp(*target, 2), 4);
+    EXPECT_EQ(target->objects[3].params[kWeaponDamageSlot], -4);
+    EXPECT_EQ(PowerUp(*target, 5), 0) << "object 0 of the source is not in the part";
+    EXPECT_EQ(PowerUp(*target, 6), 6) << "names itself";
+}
+
+TEST_F(PartReferencesTest, AnObjectNamedByTheAppendedOnesIsMatched) {
+    const ObjectRecord library[] = {TaggedObject(90), TaggedObject(13)};
+    SetLibrary(*target, library);
+    EXPECT_EQ(Paste().message, "4 objects added to the library");
+    ASSERT_EQ(target->objectCount, 6);   // source 3 matched at 1; 1, 2, 4, 5 at 2..5
+    EXPECT_EQ(PowerUp(*target, 2), 1);
+    EXPECT_EQ(target->objects[3].params[kWeaponDamageSlot], -1);
+    EXPECT_EQ(PowerUp(*target, 4), 0);
+    EXPECT_EQ(PowerUp(*target, 5), 5);
+}
+
+TEST_F(PartReferencesTest, AnObjectMatchesOnlyALibraryObjectNamingTheSameObject) {
+    // Object 3 names object 3 as the source's object 1 does, but the source's
+    // object 3 lands at 2: object 4 is the match. Object 5 names itself, as
+    // the source's object 5 does.
+    const ObjectRecord library[] = {TaggedObject(90), TaggedObject(91), TaggedObject(13), NamingObject(kEnemy, 21, 3),
+                                    NamingObject(kEnemy, 21, 2), NamingObject(kEnemy, 25, 5)};
+    SetLibrary(*target, library);
+    LibraryPlan plan;
+    ASSERT_TRUE(PlanLibrary(*target, *part, plan));
+    EXPECT_EQ(plan.objectTarget[3], 2);
+    EXPECT_EQ(plan.objectTarget[1], 4);
+    EXPECT_EQ(plan.objectTarget[5], 5);
+    EXPECT_EQ(plan.objectsAdded, 2);   // 2 and 4
+
+    // Pasted back where they came from, all keep their numbers.
+    ASSERT_TRUE(PlanLibrary(*source, *part, plan));
+    EXPECT_EQ(plan.objectsAdded, 0);
+    for (int o = 1; o < 6; ++o) EXPECT_EQ(plan.objectTarget[o], o);
+}
+
+TEST_F(PartReferencesTest, ObjectsThatNameEachOtherMatchOnlyTogether) {
+    const ObjectRecord loop[] = {TaggedObject(11), NamingObject(kEnemy, 31, 2), NamingObject(kEnemy, 32, 1)};
+    SetLibrary(*source, loop);
+    ASSERT_TRUE(CopyObjectsToPart(*source, 1, 3, *part));
+    LibraryPlan plan;
+    ASSERT_TRUE(PlanLibrary(*source, *part, plan));
+    EXPECT_EQ(plan.objectsAdded, 0);
+
+    // The library's copy of object 2 names its object 1, which is not object 1
+    // of the source: both are added and name each other.
+    const ObjectRecord library[] = {NamingObject(kEnemy, 32, 1), TaggedObject(90)};
+    SetLibrary(*target, library);
+    EXPECT_EQ(Paste().message, "2 objects added to the library");
+    ASSERT_EQ(target->objectCount, 4);
+    EXPECT_EQ(target->objects[2].params[1], 31);
+    EXPECT_EQ(PowerUp(*target, 2), 3);
+    EXPECT_EQ(PowerUp(*target, 3), 2);
 }
 
 }  // namespace

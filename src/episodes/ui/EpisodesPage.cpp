@@ -13,6 +13,9 @@
 #include "widgets/Latin1.h"
 #include "widgets/ListClick.h"
 #include "episodes/EpisodeCommands.h"
+#include "episodes/LevelParts.h"
+#include "widgets/ListCopyPaste.h"
+#include "widgets/PartClipboard.h"
 #include "widgets/Controls.h"
 #include "model/StoredPictures.h"
 
@@ -63,7 +66,7 @@ void FillNameList(QListWidget& list, int count, int selected, Name name) {
 }  // namespace
 
 EpisodesPage::EpisodesPage(PageHost& host, QWidget* parent)
-    : Page(host, QStringLiteral("TabSheet1"), kEpisodesPage, parent) {
+    : Page(host, QStringLiteral("TabSheet1"), kEpisodesPage, parent), part_(AllocatePart()) {
     auto addButton = [this](const char* name, const char* caption, int x, int y) {
         Place(new QPushButton(QString::fromLatin1(caption), this), name, x, y, 75, 25);
     };
@@ -142,6 +145,17 @@ EpisodesPage::EpisodesPage(PageHost& host, QWidget* parent)
                   std::move(can), c.keys != nullptr ? QKeySequence(QLatin1String(c.keys)) : QKeySequence());
     }
     AddAction(QStringLiteral("EpBtnCheck"), QStringLiteral("Check"), [this] { this->host().ShowChecks(); });
+    // Ctrl+C and Ctrl+V while the level list has the focus. A paste into a
+    // full episode says why it cannot be done, as a key has no grey to show.
+    BindListCopyPaste(*levelList,
+                      *AddAction(QStringLiteral("EpLevelCopy"), QStringLiteral("Copy level"), [this] { CopyLevel(); },
+                                 [this] { return CanDeleteLevel(model()); }),
+                      *AddAction(QStringLiteral("EpLevelPaste"), QStringLiteral("Paste level"), [this] { PasteLevel(); },
+                                 [this] { return EpisodeSelected(model()) && ClipboardMayHoldPart(); }));
+    // What a paste added to the library, until the page is rebuilt again.
+    pasteLabel = Place(new QLabel(this), "EpLbl3", 360, 304, 792 - 8 - 360, 48);
+    pasteLabel->setWordWrap(true);
+    pasteLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     ConnectListClick(episodeList, [this] { SelectClickedEpisode(); });
     ConnectListClick(levelList, [this] { SelectClickedLevel(); });
@@ -171,6 +185,7 @@ void EpisodesPage::Rebuild() {
     fileNameLabel->setToolTip(path);
     fileSizeLabel->setText(QString::number(DocumentSizeFigure(m)));
     fileSizeLabel->adjustSize();
+    pasteLabel->clear();
     UpdateActions();
 }
 
@@ -298,6 +313,24 @@ void EpisodesPage::MakeActionLevel() {
 }
 void EpisodesPage::MakeStoryTextLevel() {
     EditLevel("Make level %1 a story text level", [](EditorModel& m) { return SetLevelKind(m, 1); });
+}
+
+void EpisodesPage::CopyLevel() {
+    if (CopyLevelToPart(model(), model().selectedLevel, *part_)) PutPartOnClipboard(*part_);
+}
+
+void EpisodesPage::PasteLevel() {
+    const QString caption = QStringLiteral("Paste level");
+    const std::optional<QString> said = PasteFromClipboard(host().dialogs(), caption, *part_, [&](const Part& part) {
+        LevelInsertResult result;
+        Edit(caption, [&] { result = InsertLevelPart(model(), part); });
+        if (!result.done) return PasteOutcome{false, result.message};
+        std::string text = "Pasted as level " + std::to_string(result.level);
+        if (!result.message.empty()) text += "; " + result.message;
+        return PasteOutcome{true, text + "."};
+    });
+    host().RefreshEpisodesPage();
+    if (said) pasteLabel->setText(*said);
 }
 
 // ---- file commands ----

@@ -6,6 +6,7 @@
 
 #include "widgets/Page.h"
 #include "model/EpisodeCodec.h"
+#include "model/Part.h"
 
 class QLabel;
 class QListWidget;
@@ -47,6 +48,11 @@ public:
     void MoveLevelUp();
     void MoveLevelDown();
     void DuplicateLevel();
+    // Ctrl+C and Ctrl+V on the level list: the selected level, with the walls
+    // and objects it uses, to the clipboard; the clipboard's level appended to
+    // the selected episode ("Paste level").
+    void CopyLevel();
+    void PasteLevel();
     void MakeActionLevel();
     void MakeStoryTextLevel();
     void NewFile();
@@ -71,6 +77,8 @@ private:
     QRadioButton* storyLevelRadio;    // "Story text level"
     QLabel* fileNameLabel;
     QLabel* fileSizeLabel;
+    QLabel* pasteLabel;               // what the last paste added to the library
+    PartPtr part_;                    // the level copied or pasted
 };
 
 }  // namespace corvane

@@ -16,6 +16,7 @@
 #include "widgets/Latin1.h"
 #include "objects/Frames.h"
 #include "model/ObjectTypes.h"
+#include "model/PartLibrary.h"
 #include "model/StoredPictures.h"
 #include "model/Thumbnails.h"
 #include "objects/ui/AnimationPreview.h"
@@ -25,6 +26,8 @@
 #include "widgets/DrawPicture.h"
 #include "widgets/ImageControl.h"
 #include "widgets/ListClick.h"
+#include "widgets/ListCopyPaste.h"
+#include "widgets/PartClipboard.h"
 #include "widgets/Controls.h"
 
 namespace corvane {
@@ -135,7 +138,8 @@ const QString& NotStoredTip() {
 
 }  // namespace
 
-ObjectsPage::ObjectsPage(PageHost& host, QWidget* parent) : Page(host, QStringLiteral("TabSheet5"), kObjectsPage, parent) {
+ObjectsPage::ObjectsPage(PageHost& host, QWidget* parent)
+    : Page(host, QStringLiteral("TabSheet5"), kObjectsPage, parent), part_(AllocatePart()) {
     BuildListsAndButtons();
     BuildPictureControls();
     BuildPropertyControls();
@@ -182,7 +186,14 @@ void ObjectsPage::BuildListsAndButtons() {
         AddAction(QString::fromLatin1(b.name), QString::fromLatin1(b.caption), [this, run = b.run] { (this->*run)(); },
                   std::move(canRun));
     }
-    // Where the selected object is used (all of it in the tool tip).
+    // Ctrl+C and Ctrl+V while the object list has the focus.
+    BindListCopyPaste(*objectList,
+                      *AddAction(QStringLiteral("ObjCopy"), QStringLiteral("Copy object"), [this] { CopyObject(); },
+                                 [this] { return CanDeleteObject(model()); }),
+                      *AddAction(QStringLiteral("ObjPaste"), QStringLiteral("Paste object"), [this] { PasteObject(); },
+                                 [this] { return CanPasteIntoLibrary(model()) && ClipboardMayHoldPart(); }));
+    // Where the selected object is used (all of it in the tool tip); after a
+    // paste, first what it added.
     usesLabel = Place(new QLabel(this), "ObjLbl1", 168, 152, 90, 112);
     usesLabel->setWordWrap(true);
     usesLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -385,6 +396,22 @@ void ObjectsPage::ShowMoveOutcome(MoveOutcome outcome) {
                                                 "be 0 to 252, so it cannot become object 253."));
     }
     if (outcome == MoveOutcome::Moved) RefreshObjectsPage();
+}
+
+void ObjectsPage::CopyObject() {
+    const int object = model().selectedObject;
+    if (CopyObjectsToPart(model(), object, object + 1, *part_)) PutPartOnClipboard(*part_);
+}
+
+void ObjectsPage::PasteObject() {
+    const QString caption = QStringLiteral("Paste object");
+    const std::optional<QString> said =
+        PasteIntoListFromClipboard(host().dialogs(), caption, *part_, model(), LibraryList::Objects,
+                                   [&](const std::function<void()>& command) { Edit(caption, command); });
+    if (!said) return;
+    RefreshObjectsPage();
+    usesLabel->setText(*said + QLatin1Char('\n') + usesLabel->text());
+    usesLabel->setToolTip(*said + QLatin1Char('\n') + usesLabel->toolTip());
 }
 
 void ObjectsPage::SelectClickedPicture() {

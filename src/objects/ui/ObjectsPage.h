@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "widgets/Page.h"
+#include "model/Part.h"
 #include "model/Usages.h"
 #include "objects/ObjectCommands.h"
 
@@ -56,6 +57,11 @@ private:
     void MoveObjectUp();
     void MoveObjectDown();
     void ShowMoveOutcome(MoveOutcome outcome);
+    // Ctrl+C and Ctrl+V on the object list: the selected object to the
+    // clipboard; the clipboard's objects found in the library or appended
+    // ("Paste object").
+    void CopyObject();
+    void PasteObject();
     QString PictureStepName(const char* pattern);
     void SelectClickedPicture();
     void EditPicture();
@@ -86,6 +92,7 @@ private:
     QTableWidget* frameGrid = nullptr;
     AnimationPreview* preview_ = nullptr;
     QImage frameThumbnail_;   // scratch pixels of the frame cells
+    PartPtr part_;            // the object copied or pasted
 };
 
 }  // namespace corvane

@@ -11,6 +11,7 @@
 #include "widgets/DialogService.h"
 #include "widgets/OwnerDrawList.h"
 #include "widgets/WallListPainter.h"
+#include "model/PartLibrary.h"
 #include "model/Picture.h"
 #include "model/Usages.h"
 #include "walls/WallLibrary.h"
@@ -18,10 +19,13 @@
 #include "widgets/DrawPicture.h"
 #include "widgets/ImageControl.h"
 #include "widgets/ListClick.h"
+#include "widgets/ListCopyPaste.h"
+#include "widgets/PartClipboard.h"
 
 namespace corvane {
 
-WallsPage::WallsPage(PageHost& host, QWidget* parent) : Page(host, QStringLiteral("TabSheet4"), kWallsPage, parent) {
+WallsPage::WallsPage(PageHost& host, QWidget* parent)
+    : Page(host, QStringLiteral("TabSheet4"), kWallsPage, parent), part_(AllocatePart()) {
     Place(new QLabel(QStringLiteral("Walls:"), this), "Label14", 8, 8);
     wallList = Place(new QListWidget(this), "WallList1", 8, 32, 185, 497);
     wallList->setUniformItemSizes(true);
@@ -82,7 +86,14 @@ WallsPage::WallsPage(PageHost& host, QWidget* parent) : Page(host, QStringLitera
     AddAction(QStringLiteral("WallCheck3"), QStringLiteral("Corner transparency"),
               [this] { SwitchTransparency(WallPicture::Corner); }, can(WallSelected));
 
-    // Where the selected wall is used.
+    // Ctrl+C and Ctrl+V while the wall list has the focus.
+    BindListCopyPaste(*wallList,
+                      *AddAction(QStringLiteral("WallCopy"), QStringLiteral("Copy wall"), [this] { CopyWall(); },
+                                 can(WallSelected)),
+                      *AddAction(QStringLiteral("WallPaste"), QStringLiteral("Paste wall"), [this] { PasteWall(); },
+                                 [this] { return CanPasteIntoLibrary(model()) && ClipboardMayHoldPart(); }));
+
+    // Where the selected wall is used; after a paste, first what it added.
     usesLabel = Place(new QLabel(this), "WallLbl1", 336, 320, 433, 64);
     usesLabel->setWordWrap(true);
     usesLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -189,6 +200,20 @@ void WallsPage::MoveFinished(WallMove result, const QString& command) {
         host().dialogs().warning(command, QStringLiteral("Doors on the maps use wall 15, and a door can use only "
                                                          "walls 0 to 15. Wall 15 cannot become wall 16."));
     if (result == WallMove::Moved) RefreshWallsPage();
+}
+
+void WallsPage::CopyWall() {
+    if (CopyWallsToPart(model(), model().selectedWall, model().selectedWall + 1, *part_)) PutPartOnClipboard(*part_);
+}
+
+void WallsPage::PasteWall() {
+    const QString caption = QStringLiteral("Paste wall");
+    const std::optional<QString> said =
+        PasteIntoListFromClipboard(host().dialogs(), caption, *part_, model(), LibraryList::Walls,
+                                   [&](const std::function<void()>& command) { Edit(caption, command); });
+    if (!said) return;
+    RefreshWallsPage();
+    usesLabel->setText(*said + QLatin1Char('\n') + usesLabel->text());
 }
 
 void WallsPage::SwitchCornerImage() {

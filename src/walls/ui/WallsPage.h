@@ -4,6 +4,7 @@
 // Editor on them. A label says where the selected wall is used.
 #pragma once
 
+#include "model/Part.h"
 #include "model/Usages.h"
 #include "widgets/Page.h"
 
@@ -37,6 +38,10 @@ public:
     void SwitchCornerImage();                 // "Corner Image"
     void SwitchTransparency(WallPicture which);   // "Transparency" of the face or corner picture
     void EditWallPicture(WallPicture which);      // "Edit" of the face or corner picture
+    // Ctrl+C and Ctrl+V on the wall list: the selected wall to the clipboard;
+    // the clipboard's walls found in the library or appended ("Paste wall").
+    void CopyWall();
+    void PasteWall();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -57,6 +62,7 @@ private:
     ImageControl* cornerImage;
     QLabel* usesLabel = nullptr;         // where the selected wall is used
     Uses uses_;
+    PartPtr part_;                       // the wall copied or pasted
 };
 
 }  // namespace corvane
