@@ -122,7 +122,8 @@ MainWindow::MainWindow(DialogService* dialogs, QWidget* parent)
                        static_cast<Page*>(storyTextPage_), static_cast<Page*>(wallsPage_),
                        static_cast<Page*>(objectsPage_)}) {
         for (Action* action : page->actions()) {
-            if (action->shortcut().isEmpty()) continue;
+            // Keys a page keeps to itself (the map's region keys) stay there.
+            if (action->shortcut().isEmpty() || action->shortcutContext() != Qt::WindowShortcut) continue;
             action->setShortcutContext(Qt::WindowShortcut);
             addAction(action);
             actions_.push_back(action);
