@@ -121,9 +121,12 @@ MapPage::MapPage(PageHost& host, QWidget* parent)
     label("Label13", 696, 408, QStringLiteral("Hero direction:"));
     // The cell under the pointer and its edges, or why a stroke draws nothing:
     // the free strip right of "Objects:".
+    // Two lines, for what a paste leaves out; the tool tip holds a longer text.
     pointerLabel = new QLabel(this);
     pointerLabel->setObjectName(QStringLiteral("MapLbl1"));
-    pointerLabel->setGeometry(552, 214, 225, 16);
+    pointerLabel->setGeometry(552, 208, 238, 24);
+    pointerLabel->setWordWrap(true);
+    pointerLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     mapGrid = Place(new GridView(this), "MapGrid", 8, 8, 473, 521);
     mapGrid->setCellSize(16);
@@ -375,15 +378,28 @@ void MapPage::UpdateControls() {
 }
 
 void MapPage::ShowPointerInfo(QPoint gridPoint) {
-    pointerCell_ = mapGrid->hitTest(gridPoint);
-    pointerLabel->setText(QString::fromStdString(CellInfoText(model(), pointerCell_.x(), pointerCell_.y())));
+    const QPoint cell = mapGrid->hitTest(gridPoint);
+    // What a paste or move did stays until the pointer leaves its cell.
+    if (reportCell_.x() >= 0 && cell == reportCell_) return;
+    reportCell_ = QPoint(-1, -1);
+    pointerCell_ = cell;
+    SetPointerText(CellInfoText(model(), pointerCell_.x(), pointerCell_.y()));
 }
 
 void MapPage::RefreshPointerLabel() {
+    reportCell_ = QPoint(-1, -1);
     if (floating_.active)
-        pointerLabel->setText(QString::fromStdString(FloatText(model(), floating_, *part_)));
+        SetPointerText(FloatText(model(), floating_, *part_));
     else if (pointerCell_.x() >= 0)
-        pointerLabel->setText(QString::fromStdString(CellInfoText(model(), pointerCell_.x(), pointerCell_.y())));
+        SetPointerText(CellInfoText(model(), pointerCell_.x(), pointerCell_.y()));
+}
+
+void MapPage::SetPointerText(const std::string& text) {
+    const QString shown = QString::fromStdString(text);
+    pointerLabel->setText(shown);
+    const QRect room(QPoint(0, 0), pointerLabel->size());
+    const bool fits = room.contains(pointerLabel->fontMetrics().boundingRect(room, Qt::TextWordWrap, shown));
+    pointerLabel->setToolTip(fits ? QString() : shown);
 }
 
 bool MapPage::eventFilter(QObject* watched, QEvent* event) {
@@ -573,7 +589,10 @@ void MapPage::PlacedRegion(const QString& caption, const PasteReport& report) {
     if (wallChoice->count() != std::clamp(model().wallCount, 0, kMaxWalls)) FillWallChoice(wallChoice->currentIndex());
     RefreshPlacedObjects();
     const std::string said = PasteText(report);
-    if (!said.empty()) pointerLabel->setText(QString::fromStdString(said));
+    if (!said.empty()) {
+        SetPointerText(said);
+        reportCell_ = pointerCell_;
+    }
     if (report.wallsAdded > 0 || report.objectsAdded > 0) host().RefreshEpisodesPage();
 }
 
@@ -680,7 +699,7 @@ void MapPage::GridMouseDown(Qt::MouseButton button, QPoint point) {
         stroke_.emplace(host().history(), data, kMapPage, StrokeName(mode()));
         // A stroke that cannot draw says why, in the pointer label.
         if (const char* reason = MapToolBlocker(data, mode(), wallChoice->currentIndex()))
-            pointerLabel->setText(QString::fromLatin1(reason));
+            SetPointerText(reason);
         ApplyMapTool(point);
         return;
     }

@@ -123,6 +123,8 @@ private:
     // The pointer label after an edit: the floating region's place, or the
     // cell under the pointer as it is now.
     void RefreshPointerLabel();
+    // The label's text, and a tool tip with it when it does not fit.
+    void SetPointerText(const std::string& text);
     void FillWallChoice(int keep);
     // The floating region and the Alt-drag over the map grid's viewport.
     bool FloatingMouseEvent(QEvent* event);
@@ -144,6 +146,7 @@ private:
     PartPtr part_;                 // the last region copied, cut, moved or taken from the clipboard
     FloatingRegion floating_;
     QPoint pointerCell_{-1, -1};   // the cell under the pointer, (-1, -1) off the grid
+    QPoint reportCell_{-1, -1};    // where the pointer stood when a paste's report was shown
 
     GridView* mapGrid = nullptr;
     QSpinBox* gridSizeEdit = nullptr;
