@@ -334,6 +334,7 @@ TEST_F(RegionPaste, APasteAcrossTheBorderSaysWhatWasLeftOutAndAFullListRefusesIt
 // The "Object:" choice chooses what "Add" places even while only the hero is
 // in the list, and never touches the hero.
 TEST_F(RegionPaste, ObjectChoiceChoosesTheNextObjectWithOnlyTheHero) {
+    level(1).placed[0].type = 45;   // the hero looks right; no choice item writes 45
     chooseLevel(1);
     clickRow("MapList3", 0);   // the hero
     auto* choice = get<QComboBox>("MapList2");
