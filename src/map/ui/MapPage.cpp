@@ -244,9 +244,11 @@ void MapPage::AddActions() {
     AddAction(QStringLiteral("MapBtnCheck"), QStringLiteral("Check"), [this] { host().ShowChecks(); });
     AddAction(QStringLiteral("MapExportBtn"), QStringLiteral("Export map image..."), [this] { ExportMapImage(); });
 
-    // The region commands: keys of this page only (the lists of other pages
-    // and the text fields keep their own Ctrl+C and Ctrl+V); the keys that act
-    // on a floating region do nothing else while none floats.
+    // The region commands: keys of the map grid only, while it has the
+    // keyboard focus (a click or a drag on it gives it): the lists of this and
+    // the other pages and the text fields keep their own Ctrl+C, Ctrl+V and
+    // Delete. The keys that act on a floating region do nothing else while
+    // none floats.
     const auto canCopy = [this] { return !floating_.active && CanCopyRegion(model(), mode(), selectedBlock()); };
     const auto floats = [this] { return floating_.active && !floating_.moving; };
     AddRegionAction("MapCopyRegion", QStringLiteral("Copy region"), [this] { CopyRegionToClipboard(); }, canCopy,
@@ -279,12 +281,14 @@ void MapPage::AddRegionAction(const char* name, const QString& caption, std::fun
     Action* action = AddAction(QString::fromLatin1(name), caption, std::move(run), std::move(canRun));
     action->setShortcuts(keys);
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    addAction(action);
+    mapGrid->addAction(action);
 }
 
 void MapPage::showEvent(QShowEvent* event) {
     Page::showEvent(event);
-    if (!event->spontaneous()) RefreshMapPage();
+    if (event->spontaneous()) return;
+    RefreshMapPage();
+    mapGrid->setFocus();   // the region keys work at once
 }
 
 void MapPage::hideEvent(QHideEvent* event) {

@@ -276,6 +276,14 @@ TEST_F(RegionPaste, AltDragMovesTheBlockWithTheHeroInOneStep) {
 }
 
 TEST_F(RegionPaste, CutAndDeleteAreOneNamedStepEachAndKeepTheHero) {
+    // The keys are the map's: Delete and Ctrl+X in the placed list leave the block alone.
+    selectBlock(0, 0, 3, 2);
+    get<QListWidget>("MapList3")->setFocus();
+    press(Qt::Key_Delete);
+    press(Qt::Key_X, Qt::ControlModifier);
+    expectLevel(0, kRoomLevel);
+    EXPECT_FALSE(form.history()->CanUndo());
+
     struct Case { Qt::Key key; Qt::KeyboardModifiers modifiers; const char* step; bool onClipboard; };
     for (const Case& c : {Case{Qt::Key_X, Qt::ControlModifier, "Cut region", true},
                           Case{Qt::Key_Delete, Qt::NoModifier, "Clear region", false}}) {
