@@ -122,7 +122,8 @@ MainWindow::MainWindow(DialogService* dialogs, QWidget* parent)
                        static_cast<Page*>(storyTextPage_), static_cast<Page*>(wallsPage_),
                        static_cast<Page*>(objectsPage_)}) {
         for (Action* action : page->actions()) {
-            // A shortcut a page scopes to one of its widgets stays there.
+            // A shortcut a page keeps to one of its widgets (the lists' copy and
+            // paste, the map's region keys) stays there.
             if (action->shortcut().isEmpty() || action->shortcutContext() != Qt::WindowShortcut) continue;
             addAction(action);
             actions_.push_back(action);

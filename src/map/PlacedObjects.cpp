@@ -66,6 +66,15 @@ bool CanMovePlacedDown(const EditorModel& model) {
 
 bool CanChoosePlacedObject(const EditorModel& model) { return LevelWithSelectedObject(model) != nullptr; }
 
+bool CanUseObjectChoice(const EditorModel& model) {
+    return CanAddPlacedObject(model) || CanChoosePlacedObject(model);
+}
+
+int ObjectChoiceShown(const EditorModel& model, int current) {
+    if (CanChoosePlacedObject(model)) return ObjectChoiceItem(model);
+    return current >= 0 && current < ObjectChoiceCount(model) ? current : -1;
+}
+
 bool CanArmPlacement(const EditorModel& model) { return PlacedSelected(model) && model.positionPending == 0; }
 
 bool CanSetHeroDirection(const EditorModel& model) { return PlacedSelected(model); }

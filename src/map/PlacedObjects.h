@@ -20,6 +20,11 @@ inline constexpr int kPlacedMarkerCount = 3;   // items "253", "254", "255"
 // Items of the object choice list: the library's objects, then the markers.
 int ObjectChoiceCount(const EditorModel& model);
 
+// The choice item the object choice shows after a rebuild: the selected
+// object entry's (ObjectChoiceItem); with the hero or nothing selected, the
+// user's `current` choice for the next "Add" while it names an item.
+int ObjectChoiceShown(const EditorModel& model, int current);
+
 // The choice item showing the selected object entry's type: the object's item
 // or the marker's item. -1 for the hero, for no selection, and for a type that
 // names no object of the library and is no marker.
@@ -35,6 +40,9 @@ bool CanAddPlacedObject(const EditorModel& model);
 bool CanMovePlacedUp(const EditorModel& model);
 bool CanMovePlacedDown(const EditorModel& model);
 bool CanChoosePlacedObject(const EditorModel& model);   // an object entry (not the hero) is selected
+// The object choice is of use: it chooses what the next "Add" places, or the
+// selected object entry's object.
+bool CanUseObjectChoice(const EditorModel& model);
 bool CanArmPlacement(const EditorModel& model);         // an entry is selected, no placement pending
 bool CanSetHeroDirection(const EditorModel& model);     // the list has a hero and an entry is selected
 // "Delete" needs PlacedSelected.

@@ -1,6 +1,8 @@
 #include "map/ui/MapPage.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -12,6 +14,7 @@
 #include <QPen>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QMouseEvent>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -36,6 +39,8 @@
 #include "model/ObjectTypes.h"
 #include "widgets/ObjList1DrawItem.h"
 #include "widgets/ListClick.h"
+#include "widgets/PartClipboard.h"
+#include "widgets/Colors.h"
 
 namespace corvane {
 
@@ -86,7 +91,7 @@ const QStringList& GreyItems() {
 }  // namespace
 
 MapPage::MapPage(PageHost& host, QWidget* parent)
-    : Page(host, QStringLiteral("TabSheet2"), kMapPage, parent), cellPainter_(host.model()) {
+    : Page(host, QStringLiteral("TabSheet2"), kMapPage, parent), cellPainter_(host.model()), part_(AllocatePart()) {
     const auto label = [this](const char* name, int x, int y, const QString& text) {
         return Place(new QLabel(text, this), name, x, y);
     };
@@ -116,9 +121,12 @@ MapPage::MapPage(PageHost& host, QWidget* parent)
     label("Label13", 696, 408, QStringLiteral("Hero direction:"));
     // The cell under the pointer and its edges, or why a stroke draws nothing:
     // the free strip right of "Objects:".
+    // Two lines, for what a paste leaves out; the tool tip holds a longer text.
     pointerLabel = new QLabel(this);
     pointerLabel->setObjectName(QStringLiteral("MapLbl1"));
-    pointerLabel->setGeometry(552, 214, 225, 16);
+    pointerLabel->setGeometry(552, 208, 238, 24);
+    pointerLabel->setWordWrap(true);
+    pointerLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     mapGrid = Place(new GridView(this), "MapGrid", 8, 8, 473, 521);
     mapGrid->setCellSize(16);
@@ -203,6 +211,8 @@ MapPage::MapPage(PageHost& host, QWidget* parent)
     // keyboard) and for a click on the entry already selected.
     ConnectListClick(placedList, [this] { if (placedList->currentRow() >= 0) SelectClickedEntry(); });
     connect(heroDirectionEdit, &QSpinBox::valueChanged, this, &MapPage::ChangeHeroDirection);
+    // Ctrl+V follows what the clipboard holds.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { UpdateActions(); });
     AddActions();
     FitCaptions(this);
 }
@@ -233,11 +243,57 @@ void MapPage::AddActions() {
     AddAction(QStringLiteral("MapBtn8"), QStringLiteral("Preview"), [this] { OpenPreview(); });
     AddAction(QStringLiteral("MapBtnCheck"), QStringLiteral("Check"), [this] { host().ShowChecks(); });
     AddAction(QStringLiteral("MapExportBtn"), QStringLiteral("Export map image..."), [this] { ExportMapImage(); });
+
+    // The region commands: keys of the map grid only, while it has the
+    // keyboard focus (a click or a drag on it gives it): the lists of this and
+    // the other pages and the text fields keep their own Ctrl+C, Ctrl+V and
+    // Delete. The keys that act on a floating region do nothing else while
+    // none floats.
+    const auto canCopy = [this] { return !floating_.active && CanCopyRegion(model(), mode(), selectedBlock()); };
+    const auto floats = [this] { return floating_.active && !floating_.moving; };
+    AddRegionAction("MapCopyRegion", QStringLiteral("Copy region"), [this] { CopyRegionToClipboard(); }, canCopy,
+                    {QKeySequence(QKeySequence::Copy)});
+    AddRegionAction("MapCutRegion", QStringLiteral("Cut region"), [this] { CutRegionToClipboard(); }, canCopy,
+                    {QKeySequence(QKeySequence::Cut)});
+    AddRegionAction("MapClearRegion", QStringLiteral("Clear region"), [this] { ClearSelectedRegion(); }, canCopy,
+                    {QKeySequence(Qt::Key_Delete)});
+    AddRegionAction("MapPasteRegion", QStringLiteral("Paste region"), [this] { StartPaste(); },
+                    [this] { return !floating_.moving && CanPasteRegion(model()) && ClipboardMayHoldPart(); },
+                    {QKeySequence(QKeySequence::Paste)});
+    AddRegionAction("MapPlaceRegion", QStringLiteral("Place region"), [this] { PlaceFloatingRegion(); }, floats,
+                    {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    AddRegionAction("MapDropRegion", QStringLiteral("Drop region"), [this] { DropFloatingRegion(); },
+                    [this] { return floating_.active; }, {QKeySequence(Qt::Key_Escape)});
+    AddRegionAction("MapMirrorRegionX", QStringLiteral("Mirror left-right"),
+                    [this] { TransformFloatingRegion(RegionTransform::MirrorX); }, floats, {QKeySequence(Qt::Key_X)});
+    AddRegionAction("MapMirrorRegionY", QStringLiteral("Mirror top-bottom"),
+                    [this] { TransformFloatingRegion(RegionTransform::MirrorY); }, floats, {QKeySequence(Qt::Key_Y)});
+    AddRegionAction("MapTurnRegionRight", QStringLiteral("Turn clockwise"),
+                    [this] { TransformFloatingRegion(RegionTransform::TurnClockwise); }, floats,
+                    {QKeySequence(Qt::Key_Z)});
+    AddRegionAction("MapTurnRegionLeft", QStringLiteral("Turn counter-clockwise"),
+                    [this] { TransformFloatingRegion(RegionTransform::TurnCounterClockwise); }, floats,
+                    {QKeySequence(Qt::SHIFT | Qt::Key_Z)});
+}
+
+void MapPage::AddRegionAction(const char* name, const QString& caption, std::function<void()> run,
+                              std::function<bool()> canRun, const QList<QKeySequence>& keys) {
+    Action* action = AddAction(QString::fromLatin1(name), caption, std::move(run), std::move(canRun));
+    action->setShortcuts(keys);
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    mapGrid->addAction(action);
 }
 
 void MapPage::showEvent(QShowEvent* event) {
     Page::showEvent(event);
-    if (!event->spontaneous()) RefreshMapPage();
+    if (event->spontaneous()) return;
+    RefreshMapPage();
+    mapGrid->setFocus();   // the region keys work at once
+}
+
+void MapPage::hideEvent(QHideEvent* event) {
+    Page::hideEvent(event);
+    if (floating_.active) DropFloatingRegion();
 }
 
 MapMode MapPage::mode() const {
@@ -265,29 +321,34 @@ void MapPage::RefreshMapPage() {
         mapGrid->setColumnCount(std::clamp(level->width, 1, kMaxMapDimension));
         mapGrid->setRowCount(std::clamp(level->height, 1, kMaxMapDimension));
     }
-    {
-        const QSignalBlocker blocker(wallChoice);
-        wallChoice->clear();
-        const int walls = std::clamp(data.wallCount, 0, kMaxWalls);
-        for (int i = 0; i < walls; ++i) wallChoice->addItem(QString::number(i));
-        wallChoice->setCurrentIndex(walls > 0 ? 0 : -1);
-    }
-    // A stroke or a pending placement ends before the rebuild, so that the
-    // rebuild shows "Set position" available again.
+    FillWallChoice(0);
+    // A stroke, a pending placement or a floating region ends before the
+    // rebuild, so that the rebuild shows "Set position" available again.
     data.mapMouseButton = kNoStroke;
     data.positionPending = 0;
+    EndFloat(floating_);
     RefreshPlacedObjects();
     const QSignalBlocker blocker(doorKindList);
     doorKindList->setCurrentIndex(0);
 }
 
+void MapPage::FillWallChoice(int keep) {
+    const QSignalBlocker blocker(wallChoice);
+    wallChoice->clear();
+    const int walls = std::clamp(model().wallCount, 0, kMaxWalls);
+    for (int i = 0; i < walls; ++i) wallChoice->addItem(QString::number(i));
+    wallChoice->setCurrentIndex(walls > 0 ? std::clamp(keep, 0, walls - 1) : -1);
+}
+
 void MapPage::RefreshPlacedObjects() {
     const EditorModel& data = model();
     const LevelRecord* level = SelectedLevel(data);
+    // With the hero or nothing selected, the choice keeps what the next "Add" places.
+    const int chosen = objectChoice->currentIndex();
     FillObjectChoice();
     {
         const QSignalBlocker blocker(objectChoice);
-        objectChoice->setCurrentIndex(ObjectChoiceItem(data));
+        objectChoice->setCurrentIndex(ObjectChoiceShown(data, chosen));
     }
     FillNumberList(*placedList, level != nullptr ? std::clamp(level->placedCount, 0, kMaxPlaced) : 0, 0,
                    data.selectedPlaced);
@@ -304,6 +365,7 @@ void MapPage::RefreshPlacedObjects() {
     }
     UpdateControls();
     mapGrid->updateAll();
+    RefreshPointerLabel();
 }
 
 void MapPage::UpdateControls() {
@@ -315,19 +377,78 @@ void MapPage::UpdateControls() {
         radio->setToolTip(noDrawing != nullptr ? QString::fromLatin1(noDrawing) : QString());
     // The value controls have no action: they follow their can-checks here.
     wallChoice->setEnabled(data.wallCount > 0);
-    objectChoice->setEnabled(CanChoosePlacedObject(data));
+    objectChoice->setEnabled(CanUseObjectChoice(data));
     heroDirectionEdit->setEnabled(CanSetHeroDirection(data));
 }
 
 void MapPage::ShowPointerInfo(QPoint gridPoint) {
     const QPoint cell = mapGrid->hitTest(gridPoint);
-    pointerLabel->setText(QString::fromStdString(CellInfoText(model(), cell.x(), cell.y())));
+    // What a paste or move did stays until the pointer leaves its cell.
+    if (reportCell_.x() >= 0 && cell == reportCell_) return;
+    reportCell_ = QPoint(-1, -1);
+    pointerCell_ = cell;
+    SetPointerText(CellInfoText(model(), pointerCell_.x(), pointerCell_.y()));
+}
+
+void MapPage::RefreshPointerLabel() {
+    reportCell_ = QPoint(-1, -1);
+    if (floating_.active)
+        SetPointerText(FloatText(model(), floating_, *part_));
+    else if (pointerCell_.x() >= 0)
+        SetPointerText(CellInfoText(model(), pointerCell_.x(), pointerCell_.y()));
+}
+
+void MapPage::SetPointerText(const std::string& text) {
+    const QString shown = QString::fromStdString(text);
+    pointerLabel->setText(shown);
+    const QRect room(QPoint(0, 0), pointerLabel->size());
+    const bool fits = room.contains(pointerLabel->fontMetrics().boundingRect(room, Qt::TextWordWrap, shown));
+    pointerLabel->setToolTip(fits ? QString() : shown);
 }
 
 bool MapPage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == mapGrid->viewport() && event->type() == QEvent::Leave && model().mapMouseButton < 0)
-        pointerLabel->clear();
+    if (watched == mapGrid->viewport()) {
+        if (event->type() == QEvent::Leave) {
+            pointerCell_ = QPoint(-1, -1);
+            if (model().mapMouseButton < 0 && !floating_.active) pointerLabel->clear();
+        }
+        if (FloatingMouseEvent(event)) return true;
+    }
     return Page::eventFilter(watched, event);
+}
+
+// While a paste floats, the pointer carries it and a left click places it;
+// an Alt press in the "Select:" block starts a move, which the release ends.
+// The grid sees none of these events: they neither select nor draw.
+bool MapPage::FloatingMouseEvent(QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease &&
+        type != QEvent::MouseButtonDblClick)
+        return false;
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    const QPoint cell = mapGrid->hitTest(mapGrid->toGrid(mouse->position().toPoint()));
+    if (!floating_.active) {
+        if (type != QEvent::MouseButtonPress || mouse->button() != Qt::LeftButton ||
+            !(mouse->modifiers() & Qt::AltModifier) || model().positionPending != 0)
+            return false;
+        if (!StartMoveFloat(floating_, model(), mode(), selectedBlock(), cell.x(), cell.y())) return false;
+        CopyRegion(model(), floating_.source, *part_, true);   // what the drag shows
+        UpdateActions();
+        mapGrid->updateAll();
+        RefreshPointerLabel();
+        return true;
+    }
+    pointerCell_ = cell;
+    if (FollowPointer(floating_, cell.x(), cell.y())) {
+        mapGrid->updateAll();
+        RefreshPointerLabel();
+    }
+    if (floating_.moving) {
+        if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) FinishMove();
+    } else if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+        PlaceFloatingRegion();
+    }
+    return true;
 }
 
 // The grid asks for the next size; the size edit keeps it within its range
@@ -361,12 +482,14 @@ void MapPage::ChangeMapWidth(int value) {
     bool changed = false;
     Edit(QStringLiteral("Map width"), [&] { changed = SetMapWidth(model(), value); });
     if (changed) mapGrid->setColumnCount(value);
+    RefreshPointerLabel();
 }
 
 void MapPage::ChangeMapHeight(int value) {
     bool changed = false;
     Edit(QStringLiteral("Map height"), [&] { changed = SetMapHeight(model(), value); });
     if (changed) mapGrid->setRowCount(value);
+    RefreshPointerLabel();
 }
 
 void MapPage::ModeChanged() {
@@ -386,15 +509,112 @@ void MapPage::FillRoom() {
     bool changed = false;
     Edit(QStringLiteral("Room"), [&] { changed = MapRoom(model(), mode(), selectedBlock(), wallChoice->currentIndex()); });
     if (changed) mapGrid->updateAll();
+    RefreshPointerLabel();
 }
 
 void MapPage::ClearBlock() {
     bool changed = false;
     Edit(QStringLiteral("Clear block"), [&] { changed = MapClearBlock(model(), mode(), selectedBlock()); });
     if (changed) mapGrid->updateAll();
+    RefreshPointerLabel();
+}
+
+void MapPage::CopyRegionToClipboard() {
+    if (CopyRegion(model(), selectedBlock(), *part_, false)) PutPartOnClipboard(*part_);
+    UpdateActions();
+}
+
+void MapPage::CutRegionToClipboard() {
+    Edit(QStringLiteral("Cut region"), [&] { CutRegion(model(), selectedBlock(), *part_); });
+    if (part_->kind == PartKind::Region) PutPartOnClipboard(*part_);
+    RefreshPlacedObjects();
+}
+
+void MapPage::ClearSelectedRegion() {
+    Edit(QStringLiteral("Clear region"), [&] { ClearRegion(model(), selectedBlock()); });
+    RefreshPlacedObjects();
+}
+
+void MapPage::StartPaste() {
+    std::string problem = TakePartFromClipboard(*part_);
+    if (problem.empty())
+        if (const char* refusal = FloatRefusal(*part_)) problem = refusal;
+    if (!problem.empty()) {
+        host().dialogs().error(QStringLiteral("Paste region"), QString::fromStdString(problem));
+        return;
+    }
+    // It floats under the pointer, or at the top-left cell in view.
+    const QPoint pointer = mapGrid->viewport()->mapFromGlobal(QCursor::pos());
+    QPoint cell = mapGrid->viewport()->rect().contains(pointer) ? mapGrid->hitTest(mapGrid->toGrid(pointer))
+                                                                 : QPoint(-1, -1);
+    if (cell.x() < 0) cell = mapGrid->hitTest(mapGrid->toGrid(QPoint(0, 0)));
+    StartPasteFloat(floating_, std::max(cell.x(), 0), std::max(cell.y(), 0));
+    UpdateActions();
+    mapGrid->updateAll();
+    RefreshPointerLabel();
+}
+
+void MapPage::PlaceFloatingRegion() {
+    if (!floating_.active || floating_.moving) return;
+    PasteReport report;
+    Edit(QStringLiteral("Paste region"), [&] { report = PasteRegion(model(), *part_, floating_.x, floating_.y); });
+    PlacedRegion(QStringLiteral("Paste region"), report);
+}
+
+void MapPage::FinishMove() {
+    const FloatingRegion move = floating_;
+    EndFloat(floating_);
+    if (!MoveChangesPlace(move)) {
+        UpdateActions();
+        mapGrid->updateAll();
+        RefreshPointerLabel();
+        return;
+    }
+    floating_ = move;   // where the block lands, for the selection after it
+    PasteReport report;
+    Edit(QStringLiteral("Move region"), [&] { report = MoveRegion(model(), move.source, move.x, move.y, *part_); });
+    PlacedRegion(QStringLiteral("Move region"), report);
+}
+
+void MapPage::PlacedRegion(const QString& caption, const PasteReport& report) {
+    if (report.refused) {
+        // Nothing changed; a paste keeps floating, so that it can go elsewhere.
+        if (floating_.moving) EndFloat(floating_);
+        mapGrid->updateAll();
+        UpdateActions();
+        host().dialogs().warning(caption, QString::fromStdString(report.refusal));
+        return;
+    }
+    CellBlock placed;
+    if (PlacedRegionBlock(model(), floating_, *part_, placed))
+        mapGrid->setSelection(QRect(QPoint(placed.left, placed.top), QPoint(placed.right, placed.bottom)));
+    EndFloat(floating_);
+    // Walls the paste added to the library can be chosen at once.
+    if (wallChoice->count() != std::clamp(model().wallCount, 0, kMaxWalls)) FillWallChoice(wallChoice->currentIndex());
+    RefreshPlacedObjects();
+    const std::string said = PasteText(report);
+    if (!said.empty()) {
+        SetPointerText(said);
+        reportCell_ = pointerCell_;
+    }
+    if (report.wallsAdded > 0 || report.objectsAdded > 0) host().RefreshEpisodesPage();
+}
+
+void MapPage::DropFloatingRegion() {
+    EndFloat(floating_);
+    UpdateActions();
+    mapGrid->updateAll();
+    RefreshPointerLabel();
+}
+
+void MapPage::TransformFloatingRegion(RegionTransform transform) {
+    if (!floating_.active || floating_.moving || !TransformRegion(*part_, transform)) return;
+    mapGrid->updateAll();
+    RefreshPointerLabel();
 }
 
 void MapPage::GridSelectionChanged(QRect previous, QRect current) {
+    UpdateActions();
     if (mode() != MapMode::Select) return;
     mapGrid->updateCells(previous);
     mapGrid->updateCells(current);
@@ -403,10 +623,43 @@ void MapPage::GridSelectionChanged(QRect previous, QRect current) {
 void MapPage::DrawGridCell(QPainter& painter, int column, int row, const QRect& cell) {
     const bool highlighted = mode() == MapMode::Select && mapGrid->selection().contains(column, row);
     cellPainter_.paint(painter, column, row, cell, highlighted);
+    int rx = 0, ry = 0;
+    if (FloatingCellAt(floating_, *part_, column, row, rx, ry)) PaintFloatingCell(painter, cell, rx, ry);
     if (const ViewCamera* camera = host().PreviewCamera())
         if (static_cast<int>(std::floor(camera->x)) == column && static_cast<int>(std::floor(camera->y)) == row)
             PaintViewCamera(painter, *camera, cell);
     if (column == mark_.x() && row == mark_.y() && model().selectedLevel == markLevel_) PaintMark(painter, cell, markSide_);
+}
+
+// One cell of the floating region over the map: its cells tinted, its walls,
+// doors and placed entries half transparent over the map's, and its block
+// outlined just outside its cells.
+void MapPage::PaintFloatingCell(QPainter& painter, const QRect& cell, int rx, int ry) {
+    const Part& part = *part_;
+    const bool inRegion = rx < part.width && ry < part.height;
+    painter.save();
+    if (inRegion) painter.fillRect(cell, QColor(0xFF, 0xA0, 0x00, 0x50));
+    painter.setOpacity(0.65);
+    PaintCellEdges(painter, cell, ry < part.height ? RegionEdge(part, rx, ry, false) : kNoWall,
+                   rx < part.width ? RegionEdge(part, rx, ry, true) : kNoWall);
+    if (inRegion) {
+        for (int k = 0; k < std::clamp(part.placedCount, 0, kMaxPlaced - 1); ++k)
+            if (part.placed[k].x == rx && part.placed[k].y == ry)
+                PaintEntrySquare(painter, cell, Rgb(PlacedObjectColor(model(), part.placed[k].type)));
+        if (part.hasHero != 0 && part.heroCarried != 0 && part.hero.x == rx && part.hero.y == ry) {
+            PaintEntrySquare(painter, cell, Rgb(PlacedObjectColor(model(), -1)));
+            PaintHeroArrow(painter, cell, part.hero.type * 2);
+        }
+    }
+    painter.setOpacity(1.0);
+    // The outline: two pixels left of the cells of the first column and of the
+    // column right of the region, above the first row and the row below it.
+    const QColor outline(0xC0, 0x00, 0xC0);
+    if ((rx == 0 || rx == part.width) && ry < part.height)
+        painter.fillRect(QRect(cell.left() - 2, cell.top() - 2, 2, cell.height() + 3), outline);
+    if ((ry == 0 || ry == part.height) && rx < part.width)
+        painter.fillRect(QRect(cell.left() - 2, cell.top() - 2, cell.width() + 3, 2), outline);
+    painter.restore();
 }
 
 void MapPage::MarkCell(int column, int row, std::optional<EdgeSide> side) {
@@ -435,6 +688,7 @@ void MapPage::PreviewCameraChanged() { mapGrid->updateAll(); }
 void MapPage::GridMouseDown(Qt::MouseButton button, QPoint point) {
     EditorModel& data = model();
     const QPoint cell = mapGrid->hitTest(point);
+    pointerCell_ = cell;
     // Ctrl+click while the preview is open moves its camera there.
     if ((QGuiApplication::keyboardModifiers() & Qt::ControlModifier) && host().PreviewCamera() != nullptr) {
         if (cell.x() >= 0) host().MovePreviewCamera(cell.x(), cell.y());
@@ -449,7 +703,7 @@ void MapPage::GridMouseDown(Qt::MouseButton button, QPoint point) {
         stroke_.emplace(host().history(), data, kMapPage, StrokeName(mode()));
         // A stroke that cannot draw says why, in the pointer label.
         if (const char* reason = MapToolBlocker(data, mode(), wallChoice->currentIndex()))
-            pointerLabel->setText(QString::fromLatin1(reason));
+            SetPointerText(reason);
         ApplyMapTool(point);
         return;
     }
@@ -497,6 +751,7 @@ void MapPage::ApplyMapTool(QPoint point) {
         mapGrid->updateCells(QRect(cell.x() - 1, cell.y(), 2, 1));
     else
         mapGrid->updateCells(QRect(cell.x(), cell.y() - 1, 1, 2));
+    RefreshPointerLabel();
 }
 
 void MapPage::AddObject() {

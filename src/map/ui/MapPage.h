@@ -1,13 +1,22 @@
 // The "Level map" page: map grid, drawing tools, placed objects.
-// Ctrl + wheel on the map changes the grid size around the pointer. Its
+// Ctrl + wheel on the map changes the grid size around the pointer. The
+// "Select:" block is a region: Ctrl+C, Ctrl+X, Delete, Ctrl+V (the region
+// floats under the pointer until a click or Enter places it; X, Y, Z,
+// Shift+Z mirror and turn it, Esc drops it), Alt-drag moves it. Its
 // controls and their layout names: docs/layout-names.md.
 #pragma once
 
+#include <QKeySequence>
+#include <QList>
 #include <QPoint>
+#include <functional>
 #include <optional>
 
 #include "widgets/Page.h"
+#include "map/FloatingRegion.h"
 #include "map/MapTools.h"
+#include "map/Regions.h"
+#include "model/Part.h"
 #include "widgets/paint/MapCellPainter.h"
 #include "model/Place.h"
 
@@ -76,6 +85,19 @@ public:
     void SelectClickedEntry();
     void ChooseObject(int item);
     void ChangeHeroDirection(int degrees);
+    // Regions of the "Select:" block: Ctrl+C, Ctrl+X, Delete ("Copy region",
+    // "Cut region", "Clear region"); Ctrl+V starts a floating paste, which
+    // Enter or a click places ("Paste region") and Esc drops; X, Y, Z,
+    // Shift+Z mirror and turn it while it floats.
+    void CopyRegionToClipboard();
+    void CutRegionToClipboard();
+    void ClearSelectedRegion();
+    void StartPaste();
+    void PlaceFloatingRegion();
+    void DropFloatingRegion();
+    void TransformFloatingRegion(RegionTransform transform);
+    bool regionFloats() const { return floating_.active; }
+    const FloatingRegion& floatingRegion() const { return floating_; }
     void OpenPreview();
     // The preview's camera moved, or the preview opened or closed.
     void PreviewCameraChanged();
@@ -84,6 +106,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -97,6 +120,22 @@ private:
     // from their can-checks, the value controls from theirs.
     void UpdateControls();
     void ShowPointerInfo(QPoint gridPoint);
+    // The pointer label after an edit: the floating region's place, or the
+    // cell under the pointer as it is now.
+    void RefreshPointerLabel();
+    // The label's text, and a tool tip with it when it does not fit.
+    void SetPointerText(const std::string& text);
+    void FillWallChoice(int keep);
+    // The floating region and the Alt-drag over the map grid's viewport.
+    bool FloatingMouseEvent(QEvent* event);
+    void FinishMove();
+    void PaintFloatingCell(QPainter& painter, const QRect& cell, int rx, int ry);
+    // After a paste or a move: the placed block selected, the page rebuilt,
+    // the label telling what was left out and added, or the refusal in a box.
+    void PlacedRegion(const QString& caption, const PasteReport& report);
+    // A region command's action, kept on the page with its shortcut.
+    void AddRegionAction(const char* name, const QString& caption, std::function<void()> run,
+                         std::function<bool()> canRun, const QList<QKeySequence>& keys);
 
     MapCellPainter cellPainter_;
     QPoint mark_{-1, -1};
@@ -104,6 +143,10 @@ private:
     int markLevel_ = -1;
     QPoint strokePoint_;   // last point a stroke was applied at
     std::optional<DocumentEdit> stroke_;   // open while a stroke draws
+    PartPtr part_;                 // the last region copied, cut, moved or taken from the clipboard
+    FloatingRegion floating_;
+    QPoint pointerCell_{-1, -1};   // the cell under the pointer, (-1, -1) off the grid
+    QPoint reportCell_{-1, -1};    // where the pointer stood when a paste's report was shown
 
     GridView* mapGrid = nullptr;
     QSpinBox* gridSizeEdit = nullptr;

@@ -48,9 +48,11 @@ void VerticalLine(QPainter& painter, int x, int from, int to) {
 // The colour of the ring around the selected placed entry.
 const QColor kSelectedEntryRing(0x00, 0x80, 0xFF);
 
+}  // namespace
+
 // An arrow from the centre of `cell` in the hero's direction, as the preview
 // reads it: 0 degrees points up (north) and angles grow clockwise.
-void DrawHeroArrow(QPainter& painter, const QRect& cell, int degrees) {
+void PaintHeroArrow(QPainter& painter, const QRect& cell, int degrees) {
     const ViewVector dir = ViewDirection(degrees);
     const QPointF centre(cell.left() + cell.width() / 2, cell.top() + cell.height() / 2);
     const double length = std::max(2, cell.width() / 2 - 1);
@@ -73,7 +75,55 @@ void DrawHeroArrow(QPainter& painter, const QRect& cell, int degrees) {
     painter.restore();
 }
 
-}  // namespace
+void PaintCellEdges(QPainter& painter, const QRect& cell, WallCode leftWall, WallCode topWall) {
+    const int L = cell.left(), T = cell.top();
+    const int Rt = L + cell.width(), B = T + cell.height();
+    const int mx = (L + Rt) / 2, my = (T + B) / 2;
+    const int w = Rt - L, h = B - T;
+    if (!IsEmptyWall(leftWall)) {
+        const WallCode v = leftWall;
+        painter.fillRect(QRect(L, T, 2, h), Rgb(WallDisplayColor(WallCodeIndex(v))));
+        if (IsDoor(v)) {
+            const int d = h / 2 - 4;
+            const DoorLeaves leaves = LeavesOf(v);
+            const int o1 = leaves.first * d;
+            const int o2 = leaves.second * d;
+            HorizontalLine(painter, mx, L - w / 2, my + 1 + o1);
+            HorizontalLine(painter, mx, L - w / 2, my - 1 - o2);
+        }
+    }
+    if (!IsEmptyWall(topWall)) {
+        const WallCode v = topWall;
+        painter.fillRect(QRect(L, T, w, 2), Rgb(WallDisplayColor(WallCodeIndex(v))));
+        if (IsDoor(v)) {
+            const int d = w / 2 - 4;
+            const DoorLeaves leaves = LeavesOf(v);
+            const int p1 = leaves.second * d;
+            const int p2 = leaves.first * d;
+            VerticalLine(painter, mx + 1 + p1, my, T - h / 2);
+            VerticalLine(painter, mx - 1 - p2, my, T - h / 2);
+        }
+    }
+}
+
+void PaintEntrySquare(QPainter& painter, const QRect& cell, const QColor& color) {
+    const int L = cell.left(), T = cell.top();
+    const int Rt = L + cell.width(), B = T + cell.height();
+    const int w = Rt - L, h = B - T;
+    // The square runs from (L + 4, T + 4) to (Rt - 2, B - 2), right and bottom
+    // left out; cells under 8 pixels, where that leaves nothing, show a square
+    // from (L + 2, T + 2) to the cell's corner instead. A square too small for
+    // an outline shows its colour alone.
+    QRect square = QRect(QPoint(L + 4, T + 4), QPoint(Rt - 3, B - 3));
+    if (w < 8 || h < 8) square = QRect(QPoint(L + 2, T + 2), QPoint(Rt - 1, B - 1));
+    const QRect inside = square.adjusted(1, 1, -1, -1);
+    if (inside.isEmpty()) {
+        painter.fillRect(square, color);
+    } else {
+        painter.fillRect(square, Qt::black);
+        painter.fillRect(inside, color);
+    }
+}
 
 void MapCellPainter::prepare() {
     occupied_.reset();
@@ -88,7 +138,6 @@ void MapCellPainter::prepare() {
 void MapCellPainter::paint(QPainter& painter, int column, int row, const QRect& cell, bool highlighted) const {
     const int L = cell.left(), T = cell.top();
     const int Rt = L + cell.width(), B = T + cell.height();
-    const int mx = (L + Rt) / 2, my = (T + B) / 2;
     const int w = Rt - L, h = B - T;
 
     painter.fillRect(cell, highlighted ? QColor(0x00, 0x00, 0x80) : QColor(Qt::white));
@@ -98,47 +147,11 @@ void MapCellPainter::paint(QPainter& painter, int column, int row, const QRect& 
         return;
     const MapCell& map = level->cells[column][row];
 
-    if (!IsEmptyWall(map.leftWall)) {
-        const WallCode v = map.leftWall;
-        painter.fillRect(QRect(L, T, 2, h), Rgb(WallDisplayColor(WallCodeIndex(v))));
-        if (IsDoor(v)) {
-            const int d = h / 2 - 4;
-            const DoorLeaves leaves = LeavesOf(v);
-            const int o1 = leaves.first * d;
-            const int o2 = leaves.second * d;
-            HorizontalLine(painter, mx, L - w / 2, my + 1 + o1);
-            HorizontalLine(painter, mx, L - w / 2, my - 1 - o2);
-        }
-    }
-    if (!IsEmptyWall(map.topWall)) {
-        const WallCode v = map.topWall;
-        painter.fillRect(QRect(L, T, w, 2), Rgb(WallDisplayColor(WallCodeIndex(v))));
-        if (IsDoor(v)) {
-            const int d = w / 2 - 4;
-            const DoorLeaves leaves = LeavesOf(v);
-            const int p1 = leaves.second * d;
-            const int p2 = leaves.first * d;
-            VerticalLine(painter, mx + 1 + p1, my, T - h / 2);
-            VerticalLine(painter, mx - 1 - p2, my, T - h / 2);
-        }
-    }
+    PaintCellEdges(painter, cell, map.leftWall, map.topWall);
 
     if (!occupied_.test(column * kMapSize + row)) return;
-    // The square runs from (L + 4, T + 4) to (Rt - 2, B - 2), right and bottom
-    // left out; cells under 8 pixels, where that leaves nothing, show a square
-    // from (L + 2, T + 2) to the cell's corner instead. A square too small for
-    // an outline shows its colour alone.
-    QRect square = QRect(QPoint(L + 4, T + 4), QPoint(Rt - 3, B - 3));
-    if (w < 8 || h < 8) square = QRect(QPoint(L + 2, T + 2), QPoint(Rt - 1, B - 1));
-    const QRect inside = square.adjusted(1, 1, -1, -1);
     const auto drawEntry = [&](int i) {
-        const QColor color = Rgb(PlacedObjectColor(model_, i == 0 ? -1 : level->placed[i].type));
-        if (inside.isEmpty()) {
-            painter.fillRect(square, color);
-        } else {
-            painter.fillRect(square, Qt::black);
-            painter.fillRect(inside, color);
-        }
+        PaintEntrySquare(painter, cell, Rgb(PlacedObjectColor(model_, i == 0 ? -1 : level->placed[i].type)));
     };
     const int count = std::clamp(level->placedCount, 0, kMaxPlaced);
     const auto here = [&](int i) { return level->placed[i].x == column && level->placed[i].y == row; };
@@ -153,7 +166,7 @@ void MapCellPainter::paint(QPainter& painter, int column, int row, const QRect& 
         painter.fillRect(QRect(ring.left(), ring.top(), 2, ring.height()), kSelectedEntryRing);
         painter.fillRect(QRect(ring.right() - 1, ring.top(), 2, ring.height()), kSelectedEntryRing);
     }
-    if (count >= 1 && here(0)) DrawHeroArrow(painter, cell, HeroDirection(*level));
+    if (count >= 1 && here(0)) PaintHeroArrow(painter, cell, HeroDirection(*level));
 }
 
 void PaintViewCamera(QPainter& painter, const ViewCamera& camera, const QRect& cell) {

@@ -10,8 +10,10 @@
 #include <bitset>
 
 #include "model/EditorModel.h"
+#include "model/MapCells.h"
 #include "model/ViewCamera.h"
 
+class QColor;
 class QPainter;
 
 namespace corvane {
@@ -35,6 +37,13 @@ private:
     std::bitset<kMapSize * kMapSize> occupied_;
     int selected_ = -1;   // the selected placed entry, -1 for none
 };
+
+// The pieces of a cell's painting, also for what floats over the map: the
+// wall lines and door marks of a cell's left and top edges (empty edges draw
+// nothing), a placed entry's square, the hero's arrow in its direction.
+void PaintCellEdges(QPainter& painter, const QRect& cell, WallCode leftWall, WallCode topWall);
+void PaintEntrySquare(QPainter& painter, const QRect& cell, const QColor& color);
+void PaintHeroArrow(QPainter& painter, const QRect& cell, int degrees);
 
 // The preview's camera in its cell: a ring in the cell's middle and a line
 // from it to the cell's border in the view direction.

@@ -311,7 +311,7 @@ TEST_F(MapPageTest, PointerLabelShowsTheCellAndItsEdges) {
     cell(3, 2).leftWall = 5;
     cell(3, 2).topWall = 0x72;   // door of wall 2, "Vanish"
     auto* label = find<QLabel>("MapLbl1");
-    EXPECT_EQ(label->geometry(), QRect(552, 214, 225, 16));
+    EXPECT_EQ(label->geometry(), QRect(552, 208, 238, 24));
     struct Case { int c, r; const char* text; };
     for (Case k : {Case{3, 2, "(3, 2) left: wall 5, top: door 2 Vanish"}, Case{0, 0, "(0, 0) left: none, top: none"},
                    Case{9, 7, "(9, 7) left: none, top: none"}}) {

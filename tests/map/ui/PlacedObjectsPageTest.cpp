@@ -110,7 +110,7 @@ TEST_F(PlacedObjectsPageTest, HeroAndTwoObjectsPlacedReorderedDeletedAndSaved) {
     EXPECT_EQ(list->count(), 1);
     EXPECT_EQ(list->currentRow(), 0);
     EXPECT_FALSE(setPosition->isEnabled());
-    EXPECT_EQ(choice->currentIndex(), -1);   // the hero has no object
+    EXPECT_EQ(choice->currentIndex(), 2);   // the hero has no object: the choice stays for the next "Add"
     clickCell(3, 4);
     EXPECT_EQ(Entries(level()), (std::vector<Entry>{{3, 4, 0}}));
     EXPECT_TRUE(setPosition->isEnabled());

@@ -1,0 +1,376 @@
+// Regions on the Level map page, driven as a user drives them: the "Select:"
+// block chosen with the mouse, Ctrl+C, Ctrl+X, Delete, Ctrl+V and the keys of
+// a floating region, Alt-drag, and Ctrl+Z of the main window.
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/MainWindowFixture.h"
+#include "map/ui/MapPage.h"
+#include "model/MapCells.h"
+#include "support/DrawnLevels.h"
+#include "walls/WallLibrary.h"
+#include "widgets/GridView.h"
+
+using namespace corvane;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// Level 0: the hero at (0, 0) and a room around the cells (1..3, 1..2): a
+// door of wall 0 in its top wall, wall 2 on the left edge of (2, 2), object
+// 1 in (3, 2).
+const Lines kRoomLevel = {
+    "+ + + + + + ",
+    " H          ",
+    "+ +-+d+-+ + ",
+    "  |     |   ",
+    "+ + + + + + ",
+    "  | 2  1|   ",
+    "+ +-+-+-+ + ",
+    "            ",
+    "+ + + + + + ",
+    "            ",
+};
+
+// Level 1: 10 x 8, nothing but the hero at (0, 0).
+const Lines kEmptyLevel = {
+    "+ + + + + + + + + + ", " H                  ", "+ + + + + + + + + + ", "                    ",
+    "+ + + + + + + + + + ", "                    ", "+ + + + + + + + + + ", "                    ",
+    "+ + + + + + + + + + ", "                    ", "+ + + + + + + + + + ", "                    ",
+    "+ + + + + + + + + + ", "                    ", "+ + + + + + + + + + ", "                    ",
+};
+
+class RegionPaste : public test::MainWindow {
+protected:
+    void SetUp() override {
+        addEpisode(2);
+        EditorModel& m = model();
+        for (int w = 0; w < 3; ++w) ASSERT_TRUE(AddWall(m));
+        m.objectCount = 2;
+        for (int i = 0; i < 2; ++i) std::memset(&m.objects[i], 0, sizeof(ObjectRecord));
+        test::DrawLevel(m.levels[0], kRoomLevel, "Room");
+        test::DrawLevel(m.levels[1], kEmptyLevel, "Empty");
+        chooseLevel(0);
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        form.history()->Reset();   // the steps of the set-up are not the test's
+    }
+
+    MapPage& page() { return *get<MapPage>("TabSheet2"); }
+    GridView& grid() { return page().grid(); }
+    LevelRecord& level(int i) { return model().levels[i]; }
+
+    // A click in the level list of the Episodes page, then the map page, the
+    // keyboard focus on its grid.
+    void chooseLevel(int row) {
+        showPage("TabSheet1");
+        clickRow("EpList2", row);
+        showPage("TabSheet2");
+        grid().setFocus();
+    }
+
+    void mouse(QEvent::Type type, int column, int row, Qt::MouseButton button, Qt::MouseButtons held,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        const QPointF at(grid().toViewport(grid().cellRect(column, row).center()));
+        QMouseEvent event(type, at, grid().viewport()->mapToGlobal(at), button, held, modifiers);
+        QApplication::sendEvent(grid().viewport(), &event);
+    }
+    void moveTo(int column, int row) { mouse(QEvent::MouseMove, column, row, Qt::NoButton, Qt::NoButton); }
+    void clickCell(int column, int row) {
+        mouse(QEvent::MouseButtonPress, column, row, Qt::LeftButton, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, column, row, Qt::LeftButton, Qt::NoButton);
+    }
+    // "Select:" and a drag from one corner of the block to the other.
+    void selectBlock(int left, int top, int right, int bottom) {
+        get<QRadioButton>("MapRad4")->click();
+        grid().setFocus();
+        mouse(QEvent::MouseButtonPress, left, top, Qt::LeftButton, Qt::LeftButton);
+        mouse(QEvent::MouseMove, right, bottom, Qt::NoButton, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, right, bottom, Qt::LeftButton, Qt::NoButton);
+    }
+    // A key as the user types it where the keyboard focus is.
+    void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, key, modifiers);
+        QCoreApplication::processEvents();
+    }
+    std::string undoName() { return std::string(form.history()->UndoName()); }
+    QString label() { return text("MapLbl1"); }
+
+    // The level's edges inside its map and its placed list are exactly the drawing's.
+    void expectLevel(int index, const Lines& lines) {
+        auto expected = std::make_unique<LevelRecord>();
+        test::DrawLevel(*expected, lines);
+        const LevelRecord& actual = level(index);
+        ASSERT_EQ(actual.width, expected->width);
+        ASSERT_EQ(actual.height, expected->height);
+        for (int x = 0; x < actual.width; ++x)
+            for (int y = 0; y < actual.height; ++y) {
+                EXPECT_EQ(actual.cells[x][y].leftWall, expected->cells[x][y].leftWall) << "left of " << x << "," << y;
+                EXPECT_EQ(actual.cells[x][y].topWall, expected->cells[x][y].topWall) << "top of " << x << "," << y;
+            }
+        ASSERT_EQ(actual.placedCount, expected->placedCount);
+        for (int i = 0; i < actual.placedCount; ++i) {
+            EXPECT_EQ(actual.placed[i].x, expected->placed[i].x) << "entry " << i;
+            EXPECT_EQ(actual.placed[i].y, expected->placed[i].y) << "entry " << i;
+            EXPECT_EQ(actual.placed[i].type, expected->placed[i].type) << "entry " << i;
+        }
+    }
+};
+
+TEST_F(RegionPaste, ACopiedRoomTurnedAndMirroredLandsWholeAndOneUndoTakesItBack) {
+    selectBlock(1, 1, 3, 2);
+    press(Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(QApplication::clipboard()->mimeData()->hasFormat(QStringLiteral("application/x-corvane-part")));
+    EXPECT_TRUE(QApplication::clipboard()->text().contains(QStringLiteral("\"region\"")));
+    EXPECT_EQ(undoName(), "");   // a copy changes nothing
+
+    chooseLevel(1);
+    press(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(page().regionFloats());
+    moveTo(4, 3);
+    EXPECT_EQ(level(1).cells[4][3].topWall, kNoWall) << "nothing is written while it floats";
+    press(Qt::Key_Z);   // a quarter clockwise: 2 wide, 3 high
+    press(Qt::Key_X);   // then mirrored left-right
+    EXPECT_EQ(label(), QStringLiteral("Paste at (4, 3)"));
+    press(Qt::Key_Return);
+    EXPECT_FALSE(page().regionFloats());
+    EXPECT_EQ(undoName(), "Paste region");
+    expectLevel(1, {
+        "+ + + + + + + + + + ", " H                  ",
+        "+ + + + + + + + + + ", "                    ",
+        "+ + + + + + + + + + ", "                    ",
+        "+ + + + +-+-+ + + + ", "        |   |       ",
+        "+ + + + + +2+ + + + ", "        d   |       ",
+        "+ + + + + + + + + + ", "        |  1|       ",
+        "+ + + + +-+-+ + + + ", "                    ",
+        "+ + + + + + + + + + ", "                    ",
+    });
+    // The pasted block is the selection now.
+    EXPECT_EQ(grid().selection(), QRect(QPoint(4, 3), QPoint(5, 5)));
+
+    press(Qt::Key_Z, Qt::ControlModifier);
+    expectLevel(1, kEmptyLevel);
+    EXPECT_FALSE(form.history()->CanUndo()) << "the paste was one step";
+}
+
+TEST_F(RegionPaste, HandMadeTextPastesWithItsWallAndOneUndoTakesBothBack) {
+    chooseLevel(1);
+    // A 2 x 1 region: wall 7 (not in this library) on top of both cells and a
+    // door of it on the right border; a click places it.
+    QApplication::clipboard()->setText(QStringLiteral(R"({"part": "region", "width": 2, "height": 1,
+        "edges": [[0, 0, "top", {"wall": 7}], [1, 0, "top", 7], [2, 0, "left", {"door": 7, "kind": "vanish"}]],
+        "placed": [], "hero": null, "heroCarried": false,
+        "walls": [{"number": 7, "image": [2, 1, 1], "corner": null}], "objects": []})"));
+    press(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(page().regionFloats());
+    moveTo(6, 2);
+    clickCell(6, 2);
+    EXPECT_FALSE(page().regionFloats());
+    ASSERT_EQ(model().wallCount, 4);
+    EXPECT_EQ(label(), QStringLiteral("1 wall added to the library"));
+    EXPECT_EQ(level(1).cells[6][2].topWall, 3);
+    EXPECT_EQ(level(1).cells[7][2].topWall, 3);
+    EXPECT_EQ(level(1).cells[8][2].leftWall, kDoorFlag | static_cast<int>(DoorKind::Vanish) | 3);
+    EXPECT_EQ(get<QComboBox>("MapList1")->count(), 4) << "the new wall can be chosen at once";
+
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(model().wallCount, 3);
+    expectLevel(1, kEmptyLevel);
+    EXPECT_FALSE(form.history()->CanUndo());
+
+    // A bad text: a box names what is wrong, nothing floats.
+    QApplication::clipboard()->setText(QStringLiteral(R"({"part": "region", "width": 300})"));
+    press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_FALSE(page().regionFloats());
+    ASSERT_EQ(dialogs.count("error"), 1);
+    EXPECT_EQ(dialogs.last("error")->text,
+              QStringLiteral("The clipboard's text is not a part: width: 300 is out of range 1..255."));
+}
+
+TEST_F(RegionPaste, EscDropsTheFloatingRegionAndTheKeysActOnlyWhileOneFloats) {
+    selectBlock(1, 1, 3, 2);
+    press(Qt::Key_C, Qt::ControlModifier);
+    chooseLevel(1);
+    // Nothing floats: X and Esc do nothing; a text field keeps its own Ctrl+V.
+    press(Qt::Key_X);
+    press(Qt::Key_Escape);
+    QApplication::clipboard()->setText(QStringLiteral("7"));
+    auto* height = get<QSpinBox>("MapEd3");
+    height->setFocus();
+    height->selectAll();
+    press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_FALSE(page().regionFloats());
+    EXPECT_EQ(height->text(), QStringLiteral("7"));
+    height->setValue(8);
+
+    selectBlock(0, 0, 0, 0);   // back to level 1's map
+    chooseLevel(0);
+    selectBlock(1, 1, 3, 2);
+    press(Qt::Key_C, Qt::ControlModifier);
+    chooseLevel(1);
+    press(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(page().regionFloats());
+    moveTo(2, 2);
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(page().regionFloats());
+    clickCell(5, 5);   // a click after the drop places nothing
+    expectLevel(1, kEmptyLevel);
+    EXPECT_FALSE(form.history()->CanUndo());
+}
+
+TEST_F(RegionPaste, AltDragMovesTheBlockWithTheHeroInOneStep) {
+    // The block (0..1, 0..1) holds the hero; it goes two cells right, one down.
+    test::DrawLevel(level(0), {
+        "+-+-+ + + + ",
+        "|H  |       ",
+        "+ + + + + + ",
+        "|  1|       ",
+        "+-+-+ + + + ",
+        "            ",
+        "+ + + + + + ",
+        "            ",
+        "+ + + + + + ",
+        "            ",
+    });
+    chooseLevel(0);
+    form.history()->Reset();
+    selectBlock(0, 0, 1, 1);
+    mouse(QEvent::MouseButtonPress, 1, 1, Qt::LeftButton, Qt::LeftButton, Qt::AltModifier);
+    mouse(QEvent::MouseMove, 2, 2, Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, 3, 2, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(level(0).placed[0].x, 0) << "nothing moves before the release";
+    EXPECT_EQ(grid().selection(), QRect(QPoint(0, 0), QPoint(1, 1))) << "the drag selects nothing";
+    EXPECT_EQ(label(), QStringLiteral("Move to (2, 1)"));
+    mouse(QEvent::MouseButtonRelease, 3, 2, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(undoName(), "Move region");
+    // A cut and a paste: as "Clear" does, the cut leaves the walls on the
+    // block's right and bottom borders.
+    expectLevel(0, {
+        "+ + + + + + ",
+        "    |       ",
+        "+ + +-+-+ + ",
+        "    |H  |   ",
+        "+-+-+ + + + ",
+        "    |  1|   ",
+        "+ + +-+-+ + ",
+        "            ",
+        "+ + + + + + ",
+        "            ",
+    });
+    EXPECT_EQ(grid().selection(), QRect(QPoint(2, 1), QPoint(3, 2)));
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(level(0).placed[0].x, 0);
+    EXPECT_EQ(level(0).cells[0][0].topWall, 0);
+    EXPECT_FALSE(form.history()->CanUndo()) << "the move was one step";
+}
+
+TEST_F(RegionPaste, CutAndDeleteAreOneNamedStepEachAndKeepTheHero) {
+    // The keys are the map's: Delete and Ctrl+X in the placed list leave the block alone.
+    selectBlock(0, 0, 3, 2);
+    get<QListWidget>("MapList3")->setFocus();
+    press(Qt::Key_Delete);
+    press(Qt::Key_X, Qt::ControlModifier);
+    expectLevel(0, kRoomLevel);
+    EXPECT_FALSE(form.history()->CanUndo());
+
+    struct Case { Qt::Key key; Qt::KeyboardModifiers modifiers; const char* step; bool onClipboard; };
+    for (const Case& c : {Case{Qt::Key_X, Qt::ControlModifier, "Cut region", true},
+                          Case{Qt::Key_Delete, Qt::NoModifier, "Clear region", false}}) {
+        QApplication::clipboard()->clear();
+        selectBlock(0, 0, 3, 2);   // the hero, the room's walls and the object
+        press(c.key, c.modifiers);
+        EXPECT_EQ(undoName(), c.step);
+        EXPECT_EQ(QApplication::clipboard()->text().contains(QStringLiteral("\"region\"")), c.onClipboard) << c.step;
+        EXPECT_EQ(level(0).placedCount, 1) << c.step << ": the object is gone, the hero stays";
+        EXPECT_EQ(level(0).cells[2][1].topWall, kNoWall) << c.step;
+        EXPECT_EQ(level(0).cells[4][1].leftWall, 0) << c.step << ": the right wall stands outside the block";
+        press(Qt::Key_Z, Qt::ControlModifier);
+        expectLevel(0, kRoomLevel);
+        EXPECT_FALSE(form.history()->CanUndo()) << c.step;
+    }
+}
+
+TEST_F(RegionPaste, APasteAcrossTheBorderSaysWhatWasLeftOutAndAFullListRefusesIt) {
+    selectBlock(1, 1, 3, 2);
+    press(Qt::Key_C, Qt::ControlModifier);
+    chooseLevel(1);
+    press(Qt::Key_V, Qt::ControlModifier);
+    // At (8, 6) only the cells (8..9, 6..7) fit: left out are the third
+    // column's two cells with the object and the wall on top, the three walls
+    // of the bottom border (row 8) and the two of the right border (column 11).
+    moveTo(8, 6);
+    const QString leftOut = QStringLiteral("2 cells, 6 edges and 1 object left out beyond the map");
+    EXPECT_EQ(label(), "Paste at (8, 6): " + leftOut);
+    press(Qt::Key_Enter);
+    EXPECT_EQ(label(), leftOut);
+    EXPECT_EQ(level(1).cells[8][6].topWall, 0);
+    EXPECT_EQ(level(1).cells[9][6].topWall, kDoorFlag);
+    EXPECT_EQ(level(1).placedCount, 1);
+    press(Qt::Key_Z, Qt::ControlModifier);
+
+    // A list of 1024 entries has no room for the object: a box says how many
+    // entries it would need, nothing changes, and the region still floats.
+    LevelRecord& full = level(1);
+    full.placedCount = kMaxPlaced;
+    for (int i = 1; i < kMaxPlaced; ++i) full.placed[i] = {9, 7, 0};
+    chooseLevel(1);
+    const std::vector<unsigned char> before(reinterpret_cast<unsigned char*>(&full),
+                                            reinterpret_cast<unsigned char*>(&full) + sizeof(LevelRecord));
+    press(Qt::Key_V, Qt::ControlModifier);
+    moveTo(2, 2);
+    press(Qt::Key_Return);
+    ASSERT_EQ(dialogs.count("warning"), 1);
+    EXPECT_EQ(dialogs.last("warning")->caption, QStringLiteral("Paste region"));
+    EXPECT_TRUE(dialogs.last("warning")->text.contains(QStringLiteral("1025 placed entries")))
+        << dialogs.last("warning")->text.toStdString();
+    EXPECT_TRUE(page().regionFloats());
+    EXPECT_EQ(std::memcmp(before.data(), &full, sizeof(LevelRecord)), 0);
+    EXPECT_FALSE(form.history()->CanUndo());
+}
+
+// The "Object:" choice chooses what "Add" places even while only the hero is
+// in the list, and never touches the hero.
+TEST_F(RegionPaste, ObjectChoiceChoosesTheNextObjectWithOnlyTheHero) {
+    level(1).placed[0].type = 45;   // the hero looks right; no choice item writes 45
+    chooseLevel(1);
+    clickRow("MapList3", 0);   // the hero
+    auto* choice = get<QComboBox>("MapList2");
+    EXPECT_TRUE(choice->isEnabled());
+    const std::uint8_t direction = level(1).placed[0].type;
+    choice->setFocus();
+    press(Qt::Key_Down);
+    press(Qt::Key_Down);
+    EXPECT_EQ(choice->currentIndex(), 1);
+    EXPECT_EQ(level(1).placed[0].type, direction) << "the hero's direction stays";
+    EXPECT_FALSE(form.history()->CanUndo());
+    click("MapBtn3");   // "Add"
+    ASSERT_EQ(level(1).placedCount, 2);
+    EXPECT_EQ(level(1).placed[1].type, 1);
+}
+
+// The pointer label tells what the cell under the pointer holds after an
+// edit, without the pointer moving.
+TEST_F(RegionPaste, PointerLabelShowsTheCellAsTheEditLeftIt) {
+    get<QRadioButton>("MapRad1")->click();   // "Draw" with wall 0
+    moveTo(5, 3);
+    EXPECT_EQ(label(), QStringLiteral("(5, 3) left: none, top: none"));
+    mouse(QEvent::MouseButtonPress, 5, 3, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(label(), QStringLiteral("(5, 3) left: wall 0, top: none"));
+    mouse(QEvent::MouseButtonRelease, 5, 3, Qt::LeftButton, Qt::NoButton);
+    grid().setFocus();
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(label(), QStringLiteral("(5, 3) left: none, top: none"));
+}
+
+}  // namespace
