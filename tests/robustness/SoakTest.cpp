@@ -410,7 +410,15 @@ private:
         Log("click " + Name(button));
         const QString name = button->objectName();
         const int command = name == "EpBtn5" ? 5 : name == "EpBtn6" ? 6 : name == "EpBtn7" ? 7 : 0;
-        Checked(command, [&] { QTest::mouseClick(button, Qt::LeftButton); });
+        Checked(command, [&] { QTest::mouseClick(button, Qt::LeftButton, {}, ClickPoint(button)); });
+    }
+
+    // Where a user clicks a button: a radio button or check box on its mark
+    // (a click in the empty part of its box right of the caption does nothing).
+    static QPoint ClickPoint(QAbstractButton* button) {
+        if (qobject_cast<QRadioButton*>(button) == nullptr && qobject_cast<QCheckBox*>(button) == nullptr)
+            return button->rect().center();
+        return QPoint(std::min(8, button->width() / 2), button->height() / 2);
     }
 
     // A file's identity: a save replaces the file by a new one.

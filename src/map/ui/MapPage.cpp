@@ -694,13 +694,15 @@ void MapPage::GridMouseDown(Qt::MouseButton button, QPoint point) {
         if (cell.x() >= 0) host().MovePreviewCamera(cell.x(), cell.y());
         return;
     }
-    if (PickPlacedAt(data, cell.x(), cell.y())) RefreshPlacedObjects();
     if (data.positionPending == 0) {
         data.mapMouseButton = button == Qt::LeftButton ? kLeftButton : kOtherButton;
         strokePoint_ = point;
-        // The whole stroke, up to the button's release, is one step.
+        // The whole stroke, up to the button's release, is one step; the entry
+        // it picks under the pointer is chosen within it, so that Ctrl+Z gives
+        // the selection back as it was before the press.
         EndStroke();
         stroke_.emplace(host().history(), data, kMapPage, StrokeName(mode()));
+        if (PickPlacedAt(data, cell.x(), cell.y())) RefreshPlacedObjects();
         // A stroke that cannot draw says why, in the pointer label.
         if (const char* reason = MapToolBlocker(data, mode(), wallChoice->currentIndex()))
             SetPointerText(reason);
@@ -709,6 +711,7 @@ void MapPage::GridMouseDown(Qt::MouseButton button, QPoint point) {
     }
     // "Set position" is armed: the click places the selected entry instead of
     // drawing, and ends the placement even outside the map.
+    if (PickPlacedAt(data, cell.x(), cell.y())) RefreshPlacedObjects();
     Edit(QStringLiteral("Set position"), [&] { PlaceSelectedAt(data, cell.x(), cell.y()); });
     RefreshPlacedObjects();
 }
