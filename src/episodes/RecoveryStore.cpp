@@ -238,7 +238,9 @@ void TakeRecoverySnapshot(EditorModel& model, RecoverySnapshot& out) {
         std::int32_t length = std::clamp(slot.length, 0, kEpisodeDataCapacity);
         bool encoded = false;
         if (i == model.selectedEpisode) {
-            const EncodeResult result = EncodeEpisodeData(model, data);
+            // Tables too large to store keep the slot's bytes; finding that
+            // out stops at the first level that does not fit.
+            const EncodeResult result = EncodeEpisodeData(model, data, true);
             encoded = result.ok;
             if (encoded) length = result.length;
         }

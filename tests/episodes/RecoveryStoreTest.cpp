@@ -97,6 +97,30 @@ TEST_F(RecoveryStore, ACopyHoldsTheDocumentAsItStandsWithItsFileNameAndTime) {
     EXPECT_EQ(FileNameView(*other), "");
 }
 
+// Working tables that cannot be stored (maps full of walls): the copy keeps
+// the episode as it was last stored; the encoding gives up as the full one does.
+TEST_F(RecoveryStore, TablesTooLargeToStoreLeaveTheEpisodeAsLastStored) {
+    FillDocument(m, 11, "/doc.ep");
+    const EpisodeSlot& slot = m.episodes[1];
+    const std::vector<std::uint8_t> stored(slot.data, slot.data + slot.length);
+    m.levelCount = 3;
+    for (int i = 0; i < m.levelCount; ++i) {
+        InitNewLevel(m.levels[i]);
+        m.levels[i].width = m.levels[i].height = kMaxMapDimension;
+        for (int x = 0; x < kMaxMapDimension; ++x)
+            for (int y = 0; y < kMaxMapDimension; ++y) m.levels[i].cells[x][y] = {1, 1};
+    }
+    std::vector<std::uint8_t> scratch(kEpisodeDataCapacity);
+    EXPECT_FALSE(EncodeEpisodeData(m, scratch).ok);
+    EXPECT_FALSE(EncodeEpisodeData(m, scratch, true).ok);
+    ASSERT_EQ(write(m, "full", 1), "");
+    ModelPtr other = AllocateModel();
+    ResetModelSelections(*other);
+    ASSERT_TRUE(OpenRecoveryFile(*other, RecoveryCopyPath(folder(), "full")).ok);
+    EXPECT_EQ(std::vector<std::uint8_t>(other->episodes[1].data, other->episodes[1].data + other->episodes[1].length),
+              stored);
+}
+
 // What cannot be read is listed with the reason and never opened; a pipe or
 // a folder in a copy's place is looked at, not opened, so nothing waits.
 TEST_F(RecoveryStore, CopiesThatCannotBeReadAreListedWithTheReason) {
