@@ -243,6 +243,23 @@ void RecoverySnapshotLargestMaps(benchmark::State& state) {
 }
 BENCHMARK(RecoverySnapshotLargestMaps)->Unit(benchmark::kMillisecond);
 
+// The same with every edge of those maps a wall: what the working tables can
+// hold at most, far beyond what an episode can store (the copy then keeps the
+// episode as it was last stored).
+void RecoverySnapshotFullMaps(benchmark::State& state) {
+    ModelPtr model = LargestMapsModel();
+    EditorModel& m = *model;
+    for (int i = 0; i < kMaxLevels; ++i)
+        for (int x = 0; x < kMaxMapDimension; ++x)
+            for (int y = 0; y < kMaxMapDimension; ++y) m.levels[i].cells[x][y] = {1, 1};
+    for (auto _ : state) {
+        RecoverySnapshot snapshot;
+        TakeRecoverySnapshot(m, snapshot);
+        benchmark::DoNotOptimize(snapshot.records.data());
+    }
+}
+BENCHMARK(RecoverySnapshotFullMaps)->Unit(benchmark::kMillisecond);
+
 void RecoveryWriteAtCapacity(benchmark::State& state) {
     EditorModel& m = *Shared().model;
     RecoverySnapshot snapshot;

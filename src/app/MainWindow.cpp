@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QEvent>
 #include <QKeySequence>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPalette>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -67,11 +69,25 @@ MainWindow::MainWindow(DialogService* dialogs, QWidget* parent)
     statusLine->setObjectName(QStringLiteral("StatusLine"));
     statusLine->setContentsMargins(kStatusMargin, 0, kStatusMargin, 0);
     statusLine->setFixedHeight(kStatusHeight);
+    // A long step name gives way to the recovery note.
+    statusLine->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    recoveryNote = new QLabel(this);
+    recoveryNote->setObjectName(QStringLiteral("RecoveryNote"));
+    recoveryNote->setContentsMargins(kStatusMargin, 0, kStatusMargin, 0);
+    recoveryNote->setFixedHeight(kStatusHeight);
+    QPalette notePalette = recoveryNote->palette();
+    notePalette.setColor(QPalette::WindowText, QColor(0xA0, 0x00, 0x00));
+    recoveryNote->setPalette(notePalette);
+    recoveryNote->hide();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(PageControl1);
-    layout->addWidget(statusLine);
+    auto* statusRow = new QHBoxLayout;
+    statusRow->setSpacing(0);
+    statusRow->addWidget(statusLine, 1);
+    statusRow->addWidget(recoveryNote);
+    layout->addLayout(statusRow);
 
     episodesPage_ = new EpisodesPage(*this);
     mapPage_ = new MapPage(*this);
@@ -133,7 +149,7 @@ MainWindow::MainWindow(DialogService* dialogs, QWidget* parent)
     // The document history on every page.
     history_.SetChangeListener([this] { HistoryChanged(); });
     recovery_ = new RecoveryKeeper(*this, *model_, history_, *dialogs_);
-    recovery_->SetNoteListener([this] { setWindowTitle(DocumentTitle(*model_, history_.Modified()) + recovery_->TitleNote()); });
+    recovery_->SetNoteListener([this] { ShowDocumentState(); });
     qApp->installEventFilter(this);
     UpdateActions();
 }
@@ -372,7 +388,7 @@ void MainWindow::ShowStepPage(std::int32_t page) {
 }
 
 void MainWindow::HistoryChanged() {
-    setWindowTitle(DocumentTitle(*model_, history_.Modified()) + recovery_->TitleNote());
+    ShowDocumentState();
     UpdateActions();
     if (history_.Generation() != seenGeneration_) {
         seenGeneration_ = history_.Generation();
@@ -403,6 +419,14 @@ void MainWindow::DocumentReplaced() {
 
 // ---- the recovery copy ----
 
+void MainWindow::ShowDocumentState() {
+    setWindowTitle(DocumentTitle(*model_, history_.Modified()) + recovery_->TitleNote());
+    const QString note = recovery_->StatusNote();
+    recoveryNote->setText(note);
+    recoveryNote->setToolTip(recovery_->StatusReason());
+    recoveryNote->setVisible(!note.isEmpty());
+}
+
 void MainWindow::SetRecoveryFolder(const QString& folder) { recovery_->SetFolder(folder); }
 
 QString MainWindow::recoveryFolder() const { return recovery_->folder(); }
@@ -431,7 +455,7 @@ bool MainWindow::OfferRecovery() {
 void MainWindow::RefreshEpisodesPage() {
     episodesPage_->Rebuild();
     const EditorModel& m = *model_;
-    setWindowTitle(DocumentTitle(m, history_.Modified()) + recovery_->TitleNote());
+    ShowDocumentState();
     const LevelRecord* level = SelectedLevel(m);
     if (level != nullptr && level->kind != 0) storyTextPage_->ShowStoryText(TextView(*level));
 

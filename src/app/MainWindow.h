@@ -106,6 +106,10 @@ public:
     QTabWidget* PageControl1;
     // The line below the pages: "Undo: <step> (Ctrl+Z)   Redo: <step> (Ctrl+Y)".
     QLabel* statusLine;
+    // Beside it, while this editor's recovery copy cannot be written (the
+    // document being modified) or removed: what is wrong, the reason in its
+    // tooltip. Hidden while all is well.
+    QLabel* recoveryNote;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -119,6 +123,8 @@ private:
     void OpenStartUpFileLater();
     void StepBack(bool undo);
     void HistoryChanged();
+    // The title ("*" while modified) and the recovery note.
+    void ShowDocumentState();
     void ShowStepPage(std::int32_t page);
     Action* AddWindowAction(const QString& objectName, const QString& caption, std::function<void()> run,
                             std::function<bool()> canRun, const QKeySequence& shortcut);

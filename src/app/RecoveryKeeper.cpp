@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -131,7 +132,7 @@ void RecoveryOfferDialog::Delete(int row) {
     if (!dialogs_.confirm(QStringLiteral("Delete recovery copy"),
                           QStringLiteral("Delete %1? Its changes are lost.").arg(what)))
         return;
-    const std::string reason = RemoveRecoveryFiles(folder_, entry.id, true);
+    const std::string reason = RemoveRecoveryEntry(folder_, entry);
     if (!reason.empty()) {
         dialogs_.error(QStringLiteral("Delete recovery copy"),
                        QStringLiteral("%1 could not be deleted:\n%2").arg(what, QString::fromStdString(reason)));
@@ -157,10 +158,19 @@ struct RecoveryKeeper::Job {
     std::string folder, id;
     RecoverySnapshot snapshot;
     std::int64_t writtenAtMs = 0;
+    // The older form's copy that the document came from: removed once the
+    // job succeeded.
+    std::optional<RecoveryEntry> legacy;
+};
+
+struct RecoveryKeeper::Outcome {
+    bool wrote = false;      // a write (else a removal)
+    std::string reason;      // why it failed; empty: it did not
+    bool legacyRemoved = false;
 };
 
 struct RecoveryKeeper::Worker {
-    explicit Worker(std::function<void(bool, std::string)> finished)
+    explicit Worker(std::function<void(Outcome)> finished)
         : finished_(std::move(finished)), thread_([this] { Run(); }) {}
 
     // Runs what is still to do, then ends.
@@ -187,9 +197,14 @@ struct RecoveryKeeper::Worker {
         idle_.wait(lock, [this] { return !busy_ && !pending_; });
     }
 
-    static std::string Do(const Job& job) {
-        return job.write ? WriteRecoveryFile(RecoveryCopyPath(job.folder, job.id), job.snapshot, job.writtenAtMs)
-                         : RemoveRecoveryFiles(job.folder, job.id, false);
+    static Outcome Do(const Job& job) {
+        Outcome outcome;
+        outcome.wrote = job.write;
+        outcome.reason = job.write ? WriteRecoveryFile(RecoveryCopyPath(job.folder, job.id), job.snapshot, job.writtenAtMs)
+                                   : RemoveRecoveryFiles(job.folder, job.id, false);
+        if (outcome.reason.empty() && job.legacy)
+            outcome.legacyRemoved = RemoveRecoveryEntry(job.folder, *job.legacy).empty();
+        return outcome;
     }
 
 private:
@@ -202,15 +217,14 @@ private:
             pending_.reset();
             busy_ = true;
             lock.unlock();
-            std::string reason = Do(job);
-            finished_(job.write, std::move(reason));
+            finished_(Do(job));
             lock.lock();
             busy_ = false;
             idle_.notify_all();
         }
     }
 
-    std::function<void(bool, std::string)> finished_;
+    std::function<void(Outcome)> finished_;
     std::mutex mutex_;
     std::condition_variable wake_, idle_;
     std::optional<Job> pending_;
@@ -231,9 +245,9 @@ RecoveryKeeper::RecoveryKeeper(QWidget& window, EditorModel& model, DocumentHist
     // window asks.
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (!data.isEmpty()) SetFolder(data + QStringLiteral("/recovery"));
-    worker_ = std::make_unique<Worker>([this](bool wrote, std::string reason) {
+    worker_ = std::make_unique<Worker>([this](Outcome outcome) {
         QMetaObject::invokeMethod(
-            this, [this, wrote, reason = std::move(reason)] { Finished(wrote, reason); }, Qt::QueuedConnection);
+            this, [this, outcome = std::move(outcome)] { Finished(outcome); }, Qt::QueuedConnection);
     });
 }
 
@@ -248,6 +262,8 @@ void RecoveryKeeper::SetFolder(const QString& folder) {
         lock_.Release(true);
     }
     folder_ = next;
+    legacyFolder_ = next.empty() ? std::string()
+                                 : QFile::encodeName(QFileInfo(QDir::cleanPath(folder)).path()).toStdString();
 }
 
 QString RecoveryKeeper::folder() const { return QFile::decodeName(folder_.c_str()); }
@@ -273,7 +289,9 @@ bool RecoveryKeeper::NextJob(Job& job, std::string& reason) {
     job.write = history_.Modified();
     job.folder = folder_;
     job.id = id_;
-    if (!job.write) return lock_.held();   // without the lock nothing of ours was written
+    job.legacy = legacyOpened_;
+    // Without the lock nothing of ours was written.
+    if (!job.write) return lock_.held() || job.legacy.has_value();
     if (!EnsureLock()) {
         reason = "The recovery folder cannot be used. " + lockFailure_;
         return false;
@@ -288,7 +306,7 @@ void RecoveryKeeper::Submit() {
     Job job;
     std::string reason;
     if (NextJob(job, reason)) worker_->Post(std::move(job));
-    else if (!reason.empty()) Finished(true, reason);
+    else if (!reason.empty()) Finished(Outcome{true, reason, false});
 }
 
 bool RecoveryKeeper::WriteNow() {
@@ -296,14 +314,18 @@ bool RecoveryKeeper::WriteNow() {
     if (folder_.empty()) return !history_.Modified();
     worker_->WaitIdle();
     Job job;
-    std::string reason;
-    if (NextJob(job, reason)) reason = Worker::Do(job);
-    Finished(job.write, reason);
-    return !job.write || reason.empty();
+    Outcome outcome;
+    if (NextJob(job, outcome.reason)) outcome = Worker::Do(job);
+    else outcome.wrote = job.write;
+    Finished(outcome);
+    return !outcome.wrote || outcome.reason.empty();
 }
 
-void RecoveryKeeper::Finished(bool wrote, const std::string& reason) {
-    const QString before = TitleNote();
+void RecoveryKeeper::Finished(const Outcome& outcome) {
+    const bool wrote = outcome.wrote;
+    const std::string& reason = outcome.reason;
+    if (outcome.legacyRemoved) legacyOpened_.reset();
+    const QString before = StatusNote() + TitleNote();
     const bool failedBefore = !(wrote ? writeFailure_ : removeFailure_).empty();
     if (wrote) {
         writeFailure_ = reason;
@@ -312,13 +334,14 @@ void RecoveryKeeper::Finished(bool wrote, const std::string& reason) {
         removeFailure_ = reason;
         if (reason.empty()) writeFailure_.clear();    // nothing left to keep
     }
-    if (TitleNote() != before && noteListener_) noteListener_();
+    if (StatusNote() + TitleNote() != before && noteListener_) noteListener_();
     if (reason.empty() || failedBefore || closing_) return;
-    // Said once when it starts failing; the title keeps saying it.
+    // Said once when it starts failing; the status line keeps saying it.
     if (wrote) {
         dialogs_.warning(QStringLiteral("Recovery copy"),
-                         QStringLiteral("Your changes cannot be kept in a recovery copy:\n%1\n\nThe window's title says "
-                                        "so while it lasts; closing the window then asks whether to save them.")
+                         QStringLiteral("Your changes cannot be kept in a recovery copy:\n%1\n\nThe line at the bottom "
+                                        "of the window says so while it lasts; closing the window then asks whether "
+                                        "to save them.")
                              .arg(QString::fromStdString(reason)));
     } else {
         dialogs_.warning(QStringLiteral("Recovery copy"),
@@ -328,10 +351,24 @@ void RecoveryKeeper::Finished(bool wrote, const std::string& reason) {
     }
 }
 
+// A copy that cannot be written matters while there are changes to keep; a
+// copy that cannot be removed matters until it is.
 QString RecoveryKeeper::TitleNote() const {
-    if (!writeFailure_.empty()) return QStringLiteral(" (no recovery copy)");
+    if (!writeFailure_.empty() && history_.Modified()) return QStringLiteral(" (no recovery copy)");
     if (!removeFailure_.empty()) return QStringLiteral(" (recovery copy not removed)");
     return {};
+}
+
+QString RecoveryKeeper::StatusNote() const {
+    if (!writeFailure_.empty() && history_.Modified())
+        return QStringLiteral("No recovery copy: it cannot be written. Save to keep your changes.");
+    if (!removeFailure_.empty()) return QStringLiteral("The recovery copy cannot be removed; the next start offers it.");
+    return {};
+}
+
+QString RecoveryKeeper::StatusReason() const {
+    if (StatusNote().isEmpty()) return {};
+    return QString::fromStdString(!writeFailure_.empty() && history_.Modified() ? writeFailure_ : removeFailure_);
 }
 
 QString RecoveryKeeper::DocumentName() const {
@@ -366,16 +403,27 @@ bool RecoveryKeeper::MayClose(const std::function<void()>& save) {
 
 bool RecoveryKeeper::Offer() {
     if (folder_.empty()) return false;
-    std::vector<RecoveryEntry> entries = ListRecoveryCopies(folder_, id_);
+    std::vector<RecoveryEntry> entries = ListRecoveryCopies(folder_, id_, legacyFolder_);
     if (entries.empty()) return false;
     RecoveryOfferDialog offer(std::move(entries), folder_, dialogs_, &window_);
     offer.exec();
     const RecoveryEntry* chosen = offer.opened();
     if (chosen == nullptr) return false;
 
+    worker_->WaitIdle();
+    // A copy of the older form is read; this editor's own copy takes its
+    // place.
+    if (chosen->legacy) {
+        const FileResult opened = OpenRecoveryEntry(model_, *chosen);
+        if (!opened.ok) {
+            OpenFailed(*chosen, opened.reason);
+            return false;
+        }
+        legacyOpened_ = *chosen;
+        return true;
+    }
     // The chosen copy becomes this editor's copy: locked, written over with
     // the edits to come, removed when they are saved.
-    worker_->WaitIdle();
     if (lock_.held()) {
         RemoveRecoveryFiles(folder_, id_, false);
         lock_.Release(true);
@@ -389,13 +437,17 @@ bool RecoveryKeeper::Offer() {
         }
     }
     if (!reason.empty()) {
-        dialogs_.error(kOfferCaption, QStringLiteral("The recovery copy of %1 could not be opened:\n%2\nIt stays for "
-                                                     "the next start.")
-                                          .arg(DocumentText(chosen->originalPath), QString::fromStdString(reason)));
+        OpenFailed(*chosen, reason);
         return false;
     }
     id_ = chosen->id;
     return true;
+}
+
+void RecoveryKeeper::OpenFailed(const RecoveryEntry& entry, const std::string& reason) {
+    dialogs_.error(kOfferCaption, QStringLiteral("The recovery copy of %1 could not be opened:\n%2\nIt stays for "
+                                                 "the next start.")
+                                      .arg(DocumentText(entry.originalPath), QString::fromStdString(reason)));
 }
 
 }  // namespace corvane

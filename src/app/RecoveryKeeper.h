@@ -11,6 +11,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,8 @@ public:
     ~RecoveryKeeper() override;
 
     // Another folder (empty: no copies at all); this editor's copy moves
-    // there with its next write.
+    // there with its next write. The folder above it is the data folder,
+    // where editors of an older version kept their copy.
     void SetFolder(const QString& folder);
     QString folder() const;
     // This editor's copy file.
@@ -86,15 +88,21 @@ public:
     // save first (`save` runs the window's Save).
     bool MayClose(const std::function<void()>& save);
 
-    // What the title says while a copy cannot be written or removed; empty
-    // while all is well.
+    // What the title adds while the modified document's copy cannot be
+    // written, or this editor's copy cannot be removed; empty while all is
+    // well.
     QString TitleNote() const;
-    // Called when TitleNote changes.
+    // The same for the status line below the pages, and its reason (for the
+    // tooltip); empty while all is well.
+    QString StatusNote() const;
+    QString StatusReason() const;
+    // Called when the notes may have changed.
     void SetNoteListener(std::function<void()> listener) { noteListener_ = std::move(listener); }
 
 private:
     struct Worker;
     struct Job;
+    struct Outcome;
     // The job that brings the copy up to date: a write (with a snapshot)
     // while the document is modified, else the removal of this editor's copy.
     // False when there is nothing to do, or the write cannot be made
@@ -102,8 +110,9 @@ private:
     bool NextJob(Job& job, std::string& reason);
     // Hands that job to the worker.
     void Submit();
-    void Finished(bool wrote, const std::string& reason);
+    void Finished(const Outcome& outcome);
     bool EnsureLock();
+    void OpenFailed(const RecoveryEntry& entry, const std::string& reason);
     QString DocumentName() const;
 
     QWidget& window_;
@@ -111,7 +120,12 @@ private:
     DocumentHistory& history_;
     DialogService& dialogs_;
     std::string folder_;
+    std::string legacyFolder_;   // the data folder, above folder_
     std::string id_;
+    // A copy of the older form opened as the document: removed once this
+    // editor's own copy holds the document, or the document is saved or
+    // given up.
+    std::optional<RecoveryEntry> legacyOpened_;
     RecoveryLock lock_;
     std::string lockFailure_;
     QTimer* timer_;

@@ -31,6 +31,9 @@ constexpr std::size_t kHeaderBytes = 8 + 4 + 4 + 8 + 8 + 8;
 constexpr std::int64_t kMaxCopyBytes = 64ll << 20;
 constexpr const char* kCopySuffix = ".rcopy";
 constexpr const char* kLockSuffix = ".lock";
+// The older form, in the data folder itself.
+constexpr const char* kLegacyCopy = "/recovery.ep";
+constexpr const char* kLegacyPath = "/recovery.path";
 
 void Put(std::uint8_t* out, std::uint64_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out[i] = static_cast<std::uint8_t>(value >> (8 * i));
@@ -179,6 +182,45 @@ bool ParseCopy(const std::vector<std::uint8_t>& bytes, RecoveryEntry& entry, std
     return true;
 }
 
+// The document's path in the older form's path file; empty (untitled) when
+// the file is missing, cannot be read or holds no path.
+std::string ReadLegacyPath(const std::string& file) {
+    std::vector<std::uint8_t> bytes;
+    std::string reason;
+    if (!ReadCopyBytes(file, bytes, reason) || bytes.size() >= static_cast<std::size_t>(kFileNameBytes)) return {};
+    std::string path(bytes.begin(), bytes.end());
+    return path.find('\0') == std::string::npos ? path : std::string();
+}
+
+// Reads the older form's document into `model` as Open reads a file: on
+// failure `reason` says why and the model is as it was.
+bool ReadLegacyDocument(EditorModel& model, const std::string& file, std::string& reason) {
+    std::vector<std::uint8_t> bytes;
+    if (!ReadCopyBytes(file, bytes, reason)) return false;
+    try {
+        const FileResult result = DecodeEpisodeFile(model, bytes);
+        reason = result.reason;
+        return result.ok;
+    } catch (const std::bad_alloc&) {
+        reason = "There is not enough memory to read the recovery copy.";
+        return false;
+    }
+}
+
+// Removes what stands at a copy's path; a folder there goes too (it holds
+// nothing of ours). Empty on success or when there was nothing.
+std::string RemoveCopyPath(const std::string& copy) {
+    struct stat info {};
+    if (::lstat(copy.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+        std::error_code error;
+        std::filesystem::remove_all(copy, error);
+        if (error) return "It cannot be removed: " + error.message() + ".";
+    } else if (::unlink(copy.c_str()) != 0 && errno != ENOENT) {
+        return "It cannot be removed. " + ErrnoSentence(errno);
+    }
+    return {};
+}
+
 }  // namespace
 
 void TakeRecoverySnapshot(EditorModel& model, RecoverySnapshot& out) {
@@ -196,7 +238,9 @@ void TakeRecoverySnapshot(EditorModel& model, RecoverySnapshot& out) {
         std::int32_t length = std::clamp(slot.length, 0, kEpisodeDataCapacity);
         bool encoded = false;
         if (i == model.selectedEpisode) {
-            const EncodeResult result = EncodeEpisodeData(model, data);
+            // Tables too large to store keep the slot's bytes; finding that
+            // out stops at the first level that does not fit.
+            const EncodeResult result = EncodeEpisodeData(model, data, true);
             encoded = result.ok;
             if (encoded) length = result.length;
         }
@@ -237,18 +281,42 @@ RecoveryEntry ReadRecoveryEntry(const std::string& file) {
     return entry;
 }
 
-std::vector<RecoveryEntry> ListRecoveryCopies(const std::string& folder, const std::string& ownId) {
-    std::vector<RecoveryEntry> entries;
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr) return entries;
-    std::vector<std::string> ids;
-    while (const dirent* item = ::readdir(dir)) {
-        const std::string name = item->d_name;
-        // Temporary files of a write start with a dot.
-        if (name.empty() || name[0] == '.' || !EndsWith(name, kCopySuffix)) continue;
-        ids.push_back(name.substr(0, name.size() - std::strlen(kCopySuffix)));
+bool ReadLegacyRecoveryEntry(const std::string& folder, RecoveryEntry& entry) {
+    entry = RecoveryEntry{};
+    entry.legacy = true;
+    entry.file = folder + kLegacyCopy;
+    entry.pathFile = folder + kLegacyPath;
+    struct stat info {};
+    if (::lstat(entry.file.c_str(), &info) != 0) return false;
+    entry.writtenAtMs = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
+    entry.size = static_cast<std::int64_t>(info.st_size);
+    ModelPtr scratch;
+    try {
+        scratch = AllocateModel();
+    } catch (const std::bad_alloc&) {
+        entry.reason = "There is not enough memory to read it.";
+        return true;
     }
-    ::closedir(dir);
+    entry.readable = ReadLegacyDocument(*scratch, entry.file, entry.reason);
+    if (entry.readable) entry.originalPath = ReadLegacyPath(entry.pathFile);
+    return true;
+}
+
+std::vector<RecoveryEntry> ListRecoveryCopies(const std::string& folder, const std::string& ownId,
+                                              const std::string& legacyFolder) {
+    std::vector<RecoveryEntry> entries;
+    if (RecoveryEntry legacy; !legacyFolder.empty() && ReadLegacyRecoveryEntry(legacyFolder, legacy))
+        entries.push_back(std::move(legacy));
+    std::vector<std::string> ids;
+    if (DIR* dir = ::opendir(folder.c_str())) {
+        while (const dirent* item = ::readdir(dir)) {
+            const std::string name = item->d_name;
+            // Temporary files of a write start with a dot.
+            if (name.empty() || name[0] == '.' || !EndsWith(name, kCopySuffix)) continue;
+            ids.push_back(name.substr(0, name.size() - std::strlen(kCopySuffix)));
+        }
+        ::closedir(dir);
+    }
     for (const std::string& id : ids) {
         if (id == ownId || RecoveryCopyInUse(folder, id)) continue;
         RecoveryEntry entry = ReadRecoveryEntry(RecoveryCopyPath(folder, id));
@@ -278,23 +346,29 @@ FileResult OpenRecoveryFile(EditorModel& model, const std::string& file) {
     return result;
 }
 
+FileResult OpenRecoveryEntry(EditorModel& model, const RecoveryEntry& entry) {
+    if (!entry.legacy) return OpenRecoveryFile(model, entry.file);
+    std::string reason;
+    if (!ReadLegacyDocument(model, entry.file, reason)) return {false, reason};
+    SetFileName(model, entry.originalPath);
+    return {};
+}
+
 std::string RecoveryCopyPath(const std::string& folder, const std::string& id) { return folder + "/" + id + kCopySuffix; }
 
 std::string RecoveryLockPath(const std::string& folder, const std::string& id) { return folder + "/" + id + kLockSuffix; }
 
 std::string RemoveRecoveryFiles(const std::string& folder, const std::string& id, bool withLock) {
-    std::string reason;
-    const std::string copy = RecoveryCopyPath(folder, id);
-    struct stat info {};
-    // A folder in the copy's place goes too (it holds nothing of ours).
-    if (::lstat(copy.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-        std::error_code error;
-        std::filesystem::remove_all(copy, error);
-        if (error) reason = "It cannot be removed: " + error.message() + ".";
-    } else if (::unlink(copy.c_str()) != 0 && errno != ENOENT) {
-        reason = "It cannot be removed. " + ErrnoSentence(errno);
-    }
+    const std::string reason = RemoveCopyPath(RecoveryCopyPath(folder, id));
     if (withLock && reason.empty()) ::unlink(RecoveryLockPath(folder, id).c_str());
+    return reason;
+}
+
+std::string RemoveRecoveryEntry(const std::string& folder, const RecoveryEntry& entry) {
+    if (!entry.legacy) return RemoveRecoveryFiles(folder, entry.id, true);
+    // The document first: a path file without it is offered no more.
+    std::string reason = RemoveCopyPath(entry.file);
+    if (reason.empty()) reason = RemoveCopyPath(entry.pathFile);
     return reason;
 }
 

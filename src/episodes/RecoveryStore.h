@@ -8,6 +8,11 @@
 // (flock) while the editor runs: the kernel lets go of it when the process
 // ends in any way, which tells a live editor's copy from one left behind.
 // The document's own file is never touched.
+//
+// Editors of an older version kept one copy for all of them in the data
+// folder itself: the document as a plain episode file "recovery.ep" and,
+// beside it, its path in "recovery.path". Such a pair is offered like the
+// copies of editors that ended.
 #pragma once
 
 #include <array>
@@ -49,19 +54,32 @@ struct RecoveryEntry {
     std::string originalPath;     // the document's file; empty: untitled
     std::int64_t writtenAtMs = 0; // milliseconds since 1970 (UTC)
     std::int64_t size = 0;        // bytes of the document inside the copy
+    // The older form: `file` is its "recovery.ep", `pathFile` its
+    // "recovery.path"; `id` is empty.
+    bool legacy = false;
+    std::string pathFile;
 };
 
 // The copies in `folder` whose editor no longer runs, oldest first, `ownId`'s
-// left out. Opens nothing that is not a regular file; an entry that cannot be
-// read says why. A missing folder holds none.
-std::vector<RecoveryEntry> ListRecoveryCopies(const std::string& folder, const std::string& ownId);
+// left out, and the older form's pair in `legacyFolder` when there is one
+// (none looked for when it is empty). Opens nothing that is not a regular
+// file; an entry that cannot be read says why. A missing folder holds none.
+std::vector<RecoveryEntry> ListRecoveryCopies(const std::string& folder, const std::string& ownId,
+                                              const std::string& legacyFolder = {});
 
 // Reads the copy `file` and checks it whole.
 RecoveryEntry ReadRecoveryEntry(const std::string& file);
 
+// The older form's pair in `folder`: false when it holds no "recovery.ep".
+// Its document is checked as Open checks a file; a path file that is missing
+// or cannot be read leaves the document untitled.
+bool ReadLegacyRecoveryEntry(const std::string& folder, RecoveryEntry& entry);
+
 // Opens the copy as the document, named after its original file: like Open,
 // on failure the current document stays as it was.
 FileResult OpenRecoveryFile(EditorModel& model, const std::string& file);
+// The same for a listed entry of either form.
+FileResult OpenRecoveryEntry(EditorModel& model, const RecoveryEntry& entry);
 
 // The copy and lock file names of `id` in `folder`.
 std::string RecoveryCopyPath(const std::string& folder, const std::string& id);
@@ -70,6 +88,8 @@ std::string RecoveryLockPath(const std::string& folder, const std::string& id);
 // Removes the copy of `id` (and its lock file when `withLock`). Empty on
 // success or when there was none, else the reason.
 std::string RemoveRecoveryFiles(const std::string& folder, const std::string& id, bool withLock);
+// Removes a listed entry of `folder` (the older form: both its files).
+std::string RemoveRecoveryEntry(const std::string& folder, const RecoveryEntry& entry);
 
 // A name for this editor's copy, unique among editors that run or ran.
 std::string NewRecoveryId();

@@ -18,6 +18,7 @@ public:
 
     std::size_t pos() const { return pos_; }
     bool overflowed() const { return pos_ > out_.size(); }
+    std::size_t capacity() const { return out_.size(); }
 
     void Byte(std::uint8_t value) {
         if (pos_ < out_.size()) out_[pos_] = value;
@@ -120,6 +121,10 @@ std::string LevelLabel(int index, const LevelRecord& level) {
     return "Level " + std::to_string(index + 1) + " (\"" + std::string(NameView(level.name)) + "\")";
 }
 
+std::string TooLarge(std::size_t capacity) {
+    return "The episode needs more than the " + std::to_string(capacity) + " bytes an episode can hold.";
+}
+
 std::string RunTooLong(int index, const LevelRecord& level) {
     return LevelLabel(index, level) + " cannot be stored: its map has more than " +
            std::to_string(kMaxSkipCount) +
@@ -156,7 +161,7 @@ std::string WriteCellEntries(Writer& out, const LevelRecord& level, int index, c
 // so an episode that fits its slot has fewer than kMaxEntries of them; a map
 // with more (one that cannot be stored anyway) is written by the plain row
 // scan so that the failure can still say how large the episode would be.
-std::string WriteMapCode(Writer& out, const LevelRecord& level, int index) {
+std::string WriteMapCode(Writer& out, const LevelRecord& level, int index, bool stopWhenFull) {
     const int width = level.width;
     const int height = level.height;
     constexpr int kMaxEntries = kEpisodeDataCapacity / 2 + 1;
@@ -194,6 +199,7 @@ std::string WriteMapCode(Writer& out, const LevelRecord& level, int index) {
     }
 
     int last = 0;  // position y * width + x of the last entry
+    if (entries > kMaxEntries && stopWhenFull) return TooLarge(out.capacity());
     if (entries > kMaxEntries) {
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
@@ -232,7 +238,7 @@ const char* SectionName(DecodeSection section) {
     return "";
 }
 
-EncodeResult EncodeEpisodeData(EditorModel& model, std::span<std::uint8_t> buffer) {
+EncodeResult EncodeEpisodeData(EditorModel& model, std::span<std::uint8_t> buffer, bool stopWhenFull) {
     if (model.levelCount < 0 || model.levelCount > kMaxLevels || model.wallCount < 0 ||
         model.wallCount > kMaxWalls || model.objectCount < 0 || model.objectCount > kMaxObjects)
         return Fail("The episode cannot be stored: its level, wall or object count is out of range.");
@@ -256,7 +262,7 @@ EncodeResult EncodeEpisodeData(EditorModel& model, std::span<std::uint8_t> buffe
                 return Fail(LevelLabel(i, level) + " cannot be stored: its placed object count is out of range.");
             out.Byte(static_cast<std::uint8_t>(level.width));
             out.Byte(static_cast<std::uint8_t>(level.height));
-            if (std::string reason = WriteMapCode(out, level, i); !reason.empty())
+            if (std::string reason = WriteMapCode(out, level, i, stopWhenFull); !reason.empty())
                 return Fail(std::move(reason));
             out.Int32(level.placedCount);
             out.Bytes(&level.placed[0].x, 3 * static_cast<std::size_t>(level.placedCount));
@@ -269,6 +275,7 @@ EncodeResult EncodeEpisodeData(EditorModel& model, std::span<std::uint8_t> buffe
             out.Byte(0);
         }
         out.Patch(levelSizes + 4 * static_cast<std::size_t>(i), static_cast<std::int32_t>(out.pos() - start));
+        if (stopWhenFull && out.overflowed()) return Fail(TooLarge(buffer.size()));
     }
 
     out.Int32(model.wallCount);

@@ -35,7 +35,9 @@ EncodeResult EncodeEpisode(EditorModel& model);
 
 // The same encoding into `out`: on success the first `length` bytes of `out`
 // hold the episode's data; on failure `out` may hold partial output.
-EncodeResult EncodeEpisodeData(EditorModel& model, std::span<std::uint8_t> out);
+// `stopWhenFull`: gives up as soon as the data outgrow `out` (the reason then
+// names no size), so tables far too large to store cost little to find so.
+EncodeResult EncodeEpisodeData(EditorModel& model, std::span<std::uint8_t> out, bool stopWhenFull = false);
 
 // Unpacks episodes[selectedEpisode] into the working tables and sets
 // selectedLevel to -1. Returns the section that failed (its count and those

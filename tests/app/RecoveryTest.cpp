@@ -395,18 +395,26 @@ TEST_F(Recovery, AnEditorKilledWhileTheUserKeepsTypingLosesAtMostTheLastFiveSeco
 }
 
 // A data folder where nothing can be written (below a regular file): the
-// window says so once and keeps saying it in its title; close then asks,
-// Save first.
+// window says so once and keeps saying it in its status line (and title);
+// close then asks, Save first. Once the folder can be written again, the
+// next copy clears the note.
 TEST_F(Recovery, WhenTheCopyCannotBeWrittenTheWindowSaysSoAndCloseAsks) {
-    test::WriteFile(dir / "plain", std::string("a file, not a folder"));
-    form.SetRecoveryFolder(QString::fromStdString((dir / "plain" / "recovery").string()));
+    const fs::path plain = dir / "plain";
+    test::WriteFile(plain, std::string("a file, not a folder"));
+    form.SetRecoveryFolder(QString::fromStdString((plain / "recovery").string()));
     const std::string story = EditStory("First");
+    EXPECT_TRUE(form.recoveryNote->isHidden()) << "nothing has failed yet";
     QTest::qWait(2500);   // the copy's delay
     EXPECT_EQ(dialogs.count("warning"), 1);
+    EXPECT_FALSE(form.recoveryNote->isHidden());
+    EXPECT_EQ(form.recoveryNote->text(), "No recovery copy: it cannot be written. Save to keep your changes.");
+    EXPECT_TRUE(form.recoveryNote->toolTip().contains(QStringLiteral("cannot be made")))
+        << form.recoveryNote->toolTip().toStdString();
     EXPECT_TRUE(form.windowTitle().contains(QStringLiteral("(no recovery copy)"))) << form.windowTitle().toStdString();
     Rename(form, dialogs, "Second");
     QTest::qWait(2500);
     EXPECT_EQ(dialogs.count("warning"), 1) << "said once, not at every edit";
+    EXPECT_FALSE(form.recoveryNote->isHidden()) << "and said while it lasts";
     EXPECT_TRUE(form.windowTitle().contains(QStringLiteral("(no recovery copy)")));
 
     // Close asks: Escape and Cancel stay; Save saves and closes.
@@ -421,17 +429,112 @@ TEST_F(Recovery, WhenTheCopyCannotBeWrittenTheWindowSaysSoAndCloseAsks) {
     dialogs.chooseAnswers = {0};
     form.close();
     EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(form.recoveryNote->isHidden()) << "saved: nothing is left unprotected";
     ModelPtr saved = AllocateModel();
     ResetModelSelections(*saved);
     ASSERT_TRUE(OpenDocument(*saved, story).ok);
     ASSERT_TRUE(SelectEpisode(*saved, 0).encode.ok);
     EXPECT_EQ(NameView(saved->levels[0].name), "Second");
 
-    // Once a copy can be written again, the title says nothing more.
+    // The folder can be made again: the next copy is written and the note goes.
     form.show();
-    form.SetRecoveryFolder(QString::fromStdString(folder()));
+    fs::remove(plain);
     Rename(form, dialogs, "Third");
     form.WriteRecoveryNow();
-    EXPECT_FALSE(form.windowTitle().contains(QStringLiteral("recovery"))) << form.windowTitle().toStdString();
-    EXPECT_EQ(copies().size(), 1u);
+    EXPECT_TRUE(form.recoveryNote->isHidden()) << form.recoveryNote->text().toStdString();
+    EXPECT_EQ(form.windowTitle(), "story.ep* - Corvane Episode Editor");
+    EXPECT_EQ(dialogs.count("warning"), 1);
+    EXPECT_EQ(LevelInCopy(form.recovery().copyPath()), std::make_pair(std::string("Third"), story));
+}
+
+// After a save, this editor's copy cannot be removed (its folder was replaced
+// by a file): the window says so once and keeps saying it until a removal
+// works.
+TEST_F(Recovery, WhenTheCopyCannotBeRemovedTheWindowSaysSoUntilItIs) {
+    EditStory("Renamed");
+    form.WriteRecoveryNow();
+    ASSERT_EQ(copies().size(), 1u);
+    const fs::path moved = dir / "moved";
+    fs::rename(folder(), moved);
+    test::WriteFile(folder(), std::string("a file where the folder was"));
+    click("EpBtn6");   // Save: the worker removes the copy
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form.recoveryNote->isHidden(); }, 10000));
+    EXPECT_EQ(dialogs.count("warning"), 1);
+    EXPECT_EQ(form.recoveryNote->text(), "The recovery copy cannot be removed; the next start offers it.");
+    EXPECT_TRUE(form.recoveryNote->toolTip().contains(QStringLiteral("not a folder")))
+        << form.recoveryNote->toolTip().toStdString();
+    EXPECT_EQ(form.windowTitle(), "story.ep - Corvane Episode Editor (recovery copy not removed)");
+    form.WriteRecoveryNow();   // tried again
+    EXPECT_EQ(dialogs.count("warning"), 1) << "said once";
+    EXPECT_FALSE(form.recoveryNote->isHidden());
+
+    // The folder back: the next try removes the copy and the note goes.
+    fs::remove(folder());
+    fs::rename(moved, folder());
+    form.WriteRecoveryNow();
+    EXPECT_TRUE(form.recoveryNote->isHidden()) << form.recoveryNote->text().toStdString();
+    EXPECT_EQ(form.windowTitle(), "story.ep - Corvane Episode Editor");
+    EXPECT_TRUE(copies().empty());
+    EXPECT_EQ(dialogs.count("warning"), 1);
+}
+
+// Editors of an older version kept one copy in the data folder (the folder
+// above the recovery folder): "recovery.ep" with its path in "recovery.path".
+// It is offered like the others, under its file's name or as "Untitled";
+// Delete removes both files, and so does a save of the document opened from
+// it. Opened and closed unsaved, this editor's own copy takes its place.
+TEST_F(Recovery, ACopyOfTheOlderFormIsOfferedAndGoesWhenDeletedOrOpenedAndSaved) {
+    const std::string story = file("story.ep");
+    WriteDocument(story);
+    const std::string legacyCopy = file("recovery.ep"), legacyPath = file("recovery.path");
+    const auto plant = [&](bool named) {
+        WriteDocument(legacyCopy);
+        if (named) test::WriteFile(legacyPath, story);
+    };
+    const auto offered = [&](NextRun& next, const char* name, const char* press) {
+        next.form.show();
+        test::WhenModalShown<RecoveryOfferDialog>([&](RecoveryOfferDialog* offer) {
+            ASSERT_EQ(OfferedRows(offer), 1);
+            EXPECT_TRUE(RowText(offer, 0).contains(QLatin1String(name))) << RowText(offer, 0).toStdString();
+            Press(offer, press, 0);
+        });
+        return next.form.OfferRecovery();
+    };
+
+    plant(true);
+    {
+        NextRun next(folder());
+        next.dialogs.confirmAnswers = {true};
+        EXPECT_FALSE(offered(next, "story.ep", "Delete"));
+        EXPECT_EQ(next.dialogs.count("confirm"), 1);
+    }
+    EXPECT_FALSE(fs::exists(legacyCopy));
+    EXPECT_FALSE(fs::exists(legacyPath));
+
+    plant(false);
+    {
+        NextRun next(folder());
+        ASSERT_TRUE(offered(next, "Untitled", "Open"));
+        EXPECT_EQ(next.form.windowTitle(), "Untitled* - Corvane Episode Editor");
+        EXPECT_TRUE(fs::exists(legacyCopy)) << "kept until the document is saved";
+        next.dialogs.saveAnswers = {QString::fromStdString(file("saved.ep"))};
+        QTest::mouseClick(test::FindWidget<QAbstractButton>(next.form, "EpBtn6"), Qt::LeftButton);
+        next.form.WriteRecoveryNow();   // after what the worker had to do
+        EXPECT_EQ(next.form.windowTitle(), "saved.ep - Corvane Episode Editor");
+        EXPECT_FALSE(fs::exists(legacyCopy));
+        EXPECT_TRUE(copies().empty());
+    }
+
+    plant(true);
+    {
+        NextRun next(folder());
+        ASSERT_TRUE(offered(next, "story.ep", "Open"));
+        EXPECT_EQ(next.form.windowTitle(), "story.ep* - Corvane Episode Editor");
+        next.form.close();
+        EXPECT_FALSE(fs::exists(legacyCopy));
+        EXPECT_FALSE(fs::exists(legacyPath));
+        ASSERT_EQ(copies().size(), 1u);
+        EXPECT_EQ(LevelInCopy(folder() + "/" + copies()[0]), std::make_pair(std::string("Level"), story));
+    }
+    EXPECT_EQ(ListRecoveryCopies(folder(), "", dir.path().string()).size(), 1u) << "offered once, in the new form";
 }

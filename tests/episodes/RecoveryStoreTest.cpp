@@ -97,6 +97,30 @@ TEST_F(RecoveryStore, ACopyHoldsTheDocumentAsItStandsWithItsFileNameAndTime) {
     EXPECT_EQ(FileNameView(*other), "");
 }
 
+// Working tables that cannot be stored (maps full of walls): the copy keeps
+// the episode as it was last stored; the encoding gives up as the full one does.
+TEST_F(RecoveryStore, TablesTooLargeToStoreLeaveTheEpisodeAsLastStored) {
+    FillDocument(m, 11, "/doc.ep");
+    const EpisodeSlot& slot = m.episodes[1];
+    const std::vector<std::uint8_t> stored(slot.data, slot.data + slot.length);
+    m.levelCount = 3;
+    for (int i = 0; i < m.levelCount; ++i) {
+        InitNewLevel(m.levels[i]);
+        m.levels[i].width = m.levels[i].height = kMaxMapDimension;
+        for (int x = 0; x < kMaxMapDimension; ++x)
+            for (int y = 0; y < kMaxMapDimension; ++y) m.levels[i].cells[x][y] = {1, 1};
+    }
+    std::vector<std::uint8_t> scratch(kEpisodeDataCapacity);
+    EXPECT_FALSE(EncodeEpisodeData(m, scratch).ok);
+    EXPECT_FALSE(EncodeEpisodeData(m, scratch, true).ok);
+    ASSERT_EQ(write(m, "full", 1), "");
+    ModelPtr other = AllocateModel();
+    ResetModelSelections(*other);
+    ASSERT_TRUE(OpenRecoveryFile(*other, RecoveryCopyPath(folder(), "full")).ok);
+    EXPECT_EQ(std::vector<std::uint8_t>(other->episodes[1].data, other->episodes[1].data + other->episodes[1].length),
+              stored);
+}
+
 // What cannot be read is listed with the reason and never opened; a pipe or
 // a folder in a copy's place is looked at, not opened, so nothing waits.
 TEST_F(RecoveryStore, CopiesThatCannotBeReadAreListedWithTheReason) {
@@ -111,6 +135,17 @@ TEST_F(RecoveryStore, CopiesThatCannotBeReadAreListedWithTheReason) {
     std::string flipped = whole;
     flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x20);
     std::string longer = whole + "x";
+    // Whole copies (their checksums match) whose path record is not a path.
+    const auto withPath = [&](const std::string& path) {
+        RecoverySnapshot snapshot;
+        TakeRecoverySnapshot(m, snapshot);
+        snapshot.originalPath = path;
+        const std::string scratch = RecoveryCopyPath(folder(), "scratch");
+        EXPECT_EQ(WriteRecoveryFile(scratch, snapshot, 10), "");
+        const std::string bytes = test::ReadFile(scratch);
+        fs::remove(scratch);
+        return bytes;
+    };
     const std::vector<Case> cases = {
         {"damaged", flipped, "damaged"},
         {"cut", whole.substr(0, whole.size() - 100), "cut off"},
@@ -118,6 +153,8 @@ TEST_F(RecoveryStore, CopiesThatCannotBeReadAreListedWithTheReason) {
         {"longer", longer, "more than"},
         {"foreign", std::string("CRVN\0\0\0\0", 8) + whole.substr(8), "not a recovery copy"},
         {"empty", "", "cut off"},
+        {"zero in path", withPath(std::string("/doc\0.ep", 8)), "file name in it is damaged"},
+        {"path too long", withPath(std::string(kFileNameBytes, 'p')), "header is damaged"},
         {"folder", "", "folder"},
         {"pipe", "", "pipe"},
         {"link", "", "symbolic link"},
@@ -144,6 +181,90 @@ TEST_F(RecoveryStore, CopiesThatCannotBeReadAreListedWithTheReason) {
         EXPECT_FALSE(fs::exists(fs::symlink_status(found->file))) << c.id;
     }
     EXPECT_TRUE(fs::exists(RecoveryCopyPath(folder(), "whole"))) << "removing a link leaves what it points to";
+}
+
+// Editors of an older version kept "recovery.ep" (the document as an episode
+// file) and "recovery.path" (its path) in the data folder. The pair is
+// listed beside the copies of editors that ended: the document is checked as
+// Open checks a file; a path file that cannot be read leaves it untitled.
+TEST_F(RecoveryStore, TheOlderFormsPairIsListedOpenedAndRemovedWithItsPathFile) {
+    FillDocument(m, 9, "");
+    ASSERT_TRUE(EncodeEpisode(m).ok);
+    const std::vector<std::uint8_t> saved = Saved(m);
+    const std::string document(saved.begin(), saved.end());
+    enum Kind { kBytes, kNone, kFolder, kPipe };
+    struct Case {
+        const char* name;
+        Kind copyKind;
+        std::string copy;
+        Kind pathKind;
+        std::string path;
+        bool readable;
+        std::string originalPath;
+        const char* reason;   // when it cannot be read
+    };
+    const std::string longPath(kFileNameBytes, 'p');
+    const std::vector<Case> cases = {
+        {"named", kBytes, document, kBytes, "/work/story.ep", true, "/work/story.ep", ""},
+        {"no path file", kBytes, document, kNone, "", true, "", ""},
+        {"empty path file", kBytes, document, kBytes, "", true, "", ""},
+        {"path file is a folder", kBytes, document, kFolder, "", true, "", ""},
+        {"path file is a pipe", kBytes, document, kPipe, "", true, "", ""},
+        {"zero in path", kBytes, document, kBytes, std::string("/a\0b.ep", 7), true, "", ""},
+        {"path too long", kBytes, document, kBytes, longPath, true, "", ""},
+        {"cut block", kBytes, document.substr(0, document.size() / 2), kBytes, "/work/story.ep", false, "",
+         "compressed block"},
+        {"cut header", kBytes, document.substr(0, 6), kBytes, "/work/story.ep", false, "", "shorter than"},
+        {"not an episode file", kBytes, "just some text", kNone, "", false, "", "signature"},
+        {"document is a folder", kFolder, "", kBytes, "/work/story.ep", false, "", "folder"},
+        {"document is a pipe", kPipe, "", kBytes, "/work/story.ep", false, "", "pipe"},
+    };
+    const auto make = [](const std::string& path, Kind kind, const std::string& bytes) {
+        if (kind == kBytes) test::WriteFile(path, bytes);
+        if (kind == kFolder) fs::create_directories(path + "/inside");
+        if (kind == kPipe) {
+            ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+        }
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string data = (dir / ("data" + std::to_string(n++))).string();
+        fs::create_directories(data);
+        make(data + "/recovery.ep", c.copyKind, c.copy);
+        make(data + "/recovery.path", c.pathKind, c.path);
+        const std::vector<RecoveryEntry> entries = ListRecoveryCopies(folder(), "", data);
+        ASSERT_EQ(entries.size(), 1u) << c.name;
+        const RecoveryEntry& entry = entries[0];
+        EXPECT_TRUE(entry.legacy) << c.name;
+        EXPECT_EQ(entry.readable, c.readable) << c.name << ": " << entry.reason;
+        EXPECT_NE(entry.reason.find(c.reason), std::string::npos) << c.name << ": " << entry.reason;
+        EXPECT_EQ(entry.originalPath, c.originalPath) << c.name;
+        EXPECT_GT(entry.writtenAtMs, 0) << c.name;
+
+        ModelPtr other = AllocateModel();
+        ResetModelSelections(*other);
+        SetFileName(*other, "/untouched.ep");
+        EXPECT_EQ(OpenRecoveryEntry(*other, entry).ok, c.readable) << c.name;
+        if (c.readable) {
+            EXPECT_EQ(Saved(*other), saved) << c.name;
+            EXPECT_EQ(FileNameView(*other), c.originalPath) << c.name;
+        } else {
+            EXPECT_EQ(other->episodeCount, 0) << c.name;
+            EXPECT_EQ(FileNameView(*other), "/untouched.ep") << c.name;
+        }
+
+        EXPECT_EQ(RemoveRecoveryEntry(folder(), entry), "") << c.name;
+        EXPECT_TRUE(fs::is_empty(data)) << c.name << ": both files go";
+        EXPECT_TRUE(ListRecoveryCopies(folder(), "", data).empty()) << c.name;
+    }
+    // A path file alone is no copy; without a folder to look in, none is looked for.
+    const std::string data = (dir / "path-only").string();
+    fs::create_directories(data);
+    test::WriteFile(data + "/recovery.path", std::string("/work/story.ep"));
+    EXPECT_TRUE(ListRecoveryCopies(folder(), "", data).empty());
+    test::WriteFile(data + "/recovery.ep", document);
+    EXPECT_EQ(ListRecoveryCopies(folder(), "", data).size(), 1u);
+    EXPECT_TRUE(ListRecoveryCopies(data, "").empty());
 }
 
 TEST_F(RecoveryStore, ACopyWhoseEditorRunsIsNotListedUntilItsLockGoes) {
