@@ -1,5 +1,7 @@
 #include "objects/Frames.h"
 
+#include "objects/CellValues.h"
+
 #include "model/ObjectTypes.h"
 #include "model/DocumentHistory.h"
 
@@ -30,9 +32,9 @@ bool SetFrameEntry(EditorModel& model, int column, int row, std::string_view tex
     ObjectRecord* object = SelectedObject(model);
     const int index = FrameEntryIndex(column, row);
     if (object == nullptr || index < 0) return false;
-    std::int32_t& entry = object->frames[index];
-    if (const std::optional<std::int32_t> value = ParseInt32(text)) entry = *value;
-    if (entry < 0 || entry > object->pictureCount) entry = 0;
+    const CellValue value = FrameCellValue(*object, text);
+    if (!value.value) return false;
+    object->frames[index] = *value.value;
     return true;
 }
 

@@ -21,9 +21,10 @@ int FrameEntryIndex(int column, int row);
 // cell that is no frame cell.
 std::optional<std::string> GetFrameEntryText(const EditorModel& model, int column, int row);
 
-// Stores the text's integer into the cell's entry (unchanged when the text is
-// no integer), then makes an entry outside 0..pictureCount 0. Returns false
-// without a selected object or for a cell that is no frame cell.
+// Stores the text's integer into the cell's entry when it is 0 or names one of
+// the object's pictures (FrameCellValue, CellValues.h). Returns false, with
+// nothing changed, for any other text, without a selected object or for a cell
+// that is no frame cell.
 bool SetFrameEntry(EditorModel& model, int column, int row, std::string_view text);
 
 // Selecting a frame cell that names a picture selects that picture. Returns

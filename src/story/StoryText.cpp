@@ -110,4 +110,12 @@ std::string WrapStoryText(std::string_view fieldText, int width) {
     return out;
 }
 
+bool CanUnwrapStoryText(std::string_view fieldText) {
+    return NormaliseStoryText(UnwrapStoryText(fieldText)) != NormaliseStoryText(fieldText);
+}
+
+bool CanWrapStoryText(std::string_view fieldText) {
+    return NormaliseStoryText(WrapStoryText(fieldText)) != NormaliseStoryText(fieldText);
+}
+
 }  // namespace corvane

@@ -34,4 +34,9 @@ std::string UnwrapStoryText(std::string_view fieldText);
 // characters. Existing line breaks are kept, empty lines too.
 std::string WrapStoryText(std::string_view fieldText, int width = kStoryWrapWidth);
 
+// Can-checks of "Unwrap" and "Wrap": true while the command would change the
+// text the level keeps (an unwrapped text has nothing left to unwrap).
+bool CanUnwrapStoryText(std::string_view fieldText);
+bool CanWrapStoryText(std::string_view fieldText);
+
 }  // namespace corvane

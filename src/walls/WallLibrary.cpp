@@ -108,6 +108,8 @@ bool CanEditWallPicture(const EditorModel& model, WallPicture which) {
     return WallSelected(model) && (which == WallPicture::Face || model.walls[model.selectedWall].useCornerImage == 1);
 }
 
+bool CanSetWallTransparency(const EditorModel& model, WallPicture which) { return CanEditWallPicture(model, which); }
+
 bool AddWall(EditorModel& model) {
     TouchWall(model, model.wallCount);
     if (!CanAddWall(model)) return false;
@@ -158,7 +160,7 @@ bool SetWallCornerImage(EditorModel& model, bool on) {
 TransparencyResult SetWallTransparency(EditorModel& model, WallPicture which, bool on) {
     TouchWall(model, model.selectedWall);
     TransparencyResult result;
-    if (!WallSelected(model)) return result;
+    if (!CanSetWallTransparency(model, which)) return result;
     PictureSlot& picture = WallPictureSlot(model.walls[model.selectedWall], which);
     const std::uint8_t byte1 = static_cast<std::uint8_t>(on ? (picture[1] | 0x80) : (picture[1] & 0x7F));
     result.neededBytes = PictureLength(picture[0], byte1);

@@ -20,6 +20,9 @@ bool CanMoveWallUp(const EditorModel& model);
 bool CanMoveWallDown(const EditorModel& model);
 // The corner picture's "Edit" also needs the wall's corner image switched on.
 bool CanEditWallPicture(const EditorModel& model, WallPicture which);
+// The "Transparency" switches, likewise: a wall without its corner image keeps
+// no corner picture in its file, so that picture's switch could store nothing.
+bool CanSetWallTransparency(const EditorModel& model, WallPicture which);
 
 // Appends a wall with two 1 x 1 black pictures and no corner picture. The
 // selection stays. False at 64 walls.
@@ -51,8 +54,9 @@ struct TransparencyResult {
     int neededBytes = 0;    // length the picture would have had
 };
 // Sets or clears the mask flag of the selected wall's picture; the bits after
-// the pixels become the mask. Refused, with nothing changed, when the masked
-// picture would need more than the slot holds.
+// the pixels become the mask. Nothing changes unless CanSetWallTransparency;
+// refused, with nothing changed, when the masked picture would need more than
+// the slot holds.
 TransparencyResult SetWallTransparency(EditorModel& model, WallPicture which, bool on);
 
 // The slot that the Image Editor edits for the selected wall: nullptr without a

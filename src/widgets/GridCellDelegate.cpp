@@ -2,7 +2,6 @@
 
 #include <QLineEdit>
 #include <QPainter>
-#include <QValidator>
 
 namespace corvane {
 
@@ -13,20 +12,10 @@ GridCellDelegate::GridCellDelegate(QObject* parent, GetEditText getEditText, Set
       setEditText_(std::move(setEditText)),
       drawCell_(std::move(drawCell)) {}
 
-QWidget* GridCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const {
+QWidget* GridCellDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const {
     auto* editor = new QLineEdit(parent);
     editor->setFrame(false);
-    if (validator_ != nullptr) editor->setValidator(validator_);
-    const int column = index.column();
-    const int row = index.row();
-    connect(editor, &QLineEdit::textEdited, this,
-            [this, column, row](const QString& text) { setEditText_(column, row, text); });
     return editor;
-}
-
-void GridCellDelegate::setValidator(QValidator* validator) {
-    validator->setParent(this);
-    validator_ = validator;
 }
 
 void GridCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
@@ -36,6 +25,7 @@ void GridCellDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
 }
 
 void GridCellDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+    setEditText_(index.column(), index.row(), static_cast<QLineEdit*>(editor)->text());
     if (!keepsText_) return;
     const std::optional<QString> stored = getEditText_(index.column(), index.row());
     model->setData(index, stored ? *stored : static_cast<QLineEdit*>(editor)->text(), Qt::EditRole);

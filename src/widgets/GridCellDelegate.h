@@ -1,16 +1,14 @@
 // In-place editing and owner drawing for the page's grids (QTableWidget). The
 // cell editor asks `getEditText` for its starting text (nothing: the cell's
-// own text) and reports every change the user makes to `setEditText`, so a
-// handler can store a value at each keystroke. `drawCell`, when given, paints
-// the cell instead of the default painting. A validator, when set, keeps
-// keystrokes that cannot lead to a storable text out of the cell editor.
+// own text) and hands the text to `setEditText` once, when the edit is
+// committed (Enter, Tab, leaving the cell; Escape drops it), so that a cell
+// edit is one step of the document. `drawCell`, when given, paints
+// the cell instead of the default painting.
 #pragma once
 
 #include <QStyledItemDelegate>
 #include <functional>
 #include <optional>
-
-class QValidator;
 
 namespace corvane {
 
@@ -27,8 +25,6 @@ public:
     // stored, which getEditText gives (the text typed when it gives nothing);
     // otherwise the cell is only repainted from the model (owner-drawn grid).
     void setKeepsText(bool keeps) { keepsText_ = keeps; }
-    // The delegate keeps `validator`; every cell editor uses it.
-    void setValidator(QValidator* validator);
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
@@ -40,7 +36,6 @@ private:
     SetEditText setEditText_;
     DrawCell drawCell_;
     bool keepsText_ = false;
-    QValidator* validator_ = nullptr;
 };
 
 }  // namespace corvane

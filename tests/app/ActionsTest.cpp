@@ -104,7 +104,7 @@ TEST_F(Actions, EveryButtonIsEnabledExactlyWhileItsActionCanRun) {
                              "WallBtn4", "WallBtn5", "WallBtn6", "WallCheck1", "WallCheck2", "WallCheck3"}) {
         EXPECT_EQ(seen[QLatin1String(name)].size(), 2u) << name;
     }
-    for (const char* name : {"EpBtn4", "EpBtn5", "EpBtn6", "EpBtn7", "EpBtnCheck", "TextBtn1", "TextBtn2"})
+    for (const char* name : {"EpBtn4", "EpBtn5", "EpBtn6", "EpBtn7", "EpBtnCheck"})
         EXPECT_EQ(seen[QLatin1String(name)], std::set<bool>{true}) << name;
 }
 

@@ -43,15 +43,16 @@ TEST(FrameCells, ColumnsAreAnimationsAndRowsFramesBelowTheTitle) {
     EXPECT_EQ(AnimationName(7), nullptr);
 }
 
-TEST_F(Frames, EntriesStayWithinTheObjectsPictures) {
+TEST_F(Frames, EntriesOutsideTheObjectsPicturesAreRefused) {
     object().pictureCount = 2;
-    struct Case { const char* text; int before; int after; };
-    for (Case c : {Case{"3", 1, 0}, Case{"2", 0, 2}, Case{"-1", 1, 0}, Case{"0", 2, 0}, Case{"1x", 2, 2},
-                   Case{"", 1, 1}, Case{"x", 5, 0} /* an entry out of range is cleared anyway */}) {
+    struct Case { const char* text; int before; int after; bool stored; };
+    for (Case c : {Case{"3", 1, 1, false}, Case{"2", 0, 2, true}, Case{"-1", 1, 1, false}, Case{"0", 2, 0, true},
+                   Case{"1x", 2, 2, false}, Case{"", 1, 1, false}, Case{"x", 5, 5, false}}) {
         object().frames[6] = c.before;
-        EXPECT_TRUE(SetFrameEntry(m(), 1, 1, c.text));
+        EXPECT_EQ(SetFrameEntry(m(), 1, 1, c.text), c.stored) << c.text;
         EXPECT_EQ(object().frames[6], c.after) << c.text;
     }
+    object().frames[6] = 0;
     EXPECT_EQ(GetFrameEntryText(m(), 1, 1), "0");
     EXPECT_FALSE(SetFrameEntry(m(), 1, 0, "1")) << "the title row is no entry";
     EXPECT_FALSE(GetFrameEntryText(m(), 1, 0).has_value());

@@ -71,6 +71,15 @@ TEST(StoryText, WrapIsStableOnWrappedTextAndUnwrapUndoesIt) {
     EXPECT_EQ(wrapped, "Once upon a\ntime a small\nrobot walked\ninto a very\ndark maze.");
     EXPECT_EQ(WrapStoryText(wrapped), wrapped);
     EXPECT_EQ(NormaliseStoryText(UnwrapStoryText(wrapped)), text);
+
+    // The buttons can act exactly while their command changes the kept text.
+    EXPECT_TRUE(CanWrapStoryText(text));
+    EXPECT_FALSE(CanWrapStoryText(wrapped));
+    EXPECT_TRUE(CanUnwrapStoryText(wrapped));
+    EXPECT_FALSE(CanUnwrapStoryText(text));
+    EXPECT_FALSE(CanUnwrapStoryText(text + "  "));
+    EXPECT_FALSE(CanWrapStoryText(""));
+    EXPECT_FALSE(CanUnwrapStoryText(""));
 }
 
 TEST(StoryText, StoreWritesTheNormalisedTextWithItsZero) {

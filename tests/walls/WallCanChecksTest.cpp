@@ -23,7 +23,8 @@ TEST(WallCanChecks, AgreeWithTheirCommands) {
         m.selectedWall = choice == -2 ? m.wallCount - 1 : choice == -3 ? m.wallCount : choice;
         for (int i = 0; i < kMaxWalls; ++i) {
             m.walls[i].useCornerImage = s / 25 % 2;
-            SetDefaultWallPicture(m.walls[i].cornerImage);   // no mask yet
+            SetDefaultWallPicture(m.walls[i].image);         // no mask yet
+            SetDefaultWallPicture(m.walls[i].cornerImage);
         }
         return "walls " + std::to_string(m.wallCount) + " selected " + std::to_string(m.selectedWall) + " corner " +
                std::to_string(s / 25 % 2);
@@ -38,6 +39,8 @@ TEST(WallCanChecks, AgreeWithTheirCommands) {
           [](EditorModel& m) { return WallPictureToEdit(m, WallPicture::Face) != nullptr; }},
          {"Edit corner", [](const EditorModel& m) { return CanEditWallPicture(m, WallPicture::Corner); },
           [](EditorModel& m) { return WallPictureToEdit(m, WallPicture::Corner) != nullptr; }},
-         {"Transparency", WallSelected,
+         {"Face transparency", [](const EditorModel& m) { return CanSetWallTransparency(m, WallPicture::Face); },
+          [](EditorModel& m) { return SetWallTransparency(m, WallPicture::Face, true).changed; }},
+         {"Corner transparency", [](const EditorModel& m) { return CanSetWallTransparency(m, WallPicture::Corner); },
           [](EditorModel& m) { return SetWallTransparency(m, WallPicture::Corner, true).changed; }}});
 }

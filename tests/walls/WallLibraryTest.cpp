@@ -175,6 +175,13 @@ TEST(WallLibrary, TransparencyMasksWithTheBitsAfterThePixelsAndStaysInTheSlot) {
     EXPECT_TRUE(SetWallTransparency(lib.m, WallPicture::Face, false).changed);
     EXPECT_EQ(lib.m.walls[0].image[1], 1);
 
+    // Without its corner image a wall keeps no corner picture: nothing to switch.
+    ASSERT_EQ(lib.m.walls[0].useCornerImage, 0);
+    EXPECT_FALSE(CanSetWallTransparency(lib.m, WallPicture::Corner));
+    EXPECT_FALSE(SetWallTransparency(lib.m, WallPicture::Corner, true).changed);
+    EXPECT_EQ(lib.m.walls[0].cornerImage[1], 1);
+    ASSERT_TRUE(SetWallCornerImage(lib.m, true));
+
     // 115 x 115 with 2 bits: 3309 bytes, 4962 with a mask.
     lib.m.walls[0].cornerImage[0] = 115 * 2 + 1;
     lib.m.walls[0].cornerImage[1] = 115;
@@ -185,5 +192,5 @@ TEST(WallLibrary, TransparencyMasksWithTheBitsAfterThePixelsAndStaysInTheSlot) {
     EXPECT_EQ(lib.m.walls[0].cornerImage[1], 115);
     lib.m.walls[0].cornerImage[0] = 93 * 2 + 1;  // 93 x 93 fits with a mask
     lib.m.walls[0].cornerImage[1] = 93;
-    EXPECT_TRUE(SetWallTransparency(lib.m, WallPicture::Corner, true).changed) << "works with the corner off too";
+    EXPECT_TRUE(SetWallTransparency(lib.m, WallPicture::Corner, true).changed);
 }

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "widgets/Action.h"
+#include "widgets/BesideWindow.h"
 #include "widgets/Latin1.h"
 
 namespace corvane {
@@ -70,6 +71,7 @@ CheckWindow::CheckWindow(PageHost& host, QWidget* parent) : QWidget(parent, Qt::
 
     summaryLabel = new QLabel(this);
     summaryLabel->setObjectName(QStringLiteral("CheckLabel1"));
+    summaryLabel->setWordWrap(true);   // the window may be narrower than the summary beside the main window
     findingList = new QTreeWidget(this);
     findingList->setObjectName(QStringLiteral("CheckList1"));
     findingList->setColumnCount(2);
@@ -97,8 +99,15 @@ CheckWindow::CheckWindow(PageHost& host, QWidget* parent) : QWidget(parent, Qt::
 CheckWindow::~CheckWindow() { host_.SetEditListener({}); }
 
 void CheckWindow::showEvent(QShowEvent* event) {
+    // Beside the main window the first time, not over its map; then where the
+    // user left it. It takes the keyboard focus each time it opens.
+    if (!placed_ && parentWidget() != nullptr) {
+        placed_ = true;
+        PlaceBesideWindow(*this, *parentWidget(), QSize(kSmallestWidth, height()));
+    }
     QWidget::showEvent(event);
     Refresh();
+    TakeKeyboardFocus(*this, *findingList);
 }
 
 void CheckWindow::Refresh() {

@@ -51,6 +51,8 @@ private:
     std::vector<Finding> findings_;
     std::vector<Finding> fresh_;
     int checkedEpisode_ = -1;
+    bool placed_ = false;                  // placed beside the main window once
+    static constexpr int kSmallestWidth = 440;  // where the screen has no room beside it
     QLabel* summaryLabel = nullptr;
     QTreeWidget* findingList = nullptr;
     Action* showAction_ = nullptr;   // "Show": the current row's place

@@ -388,6 +388,7 @@ void ImageEditorWindow::ImportImage() {
         return;
     }
     ImportImageDialog dialog(image, *state_, this);
+    dialog.tooLarge = [this, &caption](int needed) { SayTooLarge(caption, needed); };
     if (!(runImportDialog ? runImportDialog(dialog) : dialog.exec() == QDialog::Accepted)) return;
     int needed = 0;
     if (!TakeImportedPicture(*state_, dialog.result(), needed)) {

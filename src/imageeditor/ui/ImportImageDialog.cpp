@@ -125,6 +125,14 @@ ImportOptions ImportImageDialog::options() const {
     return o;
 }
 
+void ImportImageDialog::accept() {
+    if (const int length = EditorPictureLength(*result_); length > kPictureCapacity) {
+        if (tooLarge) tooLarge(length);
+        return;
+    }
+    QDialog::accept();
+}
+
 void ImportImageDialog::Convert() {
     const GreyAlphaImage image{imageWidth_, imageHeight_, grey_, alpha_};
     ImportImage(image, options(), currentWidth_, currentHeight_, *result_);

@@ -9,6 +9,7 @@
 
 #include <QDialog>
 #include <QImage>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,12 @@ public:
     ~ImportImageDialog() override;
 
     ImportOptions options() const;
+    // "OK" with a result too large for a picture: the dialog stays open with
+    // its choices, and this is told the bytes the result needs (the window
+    // says so through its dialog service).
+    std::function<void(int neededBytes)> tooLarge;
+
+    void accept() override;
     // The picture the choices make, as the editor would show it.
     const ImageEditorState& result() const { return *result_; }
 

@@ -11,6 +11,7 @@
 #include "widgets/ImageControl.h"
 #include "widgets/Controls.h"
 #include "widgets/Action.h"
+#include "widgets/BesideWindow.h"
 
 namespace corvane {
 
@@ -107,7 +108,14 @@ void AnimationPreview::SetPlaying(bool playing) {
 }
 
 void AnimationPreview::showEvent(QShowEvent* event) {
+    // Beside the main window the first time, not over the page; then where the
+    // user left it. It takes the keyboard focus each time it opens.
+    if (!placed_ && parentWidget() != nullptr) {
+        placed_ = true;
+        PlaceBesideWindow(*this, *parentWidget(), size());
+    }
     QDialog::showEvent(event);
+    TakeKeyboardFocus(*this, *animationBox_);
     Refresh();
     if (playing_) timer_.start();
 }

@@ -58,6 +58,7 @@ private:
     std::vector<Action*> actions_;   // "Pause"/"Play" and "Step"
     int frame_ = -1;
     bool playing_ = true;
+    bool placed_ = false;   // placed beside the main window once
 };
 
 }  // namespace corvane

@@ -7,13 +7,14 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
+#include <QTimer>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTableWidget>
 
 #include "widgets/DialogService.h"
 #include "widgets/Latin1.h"
+#include "objects/CellValues.h"
 #include "objects/Frames.h"
 #include "model/ObjectTypes.h"
 #include "model/PartLibrary.h"
@@ -105,12 +106,6 @@ QTableWidgetItem* ValueCell(QTableWidget& grid, int row, int column) {
 std::optional<QString> EditText(const std::optional<std::string>& text) {
     if (!text) return std::nullopt;
     return FromLatin1Bytes(*text);
-}
-
-// Cell editors of the number grids take a sign and up to ten digits: what a
-// signed 32-bit number can be written with. The core decides what is stored.
-QValidator* NumberValidator() {
-    return new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[+-]?[0-9]{0,10}")));
 }
 
 // Rows of the parameter grid: the layout's 20 pixels, less when that is what
@@ -240,7 +235,6 @@ void ObjectsPage::BuildPropertyControls() {
         parameterGrid, [this](int column, int row) { return ParameterEditText(column, row); },
         [this](int column, int row, const QString& text) { SetParameter(column, row, text); });
     delegate->setKeepsText(true);   // a cell left with text that cannot be stored shows the stored value
-    delegate->setValidator(NumberValidator());
     parameterGrid->setItemDelegate(delegate);
 }
 
@@ -261,7 +255,6 @@ void ObjectsPage::BuildFrameGrid() {
         [this](QPainter& painter, int column, int row, const QRect& rect, bool focused) {
             DrawFrameCell(painter, column, row, rect, focused);
         });
-    delegate->setValidator(NumberValidator());
     frameGrid->setItemDelegate(delegate);
     connect(frameGrid, &QTableWidget::currentCellChanged, this,
             [this](int row, int column) { FrameCellChosen(column, row); });
@@ -489,7 +482,23 @@ std::optional<QString> ObjectsPage::ParameterEditText(int column, int row) {
 }
 
 void ObjectsPage::SetParameter(int column, int row, const QString& text) {
-    Edit(QStringLiteral("Set parameter"), [&] { SetParameterText(model(), column, row, ToLatin1Bytes(text)); });
+    const std::string bytes = ToLatin1Bytes(text);
+    const std::optional<std::string> stored = GetParameterText(model(), column, row);
+    if (!stored || bytes == *stored) return;
+    const CellValue value = ParameterCellValue(bytes);
+    if (!value.value) {
+        Refuse(QStringLiteral("Set parameter"), value.refusal);
+        return;
+    }
+    Edit(QStringLiteral("Set parameter %1").arg(row), [&] { SetParameterText(model(), column, row, bytes); });
+}
+
+void ObjectsPage::Refuse(const QString& caption, const std::string& sentence) {
+    // Said once the cell editor has closed: a message box while it commits
+    // would take its focus and close it under the commit.
+    QTimer::singleShot(0, this, [this, caption, text = QString::fromStdString(sentence)] {
+        host().dialogs().warning(caption, text);
+    });
 }
 
 void ObjectsPage::DrawFrameCell(QPainter& painter, int column, int row, const QRect& rect, bool focused) {
@@ -527,7 +536,18 @@ std::optional<QString> ObjectsPage::FrameEditText(int column, int row) {
 }
 
 void ObjectsPage::SetFrame(int column, int row, const QString& text) {
-    Edit(QStringLiteral("Set frame"), [&] { SetFrameEntry(model(), column, row, ToLatin1Bytes(text)); });
+    const std::string bytes = ToLatin1Bytes(text);
+    const std::optional<std::string> stored = GetFrameEntryText(model(), column, row);
+    if (!stored || bytes == *stored) return;
+    const CellValue value = FrameCellValue(*SelectedObject(model()), bytes);
+    if (!value.value) {
+        Refuse(QStringLiteral("Set frame"), value.refusal);
+        frameGrid->viewport()->update();
+        return;
+    }
+    Edit(QStringLiteral("Set frame %1 of %2").arg(row).arg(QString::fromLatin1(AnimationName(column))),
+         [&] { SetFrameEntry(model(), column, row, bytes); });
+    frameGrid->viewport()->update();
     MarkUnstoredPictures();   // the largest entry decides which pictures are stored
     if (preview_ != nullptr && preview_->isVisible()) preview_->Refresh();
 }

@@ -76,6 +76,8 @@ private:
     void ChangeType();
     std::optional<QString> ParameterEditText(int column, int row);
     void SetParameter(int column, int row, const QString& text);
+    // A cell text that cannot be stored: `sentence` says why, after the edit.
+    void Refuse(const QString& caption, const std::string& sentence);
     void DrawFrameCell(QPainter& painter, int column, int row, const QRect& rect, bool focused);
     std::optional<QString> FrameEditText(int column, int row);
     void SetFrame(int column, int row, const QString& text);

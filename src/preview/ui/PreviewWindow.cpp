@@ -10,6 +10,7 @@
 
 #include "model/MapCells.h"
 #include "model/Picture.h"
+#include "widgets/BesideWindow.h"
 #include "widgets/DialogService.h"
 #include "widgets/Action.h"
 #include "widgets/Latin1.h"
@@ -285,24 +286,7 @@ void PreviewWindow::PlaceBesideParent() {
     QWidget* main = parentWidget();
     if (main == nullptr || placed_) return;
     placed_ = true;
-    // To the right of the main window where the screen has room, else to its
-    // left; where neither side has room, at the screen's right edge, at the
-    // frame's own size, over the main window's right-hand controls rather
-    // than over its map.
-    const QRect outer = main->frameGeometry();
-    const QScreen* screen = main->screen() != nullptr ? main->screen() : QGuiApplication::primaryScreen();
-    const QRect room = screen != nullptr ? screen->availableGeometry() : QRect();
-    const int frameExtra = 16;  // the window manager's frame, about
-    int x = outer.right() + 1;
-    if (!room.isEmpty() && x + width() + frameExtra > room.right()) {
-        if (outer.left() - width() - frameExtra >= room.left()) {
-            x = outer.left() - width() - frameExtra;
-        } else {
-            resize(kFrameWidth, kFrameHeight);
-            x = std::max(room.left(), room.right() + 1 - width() - frameExtra);
-        }
-    }
-    move(x, outer.top());
+    PlaceBesideWindow(*this, *main, QSize(kFrameWidth, kFrameHeight));
 }
 
 void PreviewWindow::showEvent(QShowEvent* event) {

@@ -23,8 +23,12 @@ StoryTextPage::StoryTextPage(PageHost& host, QWidget* parent)
 
     Place(new QPushButton(QStringLiteral("Unwrap"), this), "TextBtn1", 384, 16, 75, 25);
     Place(new QPushButton(QStringLiteral("Wrap"), this), "TextBtn2", 384, 48, 75, 25);
-    AddAction(QStringLiteral("TextBtn1"), QStringLiteral("Unwrap story text"), [this] { UnwrapText(); });
-    AddAction(QStringLiteral("TextBtn2"), QStringLiteral("Wrap story text"), [this] { WrapText(); });
+    // Each reflow is enabled while it would change the text.
+    AddAction(QStringLiteral("TextBtn1"), QStringLiteral("Unwrap story text"), [this] { UnwrapText(); },
+              [this] { return CanUnwrapStoryText(FieldText()); });
+    AddAction(QStringLiteral("TextBtn2"), QStringLiteral("Wrap story text"), [this] { WrapText(); },
+              [this] { return CanWrapStoryText(FieldText()); });
+    UpdateActions();
     FitCaptions(this);
 }
 
@@ -48,6 +52,7 @@ std::string StoryTextPage::FieldText() const {
 
 void StoryTextPage::StoreText() {
     Edit(QStringLiteral("Type story text"), [this] { StoreSelectedStoryText(model(), FieldText()); }, StepKind::Typing);
+    UpdateActions();
 }
 
 bool StoryTextPage::eventFilter(QObject* watched, QEvent* event) {

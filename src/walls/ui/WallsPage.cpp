@@ -81,10 +81,13 @@ WallsPage::WallsPage(PageHost& host, QWidget* parent)
               [this] { EditWallPicture(WallPicture::Corner); }, canEdit(WallPicture::Corner));
     AddAction(QStringLiteral("WallCheck1"), QStringLiteral("Corner image"), [this] { SwitchCornerImage(); },
               can(WallSelected));
+    auto canSwitch = [this](WallPicture which) {
+        return [this, which] { return CanSetWallTransparency(model(), which); };
+    };
     AddAction(QStringLiteral("WallCheck2"), QStringLiteral("Face transparency"),
-              [this] { SwitchTransparency(WallPicture::Face); }, can(WallSelected));
+              [this] { SwitchTransparency(WallPicture::Face); }, canSwitch(WallPicture::Face));
     AddAction(QStringLiteral("WallCheck3"), QStringLiteral("Corner transparency"),
-              [this] { SwitchTransparency(WallPicture::Corner); }, can(WallSelected));
+              [this] { SwitchTransparency(WallPicture::Corner); }, canSwitch(WallPicture::Corner));
 
     // Ctrl+C and Ctrl+V while the wall list has the focus.
     BindListCopyPaste(*wallList,
@@ -146,8 +149,8 @@ void WallsPage::ShowSelectedWall() {
     const WallRecord& wall = m.walls[m.selectedWall];
     DrawPicture(*faceImage, wall.image, 1);
     faceTransparencyBox->setChecked(ReadPictureHeader(wall.image).masked == 1);
-    // The corner picture's switch works while the corner image is off too, so
-    // it always shows that picture's own state.
+    // The corner picture's switch shows that picture's own state, disabled
+    // while the corner image is off.
     cornerTransparencyBox->setChecked(ReadPictureHeader(wall.cornerImage).masked == 1);
     if (wall.useCornerImage == 1) {
         DrawPicture(*cornerImage, wall.cornerImage, 1);

@@ -3,6 +3,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 #include "imageeditor/ui/ImageEditorWindow.h"
 #include "model/Picture.h"
 #include "support/FindWidget.h"
+#include "support/ModalWindow.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TempFiles.h"
 #include "widgets/ImageControl.h"
@@ -43,6 +45,14 @@ protected:
             return accept;
         };
         Click("Button13");
+    }
+    // A 1 x 1 picture open, and big.bmp: 127 x 127 grey, too large at 2 bits with a mask.
+    void OpenWithBigImage() {
+        SetDefaultWallPicture(slot);
+        Open(0);
+        QImage big(127, 127, QImage::Format_RGB32);
+        big.fill(qRgb(128, 128, 128));
+        ASSERT_TRUE(big.save(Path("big.bmp")));
     }
     static void Choose(ImportImageDialog& dialog, bool ownSize, int depthItem, int ditheringItem, bool mask) {
         test::FindWidget<QRadioButton>(dialog, ownSize ? "SizeOwn" : "SizeFit")->setChecked(true);
@@ -180,11 +190,7 @@ TEST_F(ImageFiles, ImportReplacesThePictureAsOneUndoStep) {
 }
 
 TEST_F(ImageFiles, ImportRefusesWhatDoesNotFitAndWhatIsNoImage) {
-    SetDefaultWallPicture(slot);
-    Open(0);
-    QImage big(127, 127, QImage::Format_RGB32);
-    big.fill(qRgb(128, 128, 128));
-    ASSERT_TRUE(big.save(Path("big.bmp")));
+    OpenWithBigImage();
     // 127 x 127 with 2 bits and a mask needs 6051 bytes: refused as "OK" refuses it.
     Import(Path("big.bmp"), [](ImportImageDialog& d) { Choose(d, true, 1, 1, true); });
     ASSERT_EQ(dialogs.count("warning"), 1);
@@ -203,6 +209,37 @@ TEST_F(ImageFiles, ImportRefusesWhatDoesNotFitAndWhatIsNoImage) {
     ASSERT_EQ(dialogs.count("warning"), 2);
     EXPECT_NE(dialogs.last("warning")->text.indexOf("could not be read as an image"), -1);
     EXPECT_EQ(form.state().width, 127);
+}
+
+// "OK" on a result too large for a picture says so and leaves the dialog open
+// with every choice, so that one choice can be changed and "OK" pressed again.
+TEST_F(ImageFiles, TheImportDialogStaysOpenAfterItsTooLargeWarning) {
+    OpenWithBigImage();
+    dialogs.openImageAnswers.push_back(Path("big.bmp"));
+    form.runImportDialog = nullptr;   // the dialog runs as the user sees it
+    bool checked = false;
+    test::WhenModalShown<ImportImageDialog>([&](ImportImageDialog* dialog) {
+        Choose(*dialog, true, 1, 1, true);   // 6051 bytes
+        auto* buttons = test::FindWidget<QDialogButtonBox>(*dialog, "Buttons");
+        buttons->button(QDialogButtonBox::Ok)->click();
+        ASSERT_EQ(dialogs.count("warning"), 1);
+        EXPECT_EQ(dialogs.last("warning")->caption, "Import image");
+        EXPECT_NE(dialogs.last("warning")->text.indexOf("6051 bytes"), -1);
+        EXPECT_TRUE(dialog->isVisible()) << "the dialog stays open";
+        EXPECT_TRUE(test::FindWidget<QRadioButton>(*dialog, "SizeOwn")->isChecked());
+        EXPECT_EQ(test::FindWidget<QComboBox>(*dialog, "Depth")->currentIndex(), 1);
+        EXPECT_EQ(test::FindWidget<QComboBox>(*dialog, "Dithering")->currentIndex(), 1);
+        EXPECT_TRUE(test::FindWidget<QCheckBox>(*dialog, "MaskFromAlpha")->isChecked());
+        test::FindWidget<QComboBox>(*dialog, "Depth")->setCurrentIndex(0);
+        test::FindWidget<QCheckBox>(*dialog, "MaskFromAlpha")->setChecked(false);
+        checked = true;
+        buttons->button(QDialogButtonBox::Ok)->click();
+    });
+    Click("Button13");
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(dialogs.count("warning"), 1);
+    EXPECT_EQ(form.state().width, 127);
+    EXPECT_EQ(form.state().depth, 1);
 }
 
 // The preview dialog shows what the choices make and its size in bytes.

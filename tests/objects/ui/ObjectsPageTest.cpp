@@ -211,7 +211,7 @@ TEST_F(ObjectsPageTest, TypeBoxShowsEachTypesParameterRows) {
     EXPECT_EQ(m().objects[0].params[0], 4);
 }
 
-TEST_F(ObjectsPageTest, TypingIntoTheParameterGridStoresEveryValidKeystroke) {
+TEST_F(ObjectsPageTest, AParameterCellStoresWhatWasTypedWhenTheEditIsCommitted) {
     click("ObjBtn1");
     clickItem("ObjList1", 0);
     find<QComboBox>("ObjList2")->setCurrentIndex(kWeapon);
@@ -223,19 +223,31 @@ TEST_F(ObjectsPageTest, TypingIntoTheParameterGridStoresEveryValidKeystroke) {
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text(), "3") << "starts from the stored value";
     editor->clear();
-    struct Step { const char* key; int stored; };
-    for (Step s : {Step{"-", 3}, Step{"1", -1}, Step{"2", -12}, Step{"a", -12}}) {
-        QTest::keyClicks(editor, s.key);
-        EXPECT_EQ(m().objects[0].params[5], s.stored) << editor->text().toStdString();
-    }
-    EXPECT_EQ(editor->text(), "-12") << "a letter is not taken";
-    params->setCurrentCell(1, 1);  // ends editing
+    QTest::keyClicks(editor, "-12");
+    EXPECT_EQ(m().objects[0].params[5], 3) << "nothing is stored while typing";
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();   // Enter commits from the event loop
+    EXPECT_EQ(m().objects[0].params[5], -12);
     EXPECT_EQ(params->item(5, 1)->text(), "-12");
+
+    // Escape drops the edit; leaving the cell commits it.
+    editor = editCell(params, 5, 1);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "4");
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_EQ(m().objects[0].params[5], -12);
+    editor = editCell(params, 5, 1);
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("40"));
+    params->setCurrentCell(1, 1);
+    EXPECT_EQ(m().objects[0].params[5], 40);
 
     // Typing over a selected cell replaces its text.
     params->setFocus();
     params->setCurrentCell(2, 1);
     QTest::keyClick(params, Qt::Key_7);
+    EXPECT_EQ(m().objects[0].params[2], 0);
+    params->setCurrentCell(3, 1);
     EXPECT_EQ(m().objects[0].params[2], 7);
 
     // Row texts and the header open no editor.
@@ -313,12 +325,11 @@ TEST_F(ObjectsPageTest, FrameGridEditingAndCellSelection) {
     QLineEdit* editor = editCell(frames, 1, 1);  // "Walk", first frame: entry 6
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text(), "0");
-    struct Step { const char* text; int stored; };
-    for (Step s : {Step{"3", 0}, Step{"2", 2}, Step{"-1", 0}}) {
-        editor->clear();
-        QTest::keyClicks(editor, s.text);
-        EXPECT_EQ(object.frames[6], s.stored) << s.text;
-    }
+    editor->setText(QStringLiteral("2"));
+    EXPECT_EQ(object.frames[6], 0) << "nothing is stored while typing";
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();   // Enter commits from the event loop
+    EXPECT_EQ(object.frames[6], 2);
     frames->setCurrentCell(0, 0);
     EXPECT_EQ(editCell(frames, 0, 2), nullptr) << "the title row is not edited";
 
@@ -336,6 +347,7 @@ TEST_F(ObjectsPageTest, FrameGridEditingAndCellSelection) {
     // Typing into a selected cell starts the editor and replaces the entry.
     frames->setFocus();
     QTest::keyClick(frames, Qt::Key_2);
+    frames->setCurrentCell(5, 6);
     EXPECT_EQ(object.frames[41], 2);
 }
 
@@ -589,30 +601,6 @@ TEST_F(ObjectsPageTest, ExampleObjectRendersOnThePage) {
     }
 }
 
-// Leaving a parameter cell shows what is stored; the editor takes only a sign
-// and digits.
-TEST_F(ObjectsPageTest, ParameterCellShowsTheStoredValueWhenLeft) {
-    click("ObjBtn1");
-    clickItem("ObjList1", 0);
-    QTableWidget* params = grid("ObjGrid1");
-    struct Case { const char* typed; const char* editorText; int stored; const char* shown; };
-    for (Case c : {Case{"abc", "", 7, "7"}, Case{"12x", "12", 12, "12"}, Case{"-", "-", 7, "7"},
-                   Case{"+5", "+5", 5, "5"}, Case{"007", "007", 7, "7"}, Case{"-2147483648", "-2147483648", INT32_MIN, "-2147483648"},
-                   Case{"2147483648", "2147483648", 214748364, "214748364"} /* its 9-digit start was stored */,
-                   Case{"1 2", "12", 12, "12"}, Case{"3.5", "35", 35, "35"}}) {
-        m().objects[0].params[3] = 7;
-        page_->RefreshObjectsPage();
-        QLineEdit* editor = editCell(params, 3, 1);
-        ASSERT_NE(editor, nullptr);
-        editor->clear();
-        QTest::keyClicks(editor, QString::fromLatin1(c.typed));
-        EXPECT_EQ(editor->text(), QString::fromLatin1(c.editorText)) << c.typed;
-        params->setCurrentCell(1, 1);  // leaves the cell
-        EXPECT_EQ(m().objects[0].params[3], c.stored) << c.typed;
-        EXPECT_EQ(params->item(3, 1)->text(), QString::fromLatin1(c.shown)) << c.typed;
-    }
-}
-
 TEST_F(ObjectsPageTest, ParameterGridShowsEveryRowOfEachTypeAndExplainsTheStar) {
     click("ObjBtn1");
     clickItem("ObjList1", 0);
@@ -688,6 +676,8 @@ TEST_F(ObjectsPageTest, PicturesThatAreNotStoredAreMarked) {
     ASSERT_NE(editor, nullptr);
     editor->clear();
     QTest::keyClicks(editor, "3");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();   // Enter commits from the event loop
     EXPECT_EQ(pictures->item(2)->toolTip(), QString());
 
     // The three added pictures are stored now; picture 3 is dropped again and

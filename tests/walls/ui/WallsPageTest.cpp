@@ -192,10 +192,15 @@ TEST(WallsPage, TransparencyMasksAndIsRefusedPastTheSlot) {
     EXPECT_EQ(w.m.walls[0].image[1], 129);
     EXPECT_EQ(Rgb(w.Face(), 0, 0), 0xFFFF00u) << "the new wall's pixel is masked out";
 
+    // The corner picture's switch waits for the wall's corner picture.
+    QCheckBox* corner = w.Find<QCheckBox>("WallCheck3");
+    EXPECT_FALSE(corner->isEnabled());
+    w.Find<QCheckBox>("WallCheck1")->click();
+    ASSERT_TRUE(corner->isEnabled());
+
     // 115 x 115 with 2 bits fits unmasked only.
     w.m.walls[0].cornerImage[0] = 115 * 2 + 1;
     w.m.walls[0].cornerImage[1] = 115;
-    QCheckBox* corner = w.Find<QCheckBox>("WallCheck3");
     ASSERT_FALSE(corner->isChecked());
     corner->click();
     EXPECT_FALSE(corner->isChecked()) << "the check box goes back";
@@ -267,12 +272,12 @@ TEST(WallsPage, ControlsFollowTheSelectedWall) {
     wall.image[1] |= 0x80;         // face masked
     wall.cornerImage[1] |= 0x80;   // corner masked, while off
     w.Select(1);
-    EXPECT_EQ(enabled(), "111110111") << "middle wall, no corner image";
+    EXPECT_EQ(enabled(), "111110110") << "middle wall, no corner image: its corner switch waits";
     EXPECT_TRUE(w.Find<QCheckBox>("WallCheck3")->isChecked()) << "the corner picture's own mask";
     w.Click("WallCheck1");
     EXPECT_EQ(enabled(), "111111111");
     w.Select(0);
-    EXPECT_EQ(enabled(), "110110111") << "first wall";
+    EXPECT_EQ(enabled(), "110110110") << "first wall";
     for (const char* box : {"WallCheck1", "WallCheck2", "WallCheck3"}) EXPECT_FALSE(w.Find<QCheckBox>(box)->isChecked()) << box;
     w.Select(1);
     // Deleting the last wall leaves nothing selected: nothing of it stays checked.

@@ -1,0 +1,22 @@
+// Windows of their own (the preview, the Check window, the animation window)
+// open beside the main window, not over it, and take the keyboard focus.
+#pragma once
+
+#include <QSize>
+
+class QWidget;
+
+namespace corvane {
+
+// Moves the top-level `window` beside `main`'s window: to its right where the
+// screen has room, else to its left. Where neither side has room, `window`
+// takes the size `smallest` and stands at the screen's right edge, over the
+// main window's right-hand controls rather than over its middle (no smaller
+// than its layout allows).
+void PlaceBesideWindow(QWidget& window, const QWidget& main, QSize smallest);
+
+// Makes `window` the active window and gives `focus` (a widget of it) the
+// keyboard focus, so that keys such as Alt+F4 reach it, not the main window.
+void TakeKeyboardFocus(QWidget& window, QWidget& focus);
+
+}  // namespace corvane
