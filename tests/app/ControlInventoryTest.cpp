@@ -285,7 +285,9 @@ std::vector<Use> Inventory() {
              Click(d, "MapBtn1");   // a room to clear
          },
          click("MapBtn2"), Nothing},
-        {"TabSheet2", "MapList2", Nothing, nextItem("MapList2"), placed(0)},
+        // With the hero or nothing selected, "Object:" only chooses what the
+        // next Add places: no step and nothing to say, so no "cannot" case.
+        {"TabSheet2", "MapList2", Nothing, nextItem("MapList2"), {}},
         {"TabSheet2", "MapBtn3", Nothing, click("MapBtn3"),
          [](Document& d) {
              while (AddPlacedObject(d.model(), 0) == PlacedOutcome::Done) {}
