@@ -10,6 +10,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/EpisodeJson.h"
+#include "cli/FindCommands.h"
 #include "cli/ImageCommands.h"
 #include "cli/Lint.h"
 #include "cli/PartCommands.h"
@@ -281,6 +282,34 @@ int RunInsertCommand(const Arguments& args, std::ostream& out, std::ostream& err
     return RunInsert(options, out, err);
 }
 
+// find and replace: the query's options become its terms, each with its
+// value, followed by the query's words (the arguments after FILE.ep).
+FindOptions FindArguments(const Arguments& args) {
+    FindOptions options;
+    options.file = args.files[0];
+    for (const auto& [name, value] : args.values) {
+        if (name == "-o" || name == "--with" || name == "--json") continue;
+        options.terms.push_back(name);
+        if (!value.empty()) options.terms.push_back(value);
+    }
+    options.terms.insert(options.terms.end(), args.files.begin() + 1, args.files.end());
+    options.json = args.Has("--json");
+    options.with = args.Value("--with").value_or("");
+    options.output = args.Value("-o").value_or("");
+    return options;
+}
+
+int RunFindCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
+    return RunFind(FindArguments(args), out, err);
+}
+
+int RunReplaceCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
+    const FindOptions options = FindArguments(args);
+    if (!args.Has("--with")) return UsageError(err, "replace: say what replaces the places found (--with VALUE).");
+    if (options.output.empty()) return UsageError(err, "replace: the output file is missing (-o OUT.ep).");
+    return RunReplace(options, out, err);
+}
+
 constexpr OptionSpec kOutput{"-o", "--output", "FILE"};
 constexpr OptionSpec kDumpOptions[] = {{"--readable", nullptr, nullptr}};
 constexpr OptionSpec kBuildOptions[] = {kOutput};
@@ -293,6 +322,14 @@ constexpr OptionSpec kViewOptions[] = {
     {"--size", nullptr, "WxH"}, {"--walk", nullptr, "STEPS"}, {"--strip", nullptr, "N"}};
 constexpr OptionSpec kExtractOptions[] = {
     kOutput, {"--episode", nullptr, "N"}, {"--level", nullptr, "M"}, {"--region", nullptr, "X,Y,W,H"}};
+#define CORVANE_QUERY_OPTIONS                                                                               \
+    {"--wall", nullptr, "N"}, {"--plain", nullptr, nullptr}, {"--doors", nullptr, nullptr},                   \
+        {"--door", nullptr, "KIND"}, {"--object", nullptr, "N"}, {"--type", nullptr, "TYPE"},                 \
+        {"--marker", nullptr, nullptr}, {"--hero", nullptr, nullptr}, {"--text", nullptr, "WORD"},            \
+        {"--episode", nullptr, "E"}, {"--level", nullptr, "L"}
+constexpr OptionSpec kFindOptions[] = {{"--json", nullptr, nullptr}, CORVANE_QUERY_OPTIONS};
+constexpr OptionSpec kReplaceOptions[] = {kOutput, {"--with", nullptr, "VALUE"}, CORVANE_QUERY_OPTIONS};
+#undef CORVANE_QUERY_OPTIONS
 constexpr OptionSpec kInsertOptions[] = {
     kOutput, {"--episode", nullptr, "N"}, {"--level", nullptr, "M"}, {"--at", nullptr, "X,Y"}};
 
@@ -307,6 +344,7 @@ struct Command {
     const char* input;  // FILE.ep or FILE.json
     int (*run)(const Arguments& args, std::ostream& out, std::ostream& err);
     std::size_t files = 1;  // how many file arguments it takes (input names them)
+    bool moreWords = false;  // words may follow the files (find's and replace's query)
 };
 
 const Command kCommands[] = {
@@ -422,6 +460,43 @@ const Command kCommands[] = {
      "in a library or the placed list, 256 levels), or a failed write; nothing is\n"
      "written then.\n",
      kInsertOptions, "FILE.ep PART.json", RunInsertCommand, 2},
+    {"find", "FILE.ep QUERY... [--json]", "list every place that a query finds: walls, doors, objects, words",
+     "Usage: corvane-ep find FILE.ep QUERY... [--json]\n"
+     "Prints every place of the document that the query finds, one line each:\n"
+     "  episode E level L cell X,Y left|top: wall N | door N KIND\n"
+     "  episode E level L cell X,Y entry N: object N (TYPE) | hero facing D | marker M\n"
+     "  episode E level L line K: the line of story text\n"
+     "  episode E object N: parameter \"Power-up\"|\"Damage\" names object M\n"
+     "(everything counted from 0, as the editor's lists count). QUERY, as options\n"
+     "or as words (wall 2 doors):\n"
+     "  --wall N          plain walls and doors of wall N; --plain or --doors narrows it\n"
+     "  --door KIND       doors of a kind: middle, left, right or vanish\n"
+     "  --object N        placed entries of object N, and objects whose parameters name it\n"
+     "  --type TYPE       placed entries of objects of a type (enemy, friend, furniture,\n"
+     "                    powerup, weapon, projectile)\n"
+     "  --marker [N]      placed markers (253 to 255)\n"
+     "  --hero            the hero of each action level\n"
+     "  --text WORD       story text lines holding WORD (case is not looked at)\n"
+     "  --episode E, --level L   only that episode, that level\n"
+     "A wall or object number beyond an episode's library finds nothing there.\n"
+     "  --json            one JSON document: the query and the list of places\n"
+     "Exit codes: 0 something was found; 1 nothing; 2 the file cannot be read or the\n"
+     "query is wrong.\n",
+     kFindOptions, "FILE.ep", RunFindCommand, 1, true},
+    {"replace", "FILE.ep QUERY... --with VALUE -o OUT.ep", "replace a wall, a door kind or a placed object by another",
+     "Usage: corvane-ep replace FILE.ep QUERY... --with VALUE -o OUT.ep\n"
+     "Writes FILE.ep with what the query finds replaced (QUERY as for find):\n"
+     "  --wall N ... --with M      wall N by wall M; walls stay walls and doors doors\n"
+     "                             of their kind\n"
+     "  --door KIND ... --with K   doors of one kind by doors of kind K\n"
+     "  --object N ... --with M    placed entries of object N by object M\n"
+     "in every episode, or in --episode E (and --level L). Prints what was replaced:\n"
+     "  Replace wall 3 by wall 5: 118 edges in 6 levels\n"
+     "Exit codes: 0 written (also when nothing matched); 2 the file cannot be read,\n"
+     "the query is wrong, or the replacement is refused: a wall or object the\n"
+     "library lacks, a door that would need a wall above 15, an episode that would\n"
+     "not fit; nothing is written then.\n",
+     kReplaceOptions, "FILE.ep", RunReplaceCommand, 1, true},
 };
 
 // The overview that --help prints, one entry a command of the table.
@@ -473,7 +548,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         out << command->help;
         return kExitOk;
     }
-    if (parsed.files.size() != command->files)
+    if (parsed.files.size() < command->files || (parsed.files.size() > command->files && !command->moreWords))
         return UsageError(err, name + ": expected " + (command->files == 1 ? "one " : "") + command->input + ", got " +
                                    std::to_string(parsed.files.size()) + ".");
     return command->run(parsed, out, err);
