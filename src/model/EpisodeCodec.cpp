@@ -110,6 +110,15 @@ private:
     std::int64_t pos_ = 0;
 };
 
+// A section's count (0 to `max`) and then `perEntry` sizes for each entry,
+// none negative.
+bool ReadSizes(Reader& in, int max, std::int32_t& count, std::int32_t* sizes, int perEntry = 1) {
+    if (!in.Int32(count) || count < 0 || count > max) return false;
+    for (int i = 0; i < count * perEntry; ++i)
+        if (!in.Int32(sizes[i]) || sizes[i] < 0) return false;
+    return true;
+}
+
 EncodeResult Fail(std::string reason) {
     EncodeResult result;
     result.ok = false;
@@ -422,10 +431,8 @@ bool DecodeWallPicture(Reader& in, std::int32_t size, PictureSlot& picture) {
 DecodeSection DecodeData(EditorModel& model, Reader& in) {
     // Levels.
     std::int32_t levelCount = 0;
-    if (!in.Int32(levelCount) || levelCount < 0 || levelCount > kMaxLevels) return DecodeSection::Levels;
     std::int32_t levelSizes[kMaxLevels];
-    for (int i = 0; i < levelCount; ++i)
-        if (!in.Int32(levelSizes[i]) || levelSizes[i] < 0) return DecodeSection::Levels;
+    if (!ReadSizes(in, kMaxLevels, levelCount, levelSizes)) return DecodeSection::Levels;
     for (int i = 0; i < levelCount; ++i) {
         const std::int64_t end = in.pos() + levelSizes[i];
         if (!in.Within(levelSizes[i]) || !DecodeLevel(in, model.levels[i])) return DecodeSection::Levels;
@@ -435,12 +442,8 @@ DecodeSection DecodeData(EditorModel& model, Reader& in) {
 
     // Walls.
     std::int32_t wallCount = 0;
-    if (!in.Int32(wallCount) || wallCount < 0 || wallCount > kMaxWalls) return DecodeSection::Walls;
     std::int32_t wallSizes[kMaxWalls][2];
-    for (int i = 0; i < wallCount; ++i)
-        if (!in.Int32(wallSizes[i][0]) || !in.Int32(wallSizes[i][1]) || wallSizes[i][0] < 0 ||
-            wallSizes[i][1] < 0)
-            return DecodeSection::Walls;
+    if (!ReadSizes(in, kMaxWalls, wallCount, &wallSizes[0][0], 2)) return DecodeSection::Walls;
     for (int i = 0; i < wallCount; ++i) {
         WallRecord& wall = model.walls[i];
         if (wallSizes[i][0] == 0) {
@@ -458,10 +461,8 @@ DecodeSection DecodeData(EditorModel& model, Reader& in) {
 
     // Objects.
     std::int32_t objectCount = 0;
-    if (!in.Int32(objectCount) || objectCount < 0 || objectCount > kMaxObjects) return DecodeSection::Objects;
     std::int32_t objectSizes[kMaxObjects];
-    for (int i = 0; i < objectCount; ++i)
-        if (!in.Int32(objectSizes[i]) || objectSizes[i] < 0) return DecodeSection::Objects;
+    if (!ReadSizes(in, kMaxObjects, objectCount, objectSizes)) return DecodeSection::Objects;
     for (int i = 0; i < objectCount; ++i) {
         ObjectRecord& object = model.objects[i];
         const std::int64_t end = in.pos() + objectSizes[i];
@@ -497,10 +498,8 @@ DecodeSection ScanEpisodeData(const EpisodeSlot& slot, EpisodeDataVisitor& visit
     if (slot.length < 0 || slot.length > kEpisodeDataCapacity) return DecodeSection::Levels;
     Reader in(slot.data, slot.length);
     std::int32_t levelCount = 0;
-    if (!in.Int32(levelCount) || levelCount < 0 || levelCount > kMaxLevels) return DecodeSection::Levels;
     std::int32_t levelSizes[kMaxLevels];
-    for (int i = 0; i < levelCount; ++i)
-        if (!in.Int32(levelSizes[i]) || levelSizes[i] < 0) return DecodeSection::Levels;
+    if (!ReadSizes(in, kMaxLevels, levelCount, levelSizes)) return DecodeSection::Levels;
     for (int i = 0; i < levelCount; ++i) {
         const std::int64_t end = in.pos() + levelSizes[i];
         StoredLevel level;
@@ -535,22 +534,17 @@ DecodeSection ScanEpisodeData(const EpisodeSlot& slot, EpisodeDataVisitor& visit
     }
 
     std::int32_t wallCount = 0;
-    if (!in.Int32(wallCount) || wallCount < 0 || wallCount > kMaxWalls) return DecodeSection::Walls;
+    std::int32_t wallSizes[2 * kMaxWalls];
+    if (!ReadSizes(in, kMaxWalls, wallCount, wallSizes, 2)) return DecodeSection::Walls;
     std::int64_t wallBytes = 0;
-    for (int i = 0; i < 2 * wallCount; ++i) {
-        std::int32_t size = 0;
-        if (!in.Int32(size) || size < 0) return DecodeSection::Walls;
-        wallBytes += size;
-    }
+    for (int i = 0; i < 2 * wallCount; ++i) wallBytes += wallSizes[i];
     if (!in.Within(wallBytes)) return DecodeSection::Walls;
     in.Seek(in.pos() + wallBytes);
 
     std::int32_t objectCount = 0;
-    if (!in.Int32(objectCount) || objectCount < 0 || objectCount > kMaxObjects) return DecodeSection::Objects;
-    visitor.Libraries(wallCount, objectCount);
     std::int32_t objectSizes[kMaxObjects];
-    for (int i = 0; i < objectCount; ++i)
-        if (!in.Int32(objectSizes[i]) || objectSizes[i] < 0) return DecodeSection::Objects;
+    if (!ReadSizes(in, kMaxObjects, objectCount, objectSizes)) return DecodeSection::Objects;
+    visitor.Libraries(wallCount, objectCount);
     for (int i = 0; i < objectCount; ++i) {
         const std::int64_t end = in.pos() + objectSizes[i];
         std::int32_t params[kParamCount];
