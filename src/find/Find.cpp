@@ -524,8 +524,7 @@ OutcomeOf<ReplaceCount> ReplaceInWorkingTables(EditorModel& model, const FindQue
         next[static_cast<std::size_t>(value)] = static_cast<std::uint16_t>(to);
     }
     auto inBlock = [block](int x, int y) {
-        return block == nullptr ||
-               (x >= block->x && y >= block->y && x < block->x + block->width && y < block->y + block->height);
+        return block == nullptr || (x >= block->left && y >= block->top && x <= block->right && y <= block->bottom);
     };
 
     ReplaceCount count;
@@ -536,10 +535,10 @@ OutcomeOf<ReplaceCount> ReplaceInWorkingTables(EditorModel& model, const FindQue
         if (level.kind != 0) continue;
         std::int64_t inLevel = 0;
         if (query.kind == FindKind::Edges) {
-            const int x0 = block ? std::max(block->x, 0) : 0;
-            const int y0 = block ? std::max(block->y, 0) : 0;
-            const int x1 = block ? std::min(block->x + block->width, level.width) : level.width;
-            const int y1 = block ? std::min(block->y + block->height, level.height) : level.height;
+            const int x0 = block ? std::max(block->left, 0) : 0;
+            const int y0 = block ? std::max(block->top, 0) : 0;
+            const int x1 = block ? std::min(block->right + 1, level.width) : level.width;
+            const int y1 = block ? std::min(block->bottom + 1, level.height) : level.height;
             for (int x = x0; x < x1; ++x) {
                 // Two empty cells at a time are passed over at once.
                 const auto* edges = reinterpret_cast<const std::uint8_t*>(&level.cells[x][0]);
@@ -599,10 +598,10 @@ OutcomeOf<ReplaceCount> ReplaceInWorkingTables(EditorModel& model, const FindQue
                        rewritePlaced);
             continue;
         }
-        const int x0 = block ? std::max(block->x, 0) : 0;
-        const int y0 = block ? std::max(block->y, 0) : 0;
-        const int x1 = block ? std::min(block->x + block->width, level.width) : level.width;
-        const int y1 = block ? std::min(block->y + block->height, level.height) : level.height;
+        const int x0 = block ? std::max(block->left, 0) : 0;
+        const int y0 = block ? std::max(block->top, 0) : 0;
+        const int x1 = block ? std::min(block->right + 1, level.width) : level.width;
+        const int y1 = block ? std::min(block->bottom + 1, level.height) : level.height;
         for (int x = x0; x < x1; ++x)
             if (y1 > y0)
                 pass.Level(l, offsetof(LevelRecord, cells) + sizeof(level.cells[x]) * x + sizeof(MapCell) * y0,

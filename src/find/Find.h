@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/CellBlock.h"
 #include "model/EditorModel.h"
 #include "model/Outcome.h"
 #include "model/Place.h"
@@ -91,17 +92,13 @@ struct Replacement {
 // or door query, an object number for an object query.
 OutcomeOf<Replacement> ParseReplacement(const FindQuery& query, std::string_view value);
 
-struct CellBlock {
-    int x = 0, y = 0, width = 0, height = 0;
-};
-
 struct ReplaceCount {
     std::int64_t places = 0;   // edges or placed entries changed
     int levels = 0;            // levels with a change
 };
 
 // Replaces in the working tables of the selected episode: within `block` of
-// the selected level when given, else within the query's level (or every
+// the selected level when given (its cells, inclusive), else within the query's level (or every
 // level). All or nothing: refused (nothing changed) when the replacement
 // names a wall or object the library lacks, or a door would need a wall above
 // 15. Done with a count of 0 when nothing matched.

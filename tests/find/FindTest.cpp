@@ -216,7 +216,7 @@ TEST(Replace, ABlockLimitsTheReplaceToItsCells) {
     TwoKeeps keep;
     EditorModel& m = *keep.model;
     m.selectedLevel = 1;
-    const CellBlock block{2, 1, 2, 2};
+    const CellBlock block{2, 1, 3, 2};
     const OutcomeOf<ReplaceCount> done = Replace(m, "wall 2", "1", &block);
     ASSERT_TRUE(done);
     EXPECT_EQ(done.Value().places, 1);
