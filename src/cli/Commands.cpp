@@ -14,6 +14,7 @@
 #include "cli/ImageCommands.h"
 #include "cli/Lint.h"
 #include "cli/PartCommands.h"
+#include "cli/RunCommand.h"
 #include "cli/ViewCommand.h"
 
 #include <nlohmann/json.hpp>
@@ -310,6 +311,20 @@ int RunReplaceCommand(const Arguments& args, std::ostream& out, std::ostream& er
     return RunReplace(options, out, err);
 }
 
+int RunRunCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
+    RunOptions options;
+    options.script = args.files[0];
+    options.file = args.files[1];
+    options.args.assign(args.files.begin() + 2, args.files.end());
+    options.output = args.Value("-o").value_or("");
+    if (const std::optional<std::string> text = args.Value("--timeout")) {
+        const std::optional<int> seconds = WholeNumber(*text, 1, 3600);
+        if (!seconds) return UsageError(err, "run: --timeout takes a number of seconds from 1 to 3600, not '" + *text + "'.");
+        options.timeoutSeconds = *seconds;
+    }
+    return RunScriptFile(options, out, err);
+}
+
 constexpr OptionSpec kOutput{"-o", "--output", "FILE"};
 constexpr OptionSpec kDumpOptions[] = {{"--readable", nullptr, nullptr}};
 constexpr OptionSpec kBuildOptions[] = {kOutput};
@@ -330,6 +345,7 @@ constexpr OptionSpec kExtractOptions[] = {
 constexpr OptionSpec kFindOptions[] = {{"--json", nullptr, nullptr}, CORVANE_QUERY_OPTIONS};
 constexpr OptionSpec kReplaceOptions[] = {kOutput, {"--with", nullptr, "VALUE"}, CORVANE_QUERY_OPTIONS};
 #undef CORVANE_QUERY_OPTIONS
+constexpr OptionSpec kRunOptions[] = {kOutput, {"--timeout", nullptr, "SECONDS"}};
 constexpr OptionSpec kInsertOptions[] = {
     kOutput, {"--episode", nullptr, "N"}, {"--level", nullptr, "M"}, {"--at", nullptr, "X,Y"}};
 
@@ -497,6 +513,21 @@ const Command kCommands[] = {
      "library lacks, a door that would need a wall above 15, an episode that would\n"
      "not fit; nothing is written then.\n",
      kReplaceOptions, "FILE.ep", RunReplaceCommand, 1, true},
+    {"run", "SCRIPT.js FILE.ep [-o OUT.ep] [--timeout SECONDS] [-- ARGS...]", "run a JavaScript script on a document",
+     "Usage: corvane-ep run SCRIPT.js FILE.ep [-o OUT.ep] [--timeout SECONDS] [-- ARGS...]\n"
+     "Runs the script on the document (docs/scripting.md describes what a script\n"
+     "sees: document.episodes, their levels, maps, placed entries, texts, walls and\n"
+     "objects, and the editor's commands). What it prints goes to standard output;\n"
+     "the words after -- are its `args`.\n"
+     "  -o OUT.ep            write the document as the script left it (only when it\n"
+     "                       ran to its end)\n"
+     "  --timeout SECONDS    stop the script after that long (1 to 3600, default 10)\n"
+     "A script reaches no file or network of its own; one that uses more than 1 GiB\n"
+     "of memory is stopped.\n"
+     "Exit codes: 0 done; 2 a script error or a refused change (the first line of\n"
+     "the message is SCRIPT.js:LINE: message), or a file that cannot be read;\n"
+     "3 stopped by the timeout. Nothing is written unless it is done.\n",
+     kRunOptions, "SCRIPT.js FILE.ep", RunRunCommand, 2, true},
 };
 
 // The overview that --help prints, one entry a command of the table.
