@@ -167,7 +167,7 @@ int RunLint(const Arguments& args, std::ostream& out, std::ostream& err) {
     ModelPtr model = AllocateModel();
     ResetModelSelections(*model);
     if (LoadOrFail(*model, args.files[0], err) != kExitOk) return kExitFailed;
-    const LintOptions options{args.Has("--json"), args.Has("--strict")};
+    const LintOptions options{args.Has("--json"), args.Has("--strict"), args.Value("--scripts").value_or("")};
     return Flushed(out, err, Lint(*model, args.files[0], options, out));
 }
 
@@ -328,7 +328,8 @@ int RunRunCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
 constexpr OptionSpec kOutput{"-o", "--output", "FILE"};
 constexpr OptionSpec kDumpOptions[] = {{"--readable", nullptr, nullptr}};
 constexpr OptionSpec kBuildOptions[] = {kOutput};
-constexpr OptionSpec kLintOptions[] = {{"--json", nullptr, nullptr}, {"--strict", nullptr, nullptr}};
+constexpr OptionSpec kLintOptions[] = {
+    {"--json", nullptr, nullptr}, {"--strict", nullptr, nullptr}, {"--scripts", nullptr, "DIR"}};
 constexpr OptionSpec kRenderOptions[] = {
     kOutput, {"--episode", nullptr, "N"}, {"--level", nullptr, "M"}, {"--grid", nullptr, "S"}};
 constexpr OptionSpec kPicturesOptions[] = {kOutput, {"--scale", nullptr, "N"}};
@@ -419,8 +420,8 @@ const Command kCommands[] = {
      "Exit codes: 0 written; 2 the file cannot be read, no such episode or action\n"
      "level, a wrong option, or a failed write (nothing is written then).\n",
      kViewOptions, "FILE.ep", RunView},
-    {"lint", "FILE.ep [--json] [--strict]", "find what in the levels the game cannot play well",
-     "Usage: corvane-ep lint FILE.ep [--json] [--strict]\n"
+    {"lint", "FILE.ep [--json] [--strict] [--scripts DIR]", "find what in the levels the game cannot play well",
+     "Usage: corvane-ep lint FILE.ep [--json] [--strict] [--scripts DIR]\n"
      "Runs the editor's level checks on every episode and prints one line per finding:\n"
      "  episode INDEX \"NAME\"[, level INDEX \"NAME\" | wall N | object N]: SEVERITY RULE: SENTENCE\n"
      "SEVERITY is error, warning or note; RULE names the check (for example\n"
@@ -428,6 +429,11 @@ const Command kCommands[] = {
      "  --json    print one JSON document instead: the file, the counts of errors,\n"
      "            warnings and notes, and the findings with their places\n"
      "  --strict  warnings fail as errors do\n"
+     "  --scripts DIR  also run the check scripts of DIR (*.js files that define\n"
+     "            check(episode), docs/scripting.md); their rules are script:NAME,\n"
+     "            and a script that cannot run is an error\n"
+     "  --scripts DIR  run the check scripts of DIR (*.js, each defining check(episode):\n"
+     "            docs/scripting.md) too; their rules are script:NAME\n"
      "An episode whose data cannot be read in full is an error (episode-damaged).\n"
      "Exit codes: 0 no error (with --strict: no error and no warning); 1 at least\n"
      "one; 2 the file cannot be read as an episode file.\n",

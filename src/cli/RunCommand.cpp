@@ -15,8 +15,9 @@ namespace {
 
 constexpr std::size_t kMaxScriptBytes = 4 << 20;
 
-// The script's text through the reader of regular files, at most 4 MiB.
-bool ReadScript(const std::string& path, std::string& text, std::string& reason) {
+}  // namespace
+
+bool ReadScriptFile(const std::string& path, std::string& text, std::string& reason) {
     const int fd = OpenRegularFileForReading(path, reason);
     if (fd < 0) return false;
     char buffer[65536];
@@ -37,12 +38,10 @@ bool ReadScript(const std::string& path, std::string& text, std::string& reason)
     return reason.empty();
 }
 
-}  // namespace
-
 int RunScriptFile(const RunOptions& options, std::ostream& out, std::ostream& err) {
     ScriptOptions script;
     std::string reason;
-    if (!ReadScript(options.script, script.source, reason)) {
+    if (!ReadScriptFile(options.script, script.source, reason)) {
         err << "corvane-ep: " << options.script << ": " << reason << "\n";
         return kExitFailed;
     }

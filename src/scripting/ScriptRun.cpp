@@ -64,6 +64,7 @@ public:
         return Text(NameView(model_.episodes[e].name));
     }
     Q_INVOKABLE void setEpisodeName(int e, const QString& name) {
+        if (!Writable()) return;
         if (!Episode(e)) return;
         RenameEpisode(model_, Bytes(name));
     }
@@ -75,10 +76,12 @@ public:
 
     Q_INVOKABLE QString levelName(int e, int l) { return Level(e, l) ? Text(NameView(model_.levels[l].name)) : QString(); }
     Q_INVOKABLE void setLevelName(int e, int l, const QString& name) {
+        if (!Writable()) return;
         if (Level(e, l)) RenameLevel(model_, Bytes(name));
     }
     Q_INVOKABLE int levelKind(int e, int l) { return Level(e, l) ? model_.levels[l].kind : 0; }
     Q_INVOKABLE void setLevelKind(int e, int l, int kind) {
+        if (!Writable()) return;
         if (Level(e, l)) SetLevelKind(model_, kind);
     }
     // Which = 0 width, 1 height, 2 ceiling, 3 floor.
@@ -89,6 +92,7 @@ public:
         return values[std::clamp(which, 0, 3)];
     }
     Q_INVOKABLE void setLevelValue(int e, int l, int which, int value) {
+        if (!Writable()) return;
         if (!ActionLevel(e, l)) return;
         const char* names[] = {"width", "height", "ceiling", "floor"};
         const int high = which < 2 ? kMaxMapDimension : 3;
@@ -107,6 +111,7 @@ public:
         return Text(TextView(model_.levels[l]));
     }
     Q_INVOKABLE void setLevelText(int e, int l, const QString& text) {
+        if (!Writable()) return;
         if (!Level(e, l)) return;
         if (model_.levels[l].kind == 0) return Throw("level " + std::to_string(l) + " is an action level and has no text");
         const std::string bytes = Bytes(text);
@@ -123,6 +128,7 @@ public:
         return top ? cell.topWall : cell.leftWall;
     }
     Q_INVOKABLE void setEdge(int e, int l, int x, int y, int top, int code) {
+        if (!Writable()) return;
         if (!Cell(e, l, x, y)) return;
         if (code >= 0) {
             const int wall = WallCodeIndex(static_cast<WallCode>(code));
@@ -145,6 +151,7 @@ public:
         return which == 0 ? entry.x : which == 1 ? entry.y : entry.type;
     }
     Q_INVOKABLE void setPlaced(int e, int l, int k, int which, int value) {
+        if (!Writable()) return;
         if (!Entry(e, l, k)) return;
         LevelRecord& level = model_.levels[l];
         if (which == 2) {
@@ -159,6 +166,7 @@ public:
         (which == 0 ? entry.x : which == 1 ? entry.y : entry.type) = static_cast<std::uint8_t>(value);
     }
     Q_INVOKABLE void setHeroDirection(int e, int l, int degrees) {
+        if (!Writable()) return;
         if (!Entry(e, l, 0)) return;
         if (degrees < 0 || degrees > kMaxHeroDirection)
             return Throw("a direction is 0 to 360 degrees, not " + std::to_string(degrees));
@@ -167,6 +175,7 @@ public:
     }
     // The hero at cell x, y facing `degrees`; a level without one gets it.
     Q_INVOKABLE void setHero(int e, int l, int x, int y, int degrees) {
+        if (!Writable()) return;
         if (!Cell(e, l, x, y)) return;
         if (degrees < 0 || degrees > kMaxHeroDirection)
             return Throw("a direction is 0 to 360 degrees, not " + std::to_string(degrees));
@@ -176,6 +185,7 @@ public:
         level.placedCount = std::max(level.placedCount, 1);
     }
     Q_INVOKABLE int addPlaced(int e, int l, int x, int y, int type) {
+        if (!Writable()) return -1;
         if (!Cell(e, l, x, y) || !PlaceableType(type)) return -1;
         LevelRecord& level = model_.levels[l];
         if (level.placedCount >= kMaxPlaced)
@@ -188,16 +198,19 @@ public:
         return k;
     }
     Q_INVOKABLE void removePlaced(int e, int l, int k) {
+        if (!Writable()) return;
         if (!Entry(e, l, k)) return;
         if (k == 0) return Throw("the hero cannot be removed");
         model_.selectedPlaced = k;
         DeletePlacedObject(model_);
     }
     Q_INVOKABLE void room(int e, int l, int left, int top, int right, int bottom, int wall) {
+        if (!Writable()) return;
         if (!Block(e, l, left, top, right, bottom) || !LibraryWall(wall)) return;
         MapRoom(model_, MapMode::Select, CellBlock{left, top, right, bottom}, wall);
     }
     Q_INVOKABLE void clearBlock(int e, int l, int left, int top, int right, int bottom) {
+        if (!Writable()) return;
         if (Block(e, l, left, top, right, bottom)) MapClearBlock(model_, MapMode::Select, CellBlock{left, top, right, bottom});
     }
 
@@ -231,6 +244,7 @@ public:
                           : object.frames[std::clamp(slot, 0, kFrameCount - 1)];
     }
     Q_INVOKABLE void setParam(int e, int o, int slot, int value) {
+        if (!Writable()) return;
         if (!Episode(e) || !Object(o)) return;
         if (slot < 0 || slot >= kParamCount)
             return Throw("a parameter slot is 0 to " + std::to_string(kParamCount - 1) + ", not " + std::to_string(slot));
@@ -242,6 +256,7 @@ public:
     }
 
     Q_INVOKABLE int addLevel(int e, int kind) {
+        if (!Writable()) return -1;
         if (!Episode(e)) return -1;
         if (!AddLevel(model_)) return Throw("the episode holds " + std::to_string(kMaxLevels) + " levels already"), -1;
         const int l = model_.levelCount - 1;
@@ -250,11 +265,13 @@ public:
         return l;
     }
     Q_INVOKABLE int addWall(int e) {
+        if (!Writable()) return -1;
         if (!Episode(e)) return -1;
         if (!AddWall(model_)) return Throw("the wall library is full (" + std::to_string(kMaxWalls) + " walls)"), -1;
         return model_.wallCount - 1;
     }
     Q_INVOKABLE int addObject(int e) {
+        if (!Writable()) return -1;
         if (!Episode(e)) return -1;
         if (!AddObject(model_)) return Throw("the object library is full (" + std::to_string(kMaxObjects) + " objects)"), -1;
         return model_.objectCount - 1;
@@ -287,6 +304,7 @@ public:
         return places;
     }
     Q_INVOKABLE int replace(const QString& query, const QString& value) {
+        if (!Writable()) return 0;
         const OutcomeOf<FindQuery> parsed = ParseFindQuery(std::string_view(Bytes(query)));
         if (!parsed) return Throw(parsed.Reason()), 0;
         const OutcomeOf<Replacement> with = ParseReplacement(parsed.Value(), Bytes(value));
@@ -320,6 +338,11 @@ private:
     static constexpr std::size_t kMaxFound = 1 << 20;
 
     void Throw(const std::string& message) { engine_.throwError(QJSValue::RangeError, Text(message)); }
+    bool Writable() {
+        if (!options_.readOnly) return true;
+        Throw("a check reads the document and changes nothing");
+        return false;
+    }
 
     bool Episode(int e) {
         if (e < 0 || e >= model_.episodeCount) return Throw("there is no episode " + std::to_string(e)), false;
@@ -453,7 +476,11 @@ private:
 // own, found in the error's stack (an error thrown by a call into the
 // document carries the line of the script that made the call).
 std::string ErrorMessage(const QJSValue& error, const std::string& name) {
-    int line = error.property(QStringLiteral("lineNumber")).toInt();
+    // The error's own line counts only when it stands in the script (a
+    // syntax error has no stack); a line of the engine's own would mislead.
+    QString file = error.property(QStringLiteral("fileName")).toString();
+    if (file.startsWith(QStringLiteral("file:"))) file.remove(0, 5);
+    int line = file.isEmpty() || file == QString::fromStdString(name) ? error.property(QStringLiteral("lineNumber")).toInt() : 0;
     // Frames read "function@file:NAME:LINE", innermost first.
     const QString stack = error.property(QStringLiteral("stack")).toString();
     const QString script = QString::fromStdString(name);
@@ -468,7 +495,7 @@ std::string ErrorMessage(const QJSValue& error, const std::string& name) {
             break;
         }
     }
-    return name + ":" + std::to_string(line) + ": " + Utf8(error.toString());
+    return name + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + Utf8(error.toString());
 }
 
 // The engine needs an application object; corvane-ep and the tests have
@@ -484,7 +511,38 @@ void NeedApplication() {
 
 }  // namespace
 
-ScriptResult RunScript(EditorModel& model, const ScriptOptions& options) {
+namespace {
+
+// Calls each check finding's fields out of the script's objects, episode by
+// episode, in the engine (so the watchdog covers it).
+constexpr char kCheckDriver[] = R"js((function (check) {
+    if (typeof check !== "function") throw new TypeError("a check script defines a function check(episode)");
+    const found = [];
+    for (const episode of document.episodes) {
+        const list = check(episode);
+        if (list === undefined || list === null) continue;
+        if (!Array.isArray(list)) throw new TypeError("check(episode) returns an array of findings");
+        for (const f of list) {
+            if (f === null || typeof f !== "object" || typeof f.message !== "string" || f.message === "")
+                throw new TypeError("a finding is an object with a message");
+            const severity = f.severity === undefined ? "warning" : f.severity;
+            if (severity !== "error" && severity !== "warning" && severity !== "note")
+                throw new TypeError('a finding\'s severity is "error", "warning" or "note", not ' + JSON.stringify(severity));
+            const number = (v, what) => {
+                if (v === undefined) return -1;
+                if (!Number.isInteger(v) || v < 0) throw new TypeError("a finding's " + what + " is a whole number from 0");
+                return v;
+            };
+            found.push([episode.index, number(f.level, "level"), number(f.x, "x"), number(f.y, "y"),
+                        number(f.entry, "entry"), severity, f.message]);
+        }
+    }
+    return found;
+}))js";
+
+// One run in a fresh engine: the script, then `afterwards` (the check
+// driver) when it is given. The model's selection is restored when done.
+ScriptResult Run(EditorModel& model, const ScriptOptions& options, std::vector<ScriptFinding>* findings) {
     ScriptResult result;
     const std::int32_t episode = model.selectedEpisode, level = model.selectedLevel;
     NeedApplication();
@@ -497,6 +555,7 @@ ScriptResult RunScript(EditorModel& model, const ScriptOptions& options) {
     for (std::size_t i = 0; i < options.args.size(); ++i)
         args.setProperty(static_cast<quint32>(i), QString::fromStdString(options.args[i]));
     engine.globalObject().setProperty(QStringLiteral("args"), args);
+    engine.globalObject().setProperty(QStringLiteral("checking"), findings != nullptr);
     const QJSValue prelude = engine.evaluate(QString::fromUtf8(kScriptPrelude), QStringLiteral("corvane-prelude.js"));
     QJSValue made = prelude.call({engine.newQObject(&host), engine.globalObject()});
     // The host belongs to this function, not to the engine.
@@ -509,6 +568,10 @@ ScriptResult RunScript(EditorModel& model, const ScriptOptions& options) {
         Watchdog watchdog(engine, options);
         outcome = engine.evaluate(QString::fromUtf8(options.source.data(), static_cast<qsizetype>(options.source.size())),
                                   QString::fromStdString(options.name), 1);
+        if (findings != nullptr && !outcome.isError() && !engine.hasError()) {
+            const QJSValue driver = engine.evaluate(QString::fromLatin1(kCheckDriver), QStringLiteral("corvane-checks.js"));
+            outcome = driver.call({engine.globalObject().property(QStringLiteral("check"))});
+        }
         timedOut = watchdog.TimedOut();
         tooLarge = watchdog.TooLarge();
     }
@@ -522,6 +585,21 @@ ScriptResult RunScript(EditorModel& model, const ScriptOptions& options) {
     } else if (!host.StoreSelected(reason)) {
         result = {ScriptStatus::Failed, options.name + ": " + reason};
     }
+    if (result.status == ScriptStatus::Done && findings != nullptr) {
+        const int count = outcome.property(QStringLiteral("length")).toInt();
+        for (int i = 0; i < count; ++i) {
+            const QJSValue f = outcome.property(static_cast<quint32>(i));
+            ScriptFinding finding;
+            finding.episode = f.property(0).toInt();
+            finding.level = f.property(1).toInt();
+            finding.x = f.property(2).toInt();
+            finding.y = f.property(3).toInt();
+            finding.entry = f.property(4).toInt();
+            finding.severity = Utf8(f.property(5).toString());
+            finding.text = Utf8(f.property(6).toString());
+            findings->push_back(std::move(finding));
+        }
+    }
     if (result.status != ScriptStatus::Done) return result;
 
     // The selection as it was.
@@ -531,6 +609,16 @@ ScriptResult RunScript(EditorModel& model, const ScriptOptions& options) {
     }
     model.selectedLevel = std::min(level, model.levelCount - 1);
     return result;
+}
+
+}  // namespace
+
+ScriptResult RunScript(EditorModel& model, const ScriptOptions& options) { return Run(model, options, nullptr); }
+
+ScriptResult RunCheckScript(EditorModel& model, const ScriptOptions& options, std::vector<ScriptFinding>& findings) {
+    ScriptOptions checking = options;
+    checking.readOnly = true;
+    return Run(model, checking, &findings);
 }
 
 }  // namespace corvane

@@ -26,6 +26,7 @@ struct ScriptOptions {
     int timeoutMs = 10000;               // stopped after this long
     std::size_t memoryLimit = std::size_t{1} << 30;   // stopped when the process grows by more
     std::function<void(const std::string&)> print;    // a line of print(...), UTF-8
+    bool readOnly = false;               // every change throws (check scripts)
 };
 
 enum class ScriptStatus { Done, Failed, Stopped };
@@ -43,5 +44,23 @@ struct ScriptResult {
 // model holds whatever the script had changed until then: the caller keeps a
 // copy or an open undo step to give it up.
 ScriptResult RunScript(EditorModel& model, const ScriptOptions& options);
+
+// A finding of a check script: where (an episode, a level, a cell or a
+// placed entry), how bad, and its sentence.
+struct ScriptFinding {
+    int episode = 0;
+    int level = -1;
+    int x = -1, y = -1;     // a cell of the level, or -1
+    int entry = -1;         // a placed entry of the level, or -1
+    std::string severity;   // "error", "warning" or "note"
+    std::string text;
+};
+
+// Runs a check script: a script that defines `check(episode)`, which returns
+// an array of findings `{message, severity, level, x, y, entry}` (all but the
+// message may be left out; severity "warning" unless given). The script runs
+// once, then `check` for every episode of the document; the document is read
+// only (a change throws). The findings go to `findings`, in episode order.
+ScriptResult RunCheckScript(EditorModel& model, const ScriptOptions& options, std::vector<ScriptFinding>& findings);
 
 }  // namespace corvane

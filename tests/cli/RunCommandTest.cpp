@@ -63,8 +63,39 @@ TEST_F(RunCommand, TheOtherExamplesPrintWhatTheyFound) {
     EXPECT_EQ(run.out, "");
     run = Ep("run " + kScripts + "check-enemy-distance.js " + kExample + " -- 4");
     EXPECT_EQ(run.code, 2);
-    EXPECT_EQ(run.out, "episode 0 level 2 cell 13,10 entry 6: an enemy 4 cells from the hero's start\n");
-    EXPECT_EQ(run.err, "check-enemy-distance.js:24: Error: 1 enemy stands within 4 cells of the hero\n");
+    EXPECT_EQ(run.out, "episode 0 level 2 cell 13,10 entry 6: An enemy stands 4 cells from the hero's start.\n");
+    EXPECT_EQ(run.err, "check-enemy-distance.js:35: Error: 1 enemy stands within 4 cells of the hero\n");
+}
+
+// Check scripts join lint's findings, in their own rules; one that cannot
+// run, or tries to change the document, is an error of its own.
+TEST_F(RunCommand, LintRunsTheCheckScriptsOfAFolder) {
+    fs::create_directories(temp_ / "checks");
+    fs::copy_file(kScripts + "check-enemy-distance.js", temp_ / "checks" / "enemy-distance.js");
+    Script("checks/short.js", "function check(e) { return e.index === 1 ? [{message: 'Short.', severity: 'note', level: 0, x: 2, y: 3}] : []; }");
+    Script("checks/writes.js", "function check(e) { e.name = 'x'; }");
+    Script("checks/none.js", "const x = 1;");
+    Script("checks/notes.txt", "not a script");
+    ASSERT_EQ(::mkfifo(Path("checks/pipe.js").c_str(), 0600), 0);
+    auto run = Ep("lint " + kExample + " --scripts " + Path("checks"));
+    EXPECT_EQ(run.code, 1) << run.err;
+    const std::string lines[] = {
+        "episode 0 \"Castle Corvane\": error script:none: the check could not run: none.js: TypeError: a check script "
+        "defines a function check(episode)\n",
+        "episode 0 \"Castle Corvane\": error script:pipe: pipe.js: The path names a named pipe (FIFO), not a regular file.\n",
+        "episode 0 \"Castle Corvane\": error script:writes: the check could not run: writes.js:1: RangeError: a check reads "
+        "the document and changes nothing\n",
+        "episode 1 \"The cellars\", level 0 \"Wine cellar\": note script:short: Short.\n",
+    };
+    for (const std::string& line : lines) EXPECT_NE(run.out.find(line), std::string::npos) << line << run.out;
+    EXPECT_EQ(run.out.find("script:enemy-distance"), std::string::npos) << "no enemy within 3 cells";
+    run = Ep("lint " + kExample + " --json --scripts " + Path("checks"));
+    EXPECT_NE(run.out.find("\"rule\": \"script:short\""), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("\"x\": 2"), std::string::npos) << run.out;
+    run = Ep("lint " + kExample + " --scripts " + Path("missing"));
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.out.find("error script: " + Path("missing") + ": not a folder of check scripts."), std::string::npos)
+        << run.out;
 }
 
 TEST_F(RunCommand, ExitCodesAndNothingWrittenUnlessTheScriptRanToItsEnd) {
