@@ -89,6 +89,38 @@ TEST_F(Doors, AnOpenDoorClosesAfterTheViewerLeftItsDoorway) {
     EXPECT_FALSE(WalkCamera(level, camera, 1.0, 0, &state.doors) && camera.x < 3);
 }
 
+TEST_F(Doors, ADoorStaysOpenThreeSecondsAndSpaceTurnsAClosingOneBack) {
+    const LevelRecord& level = TwoRooms(DoorKind::Middle);
+    PreviewState state;
+    state.camera = {2.2, 1.5, 90};  // before the door, out of its doorway
+    ASSERT_TRUE(UseDoorInFront(level, state));
+    const auto tick = [&](int ticks) {
+        for (int t = 0; t < ticks; ++t) state.doors.Tick(level, state.camera);
+    };
+    // Half a second to open, 3 s open, half a second to close: in frames of 1/35 s.
+    tick(18);
+    EXPECT_TRUE(state.doors.Passable(kDoor));
+    tick(3 * 35 - 1);
+    EXPECT_TRUE(state.doors.Passable(kDoor)) << "open for 3 s";
+    tick(2);
+    const int closing = state.doors.Progress(kDoor);
+    EXPECT_EQ(closing, 18 - 1) << "closing after 3 s";
+    tick(8);
+    ASSERT_EQ(state.doors.Progress(kDoor), closing - 8);
+
+    // Space while it closes: it opens again from where it stood, and stays open
+    // another 3 s.
+    ASSERT_TRUE(UseDoorInFront(level, state));
+    tick(1);
+    EXPECT_EQ(state.doors.Progress(kDoor), closing - 7) << "turned back";
+    tick(8);
+    EXPECT_TRUE(state.doors.Passable(kDoor));
+    tick(3 * 35 - 1);
+    EXPECT_TRUE(state.doors.Passable(kDoor));
+    tick(18 + 1);
+    EXPECT_FALSE(state.doors.Holds(kDoor)) << "closed";
+}
+
 TEST_F(Doors, ADoorNeverClosesOnTheViewer) {
     const LevelRecord& level = TwoRooms(DoorKind::Left);
     PreviewState state;
@@ -185,6 +217,42 @@ TEST_F(Doors, AMovingDoorShowsWhatItsKindLeavesOfIt) {
         renderer.Render(m, level, state.camera, 0, {frame.data(), 200, 100}, &state.doors);
         EXPECT_EQ(MiddleAt(frame, c.cameraX), 0) << "open";
     }
+}
+
+TEST_F(Doors, AClosedMiddleDoorFillsItsEdgeWholeFromEveryAngle) {
+    // Behind the line x = 3 everything shows 3: the far wall (wall 2 on x = 6)
+    // and an object just behind the door. The line itself shows 0 (wall 1) and
+    // the door's 1 and 2; ceiling and floor show 0. No column may show 3.
+    LevelRecord& level = TwoRooms(DoorKind::Middle);
+    m.wallCount = 3;
+    SolidWall(m, 2, 3);
+    LeftWalls(level, 6, 0, 2, 2);
+    level.ceilingColor = 0;
+    level.floorColor = 0;
+    m.objectCount = 1;
+    SolidObject(m, 0, 3);
+    Place(level, 0, 0, 45);  // the hero
+    Place(level, 4, 1, 0);   // behind the door
+    PreviewRenderer renderer;
+    std::vector<std::uint8_t> frame(200 * 100);
+    int doorColumns = 0;
+    for (const double x : {1.3, 2.0, 2.5, 2.8})
+        for (const double y : {0.4, 1.0, 1.5, 2.0, 2.6})
+            for (const double degrees : {35.0, 60.0, 90.0, 120.0, 145.0}) {
+                SCOPED_TRACE(testing::Message() << "at " << x << "," << y << " looking " << degrees);
+                PreviewDoors closed;
+                renderer.Render(m, level, {x, y, degrees}, 0, {frame.data(), 200, 100}, &closed);
+                int behind = 0;
+                for (const std::uint8_t grey : frame) behind += grey == 3;
+                EXPECT_EQ(behind, 0);
+                for (int c = 0; c < 200; ++c) {
+                    WallLayer layers[kPreviewMaxLayers];
+                    const int count = PreviewRenderer::CastColumn(m, level, {x, y, degrees}, c, 200, layers, &closed);
+                    doorColumns += count > 0 && layers[0].cellX == 3 && layers[0].cellY == 1;
+                    for (int i = 0; i < count; ++i) EXPECT_LT(layers[i].cellX, 6) << "column " << c;
+                }
+            }
+    EXPECT_GT(doorColumns, 1000) << "the door was seen";
 }
 
 TEST_F(Doors, AVanishDoorFadesThroughItsCheckerboard) {
