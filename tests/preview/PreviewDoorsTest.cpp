@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <string>
@@ -220,39 +221,50 @@ TEST_F(Doors, AMovingDoorShowsWhatItsKindLeavesOfIt) {
 }
 
 TEST_F(Doors, AClosedMiddleDoorFillsItsEdgeWholeFromEveryAngle) {
-    // Behind the line x = 3 everything shows 3: the far wall (wall 2 on x = 6)
-    // and an object just behind the door. The line itself shows 0 (wall 1) and
-    // the door's 1 and 2; ceiling and floor show 0. No column may show 3.
-    LevelRecord& level = TwoRooms(DoorKind::Middle);
-    m.wallCount = 3;
-    SolidWall(m, 2, 3);
-    LeftWalls(level, 6, 0, 2, 2);
-    level.ceilingColor = 0;
-    level.floorColor = 0;
-    m.objectCount = 1;
-    SolidObject(m, 0, 3);
-    Place(level, 0, 0, 45);  // the hero
-    Place(level, 4, 1, 0);   // behind the door
-    PreviewRenderer renderer;
-    std::vector<std::uint8_t> frame(200 * 100);
-    int doorColumns = 0;
-    for (const double x : {1.3, 2.0, 2.5, 2.8})
-        for (const double y : {0.4, 1.0, 1.5, 2.0, 2.6})
-            for (const double degrees : {35.0, 60.0, 90.0, 120.0, 145.0}) {
-                SCOPED_TRACE(testing::Message() << "at " << x << "," << y << " looking " << degrees);
-                PreviewDoors closed;
-                renderer.Render(m, level, {x, y, degrees}, 0, {frame.data(), 200, 100}, &closed);
-                int behind = 0;
-                for (const std::uint8_t grey : frame) behind += grey == 3;
-                EXPECT_EQ(behind, 0);
-                for (int c = 0; c < 200; ++c) {
-                    WallLayer layers[kPreviewMaxLayers];
-                    const int count = PreviewRenderer::CastColumn(m, level, {x, y, degrees}, c, 200, layers, &closed);
-                    doorColumns += count > 0 && layers[0].cellX == 3 && layers[0].cellY == 1;
-                    for (int i = 0; i < count; ++i) EXPECT_LT(layers[i].cellX, 6) << "column " << c;
+    // Two rooms parted by the line x = 3 (or, mirrored across the diagonal,
+    // y = 3): walls of 0 with a Middle door of 1 and 2 in the middle row.
+    // Behind the line everything shows 3: the far wall on line 6 and an object
+    // behind the door. Ceiling and floor show 0. No pixel may show 3.
+    for (const bool top : {false, true}) {
+        SCOPED_TRACE(top ? "on a top edge" : "on a left edge");
+        LevelRecord& level = top ? SelectEmptyLevel(m, 3, 7, 3) : SelectEmptyLevel(m, 7, 3, 3);
+        MakePicture(m.walls[0].image, 8, 8, true, [](int u, int) { return u < 4 ? 1 : 2; });
+        SolidWall(m, 1, 0);
+        SolidWall(m, 2, 3);
+        for (int along = 0; along < 3; ++along) {
+            (top ? level.cells[along][3].topWall : level.cells[3][along].leftWall) =
+                along == 1 ? Door(0, DoorKind::Middle) : 1;
+            (top ? level.cells[along][6].topWall : level.cells[6][along].leftWall) = 2;
+        }
+        level.ceilingColor = 0;
+        level.floorColor = 0;
+        m.objectCount = 1;
+        SolidObject(m, 0, 3);
+        Place(level, 0, 0, 45);  // the hero
+        Place(level, top ? 1 : 4, top ? 4 : 1, 0);
+        PreviewRenderer renderer;
+        std::vector<std::uint8_t> frame(200 * 100);
+        int doorColumns = 0;
+        for (const double across : {1.3, 2.0, 2.5, 2.8})
+            for (const double along : {0.4, 1.0, 1.5, 2.0, 2.6})
+                for (const double degrees : {35.0, 60.0, 90.0, 120.0, 145.0}) {
+                    // Mirrored across the diagonal, east becomes south.
+                    const ViewCamera camera =
+                        top ? ViewCamera{along, across, NormalDegrees(270 - degrees)} : ViewCamera{across, along, degrees};
+                    SCOPED_TRACE(testing::Message() << "at " << camera.x << "," << camera.y << " looking " << camera.degrees);
+                    PreviewDoors closed;
+                    renderer.Render(m, level, camera, 0, {frame.data(), 200, 100}, &closed);
+                    EXPECT_EQ(std::count(frame.begin(), frame.end(), 3), 0);
+                    for (int c = 0; c < 200; ++c) {
+                        WallLayer layers[kPreviewMaxLayers];
+                        const int count = PreviewRenderer::CastColumn(m, level, camera, c, 200, layers, &closed);
+                        doorColumns += count > 0 && layers[0].top == top && layers[0].cellX == (top ? 1 : 3) &&
+                                       layers[0].cellY == (top ? 3 : 1);
+                        for (int i = 0; i < count; ++i) EXPECT_LT(top ? layers[i].cellY : layers[i].cellX, 6) << c;
+                    }
                 }
-            }
-    EXPECT_GT(doorColumns, 1000) << "the door was seen";
+        EXPECT_GT(doorColumns, 1000) << "the door was seen";
+    }
 }
 
 TEST_F(Doors, AVanishDoorFadesThroughItsCheckerboard) {
