@@ -246,7 +246,7 @@ void BuildWall(const Json& json, const std::string& path, WallRecord& wall) {
         ReadPicture(corner, Key(path, "corner"), wall.cornerImage, true);
 }
 
-void BuildObject(const Json& json, const std::string& path, ObjectRecord& object) {
+void BuildObject(const Json& json, const std::string& path, ObjectRecord& object, bool unusedPictures) {
     const std::string paramsPath = Key(path, "params");
     const Json& params = ExactArray(Member(json, path, "params"), paramsPath, kParamCount);
     for (int k = 0; k < kParamCount; ++k)
@@ -263,7 +263,7 @@ void BuildObject(const Json& json, const std::string& path, ObjectRecord& object
         object.frames[k] = static_cast<std::int32_t>(Integer(frames[k], Index(framesPath, k), 0, pictureCount));
         used = std::max(used, object.frames[k]);
     }
-    if (used < pictureCount)
+    if (used < pictureCount && !unusedPictures)
         Bad(picturesPath, std::to_string(pictureCount) + " pictures, but the frames use only " + std::to_string(used) +
                               "; pictures after the last one a frame uses are not stored");
 

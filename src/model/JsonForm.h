@@ -60,8 +60,10 @@ const Json& ExactArray(const Json& value, const std::string& path, std::size_t s
 std::string Latin1Text(const Json& value, const std::string& path, std::size_t most);
 // An edge value in either form that EdgeJson writes.
 WallCode EdgeValue(const Json& value, const std::string& path);
-// The forms WallJson and ObjectJson write.
+// The forms WallJson and ObjectJson write. A document holds no picture after
+// the last one a frame uses (storing drops them); a part may, as the working
+// tables it was copied from did (`unusedPictures`).
 void BuildWall(const Json& json, const std::string& path, WallRecord& wall);
-void BuildObject(const Json& json, const std::string& path, ObjectRecord& object);
+void BuildObject(const Json& json, const std::string& path, ObjectRecord& object, bool unusedPictures = false);
 
 }  // namespace corvane::json

@@ -113,7 +113,7 @@ void ReadLibrary(const Json& json, Part& part) {
         const std::string at = Index("objects", k);
         part.objectNumber[k] = ReadNumber(objects[k], at, kMaxObjects, k == 0 ? -1 : part.objectNumber[k - 1]);
         ObjectRecord& object = part.objects[k];
-        json::BuildObject(objects[k], at, object);
+        json::BuildObject(objects[k], at, object, true);  // pasting marks them, so storing asks
         std::memset(object.pictureChanged, 0, sizeof object.pictureChanged);
         part.objectCount = static_cast<std::int32_t>(k + 1);
     }

@@ -61,8 +61,16 @@ TEST_F(PartJsonTest, RegionsLevelsAndLibraryPartsComeBackFromTheirTextExactly) {
     check("level");
     ASSERT_TRUE(CopyWallsToPart(*model, 0, 2, *part));
     check("walls");
+    // Pictures after the last one a frame names come too: the working tables
+    // hold them until the episode is stored.
+    ObjectRecord& object = model->objects[0];
+    object.pictureCount = std::max(object.pictureCount, 2);
+    object.pictures[1] = object.pictures[0];
+    std::fill(std::begin(object.frames), std::end(object.frames), 0);
+    object.frames[0] = 1;
     ASSERT_TRUE(CopyObjectsToPart(*model, 0, 2, *part));
     check("objects");
+    EXPECT_EQ(back->objects[0].pictureCount, object.pictureCount);
 }
 
 TEST_F(PartJsonTest, EdgesAreWrittenInTheReadableFormOfTheDump) {
