@@ -537,8 +537,7 @@ void MapPage::ClearSelectedRegion() {
 
 void MapPage::StartPaste() {
     std::string problem = TakePartFromClipboard(*part_);
-    if (problem.empty())
-        if (const char* refusal = FloatRefusal(*part_)) problem = refusal;
+    if (problem.empty()) problem = CheckFloat(*part_).Reason();
     if (!problem.empty()) {
         host().dialogs().error(QStringLiteral("Paste region"), QString::fromStdString(problem));
         return;
@@ -556,9 +555,9 @@ void MapPage::StartPaste() {
 
 void MapPage::PlaceFloatingRegion() {
     if (!floating_.active || floating_.moving) return;
-    PasteReport report;
-    Edit(QStringLiteral("Paste region"), [&] { report = PasteRegion(model(), *part_, floating_.x, floating_.y); });
-    PlacedRegion(QStringLiteral("Paste region"), report);
+    PasteOutcome pasted;
+    Edit(QStringLiteral("Paste region"), [&] { pasted = PasteRegion(model(), *part_, floating_.x, floating_.y); });
+    PlacedRegion(QStringLiteral("Paste region"), pasted);
 }
 
 void MapPage::FinishMove() {
@@ -571,18 +570,18 @@ void MapPage::FinishMove() {
         return;
     }
     floating_ = move;   // where the block lands, for the selection after it
-    PasteReport report;
-    Edit(QStringLiteral("Move region"), [&] { report = MoveRegion(model(), move.source, move.x, move.y, *part_); });
-    PlacedRegion(QStringLiteral("Move region"), report);
+    PasteOutcome moved;
+    Edit(QStringLiteral("Move region"), [&] { moved = MoveRegion(model(), move.source, move.x, move.y, *part_); });
+    PlacedRegion(QStringLiteral("Move region"), moved);
 }
 
-void MapPage::PlacedRegion(const QString& caption, const PasteReport& report) {
-    if (report.refused) {
+void MapPage::PlacedRegion(const QString& caption, const PasteOutcome& outcome) {
+    if (!outcome) {
         // Nothing changed; a paste keeps floating, so that it can go elsewhere.
         if (floating_.moving) EndFloat(floating_);
         mapGrid->updateAll();
         UpdateActions();
-        host().dialogs().warning(caption, QString::fromStdString(report.refusal));
+        host().dialogs().warning(caption, QString::fromStdString(outcome.Reason()));
         return;
     }
     CellBlock placed;
@@ -592,6 +591,7 @@ void MapPage::PlacedRegion(const QString& caption, const PasteReport& report) {
     // Walls the paste added to the library can be chosen at once.
     if (wallChoice->count() != std::clamp(model().wallCount, 0, kMaxWalls)) FillWallChoice(wallChoice->currentIndex());
     RefreshPlacedObjects();
+    const PasteReport& report = outcome.Value();
     const std::string said = PasteText(report);
     if (!said.empty()) {
         SetPointerText(said);

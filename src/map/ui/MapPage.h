@@ -132,7 +132,7 @@ private:
     void PaintFloatingCell(QPainter& painter, const QRect& cell, int rx, int ry);
     // After a paste or a move: the placed block selected, the page rebuilt,
     // the label telling what was left out and added, or the refusal in a box.
-    void PlacedRegion(const QString& caption, const PasteReport& report);
+    void PlacedRegion(const QString& caption, const PasteOutcome& outcome);
     // A region command's action, kept on the page with its shortcut.
     void AddRegionAction(const char* name, const QString& caption, std::function<void()> run,
                          std::function<bool()> canRun, const QList<QKeySequence>& keys);
