@@ -314,6 +314,65 @@ TEST_F(RegionsTest, APasteBeyondThePlacedCapacityOrWithoutAHeroIsRefusedAndChang
     EXPECT_TRUE(LevelBytes() == empty);
 }
 
+// The right and bottom borders of a block come along wherever the block
+// stands, on a map taller than wide and on one wider than tall, and a wall
+// used only on a border is in the region's library.
+TEST_F(RegionsTest, ACopyKeepsItsBorderWallsAndTheirLibraryOnNarrowAndFlatMaps) {
+    struct Case {
+        const char* name;
+        int width, height;
+        CellBlock block;   // 2 x 2, in the columns or rows beyond the map's other side
+    };
+    for (const Case& c : {Case{"3 wide, 10 high, rows 5..6", 3, 10, {0, 5, 1, 6}},
+                          Case{"10 wide, 3 high, columns 5..6", 10, 3, {5, 0, 6, 1}}}) {
+        SCOPED_TRACE(c.name);
+        test::SelectEmptyLevel(*model, c.width, c.height, 6);
+        const CellBlock& b = c.block;
+        for (int y = b.top; y <= b.bottom; ++y) level().cells[b.right + 1][y].leftWall = 3;
+        for (int x = b.left; x <= b.right; ++x) level().cells[x][b.bottom + 1].topWall = 4;
+        ASSERT_TRUE(CopyRegion(*model, b, *part, false));
+        EXPECT_EQ(RegionDrawing(*part), (Lines{"+ + +",
+                                               "    3",
+                                               "+ + +",
+                                               "    3",
+                                               "+4+4+"}));
+        ASSERT_EQ(part->wallCount, 2);
+        EXPECT_EQ(part->wallNumber[0], 3);
+        EXPECT_EQ(part->wallNumber[1], 4) << "the wall of the bottom border only";
+    }
+}
+
+TEST_F(RegionsTest, APasteThatFillsThePlacedListToItsCapacityIsDone) {
+    test::SelectEmptyLevel(*model, 8, 6, 6);
+    model->objectCount = 3;
+    level().placedCount = kMaxPlaced - 2;
+    for (int i = 0; i < kMaxPlaced - 2; ++i) level().placed[i] = {7, 5, 1};
+    DrawRegion(*part, {"+-+-+", "|1 2|", "+-+-+"});
+    const PasteOutcome pasted = PasteRegion(*model, *part, 0, 0);
+    ASSERT_TRUE(pasted) << pasted.Reason();
+    EXPECT_EQ(level().placedCount, kMaxPlaced);
+    EXPECT_EQ(level().placed[kMaxPlaced - 1].type, 2);
+}
+
+// The hero keeps its cell within the block: (1, 0) of a block stays (1, 0)
+// of it, after a move and after a cut and a paste.
+TEST_F(RegionsTest, ACutOrMovedBlockCarriesTheHeroToItsOwnCellOfTheBlock) {
+    for (const bool move : {true, false}) {
+        SCOPED_TRACE(move ? "move" : "cut and paste");
+        test::SelectEmptyLevel(*model, 10, 8, 1);
+        level().placedCount = 1;
+        level().placed[0] = {3, 1, 45};
+        const CellBlock block = {2, 1, 4, 2};
+        if (move) {
+            ASSERT_TRUE(MoveRegion(*model, block, 5, 4, *part));
+        } else {
+            ASSERT_TRUE(CutRegion(*model, block, *part));
+            ASSERT_TRUE(PasteRegion(*model, *part, 5, 4));
+        }
+        EXPECT_EQ(std::tie(level().placed[0].x, level().placed[0].y, level().placed[0].type), std::tuple(6, 4, 45));
+    }
+}
+
 TEST_F(RegionsTest, UndoOfAPasteGivesTheExactBytesBackAndRedoThePaste) {
     test::OneLevelEpisode(*model, test::kClosedRoom, 1, 0);
     model->selectedLevel = 0;

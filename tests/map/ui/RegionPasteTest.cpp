@@ -275,6 +275,23 @@ TEST_F(RegionPaste, AltDragMovesTheBlockWithTheHeroInOneStep) {
     EXPECT_FALSE(form.history()->CanUndo()) << "the move was one step";
 }
 
+// A drag straight along one axis moves the block too.
+TEST_F(RegionPaste, AltDragAlongOneAxisMovesTheBlock) {
+    struct Case { int column, row; };
+    for (const Case& c : {Case{2, 0}, Case{0, 3}}) {
+        SCOPED_TRACE(std::to_string(c.column) + ", " + std::to_string(c.row));
+        selectBlock(0, 0, 0, 0);   // the hero's cell
+        mouse(QEvent::MouseButtonPress, 0, 0, Qt::LeftButton, Qt::LeftButton, Qt::AltModifier);
+        mouse(QEvent::MouseMove, c.column, c.row, Qt::NoButton, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, c.column, c.row, Qt::LeftButton, Qt::NoButton);
+        EXPECT_EQ(undoName(), "Move region");
+        EXPECT_EQ(std::tie(level(0).placed[0].x, level(0).placed[0].y), std::tuple(c.column, c.row));
+        EXPECT_EQ(grid().selection(), QRect(c.column, c.row, 1, 1));
+        press(Qt::Key_Z, Qt::ControlModifier);
+        expectLevel(0, kRoomLevel);
+    }
+}
+
 TEST_F(RegionPaste, CutAndDeleteAreOneNamedStepEachAndKeepTheHero) {
     // The keys are the map's: Delete and Ctrl+X in the placed list leave the block alone.
     selectBlock(0, 0, 3, 2);
