@@ -329,6 +329,9 @@ TEST_F(RegionPaste, APasteAcrossTheBorderSaysWhatWasLeftOutAndAFullListRefusesIt
     moveTo(8, 6);
     const QString leftOut = QStringLiteral("2 cells, 6 edges and 1 object left out beyond the map");
     EXPECT_EQ(label(), "Paste at (8, 6): " + leftOut);
+    QEvent leave(QEvent::Leave);   // the pointer leaves the grid: the label stays while it floats
+    QApplication::sendEvent(grid().viewport(), &leave);
+    EXPECT_EQ(label(), "Paste at (8, 6): " + leftOut);
     press(Qt::Key_Enter);
     EXPECT_EQ(label(), leftOut);
     EXPECT_EQ(level(1).cells[8][6].topWall, 0);
@@ -374,6 +377,26 @@ TEST_F(RegionPaste, ObjectChoiceChoosesTheNextObjectWithOnlyTheHero) {
     click("MapBtn3");   // "Add"
     ASSERT_EQ(level(1).placedCount, 2);
     EXPECT_EQ(level(1).placed[1].type, 1);
+}
+
+// Ctrl+Z while the button is still held ends the stroke: the rest of the
+// drag draws nothing, so nothing is written outside a step.
+TEST_F(RegionPaste, UndoDuringAStrokeEndsTheStroke) {
+    get<QRadioButton>("MapRad1")->click();   // "Draw" with wall 0
+    grid().setFocus();
+    mouse(QEvent::MouseButtonPress, 1, 4, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, 3, 4, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(level(0).cells[3][4].leftWall, 0);
+    press(Qt::Key_Z, Qt::ControlModifier);
+    expectLevel(0, kRoomLevel);
+    mouse(QEvent::MouseMove, 5, 4, Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, 5, 4, Qt::LeftButton, Qt::NoButton);
+    expectLevel(0, kRoomLevel);
+    EXPECT_FALSE(form.history()->CanUndo());
+    EXPECT_FALSE(form.history()->Modified());
+    press(Qt::Key_Y, Qt::ControlModifier);   // the stroke comes back whole, as it was drawn
+    EXPECT_EQ(level(0).cells[3][4].leftWall, 0);
+    EXPECT_EQ(level(0).cells[4][4].leftWall, kNoWall);
 }
 
 // The pointer label tells what the cell under the pointer holds after an
