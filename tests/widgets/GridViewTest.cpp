@@ -69,13 +69,18 @@ TEST(GridView, PaintsOnlyCellsInViewAndDrawsGridLines) {
     EXPECT_EQ(painted.front(), QPoint(10, 20));
 }
 
-TEST(GridView, LeftDragSelectsARectangleAndMouseSignalsCarryGridPoints) {
-    GridView grid;
+// 8 x 6 cells of pitch 10, shown.
+void ShowEightBySix(GridView& grid) {
     grid.resize(300, 300);
-    grid.setCellSize(9);   // pitch 10
+    grid.setCellSize(9);
     grid.setColumnCount(8);
     grid.setRowCount(6);
     grid.show();
+}
+
+TEST(GridView, LeftDragSelectsARectangleAndMouseSignalsCarryGridPoints) {
+    GridView grid;
+    ShowEightBySix(grid);
     std::vector<QString> log;
     QObject::connect(&grid, &GridView::mouseDown, [&](Qt::MouseButton b, QPoint p) {
         log.push_back(QStringLiteral("down %1 %2,%3 sel %4,%5").arg(int(b)).arg(p.x()).arg(p.y())
@@ -115,15 +120,11 @@ TEST(GridView, LeftDragSelectsARectangleAndMouseSignalsCarryGridPoints) {
 }
 
 // The pointer handler sees each event first, in grid pixels with its kind,
-// buttons and modifiers; what it takes neither selects nor signalled, what it
+// buttons and modifiers; what it takes neither selects nor signals, what it
 // leaves the grid handles as before.
 TEST(GridView, APointerHandlerSeesTheMouseFirstAndWhatItTakesTheGridLeaves) {
     GridView grid;
-    grid.resize(300, 300);
-    grid.setCellSize(9);   // pitch 10
-    grid.setColumnCount(8);
-    grid.setRowCount(6);
-    grid.show();
+    ShowEightBySix(grid);
     std::vector<QString> seen;
     int signalled = 0;
     bool take = true;
