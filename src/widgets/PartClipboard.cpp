@@ -28,9 +28,8 @@ std::string TakePartFromClipboard(Part& part) {
     else if (data != nullptr && data->hasText())
         bytes = data->text().toUtf8();
     if (bytes.isEmpty()) return "The clipboard holds nothing to paste.";
-    std::string error =
-        ReadPart(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), part);
-    if (!error.empty()) return "The clipboard's text is not a part: " + error + ".";
+    const Outcome read = ReadPart(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), part);
+    if (!read) return "The clipboard's text is not a part: " + read.Reason() + ".";
     return {};
 }
 

@@ -4,9 +4,11 @@
 // a first line that says what is wrong, at once, and leaves nothing behind.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -131,6 +133,53 @@ TEST_F(Hostile, CommandsRefuseWhatTheyCannotUse) {
     EXPECT_EQ(left, (std::vector<std::string>{"blank.json", "dangling", "deep.json", "doc.json", "edges.json", "folder", "large.ep",
                                               "long.json", "overflow.json", "pipe", "program-stderr", "program-stdout",
                                               "seventeen.json", "trailing.json"}));
+}
+
+// Part files for `insert` are read as every other input: only regular files,
+// streamed with the limits of the JSON readers. Each refusal comes within a
+// second, in bounded memory, names the part file and writes nothing.
+TEST_F(Hostile, PartFilesBeyondTheLimitsAreRefusedAtOnce) {
+    const std::string example = (fs::path(CORVANE_BINARY_DIR) / "examples" / "example.ep").string();
+    ASSERT_EQ(::mkfifo(Path("pipe.json").c_str(), 0600), 0);
+    fs::create_directory(Path("folder.json"));
+    test::WriteFile(Path("deep.json"), std::string(100000, '['));
+    std::string deepMember = R"({"part": "library", "walls": [], "objects": [{"params": )";
+    for (int k = 0; k < 100000; ++k) deepMember += R"({"a": )";
+    test::WriteFile(Path("deep-member.json"), deepMember);
+    std::string many = R"({"part": "library")";
+    for (int k = 0; k < 200000; ++k) many += ", \"m" + std::to_string(k) + "\": 0";
+    test::WriteFile(Path("many.json"), many + "}");
+    struct Case {
+        std::string part;
+        std::string says;  // after "corvane-ep: PART: "
+    };
+    const std::vector<Case> cases = {
+        {Path("deep-member.json").string(), "objects[0].params.a.a.a"},
+        {Path("deep-member.json").string(), "nested more than 32 levels deep"},
+        {Path("deep.json").string(), "part: expected an object with the member \"part\", found an array"},
+        {Path("many.json").string(), "m63: more than 64 members in one object"},
+        {"/dev/zero", "cannot be read. The path names a device, not a regular file."},
+        {Path("pipe.json").string(), "cannot be read. The path names a named pipe (FIFO), not a regular file."},
+        {Path("folder.json").string(), "cannot be read. The path names a folder, not a file."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.part);
+        const auto start = std::chrono::steady_clock::now();
+        const test::ProgramRun run = test::RunProgram(
+            CORVANE_EP_PATH, "insert '" + example + "' --episode 0 '" + c.part + "' -o " + Quoted("out.ep"), dir_.path());
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_TRUE(run.exited);
+        EXPECT_EQ(run.code, 2);
+        const std::string first = FirstLine(run.err);
+        EXPECT_EQ(first.rfind("corvane-ep: " + c.part + ": ", 0), 0u) << run.err;
+        EXPECT_NE(first.find(c.says), std::string::npos) << run.err;
+        EXPECT_FALSE(fs::exists(Path("out.ep")));
+    }
+    // The largest of the runs stayed small (the model and a part are mapped
+    // lazily; /dev/zero read whole grew without bound).
+    struct rusage usage {};
+    ASSERT_EQ(::getrusage(RUSAGE_CHILDREN, &usage), 0);
+    EXPECT_LT(usage.ru_maxrss, 512L * 1024) << "kilobytes";
 }
 
 // A link to a regular file is written through, and stays a link.

@@ -46,7 +46,7 @@ protected:
 TEST_F(PartJsonTest, RegionsLevelsAndLibraryPartsComeBackFromTheirTextExactly) {
     const auto check = [&](const char* what) {
         const std::string text = PartText(*part);
-        const std::string error = ReadPart(text, *back);
+        const std::string error = ReadPart(text, *back).Reason();
         ASSERT_EQ(error, "") << what;
         EXPECT_EQ(PartText(*back), text) << what;
         EXPECT_EQ(back->wallCount, part->wallCount) << what;
@@ -73,7 +73,8 @@ TEST_F(PartJsonTest, EdgesAreWrittenInTheReadableFormOfTheDump) {
     // The numeric form reads as well.
     ASSERT_EQ(ReadPart(R"({"part": "region", "width": 1, "height": 1, "edges": [[1, 0, "left", 3]],
                           "placed": [], "hero": null, "heroCarried": false, "walls": [], "objects": []})",
-                       *back),
+                       *back)
+                  .Reason(),
               "");
     EXPECT_EQ(test::RegionDrawing(*back), (std::vector<std::string>{"+ +", "  3", "+ +"}));
 }
@@ -86,7 +87,17 @@ TEST_F(PartJsonTest, HostileTextIsRefusedWithThePathOfTheBadValueAndLeavesThePar
         std::string message;
     };
     const Case cases[] = {
-        {"[1, 2", "the text is no JSON"},
+        {R"({"part": "region", "width": 2,)",
+         "width: invalid JSON: parse error at line 1, column 31: syntax error while parsing object key - unexpected end "
+         "of input; expected string literal"},
+        {R"({"part": "library", "walls": [], "objects": []} x)",
+         "part: invalid JSON: parse error at line 1, column 49: syntax error while parsing value - invalid literal; last "
+         "read: '\"objects\": []} x'; expected end of input"},
+        {R"({"part": "library", "walls": [], "objects": [], "walls": []})", "walls: given twice"},
+        {R"({"part": "library", "walls": [], "objects": 3})", "objects: expected an array, found a number"},
+        {R"({"part": "library", "walls": []})", "objects: missing"},
+        {"[1, 2", "part: expected an object with the member \"part\", found an array"},
+        {"7", "part: expected an object with the member \"part\", found a number"},
         {"[]", "part: expected an object with the member \"part\", found an array"},
         {R"({"part": "room"})", "part: expected \"region\", \"level\" or \"library\""},
         {R"({"part": "region", "width": 256})", "width: 256 is out of range 1..255"},
@@ -108,12 +119,38 @@ TEST_F(PartJsonTest, HostileTextIsRefusedWithThePathOfTheBadValueAndLeavesThePar
     };
     for (const Case& c : cases) {
         test::DrawRegion(*back, {"+-+", "| |", "+-+"});
-        EXPECT_EQ(ReadPart(c.text, *back), c.message) << c.text;
+        EXPECT_EQ(ReadPart(c.text, *back).Reason(), c.message) << c.text;
         EXPECT_EQ(back->kind, PartKind::Empty) << c.text;
+    }
+    // Beyond the limits of every JSON input: refused as they arrive, in time
+    // linear in the text (an object of many members took the square of it).
+    const std::string library = R"({"part": "library", "walls": [], "objects": [)";
+    std::string many = R"({"part": "library")";
+    for (int k = 0; k < 200000; ++k) many += ", \"m" + std::to_string(k) + "\": 0";
+    std::string manyEdges = R"({"part": "region", "edges": [)";
+    for (int k = 0; k < 140000; ++k) manyEdges += "[0, 0, \"left\", 1],";
+    std::string zeros = "0";
+    for (int k = 0; k < 300000; ++k) zeros += ",0";
+    const Case limits[] = {
+        {std::string(100000, '['), "part: expected an object with the member \"part\", found an array"},
+        {library + "], \"x\": " + std::string(100000, '['), "x[0][0][0][0]"},
+        {library + "{\"a\": " + std::string(100000, '['), "objects[0].a[0][0]"},
+        {library + "{\"a\": " + std::string(100000, '['), "]: nested more than 32 levels deep"},
+        {library + "], \"name\": \"" + std::string(70000, 'a') + "\"}", "name: a string of more than 65536 bytes"},
+        {library + "], \"n\": " + std::string(70, '1') + "}", "n: a number of more than 64 characters"},
+        {many + "}", "m63: more than 64 members in one object"},
+        {library + "{\"pictures\": [" + zeros + "]}]}", "objects[0].pictures[262141]: more than 262144 values held in one entry"},
+        {manyEdges, "edges: more than 131072 edges (at most 131072)"},
+    };
+    for (const Case& c : limits) {
+        test::DrawRegion(*back, {"+-+", "| |", "+-+"});
+        const std::string reason = ReadPart(c.text, *back).Reason();
+        EXPECT_NE(reason.find(c.message), std::string::npos) << reason.substr(0, 200);
+        EXPECT_EQ(back->kind, PartKind::Empty);
     }
     // A clipboard of more than 64 MiB is not parsed.
     const std::string huge(kMaxPartTextBytes + 1, ' ');
-    EXPECT_EQ(ReadPart(huge, *back), "the text is 67108865 bytes long, at most 67108864 are read");
+    EXPECT_EQ(ReadPart(huge, *back).Reason(), "the text is 67108865 bytes long, at most 67108864 are read");
 }
 
 }  // namespace
