@@ -24,7 +24,8 @@
 
 namespace corvane {
 
-// The clipboard's own type for a part; the same bytes go as plain text.
+// The clipboard's own type for a part: its binary form (model/PartBytes.h),
+// or the JSON text that earlier versions put there.
 inline constexpr const char* kPartMimeType = "application/x-corvane-part";
 
 // Text longer than this is refused unread.
