@@ -27,7 +27,7 @@ bool ByteSource::Fill() {
     if (fd_ < 0) {
         const std::size_t n = std::min(text_.size(), room);
         if (n == 0) return false;
-        std::memcpy(buffer_, text_.data(), n);
+        data_ = text_.data();
         text_.remove_prefix(n);
         pos_ = 0;
         size_ = n;
@@ -35,6 +35,7 @@ bool ByteSource::Fill() {
         return true;
     }
     for (;;) {
+        data_ = buffer_;
         const ssize_t got = ::read(fd_, buffer_, room);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) readError = errno;

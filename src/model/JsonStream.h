@@ -42,7 +42,7 @@ public:
         if (pos_ == size_) {
             if (!Fill()) return -1;
         }
-        const auto c = static_cast<unsigned char>(buffer_[pos_]);
+        const auto c = static_cast<unsigned char>(data_[pos_]);
         if (inString_) {
             if (escaped_) escaped_ = false;
             else if (c == '\\') escaped_ = true;
@@ -76,6 +76,7 @@ private:
     std::string_view text_;
     std::size_t mostBytes_;
     std::size_t total_ = 0;
+    const char* data_ = buffer_;   // the piece being read: in buffer_, or in the text itself
     char buffer_[64 << 10];
     std::size_t pos_ = 0, size_ = 0;
     bool inString_ = false, escaped_ = false;

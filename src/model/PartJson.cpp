@@ -118,7 +118,7 @@ public:
     std::string Where() const {
         if (!held_.empty()) {
             const HeldValue& held = held_.back();
-            return Inside(held.path, held.value->is_array(), held.key, held.value->size());
+            return Inside(HeldPath(held_.size() - 1), held.value->is_array(), held.key, held.value->size());
         }
         if (streamed_ != Streamed::None) return Index(key_, count_);
         return open_ && !finished_ && !key_.empty() ? key_ : "part";
@@ -129,13 +129,23 @@ private:
     friend class json::SaxReader<PartReader>;
     enum class Streamed { None, Edges, Walls, Objects };
 
+    // A value held whole while it is read; its path is made only for a
+    // message, from the values it stands in (an entry of an array is its
+    // last one while it is read).
     struct HeldValue {
-        HeldValue(Json* value_, std::string path_) : value(value_), path(std::move(path_)) {}
+        explicit HeldValue(Json* value_) : value(value_) {}
         Json* value;
-        std::string path;
         std::string key;   // the member being read
         std::size_t members = 0;
     };
+    std::string HeldPath(std::size_t index) const {
+        std::string path = streamed_ != Streamed::None ? Index(key_, count_) : key_;
+        for (std::size_t k = 1; k <= index; ++k) {
+            const HeldValue& parent = held_[k - 1];
+            path = parent.value->is_array() ? Index(path, parent.value->size() - 1) : Key(path, parent.key.c_str());
+        }
+        return path;
+    }
 
     // Values held whole count against a budget: the part's members together,
     // or one entry of a streamed array.
@@ -179,12 +189,16 @@ private:
                               : key_ == "walls"   ? Streamed::Walls
                               : key_ == "objects" ? Streamed::Objects
                                                   : Streamed::None;
+        // A member given twice would leave two meanings; the map may have been
+        // written after the first.
+        if (members_held_.contains(key_) || (key_ == "edges" && given_[1]) || (key_ == "walls" && given_[2]) ||
+            (key_ == "objects" && given_[3]))
+            Bad(key_, "given twice");
         if (role != Streamed::None) {
-            if (given_[static_cast<int>(role)]) Bad(key_, "given twice");
             given_[static_cast<int>(role)] = true;
-            members_held_.erase(key_);
             streamed_ = role;
             count_ = 0;
+            if (role == Streamed::Edges) StartEdges();
             return nullptr;
         }
         Spend(1);
@@ -202,11 +216,11 @@ private:
     bool Open(bool object) {
         if (held_.size() + (open_ ? 1 : 0) + (streamed_ != Streamed::None ? 1 : 0) >= json::kMaxDepth)
             Bad(Where(), "nested more than " + std::to_string(json::kMaxDepth) + " levels deep");
-        const std::string at = Where();
         Json* value = Place(object, !object);
         if (value == nullptr) return true;
         *value = object ? Json::object() : Json::array();
-        held_.emplace_back(value, at);
+        if (!object && streamed_ == Streamed::Edges) value->get_ref<Json::array_t&>().reserve(4);
+        held_.emplace_back(value);
         return true;
     }
 
@@ -229,17 +243,33 @@ private:
     void Complete() {
         if (!inEntry_) return;
         inEntry_ = false;
-        const std::string at = Index(key_, count_);
         const int k = static_cast<int>(count_++);
-        switch (streamed_) {
-            case Streamed::Edges: {
-                const Json& edge = json::ExactArray(entry_, at, 4);
-                EdgeEntry entry{edge[0], edge[1], edge[2] == "top", 0};
+        if (streamed_ == Streamed::Edges) {
+            // Checked without paths; a bad entry is looked at again for the message.
+            const Json& edge = entry_;
+            EdgeEntry entry;
+            if (edge.is_array() && edge.size() == 4 && edge[2].is_string() &&
+                json::QuickEdgeValue(edge[3], entry.value) && (edge[2] == "top" || edge[2] == "left")) {
+                entry.x = edge[0];
+                entry.y = edge[1];
+                entry.top = edge[2] == "top";
+            } else {
+                const std::string at = Index(key_, static_cast<std::size_t>(k));
+                json::ExactArray(edge, at, 4);
+                entry = {edge[0], edge[1], edge[2] == "top", 0};
                 if (!entry.top && edge[2] != "left") Bad(Index(at, 2), "expected \"left\" or \"top\"");
                 entry.value = json::EdgeValue(edge[3], Index(at, 3));
-                edges_.push_back(std::move(entry));
-                break;
             }
+            if (edgesDirect_)
+                PlaceEdge(entry, static_cast<std::size_t>(k));
+            else
+                edges_.push_back(std::move(entry));
+            entry_ = Json();
+            return;
+        }
+        const std::string at = Index(key_, static_cast<std::size_t>(k));
+        switch (streamed_) {
+            case Streamed::Edges: break;
             case Streamed::Walls:
                 part_.wallNumber[k] = ReadNumber(entry_, at, kMaxWalls, k == 0 ? -1 : part_.wallNumber[k - 1]);
                 json::BuildWall(entry_, at, part_.walls[k]);
@@ -264,28 +294,74 @@ private:
     }
     const Json& Held(const char* name) const { return Member(members_held_, "", name); }
 
+    // Where the map's size and kind are known before its edges (as the text
+    // this program writes has them), the edges are written into the map as
+    // they arrive; otherwise they are kept until the part is complete.
+    void StartEdges() {
+        const auto known = [&](const char* name, int low, int high, std::int32_t& out) {
+            const auto it = members_held_.find(name);
+            if (it == members_held_.end() || !it->is_number_integer()) return false;
+            const std::int64_t value = it->is_number_unsigned() ? (it->get<std::uint64_t>() > 255 ? 256 : it->get<std::int64_t>())
+                                                                : it->get<std::int64_t>();
+            out = static_cast<std::int32_t>(value);
+            return value >= low && value <= high;
+        };
+        const auto kind = members_held_.find("part");
+        if (kind == members_held_.end()) return;
+        if (*kind == "region") {
+            borders_ = true;
+            if (!known("width", 1, kMaxRegionSide, part_.width) || !known("height", 1, kMaxRegionSide, part_.height)) return;
+        } else if (*kind == "level") {
+            borders_ = false;
+            const auto level = members_held_.find("kind");
+            if (level == members_held_.end() || *level != "action") return;
+            if (!known("width", 1, kMaxMapDimension, part_.width) || !known("height", 0, kMaxMapDimension, part_.height)) return;
+        } else {
+            return;
+        }
+        ClearPartMap(part_);
+        edgesDirect_ = true;
+    }
+
+    // Edge `k` into the map, whose size is known.
+    void PlaceEdge(const EdgeEntry& edge, std::size_t k) {
+        const int w = part_.width, h = part_.height;
+        const std::size_t most = static_cast<std::size_t>(w + 1) * static_cast<std::size_t>(h + 1) * 2;
+        if (k >= most) Bad("edges", "more than " + std::to_string(most) + " edges (at most " + std::to_string(most) + ")");
+        // A region's left edges reach the border column, its top edges the border row.
+        const int lastX = borders_ && !edge.top ? w : w - 1;
+        const int lastY = borders_ && edge.top ? h : h - 1;
+        const auto within = [](const Json& value, int last) {
+            return value.is_number_integer() && value.get<std::int64_t>() >= 0 && value.get<std::int64_t>() <= last;
+        };
+        int x, y;
+        if (within(edge.x, lastX) && within(edge.y, lastY)) {
+            x = edge.x.get<int>();
+            y = edge.y.get<int>();
+        } else {
+            const std::string at = Index("edges", k);
+            x = static_cast<int>(Integer(edge.x, Index(at, 0), 0, lastX));
+            y = static_cast<int>(Integer(edge.y, Index(at, 1), 0, lastY));
+        }
+        auto& grid = PartGrid(part_);
+        (edge.top ? grid[x][y].topWall : grid[x][y].leftWall) = edge.value;
+    }
+
+    // The edges kept until the part's size was known.
     void BuildEdges(bool borders) {
         Given("edges", Streamed::Edges);
+        if (edgesDirect_) return;
+        ClearPartMap(part_);
+        borders_ = borders;
         const int w = part_.width, h = part_.height;
         const std::size_t most = static_cast<std::size_t>(w + 1) * static_cast<std::size_t>(h + 1) * 2;
         if (edges_.size() > most) Bad("edges", std::to_string(edges_.size()) + " edges, at most " + std::to_string(most));
-        auto& grid = PartGrid(part_);
-        for (std::size_t k = 0; k < edges_.size(); ++k) {
-            const std::string at = Index("edges", k);
-            const EdgeEntry& edge = edges_[k];
-            // A region's left edges reach the border column, its top edges the border row.
-            const int lastX = borders && !edge.top ? w : w - 1;
-            const int lastY = borders && edge.top ? h : h - 1;
-            const auto x = static_cast<int>(Integer(edge.x, Index(at, 0), 0, lastX));
-            const auto y = static_cast<int>(Integer(edge.y, Index(at, 1), 0, lastY));
-            (edge.top ? grid[x][y].topWall : grid[x][y].leftWall) = edge.value;
-        }
+        for (std::size_t k = 0; k < edges_.size(); ++k) PlaceEdge(edges_[k], k);
     }
 
     void BuildRegion() {
         part_.width = static_cast<int>(Integer(Held("width"), "width", 1, kMaxRegionSide));
         part_.height = static_cast<int>(Integer(Held("height"), "height", 1, kMaxRegionSide));
-        ClearPartMap(part_);
         BuildEdges(true);
         const Json& placed = json::Array(Held("placed"), "placed", kMaxPlaced - 1, "placed objects");
         for (std::size_t k = 0; k < placed.size(); ++k) {
@@ -317,7 +393,6 @@ private:
         if (kind != "action") Bad("kind", "expected \"action\" or \"story\"");
         part_.width = static_cast<int>(Integer(Held("width"), "width", 1, kMaxMapDimension));
         part_.height = static_cast<int>(Integer(Held("height"), "height", 0, kMaxMapDimension));
-        ClearPartMap(part_);
         BuildEdges(false);
         // Entries may stand outside the map (a map made smaller keeps them).
         const Json& placed = json::Array(Held("placed"), "placed", kMaxPlaced, "placed entries");
@@ -372,7 +447,9 @@ private:
     Json entry_;
     bool inEntry_ = false;
     std::size_t entrySpent_ = 0;
-    std::vector<EdgeEntry> edges_;
+    std::vector<EdgeEntry> edges_;   // kept until the map's size is known
+    bool edgesDirect_ = false;       // or written into the map as they arrive
+    bool borders_ = false;           // a region's: its border column and row
     std::vector<HeldValue> held_;
 };
 
@@ -447,7 +524,7 @@ Json PartJson(const Part& part) {
     return out;
 }
 
-std::string PartText(const Part& part) { return json::FormatJson(PartJson(part)); }
+std::string PartText(const Part& part) { return json::FormatJson(PartJson(part), true); }
 
 Outcome ReadPart(std::string_view text, Part& part) {
     ClearPart(part);

@@ -32,7 +32,8 @@ inline constexpr const char* kPartMimeType = "application/x-corvane-part";
 inline constexpr std::size_t kMaxPartTextBytes = std::size_t{64} << 20;
 
 json::Json PartJson(const Part& part);
-// The clipboard bytes: PartJson formatted, UTF-8, ending with a line feed.
+// The text: PartJson formatted, each edge on one line, UTF-8, ending with a
+// line feed.
 std::string PartText(const Part& part);
 
 // Reads a part from JSON text, as a stream with the limits of every JSON
