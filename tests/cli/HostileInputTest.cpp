@@ -16,6 +16,7 @@
 #include "map/MapTestLevel.h"
 #include "model/EpisodeCodec.h"
 #include "model/EpisodeFile.h"
+#include "support/HostilePartTexts.h"
 #include "support/RunProgram.h"
 #include "support/TempFiles.h"
 
@@ -142,26 +143,19 @@ TEST_F(Hostile, PartFilesBeyondTheLimitsAreRefusedAtOnce) {
     const std::string example = (fs::path(CORVANE_BINARY_DIR) / "examples" / "example.ep").string();
     ASSERT_EQ(::mkfifo(Path("pipe.json").c_str(), 0600), 0);
     fs::create_directory(Path("folder.json"));
-    test::WriteFile(Path("deep.json"), std::string(100000, '['));
-    std::string deepMember = R"({"part": "library", "walls": [], "objects": [{"params": )";
-    for (int k = 0; k < 100000; ++k) deepMember += R"({"a": )";
-    test::WriteFile(Path("deep-member.json"), deepMember);
-    std::string many = R"({"part": "library")";
-    for (int k = 0; k < 200000; ++k) many += ", \"m" + std::to_string(k) + "\": 0";
-    test::WriteFile(Path("many.json"), many + "}");
     struct Case {
         std::string part;
         std::string says;  // after "corvane-ep: PART: "
     };
-    const std::vector<Case> cases = {
-        {Path("deep-member.json").string(), "objects[0].params.a.a.a"},
-        {Path("deep-member.json").string(), "nested more than 32 levels deep"},
-        {Path("deep.json").string(), "part: expected an object with the member \"part\", found an array"},
-        {Path("many.json").string(), "m63: more than 64 members in one object"},
+    std::vector<Case> cases = {
         {"/dev/zero", "cannot be read. The path names a device, not a regular file."},
         {Path("pipe.json").string(), "cannot be read. The path names a named pipe (FIFO), not a regular file."},
         {Path("folder.json").string(), "cannot be read. The path names a folder, not a file."},
     };
+    for (const test::HostilePartText& hostile : test::HostilePartTexts()) {
+        test::WriteFile(Path(hostile.name + ".json"), hostile.text);
+        cases.push_back({Path(hostile.name + ".json").string(), hostile.says});
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.part);
         const auto start = std::chrono::steady_clock::now();
