@@ -2,14 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -207,7 +203,6 @@ void BuildEpisode(const Json& json, const std::string& path, EditorModel& model,
 using json::ByteIterator;
 using json::ByteSource;
 using json::kMaxDepth;
-using json::kMaxMembers;
 using json::kMaxValuesHeld;
 constexpr std::size_t kMaxEdges = 2 * kMapSize * kMapSize;
 

@@ -64,7 +64,7 @@ Json WithLibrary(const Part& part, Json out) {
 
 // ---- reading ----
 //
-// The text is read as a stream (model/JsonForm.h): the arrays "edges",
+// The text is read as a stream (model/JsonStream.h): the arrays "edges",
 // "walls" and "objects" of the part entry by entry as they arrive, each entry
 // held whole until it is complete; every other member is held whole. When the
 // part's object closes, what depends on its size and kind is checked and
