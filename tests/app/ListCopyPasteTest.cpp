@@ -11,12 +11,15 @@
 #include <QTabWidget>
 #include <QTest>
 #include <cstring>
+#include <tuple>
 
 #include "app/MainWindow.h"
 #include "model/MapCells.h"
 #include "model/ObjectTypes.h"
 #include "model/Picture.h"
+#include "model/PartBytes.h"
 #include "support/FindWidget.h"
+#include "support/HostilePartTexts.h"
 #include "support/ScriptedDialogs.h"
 #include "widgets/Action.h"
 
@@ -481,6 +484,51 @@ TEST_F(ListCopyPaste, The256thLevelIsPastedAndARefusalIsSaidInTheBoxAlone) {
         EXPECT_FALSE(e.Label(c.label).contains(QLatin1String(c.refusal))) << e.Label(c.label).toStdString();
         EXPECT_FALSE(e.Label(c.label).contains(QLatin1String(c.said)));
     }
+}
+
+// Texts beyond every limit, and a copy of our own type that was damaged on
+// the way: each paste gives its box on every list, and nothing changes.
+TEST_F(ListCopyPaste, HostileClipboardTextsGiveABoxOnEveryListAndChangeNothing) {
+    Editor& e = target;
+    const QString status = e.Status();
+    e.Show("TabSheet4");
+    e.Select("WallList1", 0);
+    e.Press("WallList1", Qt::Key_C);
+    const QByteArray bytes = QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("application/x-corvane-part"));
+    ASSERT_TRUE(LooksLikePartBytes(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
+    std::vector<std::tuple<QMimeData*, std::string, std::string>> clipboards;   // with the sentence and its detail
+    for (const test::HostilePartText& hostile : test::HostilePartTexts()) {
+        auto* data = new QMimeData;
+        data->setText(QString::fromStdString(hostile.text));
+        clipboards.emplace_back(data, "The clipboard's text is not a part: ", hostile.says);
+    }
+    auto* damaged = new QMimeData;
+    damaged->setData(QStringLiteral("application/x-corvane-part"), bytes.left(bytes.size() - 1));
+    clipboards.emplace_back(damaged, "The clipboard's part is damaged: ", "it ends inside ");
+    const struct {
+        const char* sheet;
+        const char* list;
+        const char* caption;
+    } lists[] = {{"TabSheet1", "EpList2", "Paste level"}, {"TabSheet4", "WallList1", "Paste wall"},
+                 {"TabSheet5", "ObjList1", "Paste object"}};
+    for (auto& [data, sentence, says] : clipboards) {
+        QGuiApplication::clipboard()->setMimeData(data);   // the clipboard owns it
+        for (const auto& list : lists) {
+            SCOPED_TRACE(std::string(list.list) + ": " + says);
+            e.Show(list.sheet);
+            const int warnings = e.Warnings();
+            e.Press(list.list, Qt::Key_V);
+            ASSERT_EQ(e.Warnings(), warnings + 1);
+            const QString warning = e.LastWarning();
+            EXPECT_TRUE(warning.startsWith(QString::fromLatin1(list.caption) + QStringLiteral(": ") +
+                                           QString::fromStdString(sentence)));
+            EXPECT_NE(warning.toStdString().find(says), std::string::npos) << warning.left(300).toStdString();
+        }
+    }
+    EXPECT_EQ(e.m().levelCount, 1);
+    EXPECT_EQ(e.m().wallCount, 2);
+    EXPECT_EQ(e.m().objectCount, 1);
+    EXPECT_EQ(e.Status(), status) << "no step";
 }
 
 TEST_F(ListCopyPaste, TheKeysActOnlyOnTheirListAndFollowTheCanChecks) {

@@ -58,7 +58,7 @@ protected:
     // Builds the JSON text into `out`; the error message or empty.
     std::string BuildFile(const std::string& json, const fs::path& out) {
         ModelPtr model = AllocateModel();
-        const std::string error = cli::BuildDocument(Json::parse(json), *model);
+        const std::string error = cli::BuildDocumentFromText(json, *model);
         if (error.empty()) {
             const FileResult saved = SaveEpisodeFile(*model, out.string());
             EXPECT_TRUE(saved.ok) << saved.reason;

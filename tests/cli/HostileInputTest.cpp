@@ -4,9 +4,11 @@
 // a first line that says what is wrong, at once, and leaves nothing behind.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "map/MapTestLevel.h"
 #include "model/EpisodeCodec.h"
 #include "model/EpisodeFile.h"
+#include "support/HostilePartTexts.h"
 #include "support/RunProgram.h"
 #include "support/TempFiles.h"
 
@@ -131,6 +134,46 @@ TEST_F(Hostile, CommandsRefuseWhatTheyCannotUse) {
     EXPECT_EQ(left, (std::vector<std::string>{"blank.json", "dangling", "deep.json", "doc.json", "edges.json", "folder", "large.ep",
                                               "long.json", "overflow.json", "pipe", "program-stderr", "program-stdout",
                                               "seventeen.json", "trailing.json"}));
+}
+
+// Part files for `insert` are read as every other input: only regular files,
+// streamed with the limits of the JSON readers. Each refusal comes within a
+// second, in bounded memory, names the part file and writes nothing.
+TEST_F(Hostile, PartFilesBeyondTheLimitsAreRefusedAtOnce) {
+    const std::string example = (fs::path(CORVANE_BINARY_DIR) / "examples" / "example.ep").string();
+    ASSERT_EQ(::mkfifo(Path("pipe.json").c_str(), 0600), 0);
+    fs::create_directory(Path("folder.json"));
+    struct Case {
+        std::string part;
+        std::string says;  // after "corvane-ep: PART: "
+    };
+    std::vector<Case> cases = {
+        {"/dev/zero", "cannot be read. The path names a device, not a regular file."},
+        {Path("pipe.json").string(), "cannot be read. The path names a named pipe (FIFO), not a regular file."},
+        {Path("folder.json").string(), "cannot be read. The path names a folder, not a file."},
+    };
+    for (const test::HostilePartText& hostile : test::HostilePartTexts()) {
+        test::WriteFile(Path(hostile.name + ".json"), hostile.text);
+        cases.push_back({Path(hostile.name + ".json").string(), hostile.says});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.part);
+        const auto start = std::chrono::steady_clock::now();
+        const test::ProgramRun run = test::RunProgram(
+            CORVANE_EP_PATH, "insert '" + example + "' --episode 0 '" + c.part + "' -o " + Quoted("out.ep"), dir_.path());
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_TRUE(run.exited);
+        EXPECT_EQ(run.code, 2);
+        const std::string first = FirstLine(run.err);
+        EXPECT_EQ(first.rfind("corvane-ep: " + c.part + ": ", 0), 0u) << run.err;
+        EXPECT_NE(first.find(c.says), std::string::npos) << run.err;
+        EXPECT_FALSE(fs::exists(Path("out.ep")));
+    }
+    // The largest of the runs stayed small (the model and a part are mapped
+    // lazily; /dev/zero read whole grew without bound).
+    struct rusage usage {};
+    ASSERT_EQ(::getrusage(RUSAGE_CHILDREN, &usage), 0);
+    EXPECT_LT(usage.ru_maxrss, 512L * 1024) << "kilobytes";
 }
 
 // A link to a regular file is written through, and stays a link.

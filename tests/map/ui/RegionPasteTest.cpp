@@ -16,6 +16,7 @@
 #include "map/ui/MapPage.h"
 #include "model/MapCells.h"
 #include "support/DrawnLevels.h"
+#include "support/HostilePartTexts.h"
 #include "walls/WallLibrary.h"
 #include "widgets/GridView.h"
 
@@ -196,6 +197,24 @@ TEST_F(RegionPaste, HandMadeTextPastesWithItsWallAndOneUndoTakesBothBack) {
     ASSERT_EQ(dialogs.count("error"), 1);
     EXPECT_EQ(dialogs.last("error")->text,
               QStringLiteral("The clipboard's text is not a part: width: 300 is out of range 1..255."));
+}
+
+// Texts beyond every limit pasted on the map: a box that says what is wrong,
+// nothing floats and nothing changes.
+TEST_F(RegionPaste, HostileClipboardTextsGiveABoxAndNothingFloats) {
+    for (const test::HostilePartText& hostile : test::HostilePartTexts()) {
+        SCOPED_TRACE(hostile.name);
+        QApplication::clipboard()->setText(QString::fromStdString(hostile.text));
+        grid().setFocus();
+        const int errors = dialogs.count("error");
+        press(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_FALSE(page().regionFloats());
+        ASSERT_EQ(dialogs.count("error"), errors + 1);
+        EXPECT_TRUE(dialogs.last("error")->text.startsWith(QStringLiteral("The clipboard's text is not a part: ")));
+        EXPECT_TRUE(dialogs.last("error")->text.contains(QString::fromStdString(hostile.says)));
+    }
+    expectLevel(0, kRoomLevel);
+    EXPECT_FALSE(form.history()->CanUndo());
 }
 
 TEST_F(RegionPaste, EscDropsTheFloatingRegionAndTheKeysActOnlyWhileOneFloats) {
