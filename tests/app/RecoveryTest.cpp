@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTableView>
 
 #include <sys/stat.h>
 
@@ -71,18 +72,23 @@ std::pair<std::string, std::string> LevelInCopy(const std::string& file) {
     return {std::string(NameView(model->levels[0].name)), std::string(FileNameView(*model))};
 }
 
-int OfferedRows(RecoveryOfferDialog* offer) {
-    return static_cast<int>(offer->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^RecoveryEntry\\d+$"))).size());
-}
+QTableView* OfferList(RecoveryOfferDialog* offer) { return test::FindWidget<QTableView>(*offer, "RecoveryList"); }
 
+int OfferedRows(RecoveryOfferDialog* offer) { return OfferList(offer)->model()->rowCount(); }
+
+// A row's whole description, as its tooltip shows it.
 QString RowText(RecoveryOfferDialog* offer, int row) {
-    return offer->findChild<QLabel*>(QStringLiteral("RecoveryEntry%1").arg(row))->text();
+    return OfferList(offer)->model()->index(row, 0).data(Qt::ToolTipRole).toString();
 }
 
+QPushButton* OfferButton(RecoveryOfferDialog* offer, const char* what) {
+    return test::FindWidget<QPushButton>(*offer, (std::string("Recovery") + what).c_str());
+}
+
+// Selects `row` and presses the button `what` ("Open", "Keep", "Delete").
 void Press(RecoveryOfferDialog* offer, const char* what, int row) {
-    auto* button = offer->findChild<QPushButton*>(QStringLiteral("Recovery%1%2").arg(QLatin1String(what)).arg(row));
-    ASSERT_NE(button, nullptr) << what << row;
-    QTest::mouseClick(button, Qt::LeftButton);
+    OfferList(offer)->selectRow(row);
+    QTest::mouseClick(OfferButton(offer, what), Qt::LeftButton);
 }
 
 std::int64_t NowMs() {
@@ -274,8 +280,10 @@ TEST_F(Recovery, AKeptCopyStaysWhateverTheNextEditorDoes) {
     EXPECT_EQ(ListRecoveryCopies(folder(), "").size(), 1u) << "offered again at the next start";
 }
 
-// Delete asks first (No is the default answer); copies that cannot be read
-// are offered for Delete with the reason and cannot be opened; a pipe in a
+// Delete asks first (No is the default answer). Copies whose header cannot be
+// read are listed with the reason and cannot be opened; one damaged inside
+// (only its header is read at start) is found out when it is opened and
+// comes back to the list as one that cannot be read, for Delete; a pipe in a
 // copy's place does not hold up the start.
 TEST_F(Recovery, DeleteAsksAndCopiesThatCannotBeReadAreOfferedForDeleteWithTheReason) {
     const std::string story = EditStory("Renamed");
@@ -283,42 +291,62 @@ TEST_F(Recovery, DeleteAsksAndCopiesThatCannotBeReadAreOfferedForDeleteWithTheRe
     ASSERT_EQ(copies().size(), 1u);
     const std::string good = folder() + "/" + copies()[0];
     std::string damaged = test::ReadFile(good);
-    damaged[damaged.size() - 10] = static_cast<char>(damaged[damaged.size() - 10] ^ 1);
+    const std::size_t name = damaged.find("story.ep");
+    ASSERT_NE(name, std::string::npos);
+    damaged.replace(name, 8, "storm.ep");   // the header still fits; the checksum does not
     test::WriteFile(folder() + "/editor-1.rcopy", damaged);
     fs::create_directory(folder() + "/editor-2.rcopy");
     ASSERT_EQ(::mkfifo((folder() + "/editor-3.rcopy").c_str(), 0644), 0);
+    test::WriteFile(folder() + "/editor-4.rcopy", damaged.substr(0, 30));
 
     NextRun next(folder());
-    next.dialogs.confirmAnswers = {false, true, true, true};
+    next.dialogs.confirmAnswers = {false, true, true};
+    int goodRow = -1, damagedRow = -1;
     test::WhenModalShown<RecoveryOfferDialog>([&](RecoveryOfferDialog* offer) {
-        ASSERT_EQ(OfferedRows(offer), 4);
-        int goodRow = -1;
-        for (int row = 0; row < 4; ++row) {
+        ASSERT_EQ(OfferedRows(offer), 5);
+        for (int row = 0; row < 5; ++row) {
             const QString text = RowText(offer, row);
-            auto* open = offer->findChild<QPushButton*>(QStringLiteral("RecoveryOpen%1").arg(row));
-            if (text.contains(QStringLiteral("story.ep"))) {
-                goodRow = row;
-                EXPECT_TRUE(open->isEnabled());
+            OfferList(offer)->selectRow(row);
+            if (text.contains(QStringLiteral("story.ep")) || text.contains(QStringLiteral("storm.ep"))) {
+                (text.contains(QStringLiteral("story.ep")) ? goodRow : damagedRow) = row;
+                EXPECT_TRUE(OfferButton(offer, "Open")->isEnabled()) << text.toStdString();
                 continue;
             }
-            EXPECT_FALSE(open->isEnabled()) << text.toStdString();
+            EXPECT_FALSE(OfferButton(offer, "Open")->isEnabled()) << text.toStdString();
             EXPECT_TRUE(text.contains(QStringLiteral("cannot be read"))) << text.toStdString();
-            EXPECT_TRUE(text.contains(QStringLiteral("damaged")) || text.contains(QStringLiteral("folder")) ||
+            EXPECT_TRUE(text.contains(QStringLiteral("cut off")) || text.contains(QStringLiteral("folder")) ||
                         text.contains(QStringLiteral("pipe")))
                 << text.toStdString();
         }
         ASSERT_GE(goodRow, 0);
+        ASSERT_GE(damagedRow, 0);
         Press(offer, "Delete", goodRow);   // answered No
         EXPECT_TRUE(fs::exists(good));
-        for (int row = 0; row < 4; ++row)
-            if (row != goodRow) Press(offer, "Delete", row);
-        EXPECT_TRUE(offer->isVisible()) << "one copy is still to be settled";
-        Press(offer, "Keep", goodRow);
-        EXPECT_FALSE(offer->isVisible()) << "closes once every copy is settled";
+        Press(offer, "Open", damagedRow);
+        // Refused with a box, then offered again.
+        QTimer::singleShot(50, [&] {
+            test::WhenModalShown<RecoveryOfferDialog>([&](RecoveryOfferDialog* again) {
+                const QString text = RowText(again, damagedRow);
+                EXPECT_TRUE(text.contains(QStringLiteral("cannot be read"))) << text.toStdString();
+                EXPECT_TRUE(text.contains(QStringLiteral("damaged"))) << text.toStdString();
+                again->findChild<QTableView*>()->selectRow(damagedRow);
+                EXPECT_FALSE(OfferButton(again, "Open")->isEnabled());
+                // The four that cannot be read go at once, with one question.
+                QTest::mouseClick(OfferButton(again, "DeleteUnreadable"), Qt::LeftButton);
+                EXPECT_TRUE(again->isVisible()) << "one copy is still to be settled";
+                EXPECT_FALSE(OfferButton(again, "DeleteUnreadable")->isEnabled());
+                Press(again, "Keep", goodRow);
+                EXPECT_FALSE(again->isVisible()) << "closes once every copy is settled";
+            });
+        });
     });
     EXPECT_FALSE(next.form.OfferRecovery());
-    EXPECT_EQ(next.dialogs.count("confirm"), 4);
+    ASSERT_EQ(next.dialogs.count("error"), 1);
+    EXPECT_TRUE(next.dialogs.last("error")->text.contains(QStringLiteral("checksum"))) << next.dialogs.last("error")->text.toStdString();
+    EXPECT_EQ(next.dialogs.count("confirm"), 2);
     EXPECT_TRUE(next.dialogs.asked.front().text.contains(QStringLiteral("story.ep")));
+    EXPECT_TRUE(next.dialogs.last("confirm")->text.contains(QStringLiteral("4 recovery copies that cannot be read")))
+        << next.dialogs.last("confirm")->text.toStdString();
     ASSERT_EQ(copies().size(), 1u);
     EXPECT_EQ(folder() + "/" + copies()[0], good);
 }
