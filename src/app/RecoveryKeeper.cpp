@@ -13,7 +13,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
+#include <QKeyEvent>
 #include <QStandardPaths>
 #include <QTableView>
 #include <QTimer>
@@ -211,8 +211,7 @@ RecoveryOfferDialog::RecoveryOfferDialog(std::vector<RecoveryEntry> entries, con
     connect(list_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         if (model_->entry(index.row()).readable) Open();
     });
-    auto* deleteKey = new QShortcut(QKeySequence::Delete, list_, nullptr, nullptr, Qt::WidgetShortcut);
-    connect(deleteKey, &QShortcut::activated, this, [this] { Delete(SelectedRows()); });
+    list_->installEventFilter(this);   // the Delete key
     connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &RecoveryOfferDialog::SelectionChanged);
     connect(model_, &QAbstractItemModel::dataChanged, this, &RecoveryOfferDialog::SelectionChanged);
 
@@ -239,6 +238,15 @@ RecoveryOfferDialog::RecoveryOfferDialog(std::vector<RecoveryEntry> entries, con
 }
 
 RecoveryOfferDialog::~RecoveryOfferDialog() = default;
+
+bool RecoveryOfferDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == list_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Delete)) {
+        Delete(SelectedRows());
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
 
 const RecoveryEntry* RecoveryOfferDialog::opened() const { return opened_ < 0 ? nullptr : &model_->entry(opened_); }
 

@@ -47,6 +47,9 @@ public:
     // cannot be read, for Delete, and no copy is chosen.
     void OpenFailed(const std::string& reason);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     std::vector<int> SelectedRows() const;
     void SelectionChanged();

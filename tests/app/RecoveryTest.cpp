@@ -1,4 +1,7 @@
 #include <QCloseEvent>
+#include <QDialogButtonBox>
+#include <QScreen>
+#include <QScrollBar>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QPushButton>
@@ -11,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <vector>
 
 #include "app/MainWindowFixture.h"
@@ -565,4 +569,86 @@ TEST_F(Recovery, ACopyOfTheOlderFormIsOfferedAndGoesWhenDeletedOrOpenedAndSaved)
         EXPECT_EQ(LevelInCopy(folder() + "/" + copies()[0]), std::make_pair(std::string("Level"), story));
     }
     EXPECT_EQ(ListRecoveryCopies(folder(), "", dir.path().string()).size(), 1u) << "offered once, in the new form";
+}
+
+namespace {
+
+// Bytes this process has read from files and pipes so far.
+long long BytesReadSoFar() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:") return value;
+    return -1;
+}
+
+// `copy` with its time of writing replaced.
+std::string WithTime(std::string copy, std::uint64_t writtenAtMs) {
+    for (int i = 0; i < 8; ++i) copy[16 + i] = static_cast<char>((writtenAtMs >> (8 * i)) & 0xff);
+    return copy;
+}
+
+}  // namespace
+
+// Ten thousand copies and a hundred sparse ones of 64 MiB (a whole header and
+// a hole): the offer reads their headers only (what this process reads stays
+// below one body), fits on the screen with its list scrolling, and Ctrl+A
+// with Delete removes them all after one question. A time that cannot be
+// right shows as unknown.
+TEST_F(Recovery, TenThousandCopiesAndHugeSparseOnesAreOfferedAtOnceAndDeletedTogether) {
+    EditStory("Renamed");
+    form.close();
+    ASSERT_EQ(copies().size(), 1u);
+    const std::string one = test::ReadFile(folder() + "/" + copies()[0]);
+    for (int i = 0; i < 10000; ++i)
+        test::WriteFile(folder() + "/editor-many-" + std::to_string(i) + ".rcopy", WithTime(one, 1000000 + i));
+    const std::uint64_t sparseDocument = (64ull << 20) - one.find("CRVN", 40);
+    std::string sparseHeader = one.substr(0, one.find("CRVN", 40));
+    for (int i = 0; i < 8; ++i) sparseHeader[24 + i] = static_cast<char>((sparseDocument >> (8 * i)) & 0xff);
+    for (int i = 0; i < 100; ++i) {
+        const std::string path = folder() + "/editor-sparse-" + std::to_string(i) + ".rcopy";
+        test::WriteFile(path, sparseHeader);
+        fs::resize_file(path, 64ull << 20);
+    }
+    test::WriteFile(folder() + "/editor-before.rcopy", WithTime(one, static_cast<std::uint64_t>(INT64_MIN)));
+    test::WriteFile(folder() + "/editor-after.rcopy", WithTime(one, 1ull << 62));
+
+    NextRun next(folder());
+    next.form.show();
+    next.dialogs.confirmAnswers = {true};
+    const long long before = BytesReadSoFar();
+    ASSERT_GE(before, 0);
+    bool shown = false;
+    test::WhenModalShown<RecoveryOfferDialog>([&](RecoveryOfferDialog* offer) {
+        shown = true;
+        EXPECT_LT(BytesReadSoFar() - before, 16ll << 20) << "the copies' bodies were read";
+        ASSERT_EQ(OfferedRows(offer), 10103);
+        // Oldest first: the impossible time before all, the one of 1ull << 62 after.
+        for (const int row : {0, 10102}) {
+            const QString text = RowText(offer, row);
+            EXPECT_TRUE(text.contains(QStringLiteral("written at an unknown time"))) << text.toStdString();
+            EXPECT_EQ(OfferList(offer)->model()->index(row, 2).data().toString(), "unknown");
+        }
+        EXPECT_FALSE(RowText(offer, 1).contains(QStringLiteral("unknown"))) << RowText(offer, 1).toStdString();
+        const QRect room = offer->screen()->availableGeometry();
+        EXPECT_TRUE(room.contains(offer->frameGeometry())) << "the offer stands on the screen";
+        auto* close = test::FindWidget<QDialogButtonBox>(*offer, "RecoveryClose");
+        EXPECT_TRUE(offer->rect().contains(QRect(close->mapTo(offer, QPoint(0, 0)), close->size())));
+        EXPECT_TRUE(close->isVisible());
+        QTableView* list = OfferList(offer);
+        EXPECT_GT(list->verticalScrollBar()->maximum(), 0) << "the list scrolls";
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(list->selectionModel()->selectedRows().size(), 10103);
+        QTest::keyClick(list, Qt::Key_Delete);
+        EXPECT_FALSE(offer->isVisible()) << "every copy settled";
+    });
+    EXPECT_FALSE(next.form.OfferRecovery());
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(next.dialogs.count("confirm"), 1);
+    EXPECT_EQ(next.dialogs.count("error"), 0);
+    EXPECT_TRUE(next.dialogs.last("confirm")->text.contains(QStringLiteral("these 10103 recovery copies")))
+        << next.dialogs.last("confirm")->text.toStdString();
+    EXPECT_TRUE(copies().empty());
 }
