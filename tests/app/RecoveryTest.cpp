@@ -112,15 +112,16 @@ protected:
         OpenAndRename(form, dialogs, story, name);
         return story;
     }
-    // The copies in the data folder, by file name.
-    std::vector<std::string> copies() {
+    // The copies (or lock files) in the data folder, by file name.
+    std::vector<std::string> copies(const char* extension = ".rcopy") {
         std::vector<std::string> names;
         if (fs::is_directory(folder()))
             for (const auto& item : fs::directory_iterator(folder()))
-                if (item.path().extension() == ".rcopy") names.push_back(item.path().filename().string());
+                if (item.path().extension() == extension) names.push_back(item.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
+    std::vector<std::string> locks() { return copies(".lock"); }
     // Another editor on the same data folder.
     struct NextRun {
         explicit NextRun(const std::string& folder) { form.SetRecoveryFolder(QString::fromStdString(folder)); }
@@ -226,12 +227,24 @@ TEST_F(Recovery, ClosingAModifiedWindowKeepsACopyThatTheNextStartOffersUntilItIs
     EXPECT_TRUE(fs::exists(copy)) << "kept until the document is saved";
     EXPECT_EQ(next.form.recovery().copyPath(), copy) << "the copy opened is this editor's copy from now on";
 
-    // Saving writes the file and removes the copy.
+    EXPECT_EQ(locks().size(), 1u) << "the copy opened is locked by this editor";
+
+    // Saving writes the file and removes the copy, and its lock goes with it.
     QTest::mouseClick(test::FindWidget<QAbstractButton>(next.form, "EpBtn6"), Qt::LeftButton);
-    next.form.WriteRecoveryNow();   // after what the worker had to do
-    EXPECT_TRUE(copies().empty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return copies().empty(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return locks().empty(); }, 10000)) << "a lock without its copy";
     EXPECT_EQ(next.form.windowTitle(), "story.ep - Corvane Episode Editor");
     EXPECT_NE(test::ReadFile(story), bytes);
+    // The next edit's copy takes a lock again, and the next save lets it go.
+    SelectFirst(next.form, "EpList2");
+    Rename(next.form, next.dialogs, "Edited again");
+    next.form.WriteRecoveryNow();
+    EXPECT_EQ(copies().size(), 1u);
+    EXPECT_EQ(locks().size(), 1u);
+    EXPECT_TRUE(RecoveryCopyInUse(folder(), fs::path(copies()[0]).stem().string())) << "locked while the editor runs";
+    QTest::mouseClick(test::FindWidget<QAbstractButton>(next.form, "EpBtn6"), Qt::LeftButton);
+    next.form.WriteRecoveryNow();
+    EXPECT_TRUE(fs::is_empty(folder())) << "no copy and no lock file";
 }
 
 TEST_F(Recovery, AKeptCopyStaysWhateverTheNextEditorDoes) {
@@ -500,9 +513,16 @@ TEST_F(Recovery, WhenTheCopyCannotBeRemovedTheWindowSaysSoUntilItIs) {
     EXPECT_EQ(dialogs.count("warning"), 1) << "said once";
     EXPECT_FALSE(form.recoveryNote->isHidden());
 
-    // The folder back: the next try removes the copy and the note goes.
+    // The folder back. An edit's copy written over the old one: the copy holds
+    // the document again, and the note goes.
     fs::remove(folder());
     fs::rename(moved, folder());
+    Rename(form, dialogs, "Edited");
+    form.WriteRecoveryNow();
+    EXPECT_TRUE(form.recoveryNote->isHidden()) << form.recoveryNote->text().toStdString();
+    EXPECT_EQ(form.windowTitle(), "story.ep* - Corvane Episode Editor");
+    // Undone to the saved state: the removal works.
+    form.UndoEdit();
     form.WriteRecoveryNow();
     EXPECT_TRUE(form.recoveryNote->isHidden()) << form.recoveryNote->text().toStdString();
     EXPECT_EQ(form.windowTitle(), "story.ep - Corvane Episode Editor");
@@ -651,4 +671,24 @@ TEST_F(Recovery, TenThousandCopiesAndHugeSparseOnesAreOfferedAtOnceAndDeletedTog
     EXPECT_TRUE(next.dialogs.last("confirm")->text.contains(QStringLiteral("these 10103 recovery copies")))
         << next.dialogs.last("confirm")->text.toStdString();
     EXPECT_TRUE(copies().empty());
+}
+
+// Edits that grow the episode far past what its slot last stored: the copy
+// holds all of it and opens as the document that a save then writes.
+TEST_F(Recovery, ACopyTakenAfterEditsThatGrewTheEpisodeOpensAsTheDocument) {
+    const std::string story = EditStory("Grown");
+    const std::int32_t stored = form.model().episodes[0].length;
+    for (int i = 0; i < 40; ++i) click("EpBtn15");   // Duplicate
+    ASSERT_EQ(form.model().levelCount, 41);
+    form.WriteRecoveryNow();
+    ModelPtr copy = AllocateModel();
+    ResetModelSelections(*copy);
+    const FileResult opened = OpenRecoveryFile(*copy, form.recovery().copyPath());
+    ASSERT_TRUE(opened.ok) << opened.reason;
+    std::vector<std::uint8_t> fromCopy;
+    ASSERT_TRUE(EncodeEpisodeFile(*copy, fromCopy).ok);
+    click("EpBtn6");   // Save
+    EXPECT_GT(form.model().episodes[0].length, stored + 1000) << "the episode grew";
+    const std::string saved = test::ReadFile(story);
+    EXPECT_EQ(std::string(fromCopy.begin(), fromCopy.end()), saved);
 }
