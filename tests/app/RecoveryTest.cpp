@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 #include <vector>
 
 #include "app/MainWindowFixture.h"
@@ -419,24 +420,49 @@ TEST_F(Recovery, AThirdEditorOffersOnlyTheCopyOfTheEditorThatWasKilled) {
     EXPECT_EQ(ListRecoveryCopies(folder(), "").size(), 2u);
 }
 
-// Edits without a pause for 20 s, then SIGKILL: the copy holds the document
-// as it was at most 5 s before the kill.
+// Edits without a pause for 20 s, then SIGKILL. Every copy is watched as it
+// is written: each holds the edit made just before its own time of writing,
+// and the next one follows within the promise, so at no moment is the copy on
+// disk more than 5 s behind the edits; after the kill it holds one at most 5 s
+// older than the kill.
 TEST_F(Recovery, AnEditorKilledWhileTheUserKeepsTypingLosesAtMostTheLastFiveSeconds) {
     const std::string story = file("typing.ep");
     WriteDocument(story);
     EditorProcess editor(story, folder(), QStringLiteral("Start"), true);
     ASSERT_TRUE(editor.WaitForCopy(folder())) << "no copy within 30 s of typing";
-    QTest::qWait(20000);
+    const std::string copy = editor.copy(folder()), seenCopy = file("seen.rcopy");
+    struct Seen {
+        std::int64_t writtenAt, editedAt;
+    };
+    std::vector<Seen> seen;
+    const auto look = [&] {
+        std::error_code error;
+        fs::copy_file(copy, seenCopy, fs::copy_options::overwrite_existing, error);   // one copy, read once
+        const RecoveryEntry entry = ReadRecoveryEntry(seenCopy);
+        if (error || !entry.readable || (!seen.empty() && entry.writtenAtMs == seen.back().writtenAt)) return;
+        const std::int64_t editedAt = std::atoll(LevelInCopy(seenCopy).first.c_str());
+        if (editedAt > 0) seen.push_back({entry.writtenAtMs, editedAt});
+    };
+    QElapsedTimer watching;
+    watching.start();
+    while (watching.elapsed() < 20000) {
+        look();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     ASSERT_EQ(editor.process.state(), QProcess::Running);
-    const std::string copy = editor.copy(folder());
     const std::int64_t killedAt = NowMs();
     editor.Kill();
-    const auto [name, path] = LevelInCopy(copy);
-    EXPECT_EQ(path, story);
-    const std::int64_t editedAt = std::atoll(name.c_str());
-    ASSERT_GT(editedAt, 0) << name;
-    std::printf("the copy held the edit made %lld ms before the kill\n", static_cast<long long>(killedAt - editedAt));
-    EXPECT_LE(killedAt - editedAt, 5000) << "the copy is " << killedAt - editedAt << " ms older than the kill";
+    look();
+    EXPECT_EQ(LevelInCopy(copy).second, story);
+    ASSERT_GE(seen.size(), 4u) << "copies written in 20 s of typing";
+    std::int64_t behind = killedAt - seen.back().editedAt;
+    for (std::size_t k = 0; k < seen.size(); ++k) {
+        EXPECT_LE(seen[k].writtenAt - seen[k].editedAt, 1000) << "copy " << k << " holds an old edit";
+        if (k > 0) behind = std::max(behind, seen[k].writtenAt - seen[k - 1].editedAt);
+    }
+    std::printf("%zu copies in 20 s; the copy on disk was at most %lld ms behind the edits\n", seen.size(),
+                static_cast<long long>(behind));
+    EXPECT_LE(behind, 5000) << "the copy on disk was " << behind << " ms behind the edits";
 }
 
 // A data folder where nothing can be written (below a regular file): the
