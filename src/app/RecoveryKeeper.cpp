@@ -605,22 +605,24 @@ bool RecoveryKeeper::Offer() {
         offer.exec();
         const RecoveryEntry* chosen = offer.opened();
         if (chosen == nullptr) return false;
-        const std::string reason = OpenChosen(*chosen);
-        if (reason.empty()) return true;
-        dialogs_.error(kOfferCaption, QStringLiteral("The recovery copy of %1 could not be opened:\n%2")
-                                          .arg(DocumentText(chosen->originalPath), QString::fromStdString(reason)));
-        offer.OpenFailed(reason);
+        const ::Outcome opened = OpenChosen(*chosen);
+        if (opened) return true;
+        dialogs_.error(kOfferCaption,
+                       QStringLiteral("The recovery copy of %1 could not be opened:\n%2")
+                           .arg(DocumentText(chosen->originalPath), QString::fromStdString(opened.Reason())));
+        offer.OpenFailed(opened.Reason());
     }
 }
 
-std::string RecoveryKeeper::OpenChosen(const RecoveryEntry& chosen) {
+::Outcome RecoveryKeeper::OpenChosen(const RecoveryEntry& chosen) {
     worker_->WaitIdle();
     // A copy of the older form is read; this editor's own copy takes its
     // place.
     if (chosen.legacy) {
         const FileResult opened = OpenRecoveryEntry(model_, chosen);
-        if (opened.ok) legacyOpened_ = chosen;
-        return opened.ok ? std::string() : opened.reason;
+        if (!opened.ok) return ::Outcome::Refused(opened.reason);
+        legacyOpened_ = chosen;
+        return ::Outcome::Done();
     }
     // The chosen copy becomes this editor's copy: locked, written over with
     // the edits to come, removed when they are saved.
@@ -628,16 +630,15 @@ std::string RecoveryKeeper::OpenChosen(const RecoveryEntry& chosen) {
         RemoveRecoveryFiles(folder_, id_, false);
         lock_.Release(true);
     }
-    std::string reason = lock_.Acquire(folder_, chosen.id);
-    if (reason.empty()) {
-        const FileResult opened = OpenRecoveryFile(model_, chosen.file);
-        if (!opened.ok) {
-            reason = opened.reason;
-            lock_.Release(false);
-        }
+    if (std::string reason = lock_.Acquire(folder_, chosen.id); !reason.empty())
+        return ::Outcome::Refused(std::move(reason));
+    const FileResult opened = OpenRecoveryFile(model_, chosen.file);
+    if (!opened.ok) {
+        lock_.Release(false);
+        return ::Outcome::Refused(opened.reason);
     }
-    if (reason.empty()) id_ = chosen.id;
-    return reason;
+    id_ = chosen.id;
+    return ::Outcome::Done();
 }
 
 }  // namespace corvane

@@ -18,6 +18,7 @@
 #include "episodes/RecoveryStore.h"
 #include "model/DocumentHistory.h"
 #include "model/EditorModel.h"
+#include "model/Outcome.h"
 
 class QTableView;
 class QTimer;
@@ -129,8 +130,8 @@ private:
     void Submit();
     void Finished(const Outcome& outcome);
     bool EnsureLock();
-    // Opens a copy chosen in the offer as the document; empty, else why not.
-    std::string OpenChosen(const RecoveryEntry& chosen);
+    // Opens a copy chosen in the offer as the document; refused: why not.
+    ::Outcome OpenChosen(const RecoveryEntry& chosen);
     QString DocumentName() const;
 
     QWidget& window_;
