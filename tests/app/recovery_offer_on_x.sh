@@ -100,15 +100,23 @@ xdotool key --window "$offer" ctrl+a Delete
 box=$(wait_window '^Delete recovery copies$') || { echo "FAIL: Delete asked nothing"; exit 1; }
 xdotool windowactivate --sync "$box" 2>/dev/null
 xdotool key --window "$box" alt+y
-for _ in $(seq 200); do
-    xdotool search --onlyvisible --name '^Recover unsaved changes$' >/dev/null 2>&1 || break
-    sleep 0.05
+yes_at=$(now_ms)
+# Removing 10,100 files takes a fraction of a second on an idle machine; a
+# minute allows for a disk that other work keeps busy. (A search can fail
+# while a window goes away: only what it finds counts.)
+offer_open() { [ -n "$(xdotool search --onlyvisible --name '^Recover unsaved changes$' 2>/dev/null)" ]; }
+copies_left() { find "$folder" -name '*.rcopy' | wc -l; }
+while [ $(($(now_ms) - yes_at)) -lt 60000 ]; do
+    [ "$(copies_left)" -eq 0 ] && ! offer_open && break
+    sleep 0.1
 done
-if xdotool search --onlyvisible --name '^Recover unsaved changes$' >/dev/null 2>&1; then
+echo "done $(($(now_ms) - yes_at)) ms after Yes"
+sleep 0.3
+if offer_open; then
     echo "FAIL: the offer is still open after every copy was deleted"
     status=1
 fi
-left=$(find "$folder" -name '*.rcopy' | wc -l)
+left=$(copies_left)
 if [ "$left" -ne 0 ]; then
     echo "FAIL: $left copies are left after Ctrl+A, Delete, Yes"
     status=1
