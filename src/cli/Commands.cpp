@@ -329,25 +329,29 @@ int RunMerge(const Arguments& args, std::ostream& out, std::ostream& err) {
         err << "corvane-ep: merge: " << result.Reason() << " Nothing was written.\n";
         return kExitFailed;
     }
-    const FileResult saved = SaveEpisodeFile(*merged, output);
-    if (!saved.ok) {
-        err << "corvane-ep: " << output << ": " << saved.reason << "\n";
-        return kExitFailed;
-    }
     std::string lines;
     for (const versions::Conflict& conflict : result.Value()) lines += conflict.Line() + "\n";
-    if (const std::optional<std::string> report = args.Value("--report")) {
-        // A clean merge leaves no report behind (an earlier one is removed).
+    // The report first, so that a report that cannot be written leaves the
+    // output untouched; a clean merge leaves no report behind (an earlier one
+    // is removed).
+    const std::optional<std::string> report = args.Value("--report");
+    if (report) {
         std::string failed;
         if (!lines.empty())
             failed = WriteFileAtomically(*report, {std::span(reinterpret_cast<const std::uint8_t*>(lines.data()), lines.size())});
         else if (::unlink(report->c_str()) != 0 && errno != ENOENT)
             failed = ErrnoSentence(errno);
         if (!failed.empty()) {
-            err << "corvane-ep: " << *report << ": the conflict report could not be written. " << failed << "\n";
-            out << lines;
-            return Flushed(out, err, kExitFailed);
+            err << "corvane-ep: " << *report << ": the conflict report could not be written. " << failed
+                << " Nothing was written.\n";
+            return kExitFailed;
         }
+    }
+    const FileResult saved = SaveEpisodeFile(*merged, output);
+    if (!saved.ok) {
+        if (report && !lines.empty()) ::unlink(report->c_str());
+        err << "corvane-ep: " << output << ": " << saved.reason << "\n";
+        return kExitFailed;
     }
     out << lines;
     if (!lines.empty())

@@ -106,6 +106,15 @@ TEST_F(Hostile, CommandsRefuseWhatTheyCannotUse) {
         {"build " + Quoted("trailing.json") + " -o " + Quoted("out.ep"), "trailing.json: document: more than 65536 blank characters in a row"},
         {"build " + Quoted("seventeen.json") + " -o " + Quoted("out.ep"), "seventeen.json: episodes: more than 16 episodes (at most 16)"},
         {"build " + Quoted("edges.json") + " -o " + Quoted("out.ep"), "edges.json: episodes[0].levels[0].edges: more than 131072 edges (at most 131072)"},
+        {"diff " + Quoted("pipe") + " " + ep, "pipe: The file could not be opened. The path names a named pipe (FIFO)"},
+        {"diff " + ep + " /dev/null", "/dev/null: The file could not be opened. The path names a device"},
+        {"diff --text " + Quoted("doc.json"), "doc.json: This is not an episode file"},
+        {"merge " + ep + " " + Quoted("pipe") + " " + ep + " -o " + Quoted("out.ep"), "pipe: The file could not be opened. The path names a named pipe (FIFO)"},
+        {"merge " + ep + " " + ep + " " + Quoted("folder") + " -o " + Quoted("out.ep"), "The path names a folder"},
+        {"merge " + Quoted("doc.json") + " " + ep + " " + ep + " -o " + Quoted("out.ep"), "doc.json: This is not an episode file"},
+        {"merge " + ep + " " + ep + " " + ep + " -o " + Quoted("pipe"), "pipe: The file could not be saved. The path names a named pipe (FIFO)"},
+        {"merge " + ep + " " + ep + " " + ep + " -o " + Quoted("out.ep") + " --report " + Quoted("folder"),
+         "folder: the conflict report could not be written."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
