@@ -11,6 +11,7 @@ packages=(
   fonts-dejavu-core
   xvfb xauth openbox xdotool x11-utils
   desktop-file-utils shared-mime-info libglib2.0-bin
+  git
 )
 if [ "${1:-}" = "--print" ]; then printf '%s\n' "${packages[@]}"; exit 0; fi
 

@@ -78,7 +78,8 @@ void Episode(const EditorModel& model, int e, std::string& out) {
             }
         for (int k = 1; k < std::clamp(level.placedCount, 0, kMaxPlaced); ++k) {
             const PlacedObject& p = level.placed[k];
-            out += place + "placed " + std::to_string(k) + ": " + PlacedTypeText(p.type) + " at " + std::to_string(p.x) +
+            // Without its number, so that one entry removed changes one line.
+            out += place + "placed " + PlacedTypeText(p.type) + " at " + std::to_string(p.x) +
                    "," + std::to_string(p.y) + "\n";
         }
     }
