@@ -382,17 +382,20 @@ void Merger::CopyLevel(const std::string& scope, Side side, const LevelRecord& f
         for (int r = 0; r < height; ++r)
             for (WallCode* field : {&to.cells[c][r].leftWall, &to.cells[c][r].topWall}) {
                 const std::optional<WallCode> code = OutEdge(CommonEdge(*field, walls_.of[side]));
-                if (!code)
-                    Conflicted(scope + ", edge " + std::to_string(c) + "," + std::to_string(r) + (field == &to.cells[c][r].leftWall ? " left" : " top"),
-                               "-", EdgeText(PlainEdge(*field)), "its wall is not in the result; left empty");
+                if (!code) {
+                    const std::string lost = EdgeText(PlainEdge(*field)) + " (its wall is not in the result: left empty)";
+                    Conflicted(scope + ", edge " + std::to_string(c) + "," + std::to_string(r) +
+                                   (field == &to.cells[c][r].leftWall ? " left" : " top"),
+                               "-", side == kOurs ? lost : "-", side == kTheirs ? lost : "-");
+                }
                 *field = code.value_or(kNoWall);
             }
     int kept = std::min(1, Clamp(to.placedCount, kMaxPlaced));
     for (int k = 1; k < Clamp(from.placedCount, kMaxPlaced); ++k) {
         const std::optional<std::uint8_t> type = OutType(CommonType(from.placed[k].type, objects_.of[side]));
         if (!type) {
-            Conflicted(scope + ", placed " + std::to_string(k), "-", PlacedTypeText(from.placed[k].type),
-                       "its object is not in the result; left out");
+            const std::string lost = PlacedTypeText(from.placed[k].type) + " (its object is not in the result: left out)";
+            Conflicted(scope + ", placed " + std::to_string(k), "-", side == kOurs ? lost : "-", side == kTheirs ? lost : "-");
             continue;
         }
         to.placed[kept] = PlacedObject{from.placed[k].x, from.placed[k].y, *type};
@@ -502,11 +505,16 @@ void Merger::MergePlaced(const std::string& scope, const LevelRecord& o, const L
                      [&](int i, int j) { return keys[kBase][static_cast<std::size_t>(i)] == keys[s][static_cast<std::size_t>(j)]; });
     };
     const Pairing oa = align(kOurs), ob = align(kTheirs);
-    auto keyText = [&](const std::optional<PlacedKey>& key) {
+    // An entry in the object numbers of `side`.
+    auto keyText = [&](const std::optional<PlacedKey>& key, Side side) {
         if (!key) return std::string("none");
         const int type = std::get<2>(*key);
-        return (type >= kBeyond ? PlacedTypeText(type - kBeyond) : "object of base number " + std::to_string(type)) + " at " +
-               std::to_string(std::get<0>(*key)) + "," + std::to_string(std::get<1>(*key));
+        const std::vector<int>& ids = objects_.of[side];
+        const auto at = std::find(ids.begin(), ids.end(), type);
+        const std::string object = type >= kBeyond ? PlacedTypeText(type - kBeyond)
+                                   : at != ids.end() ? "object " + std::to_string(at - ids.begin())
+                                                     : "an object it lacks";
+        return object + " at " + std::to_string(std::get<0>(*key)) + "," + std::to_string(std::get<1>(*key));
     };
     struct Entry {
         PlacedKey key;
@@ -541,7 +549,8 @@ void Merger::MergePlaced(const std::string& scope, const LevelRecord& o, const L
         const std::optional<PlacedKey> va = j >= 0 ? std::optional<PlacedKey>(keys[kOurs][static_cast<std::size_t>(j)]) : std::nullopt;
         const std::optional<PlacedKey> vb = k >= 0 ? std::optional<PlacedKey>(keys[kTheirs][static_cast<std::size_t>(k)]) : std::nullopt;
         const Pick pick = Choose(vo, va, vb);
-        if (pick == Pick::Conflict) Conflicted(scope + ", placed " + std::to_string(i + 1), keyText(vo), keyText(va), keyText(vb));
+        if (pick == Pick::Conflict) Conflicted(scope + ", placed " + std::to_string(i + 1), keyText(vo, kBase), keyText(va, kOurs),
+                                                keyText(vb, kTheirs));
         const std::optional<PlacedKey>& chosen = pick == Pick::Theirs ? vb : va;
         if (chosen) result.push_back(Entry{*chosen, false});
     }
@@ -552,7 +561,7 @@ void Merger::MergePlaced(const std::string& scope, const LevelRecord& o, const L
     for (std::size_t n = result.size(); n-- > 0 && count > kMaxPlaced;) {
         if (!result[n].theirsNew) continue;
         Conflicted(scope + ", placed entries", "-", "-",
-                   keyText(result[n].key) + " added, but there is no room (" + std::to_string(kMaxPlaced) + " placed entries at most)");
+                   keyText(result[n].key, kTheirs) + " added, but there is no room (" + std::to_string(kMaxPlaced) + " placed entries at most)");
         result.erase(result.begin() + static_cast<std::ptrdiff_t>(n));
         --count;
     }
@@ -565,7 +574,7 @@ void Merger::MergePlaced(const std::string& scope, const LevelRecord& o, const L
         if (n >= kMaxPlaced) break;
         const std::optional<std::uint8_t> type = OutType(std::get<2>(e.key));
         if (!type) {
-            Conflicted(scope + ", placed entries", "-", "-", keyText(e.key) + ": its object is not in the result; left out");
+            Conflicted(scope + ", placed entries", "-", "-", keyText(e.key, e.theirsNew ? kTheirs : kOurs) + ": its object is not in the result; left out");
             continue;
         }
         r.placed[n++] = PlacedObject{static_cast<std::uint8_t>(std::get<0>(e.key)), static_cast<std::uint8_t>(std::get<1>(e.key)), *type};

@@ -394,13 +394,72 @@ TEST(Merge, PlacedEntriesBeyondTheCapacityAreAConflictAndTheFileStaysValid) {
     Merged merged = Merge(*base, *ours, *theirs);
     ASSERT_EQ(merged.conflicts.size(), 16u);  // 1000 + 20 + 20 passes 1024 by 16
     EXPECT_EQ(merged.conflicts.front(),
-              kMain + ", level 0 \"Gate\", placed entries: base -, ours -, theirs object of base number 1 at 19,31 added, but "
+              kMain + ", level 0 \"Gate\", placed entries: base -, ours -, theirs object 1 at 19,31 added, but "
                       "there is no room (1024 placed entries at most); ours kept");
     EditorModel& out = *merged.out;
     out.selectedEpisode = 0;
     ASSERT_EQ(DecodeEpisode(out), DecodeSection::None);
     EXPECT_EQ(out.levels[0].placedCount, kMaxPlaced);
     EXPECT_EQ(out.levels[0].placed[1023].y, 31);  // theirs' first four came in
+}
+
+TEST(Merge, WallsAndStoredBytesBeyondTheCapacityAreConflictsAndTheFileStaysValid) {
+    // 62 walls; each side adds two; theirs names its last one on level 1.
+    const ModelPtr base = Edited(*BaseDocument(), [](EditorModel& m) {
+        for (int w = 3; w < 62; ++w) {
+            GreyPicture(m.walls[w].image, w);
+            m.walls[w].useCornerImage = 0;
+        }
+        m.wallCount = 62;
+    });
+    auto addWalls = [](int grey, bool use) {
+        return [=](EditorModel& m) {
+            for (int w = 62; w < 64; ++w) {
+                GreyPicture(m.walls[w].image, grey + w);
+                m.walls[w].useCornerImage = 0;
+            }
+            m.wallCount = 64;
+            if (use) m.levels[1].cells[5][5].leftWall = 63;
+        };
+    };
+    const ModelPtr ours = Edited(*base, addWalls(100, false)), theirs = Edited(*base, addWalls(150, true));
+    Merged merged = Merge(*base, *ours, *theirs);
+    EXPECT_EQ(merged.conflicts,
+              (std::vector<std::string>{
+                  kMain + ", wall 63 of theirs: base none, ours none, theirs added, but there is no room (64 walls at most); ours kept",
+                  kMain + ", wall 62 of theirs: base none, ours none, theirs added, but there is no room (64 walls at most); ours kept",
+                  kMain + ", level 1 \"Hall\", edge 5,5 left: base -, ours -, theirs wall 63 (its wall is not in the result: "
+                          "left empty); ours kept"}));
+    merged.out->selectedEpisode = 0;
+    ASSERT_EQ(DecodeEpisode(*merged.out), DecodeSection::None);
+    EXPECT_EQ(merged.out->wallCount, kMaxWalls);
+    EXPECT_EQ(merged.out->levels[1].cells[5][5].leftWall, kNoWall);
+
+    // Story texts that fill the Cellars' 120007 bytes once both sides' levels are in.
+    auto story = [](EditorModel& m, int level, char c, int length) {
+        InitNewLevel(m.levels[level]);
+        m.levels[level].kind = 1;
+        std::memset(m.levels[level].text, c, static_cast<std::size_t>(length));
+        m.levels[level].text[length] = 0;
+    };
+    const ModelPtr full = Edited(*BaseDocument(), [&](EditorModel& m) {
+        for (int l = 0; l < 27; ++l) story(m, l, 'x', 4000);
+        m.levelCount = 27;
+    }, 1);
+    auto addStories = [&](char c) {
+        return [=](EditorModel& m) {
+            story(m, 27, c, 4095);
+            story(m, 28, c, 4095);
+            m.levelCount = 29;
+        };
+    };
+    const ModelPtr left = Edited(*full, addStories('a'), 1), right = Edited(*full, addStories('b'), 1);
+    Merged stored = Merge(*full, *left, *right);
+    ASSERT_EQ(stored.conflicts.size(), 1u);
+    EXPECT_NE(stored.conflicts[0].find("episode 1 \"Cellars\": base -, ours -, theirs the merged episode cannot be stored ("),
+              std::string::npos) << stored.conflicts[0];
+    EXPECT_EQ(stored.out->episodes[1].length, left->episodes[1].length);
+    EXPECT_EQ(std::memcmp(stored.out->episodes[1].data, left->episodes[1].data, static_cast<std::size_t>(left->episodes[1].length)), 0);
 }
 
 TEST(Merge, RandomDocumentsMergedWithAnUnchangedSideGiveTheOtherSide) {
