@@ -151,7 +151,7 @@ private:
     void MergeLevels(const std::string& scope);
     void MergeLevel(const std::string& scope, const LevelRecord* o, const LevelRecord& a, const LevelRecord* b,
                     LevelRecord& r);
-    void CopyLevel(const std::string& scope, Side side, const LevelRecord& from, LevelRecord& to);
+    void CopyLevel(const std::string& scope, Side side, const LevelRecord& from, LevelRecord& to, bool renumber = true);
     void MergeEdges(const std::string& scope, const LevelRecord& o, const LevelRecord& a, const LevelRecord& b,
                     LevelRecord& r);
     void MergePlaced(const std::string& scope, const LevelRecord& o, const LevelRecord& a, const LevelRecord& b,
@@ -363,8 +363,9 @@ bool Merger::SameLevelCommon(const LevelRecord& x, Side sx, const LevelRecord& y
 }
 
 // Copies what a level stores (name, kind, text or map, placed entries and
-// greys) with its walls and objects renumbered for the result.
-void Merger::CopyLevel(const std::string& scope, Side side, const LevelRecord& from, LevelRecord& to) {
+// greys) with its walls and objects renumbered for the result (unless the
+// caller rewrites the map and the placed entries itself).
+void Merger::CopyLevel(const std::string& scope, Side side, const LevelRecord& from, LevelRecord& to, bool renumber) {
     std::memcpy(to.name, from.name, sizeof to.name);
     to.kind = from.kind;
     std::memcpy(to.text, from.text, sizeof to.text);
@@ -377,7 +378,7 @@ void Merger::CopyLevel(const std::string& scope, Side side, const LevelRecord& f
     const int width = Clamp(from.width, kMapSize), height = Clamp(from.height, kMapSize);
     for (int c = 0; c < width; ++c)
         std::memcpy(to.cells[c], from.cells[c], sizeof(MapCell) * static_cast<std::size_t>(height));
-    if (from.kind != 0 || OutIdentity(side)) return;
+    if (!renumber || from.kind != 0 || OutIdentity(side)) return;
     for (int c = 0; c < width; ++c)
         for (int r = 0; r < height; ++r)
             for (WallCode* field : {&to.cells[c][r].leftWall, &to.cells[c][r].topWall}) {
@@ -584,9 +585,11 @@ void Merger::MergePlaced(const std::string& scope, const LevelRecord& o, const L
 
 void Merger::MergeLevel(const std::string& scope, const LevelRecord* o, const LevelRecord& a, const LevelRecord* b,
                         LevelRecord& r) {
-    CopyLevel(scope, kOurs, a, r);
-    if (o == nullptr || b == nullptr) return;
-    const std::string name = std::string(NameView(r.name));
+    if (o == nullptr || b == nullptr) {
+        CopyLevel(scope, kOurs, a, r);
+        return;
+    }
+    CopyLevel(scope, kOurs, a, r, false);  // the map and the placed entries are merged below
     const Pick namePick = Choose(NameView(o->name), NameView(a.name), NameView(b->name));
     if (namePick == Pick::Conflict)
         Conflicted(scope + ", name", QuotedName(NameView(o->name)), QuotedName(NameView(a.name)), QuotedName(NameView(b->name)));
@@ -598,6 +601,9 @@ void Merger::MergeLevel(const std::string& scope, const LevelRecord* o, const Le
         return;
     }
     if (kindPick == Pick::Conflict || (a.kind != 0) != (b->kind != 0) || (o->kind != 0) != (a.kind != 0)) {
+        // Ours' level as it is, with the merged name.
+        CopyLevel(scope, kOurs, a, r);
+        if (namePick == Pick::Theirs) std::memcpy(r.name, b->name, sizeof r.name);
         if (kindPick == Pick::Conflict) Conflicted(scope + ", kind", o->kind ? "story text" : "action", a.kind ? "story text" : "action",
                                                    b->kind ? "story text" : "action");
         return;
