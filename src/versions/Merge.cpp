@@ -84,7 +84,7 @@ bool Reordered(const std::vector<int>& sideToBase) {
 
 // The order of the result: the order of the side that reordered the base's
 // entries (ours when both did), with the other side's entries that it lacks
-// placed after the entry they follow there. `keep[id]` says which ids stay.
+// placed before the entry they come before there (at the end when none). `keep[id]` says which ids stay.
 std::vector<int> MergeOrder(const Matched& m, const Ids& ids, const std::vector<bool>& keep, bool& bothReordered) {
     const bool oursMoved = Reordered(m.ours.second);
     const bool theirsMoved = Reordered(m.theirs.second);
@@ -98,14 +98,15 @@ std::vector<int> MergeOrder(const Matched& m, const Ids& ids, const std::vector<
             order.push_back(id);
             placed[static_cast<std::size_t>(id)] = true;
         }
-    int previous = -1;
-    for (const int id : ids.of[secondary]) {
+    // From the end, so that what the other side appended stays at the end.
+    int next = -1;
+    for (auto it = ids.of[secondary].rbegin(); it != ids.of[secondary].rend(); ++it) {
+        const int id = *it;
         if (keep[static_cast<std::size_t>(id)] && !placed[static_cast<std::size_t>(id)]) {
-            const auto after = previous < 0 ? order.begin() : std::find(order.begin(), order.end(), previous) + 1;
-            order.insert(after, id);
+            order.insert(next < 0 ? order.end() : std::find(order.begin(), order.end(), next), id);
             placed[static_cast<std::size_t>(id)] = true;
         }
-        if (placed[static_cast<std::size_t>(id)]) previous = id;
+        if (placed[static_cast<std::size_t>(id)]) next = id;
     }
     return order;
 }

@@ -462,6 +462,45 @@ TEST(Merge, WallsAndStoredBytesBeyondTheCapacityAreConflictsAndTheFileStaysValid
     EXPECT_EQ(std::memcmp(stored.out->episodes[1].data, left->episodes[1].data, static_cast<std::size_t>(left->episodes[1].length)), 0);
 }
 
+TEST(Merge, AMovedLevelKeepsTheOtherSidesChangesAndAddedLevelsAreAllKept) {
+    const ModelPtr base = BaseDocument();
+    auto append = [](const char* name) {
+        return [=](EditorModel& m) {
+            InitNewLevel(m.levels[m.levelCount]);
+            SetName(m.levels[m.levelCount].name, name);
+            ++m.levelCount;
+        };
+    };
+    const ModelPtr ours = Edited(*base, [&](EditorModel& m) {
+        m.levels[2].text[0] = 'f';  // Intro's first line
+        append("Tower")(m);
+    });
+    const ModelPtr theirs = Edited(*base, [&](EditorModel& m) {
+        LevelRecord intro;
+        std::memcpy(&intro, &m.levels[2], sizeof intro);  // Intro to the front
+        std::memmove(&m.levels[1], &m.levels[0], 2 * sizeof(LevelRecord));
+        std::memcpy(&m.levels[0], &intro, sizeof intro);
+        append("Cellar")(m);
+    });
+    Merged merged = Merge(*base, *ours, *theirs);
+    EXPECT_EQ(merged.conflicts, std::vector<std::string>{});
+    EXPECT_EQ(Changes(*base, *merged.out),
+              (std::vector<std::string>{kIntro + "moved to 0", kIntro + "text line 1: removed \"First line\"",
+                                        kIntro + "text line 1: added \"first line\"", kMain + ", level 3 \"Cellar\": added",
+                                        kMain + ", level 4 \"Tower\": added"}));
+}
+
+TEST(Merge, ADamagedEpisodeThatMustBeMergedIsRefused) {
+    const ModelPtr base = BaseDocument();
+    const ModelPtr ours = Edited(*base, [](EditorModel& m) { m.levels[0].floorColor = 1; });
+    ModelPtr theirs = CopyOf(*base);
+    theirs->episodes[0].length -= 3;  // cut inside the objects
+    ModelPtr o = CopyOf(*base), a = CopyOf(*ours), out = AllocateModel();
+    const OutcomeOf<std::vector<Conflict>> result = MergeDocuments(*o, *a, *theirs, *out);
+    ASSERT_TRUE(result.IsRefused());
+    EXPECT_EQ(result.Reason(), "Episode 0 \"Main\" of theirs is damaged in its objects, so it cannot be merged.");
+}
+
 TEST(Merge, RandomDocumentsMergedWithAnUnchangedSideGiveTheOtherSide) {
     std::mt19937 rng(34);
     for (int round = 0; round < 12; ++round) {
