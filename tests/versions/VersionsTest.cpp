@@ -597,5 +597,87 @@ TEST(Merge, RandomEditsOfDifferentLevelsOnTwoSidesAreBothKept) {
     }
 }
 
+TEST(Merge, RandomEditsOnBothSidesGiveADocumentThatDecodes) {
+    std::mt19937 rng(340);
+    auto randomEdits = [&](EditorModel& m) {
+        for (int n = Pick(rng, 0, 6); n-- > 0;) {
+            switch (Pick(rng, 0, 6)) {
+                case 0:  // edges
+                    if (m.levelCount > 0 && m.levels[0].kind == 0 && m.levels[0].height > 0)
+                        for (int k = 0; k < 8; ++k)
+                            m.levels[0].cells[Pick(rng, 0, m.levels[0].width - 1)][Pick(rng, 0, m.levels[0].height - 1)].topWall =
+                                static_cast<WallCode>(Pick(rng, -1, 127));
+                    break;
+                case 1:  // a size
+                    if (m.levelCount > 0 && m.levels[m.levelCount - 1].kind == 0) {
+                        LevelRecord& l = m.levels[m.levelCount - 1];
+                        const int width = Pick(rng, 1, 40), height = Pick(rng, 1, 40);
+                        for (int x = 0; x < width; ++x)
+                            for (int y = 0; y < height; ++y)
+                                if (x >= l.width || y >= l.height) l.cells[x][y] = {kNoWall, kNoWall};
+                        l.width = width;
+                        l.height = height;
+                        for (int k = 0; k < l.placedCount; ++k) {
+                            l.placed[k].x = static_cast<std::uint8_t>(std::min<int>(l.placed[k].x, width - 1));
+                            l.placed[k].y = static_cast<std::uint8_t>(std::min<int>(l.placed[k].y, height - 1));
+                        }
+                    }
+                    break;
+                case 2:  // a wall added
+                    if (m.wallCount < kMaxWalls) {
+                        test::RandomPicture(rng, m.walls[m.wallCount].image, 20);
+                        m.walls[m.wallCount++].useCornerImage = 0;
+                    }
+                    break;
+                case 3:  // placed entries added
+                    for (int l = 0; l < m.levelCount; ++l)
+                        if (m.levels[l].kind == 0 && m.levels[l].placedCount < kMaxPlaced)
+                            m.levels[l].placed[m.levels[l].placedCount++] = {static_cast<std::uint8_t>(Pick(rng, 0, 255)),
+                                                                             static_cast<std::uint8_t>(Pick(rng, 0, 255)),
+                                                                             static_cast<std::uint8_t>(Pick(rng, 0, 255))};
+                    break;
+                case 4:  // a level added or the last removed
+                    if (Pick(rng, 0, 1) == 0 && m.levelCount < kMaxLevels) {
+                        InitNewLevel(m.levels[m.levelCount]);
+                        test::RandomName(rng, m.levels[m.levelCount++].name);
+                    } else if (m.levelCount > 0) {
+                        --m.levelCount;
+                    }
+                    break;
+                case 5:  // a wall or an object removed
+                    if (Pick(rng, 0, 1) == 0 && m.wallCount > 0) --m.wallCount;
+                    else if (m.objectCount > 0) --m.objectCount;
+                    break;
+                default:  // a level renamed
+                    if (m.levelCount > 0) test::RandomName(rng, m.levels[Pick(rng, 0, m.levelCount - 1)].name);
+                    break;
+            }
+        }
+    };
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        ModelPtr base = AllocateModel();
+        ResetModelSelections(*base);
+        base->episodeCount = Pick(rng, 1, 3);
+        for (int e = 0; e < base->episodeCount; ++e) {
+            base->selectedEpisode = e;
+            test::FillRandomEpisode(*base, rng);
+            Encode(*base, e);
+        }
+        const int episode = Pick(rng, 0, base->episodeCount - 1);
+        const ModelPtr ours = Edited(*base, randomEdits, episode);
+        const ModelPtr theirs = Edited(*base, randomEdits, episode);
+        ModelPtr o = CopyOf(*base), a = CopyOf(*ours), b = CopyOf(*theirs), out = AllocateModel();
+        ResetModelSelections(*out);
+        const OutcomeOf<std::vector<Conflict>> result = MergeDocuments(*o, *a, *b, *out);
+        ASSERT_TRUE(result.IsDone()) << result.Reason();
+        ASSERT_EQ(out->episodeCount, base->episodeCount);
+        for (int e = 0; e < out->episodeCount; ++e) {
+            out->selectedEpisode = e;
+            EXPECT_EQ(DecodeEpisode(*out), DecodeSection::None) << "episode " << e;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace corvane::versions
