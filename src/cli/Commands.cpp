@@ -293,12 +293,7 @@ int RunDiff(const Arguments& args, std::ostream& out, std::ostream& err) {
     ResetModelSelections(*a);
     if (LoadOrFail(*a, args.files[0], err) != kExitOk) return kExitFailed;
     if (text) {
-        const OutcomeOf<std::string> lines = versions::DocumentText(*a);
-        if (!lines) {
-            err << "corvane-ep: " << args.files[0] << ": " << lines.Reason() << "\n";
-            return kExitFailed;
-        }
-        out << lines.Value();
+        out << versions::DocumentText(*a);
         return Flushed(out, err, kExitOk);
     }
     ModelPtr b = AllocateModel();
@@ -518,7 +513,8 @@ const Command kCommands[] = {
      "  --json  the same as one JSON document\n"
      "  --text  print one file as lines that a line diff compares (one line each\n"
      "          episode, level, edge, placed entry, text line, wall and object), for\n"
-     "          git's textconv (docs/version-control.md)\n"
+     "          git's textconv (docs/version-control.md); a damaged episode shows\n"
+     "          what decodes and a line that says where it is damaged\n"
      "Exit codes: 0 the files hold the same document; 1 they differ; 2 a file cannot\n"
      "be read or an episode to compare is damaged.\n",
      kDiffOptions, "A.ep B.ep", RunDiff, 0},

@@ -87,20 +87,18 @@ void Episode(const EditorModel& model, int e, std::string& out) {
 
 }  // namespace
 
-OutcomeOf<std::string> DocumentText(EditorModel& model) {
+std::string DocumentText(EditorModel& model) {
     std::string out;
     for (int e = 0; e < std::clamp(model.episodeCount, 0, kMaxEpisodes); ++e) {
         model.selectedEpisode = e;
         const DecodeSection damaged = DecodeEpisode(model);
-        if (damaged != DecodeSection::None) {
-            model.selectedEpisode = -1;
-            return Outcome::Refused("Episode " + std::to_string(e) + " " + QuotedName(NameView(model.episodes[e].name)) +
-                                    " is damaged in its " + SectionName(damaged) + ".");
-        }
         Episode(model, e, out);
+        if (damaged != DecodeSection::None)
+            out += EpisodeScope(e, NameView(model.episodes[e].name)) + ": damaged in its " + SectionName(damaged) +
+                   " (they and what follows them are not shown)\n";
     }
     model.selectedEpisode = -1;
-    return OutcomeOf<std::string>::Done(std::move(out));
+    return out;
 }
 
 }  // namespace corvane::versions

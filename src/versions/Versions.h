@@ -70,7 +70,8 @@ OutcomeOf<std::vector<Conflict>> MergeDocuments(EditorModel& base, EditorModel& 
 
 // The document as lines that a line diff can compare: one line for each
 // episode, level, edge, placed entry, hero, text line, wall and object, each
-// naming its place in full. Refused when an episode does not decode in full.
-OutcomeOf<std::string> DocumentText(EditorModel& model);
+// naming its place in full. An episode that does not decode in full shows
+// what decodes and a line that says where it is damaged.
+std::string DocumentText(EditorModel& model);
 
 }  // namespace corvane::versions

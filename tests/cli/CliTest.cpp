@@ -304,6 +304,7 @@ TEST_F(Cli, ExitCodesAndMessages) {
         {"diff " + dir + "good.ep " + dir + "ours.ep", 1, "episode 0 \"E\", level 0 \"L\": edge 1,2 left: wall 5 -> wall 0\n", ""},
         {"diff --json " + dir + "good.ep " + dir + "ours.ep", 1, "\"same\": false", ""},
         {"diff --text " + dir + "ours.ep", 0, "episode 0 \"E\", level 0 \"L\": edge 1,2 left: wall 0\n", ""},
+        {"diff --text " + dir + "damaged.ep", 0, "episode 1 \"Cut\": damaged in its objects (they and what follows them are not shown)\n", ""},
         {"diff " + dir + "good.ep", 2, "", "corvane-ep: diff: expected A.ep B.ep, got 1."},
         {"diff --text " + dir + "good.ep " + dir + "ours.ep", 2, "", "corvane-ep: diff: expected one FILE.ep with --text, got 2."},
         {"diff " + dir + "good.ep " + dir + "text.ep", 2, "", "text.ep: This is not an episode file"},
