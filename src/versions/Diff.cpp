@@ -101,9 +101,11 @@ private:
             if (x.params[0] != y.params[0]) Add(-1, {}, "object", place, "type " + Arrow(TypeName(x.params[0]), TypeName(y.params[0])));
             for (int s = 1; s < kParamCount; ++s) {
                 const std::int32_t before = map_.Parameter(x, s);
-                if (before != y.params[s])
-                    Add(-1, {}, "object", place,
-                        "parameter " + std::to_string(s) + " " + Arrow(std::to_string(x.params[s]), std::to_string(y.params[s])));
+                if (before == y.params[s]) continue;
+                // A parameter naming a renumbered object says what it is called now.
+                std::string was = std::to_string(x.params[s]);
+                if (before != x.params[s]) was += " (as " + std::to_string(before) + ")";
+                Add(-1, {}, "object", place, "parameter " + std::to_string(s) + " " + Arrow(was, std::to_string(y.params[s])));
             }
             for (int f = 0; f < kFrameCount; ++f)
                 if (x.frames[f] != y.frames[f])
@@ -240,8 +242,13 @@ private:
             }
             const PlacedObject& q = py[j];
             if (p.x != q.x || p.y != q.y) AddLevel("placed", place, "moved " + Arrow(At(p.x, p.y), At(q.x, q.y)));
-            if (map_.PlacedType(p.type) != q.type)
-                AddLevel("placed", place, "retyped " + Arrow(PlacedTypeText(p.type), PlacedTypeText(q.type)));
+            const int mapped = map_.PlacedType(p.type);
+            if (mapped != q.type) {
+                // A renumbered object says what it is called in the second document.
+                std::string was = PlacedTypeText(p.type);
+                if (mapped != p.type && mapped < kMissing) was += " (as " + PlacedTypeText(mapped) + ")";
+                AddLevel("placed", place, "retyped " + Arrow(was, PlacedTypeText(q.type)));
+            }
         }
         for (int j = 0; j < ny; ++j)
             if (pairing.second[static_cast<std::size_t>(j)] < 0)

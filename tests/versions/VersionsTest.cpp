@@ -205,6 +205,20 @@ TEST(Diff, EachKindOfChangeInTheEditorsWords) {
          },
          {kGate + "moved to 2", kIntro + "removed", kMain + ", level 1 \"Tower\": added"}},
         {"a wall moved: its edges do not change", [](EditorModel& m) { MoveWallToEnd(m, 0); }, {kMain + ": wall 0: moved to 2"}},
+        {"a wall moved and edges changed: the old value as it is called now", [](EditorModel& m) {
+             MoveWallToEnd(m, 0);
+             m.levels[0].cells[0][0].topWall = 0;  // was wall 0, now wall 2: wall 1 of before
+         },
+         {kMain + ": wall 0: moved to 2", kGate + "edge 0,0 top: wall 0 (as wall 2) -> wall 0"}},
+        {"objects swapped: the placed entries follow", [](EditorModel& m) {
+             std::swap(m.objects[0], m.objects[1]);
+             for (int l = 0; l < 2; ++l)
+                 for (int k = 1; k < m.levels[l].placedCount; ++k) m.levels[l].placed[k].type ^= 1;
+             m.levels[1].placed[1].type = 0;  // retyped: it was object 0, now object 1, and becomes object 0
+         },
+         // The Enemy's power-up (parameter 9) names object 0, itself, and was not renumbered.
+         {kMain + ": object 0: moved to 1", kMain + ": object 0: parameter 9 0 (as 1) -> 0",
+          kHall + "placed 1: retyped object 0 (as object 1) -> object 0"}},
         {"walls changed, added, removed", [](EditorModel& m) {
              GreyPicture(m.walls[1].image, 3);
              m.walls[2].useCornerImage = 1;
