@@ -11,7 +11,7 @@ packages=(
   fonts-dejavu-core
   xvfb xauth openbox xdotool x11-utils
   desktop-file-utils shared-mime-info libglib2.0-bin
-  dpkg-dev lintian
+  dpkg-dev lintian git
 )
 if [ "${1:-}" = "--print" ]; then printf '%s\n' "${packages[@]}"; exit 0; fi
 

@@ -24,6 +24,7 @@
 #include "model/InputFile.h"
 #include "model/ObjectTypes.h"
 #include "model/Picture.h"
+#include "versions/Versions.h"
 #include "widgets/paint/MapImage.h"
 
 namespace corvane::cli {
@@ -325,6 +326,79 @@ int RunRunCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
     return RunScriptFile(options, out, err);
 }
 
+// diff A.ep B.ep, or diff --text FILE.ep (the readable form a line diff compares).
+int RunDiff(const Arguments& args, std::ostream& out, std::ostream& err) {
+    const bool text = args.Has("--text");
+    const std::size_t wanted = text ? 1 : 2;
+    if (args.files.size() != wanted)
+        return UsageError(err, std::string("diff: expected ") + (text ? "one FILE.ep with --text" : "A.ep B.ep") + ", got " +
+                                   std::to_string(args.files.size()) + ".");
+    ModelPtr a = AllocateModel();
+    ResetModelSelections(*a);
+    if (LoadOrFail(*a, args.files[0], err) != kExitOk) return kExitFailed;
+    if (text) {
+        out << versions::DocumentText(*a);
+        return Flushed(out, err, kExitOk);
+    }
+    ModelPtr b = AllocateModel();
+    ResetModelSelections(*b);
+    if (LoadOrFail(*b, args.files[1], err) != kExitOk) return kExitFailed;
+    const OutcomeOf<std::vector<versions::Difference>> found = versions::DiffDocuments(*a, *b);
+    if (!found) {
+        err << "corvane-ep: diff: " << found.Reason() << "\n";
+        return kExitFailed;
+    }
+    out << (args.Has("--json") ? versions::DiffJsonText(found.Value()) : versions::DiffText(found.Value(), args.Has("--all")));
+    return Flushed(out, err, found.Value().empty() ? kExitOk : kExitDamaged);
+}
+
+int RunMerge(const Arguments& args, std::ostream& out, std::ostream& err) {
+    const std::string output = args.Value("-o").value_or("");
+    if (output.empty()) return UsageError(err, "merge: the output file is missing (-o OUT.ep).");
+    ModelPtr sides[3];
+    for (int s = 0; s < 3; ++s) {
+        sides[s] = AllocateModel();
+        ResetModelSelections(*sides[s]);
+        if (LoadOrFail(*sides[s], args.files[static_cast<std::size_t>(s)], err) != kExitOk) return kExitFailed;
+    }
+    ModelPtr merged = AllocateModel();
+    ResetModelSelections(*merged);
+    const OutcomeOf<std::vector<versions::Conflict>> result = versions::MergeDocuments(*sides[0], *sides[1], *sides[2], *merged);
+    if (!result) {
+        err << "corvane-ep: merge: " << result.Reason() << " Nothing was written.\n";
+        return kExitFailed;
+    }
+    std::string lines;
+    for (const versions::Conflict& conflict : result.Value()) lines += conflict.Line() + "\n";
+    // The report first, so that a report that cannot be written leaves the
+    // output untouched; a clean merge leaves no report behind (an earlier one
+    // is removed).
+    const std::optional<std::string> report = args.Value("--report");
+    if (report) {
+        std::string failed;
+        if (!lines.empty())
+            failed = WriteFileAtomically(*report, {std::span(reinterpret_cast<const std::uint8_t*>(lines.data()), lines.size())});
+        else if (::unlink(report->c_str()) != 0 && errno != ENOENT)
+            failed = ErrnoSentence(errno);
+        if (!failed.empty()) {
+            err << "corvane-ep: " << *report << ": the conflict report could not be written. " << failed
+                << " Nothing was written.\n";
+            return kExitFailed;
+        }
+    }
+    const FileResult saved = SaveEpisodeFile(*merged, output);
+    if (!saved.ok) {
+        if (report && !lines.empty()) ::unlink(report->c_str());
+        err << "corvane-ep: " << output << ": " << saved.reason << "\n";
+        return kExitFailed;
+    }
+    out << lines;
+    if (!lines.empty())
+        out << result.Value().size() << (result.Value().size() == 1 ? " conflict" : " conflicts")
+            << "; the merged file holds our side there.\n";
+    return Flushed(out, err, lines.empty() ? kExitOk : kExitDamaged);
+}
+
 constexpr OptionSpec kOutput{"-o", "--output", "FILE"};
 constexpr OptionSpec kDumpOptions[] = {{"--readable", nullptr, nullptr}};
 constexpr OptionSpec kBuildOptions[] = {kOutput};
@@ -347,6 +421,8 @@ constexpr OptionSpec kFindOptions[] = {{"--json", nullptr, nullptr}, CORVANE_QUE
 constexpr OptionSpec kReplaceOptions[] = {kOutput, {"--with", nullptr, "VALUE"}, CORVANE_QUERY_OPTIONS};
 #undef CORVANE_QUERY_OPTIONS
 constexpr OptionSpec kRunOptions[] = {kOutput, {"--timeout", nullptr, "SECONDS"}};
+constexpr OptionSpec kDiffOptions[] = {{"--json", nullptr, nullptr}, {"--all", nullptr, nullptr}, {"--text", nullptr, nullptr}};
+constexpr OptionSpec kMergeOptions[] = {kOutput, {"--report", nullptr, "FILE"}};
 constexpr OptionSpec kInsertOptions[] = {
     kOutput, {"--episode", nullptr, "N"}, {"--level", nullptr, "M"}, {"--at", nullptr, "X,Y"}};
 
@@ -360,7 +436,7 @@ struct Command {
     std::span<const OptionSpec> options;
     const char* input;  // FILE.ep or FILE.json
     int (*run)(const Arguments& args, std::ostream& out, std::ostream& err);
-    std::size_t files = 1;  // how many file arguments it takes (input names them)
+    std::size_t files = 1;  // how many file arguments it takes (input names them); 0: run checks them
     bool moreWords = false;  // words may follow the files (find's and replace's query)
 };
 
@@ -534,6 +610,44 @@ const Command kCommands[] = {
      "the message is SCRIPT.js:LINE: message), or a file that cannot be read;\n"
      "3 stopped by the timeout. Nothing is written unless it is done.\n",
      kRunOptions, "SCRIPT.js FILE.ep", RunRunCommand, 2, true},
+    {"diff", "A.ep B.ep [--json] [--all] | --text FILE.ep", "say what differs between two episode files",
+     "Usage: corvane-ep diff A.ep B.ep [--json] [--all]\n"
+     "       corvane-ep diff --text FILE.ep\n"
+     "Prints what differs between two episode files, one line a difference, in the\n"
+     "editor's words: episodes and levels added, removed, renamed or moved; a level's\n"
+     "size, kind and greys; its edges (cell, side, before -> after), placed entries,\n"
+     "hero and story text lines; walls and objects added, removed, moved or changed.\n"
+     "Walls and objects are matched by content, so a renumbered library shows as\n"
+     "moves; edge values and placed types before a change are in A's numbers, after\n"
+     "it in B's. Things both files hold are numbered as in A.\n"
+     "  --all   every edge and placed entry (otherwise a level lists the first 10 of\n"
+     "          each and counts the rest)\n"
+     "  --json  the same as one JSON document\n"
+     "  --text  print one file as lines that a line diff compares (one line each\n"
+     "          episode, level, edge, placed entry, text line, wall and object), for\n"
+     "          git's textconv (docs/version-control.md); a damaged episode shows\n"
+     "          what decodes and a line that says where it is damaged\n"
+     "Exit codes: 0 the files hold the same document; 1 they differ; 2 a file cannot\n"
+     "be read or an episode to compare is damaged.\n",
+     kDiffOptions, "A.ep B.ep", RunDiff, 0},
+    {"merge", "BASE.ep OURS.ep THEIRS.ep -o OUT.ep [--report FILE]", "join two changed copies of one episode file",
+     "Usage: corvane-ep merge BASE.ep OURS.ep THEIRS.ep -o OUT.ep [--report FILE]\n"
+     "Writes the three-way merge of OURS and THEIRS, both changed from BASE: what one\n"
+     "side changed is taken, the same change on both sides once. Where both sides\n"
+     "changed the same thing differently (an edge, a placed entry, the hero, a wall\n"
+     "or object, a level's name, size, kind, greys or text, an episode's name) OUT\n"
+     "holds our side and the conflict is listed on standard output:\n"
+     "  PLACE: base X, ours Y, theirs Z; ours kept\n"
+     "Walls, objects, levels and episodes added on both sides are all kept, and\n"
+     "the edges and entries naming them renumbered; what would pass a capacity is\n"
+     "left out and listed as a conflict. OUT may be OURS (as git's merge driver\n"
+     "uses it) and is replaced only when everything was written.\n"
+     "  --report FILE  write the conflict lines to FILE too (a clean merge removes\n"
+     "                 an earlier FILE)\n"
+     "Exit codes: 0 merged without conflicts; 1 merged with conflicts; 2 a file\n"
+     "cannot be read, an episode to merge is damaged, or a failed write (nothing is\n"
+     "written then).\n",
+     kMergeOptions, "BASE.ep OURS.ep THEIRS.ep", RunMerge, 3},
 };
 
 // The overview that --help prints, one entry a command of the table.
@@ -555,8 +669,9 @@ std::string Usage() {
            "\n"
            "'corvane-ep COMMAND --help' describes one command; 'corvane-ep --version'\n"
            "prints the version.\n"
-           "Exit codes: 0 success; 1 check found a damaged episode, or lint an error; 2 the\n"
-           "input cannot be read or is invalid, or the command line is wrong.\n";
+           "Exit codes: 0 success; 1 check found a damaged episode, lint an error, diff a\n"
+           "difference or merge a conflict; 2 the input cannot be read or is invalid, or\n"
+           "the command line is wrong.\n";
 }
 
 }  // namespace
@@ -585,7 +700,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         out << command->help;
         return kExitOk;
     }
-    if (parsed.files.size() < command->files || (parsed.files.size() > command->files && !command->moreWords))
+    if (command->files != 0 &&
+        (parsed.files.size() < command->files || (parsed.files.size() > command->files && !command->moreWords)))
         return UsageError(err, name + ": expected " + (command->files == 1 ? "one " : "") + command->input + ", got " +
                                    std::to_string(parsed.files.size()) + ".");
     return command->run(parsed, out, err);

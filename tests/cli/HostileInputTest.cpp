@@ -50,6 +50,7 @@ TEST_F(Hostile, CommandsRefuseWhatTheyCannotUse) {
     fs::create_directory(Path("folder"));
     fs::create_symlink(Path("nowhere.ep"), Path("dangling"));
     test::WriteFile(Path("doc.json"), Doc("0"));
+    test::WriteFile(Path("cut.ep"), test::ReadFile(example).substr(0, 200));  // the block cut off
     test::WriteFile(Path("overflow.json"), Doc("1e400"));
     test::WriteFile(Path("long.json"), R"({"episodes": [{"name": ")" + std::string(100000, 'a') + "\"}]}");
     test::WriteFile(Path("deep.json"), std::string(100, '['));
@@ -109,6 +110,17 @@ TEST_F(Hostile, CommandsRefuseWhatTheyCannotUse) {
         {"build " + Quoted("trailing.json") + " -o " + Quoted("out.ep"), "trailing.json: document: more than 65536 blank characters in a row"},
         {"build " + Quoted("seventeen.json") + " -o " + Quoted("out.ep"), "seventeen.json: episodes: more than 16 episodes (at most 16)"},
         {"build " + Quoted("edges.json") + " -o " + Quoted("out.ep"), "edges.json: episodes[0].levels[0].edges: more than 131072 edges (at most 131072)"},
+        {"diff " + Quoted("pipe") + " " + ep, "pipe: The file could not be opened. The path names a named pipe (FIFO)"},
+        {"diff " + ep + " /dev/null", "/dev/null: The file could not be opened. The path names a device"},
+        {"diff --text " + Quoted("doc.json"), "doc.json: This is not an episode file"},
+        {"merge " + ep + " " + Quoted("pipe") + " " + ep + " -o " + Quoted("out.ep"), "pipe: The file could not be opened. The path names a named pipe (FIFO)"},
+        {"merge " + ep + " " + ep + " " + Quoted("folder") + " -o " + Quoted("out.ep"), "The path names a folder"},
+        {"merge " + Quoted("doc.json") + " " + ep + " " + ep + " -o " + Quoted("out.ep"), "doc.json: This is not an episode file"},
+        {"merge " + ep + " " + ep + " " + Quoted("cut.ep") + " -o " + Quoted("out.ep"), "cut.ep: This is not an episode file: its compressed block is damaged."},
+        {"diff " + Quoted("cut.ep") + " " + ep, "cut.ep: This is not an episode file: its compressed block is damaged."},
+        {"merge " + ep + " " + ep + " " + ep + " -o " + Quoted("pipe"), "pipe: The file could not be saved. The path names a named pipe (FIFO)"},
+        {"merge " + ep + " " + ep + " " + ep + " -o " + Quoted("out.ep") + " --report " + Quoted("folder"),
+         "folder: the conflict report could not be written."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -131,7 +143,7 @@ TEST_F(Hostile, CommandsRefuseWhatTheyCannotUse) {
     std::vector<std::string> left;
     for (const auto& entry : fs::directory_iterator(dir_.path())) left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"blank.json", "dangling", "deep.json", "doc.json", "edges.json", "folder", "large.ep",
+    EXPECT_EQ(left, (std::vector<std::string>{"blank.json", "cut.ep", "dangling", "deep.json", "doc.json", "edges.json", "folder", "large.ep",
                                               "long.json", "overflow.json", "pipe", "program-stderr", "program-stdout",
                                               "seventeen.json", "trailing.json"}));
 }
