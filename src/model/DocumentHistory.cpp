@@ -62,6 +62,13 @@ const std::uint8_t* RecordBytes(const EditorModel& model, int table, std::int32_
     }
 }
 
+// The bytes of a name that the file keeps: up to the first zero (which ends
+// it), at most kNameLength. Storing zeroes the bytes after it, outside any
+// edit, so they are no part of a step.
+std::size_t NameUsed(const std::uint8_t* name) {
+    return std::min<std::size_t>(strnlen(reinterpret_cast<const char*>(name), kNameLength) + 1, kNameLength);
+}
+
 // The used part of one record as fields: field k starts at offsets[k] inside
 // the record and its first lengths[k] bytes are used. Every record of a table
 // has the same fields in the same order; an unused record has all lengths 0.
@@ -81,7 +88,7 @@ int RecordFields(int table, const std::uint8_t* bytes, bool used, std::uint32_t*
         const bool map = level.kind == 0;
         const std::int32_t width = map ? Clamp(level.width, 0, kMapSize) : 0;
         const std::int32_t height = map ? Clamp(level.height, 0, kMapSize) : 0;
-        field(offsetof(LevelRecord, name), kNameBytes);
+        field(offsetof(LevelRecord, name), NameUsed(level.name));
         for (int x = 0; x < kMapSize; ++x)
             field(offsetof(LevelRecord, cells) + sizeof(level.cells[0]) * x, x < width ? sizeof(MapCell) * height : 0);
         field(offsetof(LevelRecord, width), map ? 8 : 0);
@@ -116,7 +123,7 @@ int RecordFields(int table, const std::uint8_t* bytes, bool used, std::uint32_t*
     }
     default: {
         const auto& slot = *reinterpret_cast<const EpisodeSlot*>(bytes);
-        field(offsetof(EpisodeSlot, name), kNameBytes);
+        field(offsetof(EpisodeSlot, name), NameUsed(slot.name));
         field(offsetof(EpisodeSlot, data), Clamp(slot.length, 0, kEpisodeDataCapacity));
         field(offsetof(EpisodeSlot, length), 4);
         break;
@@ -618,7 +625,12 @@ void DocumentEdit::SettleRecord(const Touched& touched) {
     const int fields = RecordFields(touched.table, record, touched.index < TableCount(model_, touched.table), offsets, after);
     const std::size_t base = TableOffset(touched.table, touched.index);
     // Slots are rewritten outside the history (saves, switches): kept whole.
-    const bool trim = touched.table != kEpisodes;
+    // So are the working tables when the command read another episode into
+    // them: what they hold when the step is applied is then no longer what
+    // they held when it was made (an episode deleted as the last one leaves
+    // no episode selected, whose tables are whatever was read last), and a
+    // step of changed bytes only would mix the two episodes.
+    const bool trim = touched.table != kEpisodes && !tablesWhole_;
     for (int k = 0; k < fields; ++k) {
         const std::size_t both = std::min(before[k], after[k]);
         if (both > 0) Emit(base + offsets[k], old, both, trim);
@@ -827,6 +839,8 @@ void TouchEpisode(EditorModel& model, std::int32_t index) { Touch(model, kEpisod
 void TouchEpisodes(EditorModel& model, std::int32_t from, std::int32_t to) { Touch(model, kEpisodes, from, to); }
 
 void TouchWorkingTables(EditorModel& model) {
+    DocumentEdit* edit = t_openEdit;
+    if (edit != nullptr && &edit->model() == &model && edit->Active()) edit->KeepTablesWhole();
     Touch(model, kLevels, 0, kMaxLevels);
     Touch(model, kWalls, 0, kMaxWalls);
     Touch(model, kObjects, 0, kMaxObjects);

@@ -10,15 +10,18 @@
 // the new ones. A command that changed nothing leaves no step.
 //
 // The used part of a record is what the episode file keeps of it: a level's
-// name and kind, an action level's map (the cells inside its width and height,
-// placed entries, greys), a story text level's text up to the zero; a wall's
-// picture and, while switched on, its corner picture, up to their lengths; an
-// object's parameters, frames and pictures up to pictureCount; an episode
-// slot's name and data.
+// name up to its zero and its kind, an action level's map (the cells inside
+// its width and height, placed entries, greys), a story text level's text up
+// to the zero; a wall's picture and, while switched on, its corner picture,
+// up to their lengths; an object's parameters, frames and pictures up to
+// pictureCount; an episode slot's name up to its zero and its data.
 // Bytes used before and after a step are kept only where they changed; bytes
 // used on one side only are kept whole, so that a step stays exact after its
 // episode was stored and read again. An episode slot is always kept whole:
-// the selected episode's slot is rewritten by saves and switches.
+// the selected episode's slot is rewritten by saves and switches. So are the
+// working tables of a step that read another episode into them (deleting the
+// selected episode): the step brings back the episode it took away, whatever
+// was stored or selected since.
 //
 // The selection indices are recorded with every step (a deleted level comes
 // back selected) but a change of selection alone is no step.
@@ -205,6 +208,10 @@ public:
 
     // The touch functions below reach the open edit through these.
     void TouchRecord(int table, std::int32_t index);
+    // The command reads another episode into the working tables: their
+    // records are kept whole on both sides, so that the step brings back the
+    // episode it took away whatever the tables hold when it is applied.
+    void KeepTablesWhole() { tablesWhole_ = true; }
     bool Active() const { return history_ != nullptr && !ended_; }
     EditorModel& model() { return model_; }
 
@@ -244,6 +251,7 @@ private:
     std::uint8_t touchedBits_[4][kMaxObjects / 8 + 1] = {};
     bool documentChanged_ = false;
     bool tables_ = false;
+    bool tablesWhole_ = false;
     bool selectedSlot_ = false;
     std::size_t segmentFromBuild_ = 0;   // where this edit's segment starts, from the step's start
     std::size_t firstSegmentFromBuild_ = 0;   // where its first segment starts (passes add segments)
