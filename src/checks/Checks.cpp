@@ -54,7 +54,16 @@ std::string Count(long long n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-std::string At(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+// Appended piece by piece: g++ 12 at -O3 warns falsely (stringop-overflow)
+// about "(" + std::to_string(x) on a std::string temporary.
+std::string At(int x, int y) {
+    std::string text = "(";
+    text += std::to_string(x);
+    text += ", ";
+    text += std::to_string(y);
+    text += ")";
+    return text;
+}
 
 std::string EdgeOf(const Place& place) {
     return std::string("the ") + EdgeSideName(place.side) + " edge of " + At(place.x, place.y);

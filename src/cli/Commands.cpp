@@ -33,15 +33,13 @@ std::string Count(long long n, const char* thing) {
     return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
 }
 
-std::string Quoted(const std::uint8_t (&name)[kNameBytes]) { return "\"" + Latin1ToUtf8(NameView(name)) + "\""; }
-
 int Check(EditorModel& model, std::ostream& out) {
     int status = kExitOk;
     for (int i = 0; i < model.episodeCount; ++i) {
         model.selectedEpisode = i;
         const DecodeSection damaged = DecodeEpisode(model);
         if (damaged == DecodeSection::None) continue;
-        out << "episode " << i << " " << Quoted(model.episodes[i].name) << ": damaged in " << SectionName(damaged)
+        out << "episode " << i << " " << QuotedName(model.episodes[i].name) << ": damaged in " << SectionName(damaged)
             << "\n";
         status = kExitDamaged;
     }
@@ -61,7 +59,7 @@ std::string InfoText(EditorModel& model, long long fileBytes) {
         model.selectedEpisode = i;
         const DecodeSection damaged = DecodeEpisode(model);
         const EpisodeSlot& slot = model.episodes[i];
-        out << "episode " << i << " " << Quoted(slot.name) << ": ";
+        out << "episode " << i << " " << QuotedName(slot.name) << ": ";
         if (slot.length == 0) {
             out << "no data yet\n";
             continue;
@@ -73,7 +71,7 @@ std::string InfoText(EditorModel& model, long long fileBytes) {
         out << "\n";
         for (int k = 0; k < model.levelCount; ++k) {
             const LevelRecord& level = model.levels[k];
-            out << "  level " << k << " " << Quoted(level.name) << ": ";
+            out << "  level " << k << " " << QuotedName(level.name) << ": ";
             if (level.kind != 0) {
                 out << "story text, " << Count(static_cast<long long>(TextView(level).size()), "character") << "\n";
                 continue;

@@ -650,6 +650,15 @@ std::string BuildFromSource(ByteSource& source, EditorModel& model) {
 
 }  // namespace
 
+std::string QuotedName(const std::uint8_t (&name)[kNameBytes]) {
+    // Appended piece by piece: g++ 12 at -O3 warns falsely (stringop-overflow)
+    // about "\"" + a std::string temporary.
+    std::string text = "\"";
+    text += Latin1ToUtf8(NameView(name));
+    text += '"';
+    return text;
+}
+
 Json DumpDocument(EditorModel& model, bool readableEdges) {
     Json episodes = Json::array();
     for (int i = 0; i < model.episodeCount; ++i) {

@@ -16,6 +16,9 @@ using Json = json::Json;
 // Names and texts are bytes, one ISO-8859-1 character each; JSON text is UTF-8.
 using json::Latin1ToUtf8;
 
+// A stored name as UTF-8 in double quotes, for the text that check and lint print.
+std::string QuotedName(const std::uint8_t (&name)[kNameBytes]);
+
 // The whole document: each episode decoded as the editor decodes it on
 // selection (a damaged section is empty, and so are those after it). Uses
 // the model's working tables and selection; the document itself is unchanged.

@@ -13,18 +13,16 @@ namespace corvane::cli {
 
 namespace {
 
-std::string Quoted(const std::uint8_t (&name)[kNameBytes]) { return "\"" + Latin1ToUtf8(NameView(name)) + "\""; }
-
 // `episode 0 "Castle", level 2 "Great hall"`, `episode 0 "Castle", wall 3`.
 std::string Where(const EditorModel& model, const Place& place) {
-    std::string text = "episode " + std::to_string(place.episode) + " " + Quoted(model.episodes[place.episode].name);
+    std::string text = "episode " + std::to_string(place.episode) + " " + QuotedName(model.episodes[place.episode].name);
     switch (place.kind) {
         case PlaceKind::Episode: break;
         case PlaceKind::Level:
         case PlaceKind::Cell:
         case PlaceKind::Edge:
         case PlaceKind::Placed:
-            text += ", level " + std::to_string(place.level) + " " + Quoted(model.levels[place.level].name);
+            text += ", level " + std::to_string(place.level) + " " + QuotedName(model.levels[place.level].name);
             break;
         case PlaceKind::Wall: text += ", wall " + std::to_string(place.index); break;
         case PlaceKind::Object: text += ", object " + std::to_string(place.index); break;

@@ -253,7 +253,7 @@ Expected ReferenceReach(const LevelRecord& level) {
     run("bottom", 0, h - 1, 1, 0, w, false, false);
     for (int id = 0; id < static_cast<int>(infos.size()); ++id) {
         const Info& info = infos[static_cast<std::size_t>(id)];
-        const std::string cell = "(" + std::to_string(info.x) + "," + std::to_string(info.y) + ")";
+        const std::string cell = std::string("(").append(std::to_string(info.x)).append(",").append(std::to_string(info.y)).append(")");
         if (id == hero) continue;
         if (info.objects > 0)
             objects.push_back("unreachable-objects " + cell + " [" + std::to_string(info.cells) + " " +

@@ -24,11 +24,11 @@ protected:
         for (int e = 0; e < 3; ++e) {
             ASSERT_TRUE(AddEpisode(m));
             ASSERT_TRUE(SelectEpisode(m, e).encode.ok);
-            RenameEpisode(m, "E" + std::to_string(e));
+            RenameEpisode(m, std::string("E").append(std::to_string(e)));
             for (int l = 0; l <= e; ++l) {
                 ASSERT_TRUE(AddLevel(m));
                 SelectLevel(m, l);
-                RenameLevel(m, "L" + std::to_string(e) + std::to_string(l));
+                RenameLevel(m, std::string("L").append(std::to_string(e)).append(std::to_string(l)));
             }
         }
         ASSERT_TRUE(SelectEpisode(m, -1).encode.ok);
