@@ -115,7 +115,7 @@ struct CapacityWindow {
             SetName(m.episodes[e].name, e == 0 ? "First" : "Second");
             m.selectedEpisode = e;
             FillEpisode(m, content, 17 + e);
-            ok = ok && EncodeEpisode(m).ok;
+            ok = ok && EncodeEpisode(m).IsDone();
         }
         m.selectedEpisode = 0;
         DecodeEpisode(m);

@@ -414,9 +414,9 @@ bool RecoveryKeeper::Offer() {
     // A copy of the older form is read; this editor's own copy takes its
     // place.
     if (chosen->legacy) {
-        const FileResult opened = OpenRecoveryEntry(model_, *chosen);
-        if (!opened.ok) {
-            OpenFailed(*chosen, opened.reason);
+        const ::Outcome opened = OpenRecoveryEntry(model_, *chosen);
+        if (!opened.IsDone()) {
+            OpenFailed(*chosen, opened.Reason());
             return false;
         }
         legacyOpened_ = *chosen;
@@ -430,9 +430,9 @@ bool RecoveryKeeper::Offer() {
     }
     std::string reason = lock_.Acquire(folder_, chosen->id);
     if (reason.empty()) {
-        const FileResult opened = OpenRecoveryFile(model_, chosen->file);
-        if (!opened.ok) {
-            reason = opened.reason;
+        const ::Outcome opened = OpenRecoveryFile(model_, chosen->file);
+        if (!opened.IsDone()) {
+            reason = opened.Reason();
             lock_.Release(false);
         }
     }

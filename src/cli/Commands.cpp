@@ -118,9 +118,9 @@ int UsageError(std::ostream& err, const std::string& message) {
 }
 
 int LoadOrFail(EditorModel& model, const std::string& path, std::ostream& err) {
-    const FileResult loaded = LoadEpisodeFile(model, path);
-    if (loaded.ok) return kExitOk;
-    err << "corvane-ep: " << path << ": " << loaded.reason << "\n";
+    const Outcome loaded = LoadEpisodeFile(model, path);
+    if (loaded.IsDone()) return kExitOk;
+    err << "corvane-ep: " << path << ": " << loaded.Reason() << "\n";
     return kExitFailed;
 }
 
@@ -185,9 +185,9 @@ int RunBuild(const Arguments& args, std::ostream&, std::ostream& err) {
         err << "corvane-ep: " << input << ": " << bad << "\n";
         return kExitFailed;
     }
-    const FileResult saved = SaveEpisodeFile(*model, output);
-    if (!saved.ok) {
-        err << "corvane-ep: " << output << ": " << saved.reason << "\n";
+    const Outcome saved = SaveEpisodeFile(*model, output);
+    if (!saved.IsDone()) {
+        err << "corvane-ep: " << output << ": " << saved.Reason() << "\n";
         return kExitFailed;
     }
     return kExitOk;

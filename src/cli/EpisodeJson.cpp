@@ -188,9 +188,9 @@ void BuildEpisode(const Json& json, const std::string& path, EditorModel& model,
     }
     model.episodeCount = index + 1;
     model.selectedEpisode = index;
-    const EncodeResult encoded = EncodeEpisode(model);
+    const EncodeOutcome encoded = EncodeEpisode(model);
     model.selectedEpisode = -1;
-    if (!encoded.ok) Bad(path, encoded.reason);
+    if (!encoded.IsDone()) Bad(path, encoded.Reason());
 }
 
 // ---- Reading a document as a stream ----

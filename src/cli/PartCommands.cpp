@@ -29,8 +29,8 @@ int Fail(std::ostream& err, const std::string& where, const std::string& why) {
 // empty string when all went well, else why not.
 std::string OpenEpisode(EditorModel& model, const std::string& file, int episode) {
     ResetModelSelections(model);
-    const FileResult loaded = LoadEpisodeFile(model, file);
-    if (!loaded.ok) return loaded.reason;
+    const Outcome loaded = LoadEpisodeFile(model, file);
+    if (!loaded.IsDone()) return loaded.Reason();
     if (!ValidIndex(episode, model.episodeCount))
         return "there is no episode " + std::to_string(episode) + "; the file holds " +
                std::to_string(model.episodeCount) + " (counted from 0)";
@@ -134,10 +134,10 @@ int RunInsert(const InsertOptions& options, std::ostream& out, std::ostream& err
     } else {
         return Fail(err, options.part, "holds a region: name where it goes with --level M --at X,Y");
     }
-    const EncodeResult encoded = EncodeEpisode(*model);
-    if (!encoded.ok) return Fail(err, options.file, encoded.reason);
-    const FileResult saved = SaveEpisodeFile(*model, options.output);
-    if (!saved.ok) return Fail(err, options.output, saved.reason);
+    const EncodeOutcome encoded = EncodeEpisode(*model);
+    if (!encoded.IsDone()) return Fail(err, options.file, encoded.Reason());
+    const Outcome saved = SaveEpisodeFile(*model, options.output);
+    if (!saved.IsDone()) return Fail(err, options.output, saved.Reason());
     if (!said.empty()) out << said << "\n";
     return kExitOk;
 }

@@ -88,9 +88,9 @@ int RunView(const Arguments& args, std::ostream& out, std::ostream& err) {
 
     ModelPtr model = AllocateModel();
     ResetModelSelections(*model);
-    const FileResult loaded = LoadEpisodeFile(*model, file);
-    if (!loaded.ok) {
-        err << "corvane-ep: " << file << ": " << loaded.reason << "\n";
+    const Outcome loaded = LoadEpisodeFile(*model, file);
+    if (!loaded.IsDone()) {
+        err << "corvane-ep: " << file << ": " << loaded.Reason() << "\n";
         return kExitFailed;
     }
     if (*episode >= model->episodeCount)

@@ -198,9 +198,9 @@ bool ReadLegacyDocument(EditorModel& model, const std::string& file, std::string
     std::vector<std::uint8_t> bytes;
     if (!ReadCopyBytes(file, bytes, reason)) return false;
     try {
-        const FileResult result = DecodeEpisodeFile(model, bytes);
-        reason = result.reason;
-        return result.ok;
+        const Outcome result = DecodeEpisodeFile(model, bytes);
+        reason = result.Reason();
+        return result.IsDone();
     } catch (const std::bad_alloc&) {
         reason = "There is not enough memory to read the recovery copy.";
         return false;
@@ -240,9 +240,9 @@ void TakeRecoverySnapshot(EditorModel& model, RecoverySnapshot& out) {
         if (i == model.selectedEpisode) {
             // Tables too large to store keep the slot's bytes; finding that
             // out stops at the first level that does not fit.
-            const EncodeResult result = EncodeEpisodeData(model, data, true);
-            encoded = result.ok;
-            if (encoded) length = result.length;
+            const EncodeOutcome result = EncodeEpisodeData(model, data, true);
+            encoded = result.IsDone();
+            if (encoded) length = result.Value();
         }
         if (!encoded) std::memcpy(data.data(), slot.data, static_cast<std::size_t>(length));
         out.recordSizes[static_cast<std::size_t>(i)] = kNameLength + length;
@@ -329,27 +329,27 @@ std::vector<RecoveryEntry> ListRecoveryCopies(const std::string& folder, const s
     return entries;
 }
 
-FileResult OpenRecoveryFile(EditorModel& model, const std::string& file) {
+Outcome OpenRecoveryFile(EditorModel& model, const std::string& file) {
     RecoveryEntry entry;
     std::vector<std::uint8_t> bytes;
     std::size_t document = 0;
     if (!ReadCopyBytes(file, bytes, entry.reason) || !ParseCopy(bytes, entry, document))
-        return {false, entry.reason};
-    FileResult result;
+        return Outcome::Refused(entry.reason);
+    Outcome result;
     try {
         result = DecodeEpisodeFile(model, std::span<const std::uint8_t>(bytes).subspan(document));
     } catch (const std::bad_alloc&) {
-        return {false, "There is not enough memory to read the recovery copy."};
+        return Outcome::Refused("There is not enough memory to read the recovery copy.");
     }
-    if (!result.ok) return result;
+    if (!result.IsDone()) return result;
     SetFileName(model, entry.originalPath);
     return result;
 }
 
-FileResult OpenRecoveryEntry(EditorModel& model, const RecoveryEntry& entry) {
+Outcome OpenRecoveryEntry(EditorModel& model, const RecoveryEntry& entry) {
     if (!entry.legacy) return OpenRecoveryFile(model, entry.file);
     std::string reason;
-    if (!ReadLegacyDocument(model, entry.file, reason)) return {false, reason};
+    if (!ReadLegacyDocument(model, entry.file, reason)) return Outcome::Refused(reason);
     SetFileName(model, entry.originalPath);
     return {};
 }

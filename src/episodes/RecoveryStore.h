@@ -77,9 +77,9 @@ bool ReadLegacyRecoveryEntry(const std::string& folder, RecoveryEntry& entry);
 
 // Opens the copy as the document, named after its original file: like Open,
 // on failure the current document stays as it was.
-FileResult OpenRecoveryFile(EditorModel& model, const std::string& file);
+Outcome OpenRecoveryFile(EditorModel& model, const std::string& file);
 // The same for a listed entry of either form.
-FileResult OpenRecoveryEntry(EditorModel& model, const RecoveryEntry& entry);
+Outcome OpenRecoveryEntry(EditorModel& model, const RecoveryEntry& entry);
 
 // The copy and lock file names of `id` in `folder`.
 std::string RecoveryCopyPath(const std::string& folder, const std::string& id);

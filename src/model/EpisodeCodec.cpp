@@ -110,11 +110,8 @@ private:
     std::int64_t pos_ = 0;
 };
 
-EncodeResult Fail(std::string reason) {
-    EncodeResult result;
-    result.ok = false;
-    result.reason = std::move(reason);
-    return result;
+Outcome Fail(std::string reason) {
+    return Outcome::Refused(std::move(reason));
 }
 
 std::string LevelLabel(int index, const LevelRecord& level) {
@@ -238,7 +235,7 @@ const char* SectionName(DecodeSection section) {
     return "";
 }
 
-EncodeResult EncodeEpisodeData(EditorModel& model, std::span<std::uint8_t> buffer, bool stopWhenFull) {
+EncodeOutcome EncodeEpisodeData(EditorModel& model, std::span<std::uint8_t> buffer, bool stopWhenFull) {
     if (model.levelCount < 0 || model.levelCount > kMaxLevels || model.wallCount < 0 ||
         model.wallCount > kMaxWalls || model.objectCount < 0 || model.objectCount > kMaxObjects)
         return Fail("The episode cannot be stored: its level, wall or object count is out of range.");
@@ -323,19 +320,17 @@ EncodeResult EncodeEpisodeData(EditorModel& model, std::span<std::uint8_t> buffe
                     std::to_string(buffer.size()) +
                     " an episode can hold. Make maps smaller or remove levels, walls, objects or "
                     "pictures.");
-    EncodeResult result;
-    result.length = static_cast<int>(out.pos());
-    return result;
+    return EncodeOutcome::Done(static_cast<int>(out.pos()));
 }
 
-EncodeResult EncodeEpisode(EditorModel& model) {
+EncodeOutcome EncodeEpisode(EditorModel& model) {
     if (!EpisodeSelected(model)) return {};
     static std::uint8_t scratch[kEpisodeDataCapacity];
-    EncodeResult result = EncodeEpisodeData(model, scratch);
-    if (!result.ok) return result;
+    EncodeOutcome result = EncodeEpisodeData(model, scratch);
+    if (!result) return result;
     EpisodeSlot& slot = model.episodes[model.selectedEpisode];
-    std::memcpy(slot.data, scratch, static_cast<std::size_t>(result.length));
-    slot.length = result.length;
+    std::memcpy(slot.data, scratch, static_cast<std::size_t>(result.Value()));
+    slot.length = result.Value();
     return result;
 }
 

@@ -31,12 +31,12 @@ void WriteDocument(const std::string& path) {
     EditorModel& m = *model;
     ResetModelSelections(m);
     ASSERT_TRUE(AddEpisode(m));
-    ASSERT_TRUE(SelectEpisode(m, 0).encode.ok);
+    ASSERT_TRUE(SelectEpisode(m, 0).encode.IsDone());
     AddLevel(m);
     SelectLevel(m, 0);
     RenameLevel(m, "Level");
-    ASSERT_TRUE(SelectEpisode(m, -1).encode.ok);
-    ASSERT_TRUE(SaveEpisodeFile(m, path).ok);
+    ASSERT_TRUE(SelectEpisode(m, -1).encode.IsDone());
+    ASSERT_TRUE(SaveEpisodeFile(m, path).IsDone());
 }
 
 void SelectFirst(MainWindow& window, const char* list) {
@@ -65,9 +65,9 @@ void OpenAndRename(MainWindow& window, test::ScriptedDialogs& dialogs, const std
 std::pair<std::string, std::string> LevelInCopy(const std::string& file) {
     ModelPtr model = AllocateModel();
     ResetModelSelections(*model);
-    const FileResult opened = OpenRecoveryFile(*model, file);
-    if (!opened.ok) return {"(" + opened.reason + ")", ""};
-    if (!SelectEpisode(*model, 0).encode.ok || model->levelCount < 1) return {"(no level)", ""};
+    const Outcome opened = OpenRecoveryFile(*model, file);
+    if (!opened.IsDone()) return {"(" + opened.Reason() + ")", ""};
+    if (!SelectEpisode(*model, 0).encode.IsDone() || model->levelCount < 1) return {"(no level)", ""};
     return {std::string(NameView(model->levels[0].name)), std::string(FileNameView(*model))};
 }
 
@@ -432,8 +432,8 @@ TEST_F(Recovery, WhenTheCopyCannotBeWrittenTheWindowSaysSoAndCloseAsks) {
     EXPECT_TRUE(form.recoveryNote->isHidden()) << "saved: nothing is left unprotected";
     ModelPtr saved = AllocateModel();
     ResetModelSelections(*saved);
-    ASSERT_TRUE(OpenDocument(*saved, story).ok);
-    ASSERT_TRUE(SelectEpisode(*saved, 0).encode.ok);
+    ASSERT_TRUE(OpenDocument(*saved, story).IsDone());
+    ASSERT_TRUE(SelectEpisode(*saved, 0).encode.IsDone());
     EXPECT_EQ(NameView(saved->levels[0].name), "Second");
 
     // The folder can be made again: the next copy is written and the note goes.

@@ -32,7 +32,7 @@ void WriteDocument(const std::string& path) {
     ResetModelSelections(m);
     for (int e = 0; e < 2; ++e) {
         ASSERT_TRUE(AddEpisode(m));
-        ASSERT_TRUE(SelectEpisode(m, e).encode.ok);
+        ASSERT_TRUE(SelectEpisode(m, e).encode.IsDone());
         RenameEpisode(m, e == 0 ? "First" : "Second");
         for (int w = 0; w < 3; ++w) AddWall(m);
         for (int l = 0; l < (e == 0 ? 3 : 1); ++l) {
@@ -43,8 +43,8 @@ void WriteDocument(const std::string& path) {
             for (int y = 0; y < 8; ++y) ApplyMapTool(m, MapMode::Draw, 0, 5, y, l, 0);
         }
     }
-    ASSERT_TRUE(SelectEpisode(m, -1).encode.ok);
-    ASSERT_TRUE(SaveEpisodeFile(m, path).ok);
+    ASSERT_TRUE(SelectEpisode(m, -1).encode.IsDone());
+    ASSERT_TRUE(SaveEpisodeFile(m, path).IsDone());
 }
 
 class Undo : public test::MainWindow {

@@ -37,7 +37,7 @@ void FillDocument(EditorModel& m, unsigned seed, const std::string& path) {
         SetName(m.episodes[e].name, "Episode " + std::to_string(e));
         m.selectedEpisode = e;
         test::FillRandomEpisode(m, rng);
-        ASSERT_TRUE(EncodeEpisode(m).ok);
+        ASSERT_TRUE(EncodeEpisode(m).IsDone());
     }
     DecodeEpisode(m);
     m.levelCount = std::max(m.levelCount, 1);
@@ -48,7 +48,7 @@ void FillDocument(EditorModel& m, unsigned seed, const std::string& path) {
 // The document a copy holds, as the file it would be saved to.
 std::vector<std::uint8_t> Saved(EditorModel& m) {
     std::vector<std::uint8_t> file;
-    EXPECT_TRUE(EncodeEpisodeFile(m, file).ok);
+    EXPECT_TRUE(EncodeEpisodeFile(m, file).IsDone());
     return file;
 }
 
@@ -86,14 +86,14 @@ TEST_F(RecoveryStore, ACopyHoldsTheDocumentAsItStandsWithItsFileNameAndTime) {
     // Opened, it is the document with the working tables' change stored.
     ModelPtr other = AllocateModel();
     ResetModelSelections(*other);
-    ASSERT_TRUE(OpenRecoveryFile(*other, entries[0].file).ok);
+    ASSERT_TRUE(OpenRecoveryFile(*other, entries[0].file).IsDone());
     EXPECT_EQ(FileNameView(*other), "/somewhere/story.ep");
-    ASSERT_TRUE(EncodeEpisode(m).ok);
+    ASSERT_TRUE(EncodeEpisode(m).IsDone());
     EXPECT_EQ(Saved(*other), Saved(m));
     // An untitled document keeps no name.
     SetFileName(m, "");
     ASSERT_EQ(write(m, "b", 1), "");
-    ASSERT_TRUE(OpenRecoveryFile(*other, RecoveryCopyPath(folder(), "b")).ok);
+    ASSERT_TRUE(OpenRecoveryFile(*other, RecoveryCopyPath(folder(), "b")).IsDone());
     EXPECT_EQ(FileNameView(*other), "");
 }
 
@@ -111,12 +111,12 @@ TEST_F(RecoveryStore, TablesTooLargeToStoreLeaveTheEpisodeAsLastStored) {
             for (int y = 0; y < kMaxMapDimension; ++y) m.levels[i].cells[x][y] = {1, 1};
     }
     std::vector<std::uint8_t> scratch(kEpisodeDataCapacity);
-    EXPECT_FALSE(EncodeEpisodeData(m, scratch).ok);
-    EXPECT_FALSE(EncodeEpisodeData(m, scratch, true).ok);
+    EXPECT_FALSE(EncodeEpisodeData(m, scratch).IsDone());
+    EXPECT_FALSE(EncodeEpisodeData(m, scratch, true).IsDone());
     ASSERT_EQ(write(m, "full", 1), "");
     ModelPtr other = AllocateModel();
     ResetModelSelections(*other);
-    ASSERT_TRUE(OpenRecoveryFile(*other, RecoveryCopyPath(folder(), "full")).ok);
+    ASSERT_TRUE(OpenRecoveryFile(*other, RecoveryCopyPath(folder(), "full")).IsDone());
     EXPECT_EQ(std::vector<std::uint8_t>(other->episodes[1].data, other->episodes[1].data + other->episodes[1].length),
               stored);
 }
@@ -175,7 +175,7 @@ TEST_F(RecoveryStore, CopiesThatCannotBeReadAreListedWithTheReason) {
         EXPECT_NE(found->reason.find(c.reason), std::string::npos) << c.id << ": " << found->reason;
         ModelPtr other = AllocateModel();
         ResetModelSelections(*other);
-        EXPECT_FALSE(OpenRecoveryFile(*other, found->file).ok) << c.id;
+        EXPECT_FALSE(OpenRecoveryFile(*other, found->file).IsDone()) << c.id;
         EXPECT_EQ(other->episodeCount, 0) << c.id;
         EXPECT_EQ(RemoveRecoveryFiles(folder(), c.id, true), "") << c.id;
         EXPECT_FALSE(fs::exists(fs::symlink_status(found->file))) << c.id;
@@ -189,7 +189,7 @@ TEST_F(RecoveryStore, CopiesThatCannotBeReadAreListedWithTheReason) {
 // Open checks a file; a path file that cannot be read leaves it untitled.
 TEST_F(RecoveryStore, TheOlderFormsPairIsListedOpenedAndRemovedWithItsPathFile) {
     FillDocument(m, 9, "");
-    ASSERT_TRUE(EncodeEpisode(m).ok);
+    ASSERT_TRUE(EncodeEpisode(m).IsDone());
     const std::vector<std::uint8_t> saved = Saved(m);
     const std::string document(saved.begin(), saved.end());
     enum Kind { kBytes, kNone, kFolder, kPipe };
@@ -244,7 +244,7 @@ TEST_F(RecoveryStore, TheOlderFormsPairIsListedOpenedAndRemovedWithItsPathFile) 
         ModelPtr other = AllocateModel();
         ResetModelSelections(*other);
         SetFileName(*other, "/untouched.ep");
-        EXPECT_EQ(OpenRecoveryEntry(*other, entry).ok, c.readable) << c.name;
+        EXPECT_EQ(OpenRecoveryEntry(*other, entry).IsDone(), c.readable) << c.name;
         if (c.readable) {
             EXPECT_EQ(Saved(*other), saved) << c.name;
             EXPECT_EQ(FileNameView(*other), c.originalPath) << c.name;
@@ -321,7 +321,7 @@ TEST_F(RecoveryStore, AWriteKilledAtAnyMomentLeavesTheOldCopyOrTheNewOneWithItsF
     std::vector<std::uint8_t> expected[2];
     for (int i = 0; i < 2; ++i) {
         FillDocument(m, 100 + static_cast<unsigned>(i), "");
-        ASSERT_TRUE(EncodeEpisode(m).ok);
+        ASSERT_TRUE(EncodeEpisode(m).IsDone());
         expected[i] = Saved(m);
     }
     fs::create_directories(folder());
@@ -355,7 +355,7 @@ TEST_F(RecoveryStore, AWriteKilledAtAnyMomentLeavesTheOldCopyOrTheNewOneWithItsF
         EXPECT_EQ(entry.writtenAtMs % 2, which) << "the name belongs to the document written with it";
         ModelPtr opened = AllocateModel();
         ResetModelSelections(*opened);
-        ASSERT_TRUE(OpenRecoveryFile(*opened, copy).ok);
+        ASSERT_TRUE(OpenRecoveryFile(*opened, copy).IsDone());
         EXPECT_EQ(Saved(*opened), expected[which]) << "round " << round;
         ++seen[which];
     }

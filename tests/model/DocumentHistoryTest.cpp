@@ -40,7 +40,7 @@ ModelPtr Snapshot(const EditorModel& m) {
 // selected its slot is only a cache of the working tables.
 ::testing::AssertionResult SameDocument(EditorModel& m, const EditorModel& expected) {
     ModelPtr want = Snapshot(expected);
-    if (!EncodeEpisode(*want).ok || !EncodeEpisode(m).ok) return ::testing::AssertionFailure() << "cannot store";
+    if (!EncodeEpisode(*want).IsDone() || !EncodeEpisode(m).IsDone()) return ::testing::AssertionFailure() << "cannot store";
     std::string where;
     if (UsedPartsEqual(m, *want, &where)) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "differs at " << where;
@@ -61,7 +61,7 @@ void BuildDocument(EditorModel& m) {
     ASSERT_TRUE(AddEpisode(m));
     ASSERT_TRUE(AddEpisode(m));
     for (int e = 1; e >= 0; --e) {
-        ASSERT_TRUE(SelectEpisode(m, e).encode.ok);
+        ASSERT_TRUE(SelectEpisode(m, e).encode.IsDone());
         RenameEpisode(m, "Episode " + std::to_string(e));
         for (int w = 0; w < 3; ++w) {
             ASSERT_TRUE(AddWall(m));
@@ -103,8 +103,8 @@ void BuildDocument(EditorModel& m) {
             ASSERT_TRUE(PlaceSelectedAt(m, 2 + k, 1 + k));
         }
     }
-    ASSERT_TRUE(SelectEpisode(m, 1).encode.ok);
-    ASSERT_TRUE(SelectEpisode(m, 0).encode.ok);
+    ASSERT_TRUE(SelectEpisode(m, 1).encode.IsDone());
+    ASSERT_TRUE(SelectEpisode(m, 0).encode.IsDone());
     SelectLevel(m, 0);
     m.selectedWall = 0;
     SelectObject(m, 0);
@@ -197,8 +197,8 @@ const CommandCase kCases[] = {
 // The working tables of the step's episode, as the main window selects them
 // before it takes a step back: the other episode is stored, this one read.
 void SwitchAwayAndBackTo(EditorModel& m, std::int32_t episode) {
-    ASSERT_TRUE(SelectEpisode(m, episode == 0 ? 1 : 0).encode.ok);
-    ASSERT_TRUE(SelectEpisode(m, episode).encode.ok);
+    ASSERT_TRUE(SelectEpisode(m, episode == 0 ? 1 : 0).encode.IsDone());
+    ASSERT_TRUE(SelectEpisode(m, episode).encode.IsDone());
 }
 
 // A built document and an empty history.
@@ -208,7 +208,7 @@ protected:
     // The Episodes page's switch: the tables are stored only when they changed.
     void SwitchTo(std::int32_t episode) {
         const SelectEpisodeResult result = SelectEpisode(m, episode, history.WorkingTablesChanged());
-        ASSERT_TRUE(result.encode.ok);
+        ASSERT_TRUE(result.encode.IsDone());
         history.WorkingTablesStored(result.damaged == DecodeSection::None);
     }
 
@@ -656,10 +656,10 @@ TEST(DocumentHistory, MovingTheSelectedEpisodePastAnEqualOneIsAStep) {
     ASSERT_TRUE(AddEpisode(m));
     ASSERT_TRUE(AddEpisode(m));
     for (int e : {1, 0}) {
-        ASSERT_TRUE(SelectEpisode(m, e).encode.ok);
+        ASSERT_TRUE(SelectEpisode(m, e).encode.IsDone());
         RenameEpisode(m, "Same");
     }
-    ASSERT_TRUE(SelectEpisode(m, 0).encode.ok);
+    ASSERT_TRUE(SelectEpisode(m, 0).encode.IsDone());
     ModelPtr before = Snapshot(m);
     for (auto command : {+[](EditorModel& model) { return AddLevel(model); },
                          +[](EditorModel& model) { return MoveEpisodeDown(model); }}) {

@@ -790,8 +790,8 @@ private:
         ++saves_;
         EditorModel& r = *readback_;
         ResetModelSelections(r);
-        const FileResult read = LoadEpisodeFile(r, path);
-        if (!read.ok) return Fail("the saved file does not read back: " + read.reason);
+        const Outcome read = LoadEpisodeFile(r, path);
+        if (!read.IsDone()) return Fail("the saved file does not read back: " + read.Reason());
         if (r.episodeCount != m.episodeCount) return Fail("the saved file holds another episode count");
         static std::uint8_t again[kEpisodeDataCapacity];
         for (int i = 0; i < r.episodeCount; ++i) {
@@ -805,8 +805,8 @@ private:
             if (const DecodeSection damaged = DecodeEpisode(r); damaged != DecodeSection::None)
                 return Fail(at + "does not decode, " + SectionName(damaged));
             if (saved.length > 0) {
-                const EncodeResult encoded = EncodeEpisodeData(r, again);
-                if (!encoded.ok || encoded.length != saved.length ||
+                const EncodeOutcome encoded = EncodeEpisodeData(r, again);
+                if (!encoded.IsDone() || encoded.Value() != saved.length ||
                     std::memcmp(again, saved.data, static_cast<std::size_t>(saved.length)) != 0)
                     return Fail(at + "encodes to other bytes after reading");
             }
@@ -821,7 +821,7 @@ private:
         EditorModel& m = w_.model();
         EditorModel& r = *readback_;
         ResetModelSelections(r);
-        if (!LoadEpisodeFile(r, std::string(FileNameView(m))).ok) return Fail("the opened file does not read");
+        if (!LoadEpisodeFile(r, std::string(FileNameView(m))).IsDone()) return Fail("the opened file does not read");
         if (r.episodeCount != m.episodeCount || m.selectedEpisode != -1) return Fail("Open did not take the file");
         for (int i = 0; i < r.episodeCount; ++i)
             if (r.episodes[i].length != m.episodes[i].length ||

@@ -223,12 +223,12 @@ bool EpisodesPage::SwitchEpisode(int index, const QString& caption) {
     DocumentHistory* history = host().history();
     const SelectEpisodeResult result =
         SelectEpisode(model(), index, history == nullptr || history->WorkingTablesChanged());
-    if (result.encode.ok && history != nullptr) history->WorkingTablesStored(result.damaged == DecodeSection::None);
+    if (result.encode.IsDone() && history != nullptr) history->WorkingTablesStored(result.damaged == DecodeSection::None);
     host().RefreshEpisodesPage();
-    if (!result.encode.ok) {
+    if (!result.encode.IsDone()) {
         host().dialogs().error(
             caption, QStringLiteral("Episode \"%1\" cannot be stored, so it stays selected:\n%2")
-                         .arg(EpisodeName(previous), QString::fromStdString(result.encode.reason)));
+                         .arg(EpisodeName(previous), QString::fromStdString(result.encode.Reason())));
         return false;
     }
     WarnDamaged(caption, result.damaged);
@@ -359,14 +359,14 @@ void EpisodesPage::OpenFile() {
 }
 
 void EpisodesPage::OpenEpisodeFile(const QString& path, bool atStartUp) {
-    const FileResult result = OpenDocument(model(), PathBytes(path));
-    if (result.ok) host().DocumentReplaced();
+    const Outcome result = OpenDocument(model(), PathBytes(path));
+    if (result.IsDone()) host().DocumentReplaced();
     host().RefreshEpisodesPage();
-    if (!result.ok) {
+    if (!result.IsDone()) {
         const QString after = atStartUp ? QStringLiteral("The editor starts with a new, empty document.")
                                         : QStringLiteral("The current document stays open.");
         host().dialogs().error(QStringLiteral("Open episode"), QStringLiteral("\"%1\" could not be opened:\n%2\n%3")
-                                                                   .arg(path, QString::fromStdString(result.reason), after));
+                                                                   .arg(path, QString::fromStdString(result.Reason()), after));
     }
 }
 
@@ -386,14 +386,14 @@ void EpisodesPage::SaveAs() {
 
 void EpisodesPage::SaveTo(const std::string& path) {
     if (!DropUnusedPictures(QStringLiteral("Save episode"), QStringLiteral("go back; nothing is saved."))) return;
-    const SaveResult result = SaveDocument(model(), path);
-    if (result.ok) {
+    const SaveOutcome result = SaveDocument(model(), path);
+    if (result.IsDone()) {
         ForgetLostPictures(model());
         host().DocumentSaved();
     }
     host().RefreshEpisodesPage();
-    if (result.ok) return;
-    const QString reason = QString::fromStdString(result.reason);
+    if (result.IsDone()) return;
+    const QString reason = QString::fromStdString(result.Reason());
     if (result.encodeFailed) {
         host().dialogs().error(QStringLiteral("Save episode"),
                                QStringLiteral("Nothing was saved: episode \"%1\" cannot be stored:\n%2")

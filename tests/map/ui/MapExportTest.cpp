@@ -25,7 +25,7 @@ const std::string kExample = std::string(CORVANE_BINARY_DIR) + "/examples/exampl
 class MapExport : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(LoadEpisodeFile(host.model(), kExample).ok);
+        ASSERT_TRUE(LoadEpisodeFile(host.model(), kExample).IsDone());
         page.resize(800, 540);
         page.show();
     }

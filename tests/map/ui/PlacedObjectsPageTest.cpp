@@ -176,13 +176,13 @@ TEST_F(PlacedObjectsPageTest, HeroAndTwoObjectsPlacedReorderedDeletedAndSaved) {
     clickCell(9, 0);
     const std::vector<Entry> expected{{3, 4, 45}, {9, 0, 254}};
     ASSERT_EQ(Entries(level()), expected);
-    ASSERT_TRUE(EncodeEpisode(model()).ok);
+    ASSERT_TRUE(EncodeEpisode(model()).IsDone());
     test::TempDir dir("placed-page");
     const std::string path = (dir / "placed.ep").string();
-    ASSERT_TRUE(SaveEpisodeFile(model(), path).ok);
+    ASSERT_TRUE(SaveEpisodeFile(model(), path).IsDone());
     ModelPtr loaded = AllocateModel();
     ResetModelSelections(*loaded);
-    ASSERT_TRUE(LoadEpisodeFile(*loaded, path).ok);
+    ASSERT_TRUE(LoadEpisodeFile(*loaded, path).IsDone());
     loaded->selectedEpisode = 0;
     ASSERT_EQ(DecodeEpisode(*loaded), DecodeSection::None);
     ASSERT_EQ(loaded->levelCount, 1);
