@@ -124,9 +124,10 @@ int RunInsert(const InsertOptions& options, std::ostream& out, std::ostream& err
         if (report.refused) return Fail(err, options.part, report.refusal);
         said = PasteText(report);
     } else if (part->kind == PartKind::Level) {
-        const LevelInsertResult result = InsertLevelPart(*model, *part);
-        if (!result.done) return Fail(err, options.part, result.message);
-        said = "Appended as level " + std::to_string(result.level) + (result.message.empty() ? "" : "; " + result.message);
+        const OutcomeOf<LevelInserted> result = InsertLevelPart(*model, *part);
+        if (!result) return Fail(err, options.part, result.Reason());
+        const LevelInserted& inserted = result.Value();
+        said = "Appended as level " + std::to_string(inserted.level) + (inserted.added.empty() ? "" : "; " + inserted.added);
     } else if (part->kind == PartKind::Library) {
         const LibraryPasteResult result = PasteLibraryPart(*model, *part);
         if (!result.done) return Fail(err, options.part, result.message);

@@ -47,19 +47,13 @@ bool CanInsertLevelPart(const EditorModel& model, const Part& part) {
            part.kind == PartKind::Level;
 }
 
-LevelInsertResult InsertLevelPart(EditorModel& model, const Part& part) {
-    LevelInsertResult result;
-    if (!CanInsertLevelPart(model, part)) {
-        result.message = part.kind != PartKind::Level ? "The clipboard holds " + DescribePart(part) + ", not a level."
-                         : EpisodeSelected(model)     ? "The episode holds 256 levels, as many as it can."
-                                                      : "No episode is selected.";
-        return result;
-    }
+OutcomeOf<LevelInserted> InsertLevelPart(EditorModel& model, const Part& part) {
+    if (!CanInsertLevelPart(model, part))
+        return Outcome::Refused(part.kind != PartKind::Level ? "The clipboard holds " + DescribePart(part) + ", not a level."
+                                : EpisodeSelected(model)     ? "The episode holds 256 levels, as many as it can."
+                                                             : "No episode is selected.");
     LibraryPlan plan;
-    if (!BringInLibrary(model, part, plan)) {
-        result.message = plan.refusal;
-        return result;
-    }
+    if (!BringInLibrary(model, part, plan)) return Outcome::Refused(plan.refusal);
     const int index = model.levelCount;
     TouchLevel(model, index);
     LevelRecord& level = model.levels[index];
@@ -87,10 +81,7 @@ LevelInsertResult InsertLevelPart(EditorModel& model, const Part& part) {
     }
     model.levelCount = index + 1;
     model.selectedLevel = index;
-    result.done = true;
-    result.level = index;
-    result.message = LibraryAdditionText(plan);
-    return result;
+    return OutcomeOf<LevelInserted>::Done({index, LibraryAdditionText(plan)});
 }
 
 }  // namespace corvane

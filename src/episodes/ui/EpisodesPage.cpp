@@ -322,11 +322,11 @@ void EpisodesPage::CopyLevel() {
 void EpisodesPage::PasteLevel() {
     const QString caption = QStringLiteral("Paste level");
     const std::optional<QString> said = PasteFromClipboard(host().dialogs(), caption, *part_, [&](const Part& part) {
-        LevelInsertResult result;
+        OutcomeOf<LevelInserted> result;
         Edit(caption, [&] { result = InsertLevelPart(model(), part); });
-        if (!result.done) return PasteOutcome{false, result.message};
-        std::string text = "Pasted as level " + std::to_string(result.level);
-        if (!result.message.empty()) text += "; " + result.message;
+        if (!result) return PasteOutcome{false, result.Reason()};
+        std::string text = "Pasted as level " + std::to_string(result.Value().level);
+        if (!result.Value().added.empty()) text += "; " + result.Value().added;
         return PasteOutcome{true, text + "."};
     });
     host().RefreshEpisodesPage();

@@ -486,8 +486,8 @@ void ObjectsPage::SetParameter(int column, int row, const QString& text) {
     const std::optional<std::string> stored = GetParameterText(model(), column, row);
     if (!stored || bytes == *stored) return;
     const CellValue value = ParameterCellValue(bytes);
-    if (!value.value) {
-        Refuse(QStringLiteral("Set parameter"), value.refusal);
+    if (!value) {
+        Refuse(QStringLiteral("Set parameter"), value.Reason());
         return;
     }
     Edit(QStringLiteral("Set parameter %1").arg(row), [&] { SetParameterText(model(), column, row, bytes); });
@@ -540,8 +540,8 @@ void ObjectsPage::SetFrame(int column, int row, const QString& text) {
     const std::optional<std::string> stored = GetFrameEntryText(model(), column, row);
     if (!stored || bytes == *stored) return;
     const CellValue value = FrameCellValue(*SelectedObject(model()), bytes);
-    if (!value.value) {
-        Refuse(QStringLiteral("Set frame"), value.refusal);
+    if (!value) {
+        Refuse(QStringLiteral("Set frame"), value.Reason());
         frameGrid->viewport()->update();
         return;
     }
