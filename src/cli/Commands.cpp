@@ -179,10 +179,10 @@ int RunBuild(const Arguments& args, std::ostream&, std::ostream& err) {
     }
     ModelPtr model = AllocateModel();
     ResetModelSelections(*model);
-    const std::string bad = BuildDocumentFromFile(fd, *model);
+    const Outcome built = BuildDocumentFromFile(fd, *model);
     ::close(fd);
-    if (!bad.empty()) {
-        err << "corvane-ep: " << input << ": " << bad << "\n";
+    if (!built) {
+        err << "corvane-ep: " << input << ": " << built.Reason() << "\n";
         return kExitFailed;
     }
     const Outcome saved = SaveEpisodeFile(*model, output);
@@ -465,8 +465,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
     Arguments parsed;
     const std::vector<std::string> rest(args.begin() + 1, args.end());
-    if (const std::string wrong = ParseArguments(rest, command->options, parsed); !wrong.empty())
-        return UsageError(err, name + ": " + wrong);
+    if (const Outcome parsing = ParseArguments(rest, command->options, parsed); !parsing)
+        return UsageError(err, name + ": " + parsing.Reason());
     if (parsed.help) {
         out << command->help;
         return kExitOk;

@@ -626,7 +626,7 @@ private:
     std::string parseError_;
 };
 
-std::string BuildFromSource(ByteSource& source, EditorModel& model) {
+Outcome BuildFromSource(ByteSource& source, EditorModel& model) {
     model.episodeCount = 0;
     model.selectedEpisode = -1;
     model.selectedLevel = -1;
@@ -636,14 +636,15 @@ std::string BuildFromSource(ByteSource& source, EditorModel& model) {
         // A stop at a limit looks like the end of the text to the parser: refused even after a whole document.
         if (!parsed || !builder.Finished() || !source.overlong.empty()) {
             model.episodeCount = 0;
-            if (!source.overlong.empty()) return builder.Where() + ": " + source.overlong;
+            if (!source.overlong.empty()) return Outcome::Refused(builder.Where() + ": " + source.overlong);
             if (source.readError != 0)
-                return "the file could not be read to its end (" + std::string(std::strerror(source.readError)) + ")";
-            return builder.ParseError().empty() ? builder.Where() + ": invalid JSON" : builder.ParseError();
+                return Outcome::Refused("the file could not be read to its end (" +
+                                        std::string(std::strerror(source.readError)) + ")");
+            return Outcome::Refused(builder.ParseError().empty() ? builder.Where() + ": invalid JSON" : builder.ParseError());
         }
     } catch (const BadValue& bad) {
         model.episodeCount = 0;
-        return bad.message;
+        return Outcome::Refused(bad.message);
     }
     return {};
 }
@@ -686,14 +687,14 @@ Json DumpDocument(EditorModel& model, bool readableEdges) {
     return document;
 }
 
-std::string BuildDocument(const Json& json, EditorModel& model) { return BuildDocumentFromText(json.dump(), model); }
+Outcome BuildDocument(const Json& json, EditorModel& model) { return BuildDocumentFromText(json.dump(), model); }
 
-std::string BuildDocumentFromText(std::string_view text, EditorModel& model) {
+Outcome BuildDocumentFromText(std::string_view text, EditorModel& model) {
     auto source = std::make_unique<ByteSource>(-1, text);
     return BuildFromSource(*source, model);
 }
 
-std::string BuildDocumentFromFile(int fd, EditorModel& model) {
+Outcome BuildDocumentFromFile(int fd, EditorModel& model) {
     auto source = std::make_unique<ByteSource>(fd, std::string_view());
     return BuildFromSource(*source, model);
 }

@@ -8,6 +8,7 @@
 
 #include "model/EditorModel.h"
 #include "model/JsonForm.h"
+#include "model/Outcome.h"
 
 namespace corvane::cli {
 
@@ -28,19 +29,19 @@ std::string QuotedName(const std::uint8_t (&name)[kNameBytes]);
 Json DumpDocument(EditorModel& model, bool readableEdges = false);
 
 // Replaces the model's document by the one `json` describes, each episode
-// encoded as the editor encodes it. On failure returns a message that starts
+// encoded as the editor encodes it. Refused with a message that starts
 // with the JSON path of the first bad value (for example
 // "episodes[0].levels[3].width: 300 is out of range 1..255"); the model's
 // document is then unusable and must not be saved.
-std::string BuildDocument(const Json& json, EditorModel& model);
+Outcome BuildDocument(const Json& json, EditorModel& model);
 
 // The same from JSON text, read from an open file or from memory as a stream:
 // the entries are built one by one as they arrive and each is counted, so the
 // memory used stays bounded whatever the size of the text. Errors of the JSON
 // itself name the path too ("episodes[0].levels[1].width: invalid JSON:
 // number overflow parsing '1e400'").
-std::string BuildDocumentFromFile(int fd, EditorModel& model);
-std::string BuildDocumentFromText(std::string_view text, EditorModel& model);
+Outcome BuildDocumentFromFile(int fd, EditorModel& model);
+Outcome BuildDocumentFromText(std::string_view text, EditorModel& model);
 
 // JSON text with one value per line, except that arrays of plain values
 // (pictures, edges, parameters) stay on one line. Ends with a line feed.

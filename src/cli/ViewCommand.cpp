@@ -72,8 +72,8 @@ int RunView(const Arguments& args, std::ostream& out, std::ostream& err) {
     }
     const std::optional<std::string> walk = args.Value("--walk");
     if (walk) {
-        if (const std::string problem = WalkStepsProblem(*walk); !problem.empty())
-            return Fail(err, "--walk: " + problem + ".");
+        if (const Outcome checked = CheckWalkSteps(*walk); !checked)
+            return Fail(err, "--walk: " + checked.Reason() + ".");
     }
     int strip = 0;
     if (const std::optional<std::string> text = args.Value("--strip")) {
@@ -114,9 +114,9 @@ int RunView(const Arguments& args, std::ostream& out, std::ostream& err) {
     std::vector<std::uint8_t> frame(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     if (walk) {
         ViewCamera end;
-        if (const std::string problem = RenderWalk(*model, chosen, camera, *walk, width, height, strip, frame, width, end);
-            !problem.empty())
-            return Fail(err, "--walk: " + problem + ".");
+        if (const Outcome rendered = RenderWalk(*model, chosen, camera, *walk, width, height, strip, frame, width, end);
+            !rendered)
+            return Fail(err, "--walk: " + rendered.Reason() + ".");
         // Where the walk ended, as --at takes it.
         out << "walked to " << end.x - 0.5 << "," << end.y - 0.5 << "," << end.degrees << "\n";
     } else {

@@ -486,7 +486,7 @@ TEST_F(Checks, ExampleEpisodeGivesOnlyNotes) {
     std::ifstream in(std::filesystem::path(CORVANE_SOURCE_DIR) / "examples" / "example.json");
     ASSERT_TRUE(in);
     const std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_EQ(cli::BuildDocument(cli::Json::parse(json), m), "");
+    ASSERT_EQ(cli::BuildDocument(cli::Json::parse(json), m).Reason(), "");
     std::vector<std::string> found;
     for (int e = 0; e < m.episodeCount; ++e) {
         m.selectedEpisode = e;

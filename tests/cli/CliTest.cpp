@@ -58,12 +58,12 @@ protected:
     // Builds the JSON text into `out`; the error message or empty.
     std::string BuildFile(const std::string& json, const fs::path& out) {
         ModelPtr model = AllocateModel();
-        const std::string error = cli::BuildDocument(Json::parse(json), *model);
-        if (error.empty()) {
+        const Outcome built = cli::BuildDocument(Json::parse(json), *model);
+        if (built) {
             const Outcome saved = SaveEpisodeFile(*model, out.string());
             EXPECT_TRUE(saved.IsDone()) << saved.Reason();
         }
-        return error;
+        return built.Reason();
     }
 
     ModelPtr model_;

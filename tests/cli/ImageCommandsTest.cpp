@@ -45,11 +45,11 @@ protected:
 
     std::string Build(const std::string& json, const fs::path& out) {
         ModelPtr model = AllocateModel();
-        const std::string error = cli::BuildDocument(Json::parse(json), *model);
-        if (error.empty()) {
+        const Outcome built = cli::BuildDocument(Json::parse(json), *model);
+        if (built) {
             EXPECT_TRUE(SaveEpisodeFile(*model, out.string()).IsDone());
         }
-        return error;
+        return built.Reason();
     }
 
     test::TempDir temp_{"corvane-image-cli"};

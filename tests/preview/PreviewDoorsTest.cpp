@@ -228,16 +228,19 @@ TEST_F(Doors, AWalkRunsFrameByFrameAndChecksItsKeys) {
     EXPECT_FALSE(walk.Next());
     EXPECT_EQ(walk.frames(), 13);
 
-    EXPECT_EQ(WalkStepsProblem("wasdqe"), "");
-    EXPECT_EQ(WalkStepsProblem(""), "the walk has no steps");
-    EXPECT_EQ(WalkStepsProblem("wwW"), "step 3 is not one of the keys w, a, s, d, q, e");
-    EXPECT_EQ(WalkStepsProblem(std::string(kMaxWalkSteps + 1, 'w')), "the walk has more than 4096 steps");
+    EXPECT_TRUE(CheckWalkSteps("wasdqe"));
+    EXPECT_EQ(CheckWalkSteps("").Reason(), "the walk has no steps");
+    EXPECT_EQ(CheckWalkSteps("wwW").Reason(), "step 3 is not one of the keys w, a, s, d, q, e");
+    EXPECT_EQ(CheckWalkSteps(std::string(kMaxWalkSteps + 1, 'w')).Reason(), "the walk has more than 4096 steps");
 
     // A strip: frames 0, 5, 10 of 12 and the last, side by side; frame 0 is the start.
     std::vector<std::uint8_t> pixels, start(16 * 10);
     int width = 0;
     ViewCamera end;
-    ASSERT_EQ(RenderWalk(m, level, {1.5, 1.5, 90}, "wwwwwwssssss", 16, 10, 5, pixels, width, end), "");
+    {
+        const Outcome rendered = RenderWalk(m, level, {1.5, 1.5, 90}, "wwwwwwssssss", 16, 10, 5, pixels, width, end);
+        ASSERT_TRUE(rendered) << rendered.Reason();
+    }
     EXPECT_EQ(width, 4 * 16);
     ASSERT_EQ(pixels.size(), 4u * 16 * 10);
     PreviewRenderer renderer;
@@ -248,7 +251,7 @@ TEST_F(Doors, AWalkRunsFrameByFrameAndChecksItsKeys) {
     EXPECT_EQ(StripFrameCount(12, 5), 4);
     EXPECT_EQ(StripFrameCount(10, 5), 3);
     EXPECT_EQ(StripFrameCount(3, 1), 4);
-    EXPECT_NE(RenderWalk(m, level, {1.5, 1.5, 90}, std::string(4096, 'a'), 4096, 4096, 1, pixels, width, end), "");
+    EXPECT_FALSE(RenderWalk(m, level, {1.5, 1.5, 90}, std::string(4096, 'a'), 4096, 4096, 1, pixels, width, end));
     EXPECT_EQ(width, 4 * 16);  // nothing written
 }
 
