@@ -368,12 +368,12 @@ void ImageEditorWindow::CopyToClipboard() {
 }
 
 void ImageEditorWindow::PasteFromClipboard() {
-    std::string reason;
-    if (ImportEditorPicture(*state_, ToLatin1Bytes(QApplication::clipboard()->text()), &reason))
+    const Outcome imported = ImportEditorPicture(*state_, ToLatin1Bytes(QApplication::clipboard()->text()));
+    if (imported)
         PictureChanged();
     else
         dialogs_.warning(QStringLiteral("Import (Paste)"),
-                         QStringLiteral("The clipboard holds no picture. ") + FromLatin1Bytes(reason));
+                         QStringLiteral("The clipboard holds no picture. ") + FromLatin1Bytes(imported.Reason()));
 }
 
 void ImageEditorWindow::ImportImage() {
