@@ -57,8 +57,8 @@ int RenderLevel(EditorModel& model, int episode, int level, int gridSize, const 
         return kExitFailed;
     }
     const QImage image = PaintMapImage(model, gridSize);
-    if (const std::string reason = WritePngFile(image, output); !reason.empty()) {
-        err << "corvane-ep: " << output << ": " << reason << "\n";
+    if (const Outcome written = WritePngFile(image, output); !written) {
+        err << "corvane-ep: " << output << ": " << written.Reason() << "\n";
         return kExitFailed;
     }
     return kExitOk;
@@ -83,9 +83,9 @@ int WritePictures(EditorModel& model, const std::string& directory, int scale, s
             return true;
         }
         const std::string path = (std::filesystem::path(directory) / name).string();
-        if (const std::string reason = WritePngFile(ArgbImage(width * scale, height * scale, pixels), path);
-            !reason.empty()) {
-            err << "corvane-ep: " << path << ": " << reason << "\n";
+        if (const Outcome written = WritePngFile(ArgbImage(width * scale, height * scale, pixels), path);
+            !written) {
+            err << "corvane-ep: " << path << ": " << written.Reason() << "\n";
             return false;
         }
         ++written;

@@ -93,9 +93,9 @@ int RunExtract(const ExtractOptions& options, std::ostream& out, std::ostream& e
         return Fail(err, options.file, ActionLevel(*model, options.level));
     }
     const std::string text = PartText(*part);
-    const std::string failed = WriteFileAtomically(
+    const Outcome written = WriteFileAtomically(
         options.output, {std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size())});
-    if (!failed.empty()) return Fail(err, options.output, failed);
+    if (!written) return Fail(err, options.output, written.Reason());
     return kExitOk;
 }
 

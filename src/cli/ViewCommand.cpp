@@ -125,8 +125,8 @@ int RunView(const Arguments& args, std::ostream& out, std::ostream& err) {
     }
     std::vector<std::uint32_t> argb(frame.size());
     for (std::size_t i = 0; i < frame.size(); ++i) argb[i] = 0xFF000000u | GreyColor(frame[i]);
-    if (const std::string failed = WritePngFile(ArgbImage(width, height, argb), output); !failed.empty()) {
-        err << "corvane-ep: " << output << ": " << failed << "\n";
+    if (const Outcome written = WritePngFile(ArgbImage(width, height, argb), output); !written) {
+        err << "corvane-ep: " << output << ": " << written.Reason() << "\n";
         return kExitFailed;
     }
     return kExitOk;

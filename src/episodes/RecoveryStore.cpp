@@ -269,7 +269,8 @@ std::string WriteRecoveryFile(const std::string& file, const RecoverySnapshot& s
     Put(header + 32, Checksum(Checksum(kChecksumStart, path, pathLength), document.data(), document.size()), 8);
     return WriteFileAtomically(file, {std::span<const std::uint8_t>(header),
                                       std::span<const std::uint8_t>(path, pathLength),
-                                      std::span<const std::uint8_t>(document)});
+                                      std::span<const std::uint8_t>(document)})
+        .Reason();
 }
 
 RecoveryEntry ReadRecoveryEntry(const std::string& file) {

@@ -210,9 +210,9 @@ Outcome SaveEpisodeFile(EditorModel& model, const std::string& path) {
     } catch (const std::bad_alloc&) {
         return Fail("There is not enough memory to save the file.");
     }
-    const std::string failure =
+    const Outcome failure =
         WriteFileAtomically(path, {packed.header, std::span<const std::uint8_t>(packed.block, packed.blockSize)});
-    if (!failure.empty()) return Fail("The file could not be saved. " + failure);
+    if (!failure) return Fail("The file could not be saved. " + failure.Reason());
     return {};
 }
 

@@ -384,7 +384,7 @@ TEST(AtomicFile, AWriteRemovesTheTemporaryFilesThatKilledWritesOfTheSameFileLeft
     for (const auto& name : kept) test::WriteFile(dir / name, std::string("mine"));
     fs::create_directory(dir / (".doc.ep.tmp" + dead + "-5"));   // a folder is never ours
     const std::uint8_t bytes[] = {1, 2, 3};
-    ASSERT_EQ(WriteFileAtomically((dir / "doc.ep").string(), {std::span<const std::uint8_t>(bytes)}), "");
+    ASSERT_TRUE(WriteFileAtomically((dir / "doc.ep").string(), {std::span<const std::uint8_t>(bytes)}));
     for (const auto& name : removed) EXPECT_FALSE(fs::exists(dir / name)) << name;
     for (const auto& name : kept) EXPECT_TRUE(fs::exists(dir / name)) << name;
     EXPECT_TRUE(fs::is_directory(dir / (".doc.ep.tmp" + dead + "-5")));

@@ -59,7 +59,7 @@ TEST(InputFile, OnlyRegularFilesAreReadOrReplaced) {
         const Outcome loaded = LoadEpisodeFile(*model, c.path);
         EXPECT_FALSE(loaded.IsDone());
         EXPECT_EQ(loaded.Reason(), std::string("The file could not be opened. ") + c.read);
-        EXPECT_EQ(WriteFileAtomically(c.path, {bytes}), std::string(c.write) + " The file on disk was left as it was.");
+        EXPECT_EQ(WriteFileAtomically(c.path, {bytes}).Reason(), std::string(c.write) + " The file on disk was left as it was.");
         struct stat after {};
         ASSERT_EQ(::lstat(c.path.c_str(), &after), 0);
         EXPECT_EQ(after.st_mode, before.st_mode);
@@ -75,7 +75,7 @@ TEST(InputFile, OnlyRegularFilesAreReadOrReplaced) {
     // A link to a regular file is read and written through; it stays a link.
     fs::create_symlink(dir / "file.ep", dir / "link.ep");
     test::WriteFile(dir / "file.ep", std::string("old"));
-    EXPECT_EQ(WriteFileAtomically((dir / "link.ep").string(), {bytes}), "");
+    EXPECT_TRUE(WriteFileAtomically((dir / "link.ep").string(), {bytes}));
     EXPECT_TRUE(fs::is_symlink(dir / "link.ep"));
     EXPECT_TRUE(LoadEpisodeFile(*model, (dir / "link.ep").string()).IsDone());
 }

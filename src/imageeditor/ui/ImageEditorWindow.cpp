@@ -410,9 +410,9 @@ void ImageEditorWindow::ExportImage() {
     const int w = state_->width * *scale, h = state_->height * *scale;
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h);
     EditorImagePixels(*state_, *scale, pixels);
-    if (const std::string reason = WritePngFile(ArgbImage(w, h, pixels), QFile::encodeName(path).toStdString()); !reason.empty())
+    if (const Outcome written = WritePngFile(ArgbImage(w, h, pixels), QFile::encodeName(path).toStdString()); !written)
         dialogs_.error(caption, QStringLiteral("%1 could not be written. %2")
-                                     .arg(QDir::toNativeSeparators(path), QString::fromStdString(reason)));
+                                     .arg(QDir::toNativeSeparators(path), QString::fromStdString(written.Reason())));
 }
 
 }  // namespace corvane

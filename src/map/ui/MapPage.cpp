@@ -828,10 +828,10 @@ void MapPage::ExportMapImage() {
     const QString path =
         host().dialogs().saveImageFileName(caption, (name.isEmpty() ? QStringLiteral("level") : name) + ".png");
     if (path.isEmpty()) return;
-    if (const std::string reason = WritePngFile(PaintMapImage(model(), *grid), QFile::encodeName(path).toStdString());
-        !reason.empty())
+    if (const Outcome written = WritePngFile(PaintMapImage(model(), *grid), QFile::encodeName(path).toStdString());
+        !written)
         host().dialogs().error(caption, QStringLiteral("%1 could not be written. %2")
-                                            .arg(QDir::toNativeSeparators(path), QString::fromStdString(reason)));
+                                            .arg(QDir::toNativeSeparators(path), QString::fromStdString(written.Reason())));
 }
 
 }  // namespace corvane

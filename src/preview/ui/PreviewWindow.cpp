@@ -277,9 +277,9 @@ void PreviewWindow::SaveFrame() {
         path = stem + QStringLiteral("-%1.png").arg(++shotNumber_, 3, 10, QLatin1Char('0'));
     } while (QFileInfo::exists(path));
     // The frame at 1:1, 320 x 200 pixels, without the overlay.
-    if (const std::string failed = WritePngFile(image_.convertToFormat(QImage::Format_RGB32), path.toStdString());
-        !failed.empty())
-        dialogs.error(QStringLiteral("Preview"), path + QStringLiteral(": ") + QString::fromStdString(failed));
+    if (const Outcome written = WritePngFile(image_.convertToFormat(QImage::Format_RGB32), path.toStdString());
+        !written)
+        dialogs.error(QStringLiteral("Preview"), path + QStringLiteral(": ") + QString::fromStdString(written.Reason()));
 }
 
 void PreviewWindow::PlaceBesideParent() {
