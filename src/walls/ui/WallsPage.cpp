@@ -233,19 +233,13 @@ void WallsPage::SwitchTransparency(WallPicture which) {
     const char* format = which == WallPicture::Face
                              ? (on ? "Transparency of wall %1 on" : "Transparency of wall %1 off")
                              : (on ? "Corner transparency of wall %1 on" : "Corner transparency of wall %1 off");
-    TransparencyResult result;
+    OutcomeOf<bool> result;
     Edit(WallStep(format), [&] { result = SetWallTransparency(model(), which, on); });
-    if (result.refused) {
+    if (!result) {
         box->setChecked(!box->isChecked());
-        host().dialogs().warning(
-            QStringLiteral("Transparency"),
-            QStringLiteral("With transparency the picture would need %1 bytes, %2 more than the %3 bytes a picture "
-                           "may take. Make it smaller first.")
-                .arg(result.neededBytes)
-                .arg(result.neededBytes - kPictureCapacity)
-                .arg(kPictureCapacity));
+        host().dialogs().warning(QStringLiteral("Transparency"), QString::fromStdString(result.Reason()));
     }
-    if (result.changed) RefreshWallsPage();
+    if (result && result.Value()) RefreshWallsPage();
 }
 
 void WallsPage::EditWallPicture(WallPicture which) {
