@@ -266,7 +266,7 @@ void RecoveryWriteAtCapacity(benchmark::State& state) {
     TakeRecoverySnapshot(m, snapshot);
     const std::string path = "/tmp/corvane-bench-" + std::to_string(::getpid()) + ".rcopy";
     for (auto _ : state)
-        if (!WriteRecoveryFile(path, snapshot, 0).empty()) state.SkipWithError("write failed");
+        if (!WriteRecoveryFile(path, snapshot, 0)) state.SkipWithError("write failed");
     ::unlink(path.c_str());
 }
 BENCHMARK(RecoveryWriteAtCapacity)->Unit(benchmark::kMillisecond);

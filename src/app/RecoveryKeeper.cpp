@@ -132,7 +132,7 @@ void RecoveryOfferDialog::Delete(int row) {
     if (!dialogs_.confirm(QStringLiteral("Delete recovery copy"),
                           QStringLiteral("Delete %1? Its changes are lost.").arg(what)))
         return;
-    const std::string reason = RemoveRecoveryEntry(folder_, entry);
+    const std::string reason = RemoveRecoveryEntry(folder_, entry).Reason();
     if (!reason.empty()) {
         dialogs_.error(QStringLiteral("Delete recovery copy"),
                        QStringLiteral("%1 could not be deleted:\n%2").arg(what, QString::fromStdString(reason)));
@@ -200,10 +200,10 @@ struct RecoveryKeeper::Worker {
     static Outcome Do(const Job& job) {
         Outcome outcome;
         outcome.wrote = job.write;
-        outcome.reason = job.write ? WriteRecoveryFile(RecoveryCopyPath(job.folder, job.id), job.snapshot, job.writtenAtMs)
-                                   : RemoveRecoveryFiles(job.folder, job.id, false);
-        if (outcome.reason.empty() && job.legacy)
-            outcome.legacyRemoved = RemoveRecoveryEntry(job.folder, *job.legacy).empty();
+        const ::Outcome done = job.write ? WriteRecoveryFile(RecoveryCopyPath(job.folder, job.id), job.snapshot, job.writtenAtMs)
+                                         : RemoveRecoveryFiles(job.folder, job.id, false);
+        outcome.reason = done.Reason();
+        if (done && job.legacy) outcome.legacyRemoved = RemoveRecoveryEntry(job.folder, *job.legacy).IsDone();
         return outcome;
     }
 
@@ -272,7 +272,7 @@ std::string RecoveryKeeper::copyPath() const { return RecoveryCopyPath(folder_, 
 
 bool RecoveryKeeper::EnsureLock() {
     if (lock_.held()) return true;
-    lockFailure_ = lock_.Acquire(folder_, id_);
+    lockFailure_ = lock_.Acquire(folder_, id_).Reason();
     return lockFailure_.empty();
 }
 
@@ -428,7 +428,7 @@ bool RecoveryKeeper::Offer() {
         RemoveRecoveryFiles(folder_, id_, false);
         lock_.Release(true);
     }
-    std::string reason = lock_.Acquire(folder_, chosen->id);
+    std::string reason = lock_.Acquire(folder_, chosen->id).Reason();
     if (reason.empty()) {
         const ::Outcome opened = OpenRecoveryFile(model_, chosen->file);
         if (!opened.IsDone()) {

@@ -59,7 +59,7 @@ bool EndsWith(const std::string& text, const char* suffix) {
 
 // The episode file of a snapshot, its block compressed with the quick LZO1X-1
 // (any LZO1X stream reads back the same way).
-std::string PackEpisodeFile(const RecoverySnapshot& snapshot, std::vector<std::uint8_t>& file) {
+Outcome PackEpisodeFile(const RecoverySnapshot& snapshot, std::vector<std::uint8_t>& file) {
     const std::size_t blockSize = snapshot.records.size();
     file.assign({'C', 'R', 'V', 'N'});
     std::uint8_t number[4];
@@ -71,13 +71,13 @@ std::string PackEpisodeFile(const RecoverySnapshot& snapshot, std::vector<std::u
     }
     const std::size_t headerSize = file.size();
     file.resize(headerSize + blockSize + blockSize / 16 + 64 + 3);
-    if (lzo_init() != LZO_E_OK) return "The compression library could not be started.";
+    if (lzo_init() != LZO_E_OK) return Outcome::Refused("The compression library could not be started.");
     std::vector<std::uint8_t> work(LZO1X_1_MEM_COMPRESS);
     static const std::uint8_t kNothing = 0;
     lzo_uint packed = 0;
     if (lzo1x_1_compress(blockSize > 0 ? snapshot.records.data() : &kNothing, blockSize, file.data() + headerSize,
                          &packed, work.data()) != LZO_E_OK)
-        return "The episode data could not be compressed.";
+        return Outcome::Refused("The episode data could not be compressed.");
     file.resize(headerSize + packed);
     return {};
 }
@@ -209,14 +209,14 @@ bool ReadLegacyDocument(EditorModel& model, const std::string& file, std::string
 
 // Removes what stands at a copy's path; a folder there goes too (it holds
 // nothing of ours). Empty on success or when there was nothing.
-std::string RemoveCopyPath(const std::string& copy) {
+Outcome RemoveCopyPath(const std::string& copy) {
     struct stat info {};
     if (::lstat(copy.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
         std::error_code error;
         std::filesystem::remove_all(copy, error);
-        if (error) return "It cannot be removed: " + error.message() + ".";
+        if (error) return Outcome::Refused("It cannot be removed: " + error.message() + ".");
     } else if (::unlink(copy.c_str()) != 0 && errno != ENOENT) {
-        return "It cannot be removed. " + ErrnoSentence(errno);
+        return Outcome::Refused("It cannot be removed. " + ErrnoSentence(errno));
     }
     return {};
 }
@@ -251,12 +251,12 @@ void TakeRecoverySnapshot(EditorModel& model, RecoverySnapshot& out) {
     out.records.resize(used);
 }
 
-std::string WriteRecoveryFile(const std::string& file, const RecoverySnapshot& snapshot, std::int64_t writtenAtMs) {
+Outcome WriteRecoveryFile(const std::string& file, const RecoverySnapshot& snapshot, std::int64_t writtenAtMs) {
     std::vector<std::uint8_t> document;
     try {
-        if (std::string reason = PackEpisodeFile(snapshot, document); !reason.empty()) return reason;
+        if (Outcome packed = PackEpisodeFile(snapshot, document); !packed) return packed;
     } catch (const std::bad_alloc&) {
-        return "There is not enough memory for the recovery copy.";
+        return Outcome::Refused("There is not enough memory for the recovery copy.");
     }
     const auto* path = reinterpret_cast<const std::uint8_t*>(snapshot.originalPath.data());
     const std::size_t pathLength = snapshot.originalPath.size();
@@ -269,8 +269,7 @@ std::string WriteRecoveryFile(const std::string& file, const RecoverySnapshot& s
     Put(header + 32, Checksum(Checksum(kChecksumStart, path, pathLength), document.data(), document.size()), 8);
     return WriteFileAtomically(file, {std::span<const std::uint8_t>(header),
                                       std::span<const std::uint8_t>(path, pathLength),
-                                      std::span<const std::uint8_t>(document)})
-        .Reason();
+                                      std::span<const std::uint8_t>(document)});
 }
 
 RecoveryEntry ReadRecoveryEntry(const std::string& file) {
@@ -359,18 +358,18 @@ std::string RecoveryCopyPath(const std::string& folder, const std::string& id) {
 
 std::string RecoveryLockPath(const std::string& folder, const std::string& id) { return folder + "/" + id + kLockSuffix; }
 
-std::string RemoveRecoveryFiles(const std::string& folder, const std::string& id, bool withLock) {
-    const std::string reason = RemoveCopyPath(RecoveryCopyPath(folder, id));
-    if (withLock && reason.empty()) ::unlink(RecoveryLockPath(folder, id).c_str());
-    return reason;
+Outcome RemoveRecoveryFiles(const std::string& folder, const std::string& id, bool withLock) {
+    Outcome removed = RemoveCopyPath(RecoveryCopyPath(folder, id));
+    if (withLock && removed) ::unlink(RecoveryLockPath(folder, id).c_str());
+    return removed;
 }
 
-std::string RemoveRecoveryEntry(const std::string& folder, const RecoveryEntry& entry) {
+Outcome RemoveRecoveryEntry(const std::string& folder, const RecoveryEntry& entry) {
     if (!entry.legacy) return RemoveRecoveryFiles(folder, entry.id, true);
     // The document first: a path file without it is offered no more.
-    std::string reason = RemoveCopyPath(entry.file);
-    if (reason.empty()) reason = RemoveCopyPath(entry.pathFile);
-    return reason;
+    Outcome removed = RemoveCopyPath(entry.file);
+    if (removed) removed = RemoveCopyPath(entry.pathFile);
+    return removed;
 }
 
 std::string NewRecoveryId() {
@@ -381,18 +380,19 @@ std::string NewRecoveryId() {
 
 RecoveryLock::~RecoveryLock() { Release(false); }
 
-std::string RecoveryLock::Acquire(const std::string& folder, const std::string& id) {
+Outcome RecoveryLock::Acquire(const std::string& folder, const std::string& id) {
     Release(false);
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (error) return "The folder \"" + folder + "\" cannot be made: " + error.message() + ".";
+    if (error) return Outcome::Refused("The folder \"" + folder + "\" cannot be made: " + error.message() + ".");
     const std::string path = RecoveryLockPath(folder, id);
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-    if (fd < 0) return "The lock file cannot be made. " + ErrnoSentence(errno);
+    if (fd < 0) return Outcome::Refused("The lock file cannot be made. " + ErrnoSentence(errno));
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int failure = errno;
         ::close(fd);
-        return failure == EWOULDBLOCK ? "Another editor has it open." : "It cannot be locked. " + ErrnoSentence(failure);
+        return Outcome::Refused(failure == EWOULDBLOCK ? "Another editor has it open."
+                                                       : "It cannot be locked. " + ErrnoSentence(failure));
     }
     fd_ = fd;
     path_ = path;

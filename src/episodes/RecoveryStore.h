@@ -42,8 +42,8 @@ struct RecoverySnapshot {
 void TakeRecoverySnapshot(EditorModel& model, RecoverySnapshot& out);
 
 // Compresses the snapshot into an episode file and writes the copy `file`
-// with its header in one atomic replace. Empty on success, else the reason.
-std::string WriteRecoveryFile(const std::string& file, const RecoverySnapshot& snapshot, std::int64_t writtenAtMs);
+// with its header in one atomic replace. Refused with the reason.
+Outcome WriteRecoveryFile(const std::string& file, const RecoverySnapshot& snapshot, std::int64_t writtenAtMs);
 
 // A copy found in the folder.
 struct RecoveryEntry {
@@ -85,11 +85,11 @@ Outcome OpenRecoveryEntry(EditorModel& model, const RecoveryEntry& entry);
 std::string RecoveryCopyPath(const std::string& folder, const std::string& id);
 std::string RecoveryLockPath(const std::string& folder, const std::string& id);
 
-// Removes the copy of `id` (and its lock file when `withLock`). Empty on
-// success or when there was none, else the reason.
-std::string RemoveRecoveryFiles(const std::string& folder, const std::string& id, bool withLock);
+// Removes the copy of `id` (and its lock file when `withLock`). Done when it
+// was removed or there was none, else refused with the reason.
+Outcome RemoveRecoveryFiles(const std::string& folder, const std::string& id, bool withLock);
 // Removes a listed entry of `folder` (the older form: both its files).
-std::string RemoveRecoveryEntry(const std::string& folder, const RecoveryEntry& entry);
+Outcome RemoveRecoveryEntry(const std::string& folder, const RecoveryEntry& entry);
 
 // A name for this editor's copy, unique among editors that run or ran.
 std::string NewRecoveryId();
@@ -103,9 +103,9 @@ public:
     RecoveryLock(const RecoveryLock&) = delete;
     RecoveryLock& operator=(const RecoveryLock&) = delete;
 
-    // Creates the folder and the lock file and locks it. Empty on success;
-    // else the reason (another editor holds it, or it cannot be made).
-    std::string Acquire(const std::string& folder, const std::string& id);
+    // Creates the folder and the lock file and locks it. Refused with the
+    // reason (another editor holds it, or it cannot be made).
+    Outcome Acquire(const std::string& folder, const std::string& id);
     // Unlocks; `removeFile`: removes the lock file first.
     void Release(bool removeFile);
     bool held() const { return fd_ >= 0; }

@@ -55,7 +55,7 @@ std::vector<std::uint8_t> Saved(EditorModel& m) {
 class RecoveryStore : public ::testing::Test {
 protected:
     std::string folder() const { return (dir / "recovery").string(); }
-    std::string write(EditorModel& m, const std::string& id, std::int64_t when) {
+    Outcome write(EditorModel& m, const std::string& id, std::int64_t when) {
         RecoverySnapshot snapshot;
         TakeRecoverySnapshot(m, snapshot);
         fs::create_directories(folder());
@@ -71,7 +71,7 @@ protected:
 TEST_F(RecoveryStore, ACopyHoldsTheDocumentAsItStandsWithItsFileNameAndTime) {
     FillDocument(m, 7, "/somewhere/story.ep");
     const EpisodeSlot before = m.episodes[1];
-    ASSERT_EQ(write(m, "a", 1234567), "");
+    ASSERT_TRUE(write(m, "a", 1234567));
     EXPECT_EQ(std::memcmp(&before, &m.episodes[1], sizeof before), 0) << "taking the copy stores nothing";
 
     const std::vector<RecoveryEntry> entries = ListRecoveryCopies(folder(), "");
@@ -92,7 +92,7 @@ TEST_F(RecoveryStore, ACopyHoldsTheDocumentAsItStandsWithItsFileNameAndTime) {
     EXPECT_EQ(Saved(*other), Saved(m));
     // An untitled document keeps no name.
     SetFileName(m, "");
-    ASSERT_EQ(write(m, "b", 1), "");
+    ASSERT_TRUE(write(m, "b", 1));
     ASSERT_TRUE(OpenRecoveryFile(*other, RecoveryCopyPath(folder(), "b")).IsDone());
     EXPECT_EQ(FileNameView(*other), "");
 }
@@ -113,7 +113,7 @@ TEST_F(RecoveryStore, TablesTooLargeToStoreLeaveTheEpisodeAsLastStored) {
     std::vector<std::uint8_t> scratch(kEpisodeDataCapacity);
     EXPECT_FALSE(EncodeEpisodeData(m, scratch).IsDone());
     EXPECT_FALSE(EncodeEpisodeData(m, scratch, true).IsDone());
-    ASSERT_EQ(write(m, "full", 1), "");
+    ASSERT_TRUE(write(m, "full", 1));
     ModelPtr other = AllocateModel();
     ResetModelSelections(*other);
     ASSERT_TRUE(OpenRecoveryFile(*other, RecoveryCopyPath(folder(), "full")).IsDone());
@@ -125,7 +125,7 @@ TEST_F(RecoveryStore, TablesTooLargeToStoreLeaveTheEpisodeAsLastStored) {
 // a folder in a copy's place is looked at, not opened, so nothing waits.
 TEST_F(RecoveryStore, CopiesThatCannotBeReadAreListedWithTheReason) {
     FillDocument(m, 3, "/doc.ep");
-    ASSERT_EQ(write(m, "whole", 10), "");
+    ASSERT_TRUE(write(m, "whole", 10));
     const std::string whole = test::ReadFile(RecoveryCopyPath(folder(), "whole"));
     struct Case {
         const char* id;
@@ -141,7 +141,7 @@ TEST_F(RecoveryStore, CopiesThatCannotBeReadAreListedWithTheReason) {
         TakeRecoverySnapshot(m, snapshot);
         snapshot.originalPath = path;
         const std::string scratch = RecoveryCopyPath(folder(), "scratch");
-        EXPECT_EQ(WriteRecoveryFile(scratch, snapshot, 10), "");
+        EXPECT_TRUE(WriteRecoveryFile(scratch, snapshot, 10));
         const std::string bytes = test::ReadFile(scratch);
         fs::remove(scratch);
         return bytes;
@@ -177,7 +177,7 @@ TEST_F(RecoveryStore, CopiesThatCannotBeReadAreListedWithTheReason) {
         ResetModelSelections(*other);
         EXPECT_FALSE(OpenRecoveryFile(*other, found->file).IsDone()) << c.id;
         EXPECT_EQ(other->episodeCount, 0) << c.id;
-        EXPECT_EQ(RemoveRecoveryFiles(folder(), c.id, true), "") << c.id;
+        EXPECT_TRUE(RemoveRecoveryFiles(folder(), c.id, true)) << c.id;
         EXPECT_FALSE(fs::exists(fs::symlink_status(found->file))) << c.id;
     }
     EXPECT_TRUE(fs::exists(RecoveryCopyPath(folder(), "whole"))) << "removing a link leaves what it points to";
@@ -253,7 +253,7 @@ TEST_F(RecoveryStore, TheOlderFormsPairIsListedOpenedAndRemovedWithItsPathFile) 
             EXPECT_EQ(FileNameView(*other), "/untouched.ep") << c.name;
         }
 
-        EXPECT_EQ(RemoveRecoveryEntry(folder(), entry), "") << c.name;
+        EXPECT_TRUE(RemoveRecoveryEntry(folder(), entry)) << c.name;
         EXPECT_TRUE(fs::is_empty(data)) << c.name << ": both files go";
         EXPECT_TRUE(ListRecoveryCopies(folder(), "", data).empty()) << c.name;
     }
@@ -270,27 +270,27 @@ TEST_F(RecoveryStore, TheOlderFormsPairIsListedOpenedAndRemovedWithItsPathFile) 
 TEST_F(RecoveryStore, ACopyWhoseEditorRunsIsNotListedUntilItsLockGoes) {
     FillDocument(m, 4, "/doc.ep");
     RecoveryLock lock;
-    ASSERT_EQ(lock.Acquire(folder(), "live"), "");
-    ASSERT_EQ(write(m, "live", 1), "");
-    ASSERT_EQ(write(m, "gone", 2), "");
+    ASSERT_TRUE(lock.Acquire(folder(), "live"));
+    ASSERT_TRUE(write(m, "live", 1));
+    ASSERT_TRUE(write(m, "gone", 2));
     EXPECT_TRUE(RecoveryCopyInUse(folder(), "live"));
     std::vector<RecoveryEntry> entries = ListRecoveryCopies(folder(), "");
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].id, "gone");
     RecoveryLock second;
-    EXPECT_NE(second.Acquire(folder(), "live"), "") << "one editor at a time holds a copy";
+    EXPECT_FALSE(second.Acquire(folder(), "live")) << "one editor at a time holds a copy";
 
     // A process that ends lets go of its lock however it ends.
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         RecoveryLock held;
-        if (!held.Acquire(folder(), "killed").empty()) ::_exit(1);
+        if (!held.Acquire(folder(), "killed")) ::_exit(1);
         ::pause();
         ::_exit(0);
     }
     while (!RecoveryCopyInUse(folder(), "killed")) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_EQ(write(m, "killed", 3), "");
+    ASSERT_TRUE(write(m, "killed", 3));
     EXPECT_EQ(ListRecoveryCopies(folder(), "").size(), 1u);
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
@@ -300,7 +300,7 @@ TEST_F(RecoveryStore, ACopyWhoseEditorRunsIsNotListedUntilItsLockGoes) {
     entries = ListRecoveryCopies(folder(), "");
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].id, "live") << "oldest first";
-    EXPECT_EQ(second.Acquire(folder(), "live"), "");
+    EXPECT_TRUE(second.Acquire(folder(), "live"));
 }
 
 // Run only by the test below, as a process of its own: writes copies of two
@@ -314,7 +314,7 @@ TEST_F(RecoveryStore, DISABLED_WriterThatIsKilled) {
         TakeRecoverySnapshot(m, snapshots[i]);
     }
     for (std::int64_t n = 0;; ++n)
-        ASSERT_EQ(WriteRecoveryFile(std::string(data) + "/copy.rcopy", snapshots[n % 2], n), "");
+        ASSERT_TRUE(WriteRecoveryFile(std::string(data) + "/copy.rcopy", snapshots[n % 2], n));
 }
 
 TEST_F(RecoveryStore, AWriteKilledAtAnyMomentLeavesTheOldCopyOrTheNewOneWithItsFileName) {
@@ -361,7 +361,7 @@ TEST_F(RecoveryStore, AWriteKilledAtAnyMomentLeavesTheOldCopyOrTheNewOneWithItsF
     }
     EXPECT_GT(seen[0] + seen[1], 0);
     // The kills left temporary files; the next write of the copy removes them.
-    ASSERT_EQ(write(m, "copy", 1), "");
+    ASSERT_TRUE(write(m, "copy", 1));
     for (const auto& item : fs::directory_iterator(folder()))
         EXPECT_EQ(item.path().filename().string().find(".copy.rcopy.tmp"), std::string::npos) << item.path();
 }
