@@ -52,8 +52,8 @@ int RenderLevel(EditorModel& model, int episode, int level, int gridSize, const 
         return kExitFailed;
     }
     model.selectedLevel = level;
-    if (const std::string refused = MapImageRefusal(model, gridSize); !refused.empty()) {
-        err << "corvane-ep: render: " << refused << "\n";
+    if (const Outcome paintable = CanPaintMapImage(model, gridSize); !paintable) {
+        err << "corvane-ep: render: " << paintable.Reason() << "\n";
         return kExitFailed;
     }
     const QImage image = PaintMapImage(model, gridSize);

@@ -208,7 +208,7 @@ bool ReadLegacyDocument(EditorModel& model, const std::string& file, std::string
 }
 
 // Removes what stands at a copy's path; a folder there goes too (it holds
-// nothing of ours). Empty on success or when there was nothing.
+// nothing of ours). Done when it is gone or there was nothing.
 Outcome RemoveCopyPath(const std::string& copy) {
     struct stat info {};
     if (::lstat(copy.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {

@@ -130,17 +130,17 @@ std::string RunTooLong(int index, const LevelRecord& level) {
 }
 
 // Writes one map entry (left edge first, then top edge) of the cell at
-// `position`; returns why it cannot be stored, or an empty string.
-std::string WriteCellEntries(Writer& out, const LevelRecord& level, int index, const MapCell& cell,
+// `position`; refused with why it cannot be stored.
+Outcome WriteCellEntries(Writer& out, const LevelRecord& level, int index, const MapCell& cell,
                              int position, int& last) {
     const WallCode values[2] = {cell.leftWall, cell.topWall};
     for (int k = 0; k < 2; ++k) {
         const WallCode value = values[k];
         if (value < 0) continue;
         if (value > 127)
-            return LevelLabel(index, level) + " cannot be stored: its map holds the wall value " +
-                   std::to_string(value) + ", above the largest storable value 127.";
-        if (position - last > kMaxSkipCount) return RunTooLong(index, level);
+            return Fail(LevelLabel(index, level) + " cannot be stored: its map holds the wall value " +
+                        std::to_string(value) + ", above the largest storable value 127.");
+        if (position - last > kMaxSkipCount) return Fail(RunTooLong(index, level));
         out.SkipCount(position - last);
         out.Byte(static_cast<std::uint8_t>(value | (k == 0 ? 0x00 : 0x80)));
         last = position;
@@ -148,8 +148,7 @@ std::string WriteCellEntries(Writer& out, const LevelRecord& level, int index, c
     return {};
 }
 
-// The map code of one action level; returns why it cannot be stored, or an
-// empty string when it was written.
+// The map code of one action level; refused with why it cannot be stored.
 //
 // The cells are stored column by column but written row by row. One pass
 // along the columns collects the cells that hold anything, as (row, column)
@@ -158,7 +157,7 @@ std::string WriteCellEntries(Writer& out, const LevelRecord& level, int index, c
 // so an episode that fits its slot has fewer than kMaxEntries of them; a map
 // with more (one that cannot be stored anyway) is written by the plain row
 // scan so that the failure can still say how large the episode would be.
-std::string WriteMapCode(Writer& out, const LevelRecord& level, int index, bool stopWhenFull) {
+Outcome WriteMapCode(Writer& out, const LevelRecord& level, int index, bool stopWhenFull) {
     const int width = level.width;
     const int height = level.height;
     constexpr int kMaxEntries = kEpisodeDataCapacity / 2 + 1;
@@ -196,13 +195,13 @@ std::string WriteMapCode(Writer& out, const LevelRecord& level, int index, bool 
     }
 
     int last = 0;  // position y * width + x of the last entry
-    if (entries > kMaxEntries && stopWhenFull) return TooLarge(out.capacity());
+    if (entries > kMaxEntries && stopWhenFull) return Fail(TooLarge(out.capacity()));
     if (entries > kMaxEntries) {
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
-                if (std::string reason = WriteCellEntries(out, level, index, level.cells[x][y], y * width + x, last);
-                    !reason.empty())
-                    return reason;
+                if (Outcome written = WriteCellEntries(out, level, index, level.cells[x][y], y * width + x, last);
+                    !written)
+                    return written;
     } else {
         for (int y = 0; y < kMapSize; ++y) rowStart[y + 1] += rowStart[y];
         int fill[kMapSize];
@@ -211,14 +210,14 @@ std::string WriteMapCode(Writer& out, const LevelRecord& level, int index, bool 
         for (int y = 0; y < height; ++y) {
             for (int e = rowStart[y]; e < rowStart[y + 1]; ++e) {
                 const int x = sortedColumn[e];
-                if (std::string reason = WriteCellEntries(out, level, index, level.cells[x][y], y * width + x, last);
-                    !reason.empty())
-                    return reason;
+                if (Outcome written = WriteCellEntries(out, level, index, level.cells[x][y], y * width + x, last);
+                    !written)
+                    return written;
             }
         }
     }
     const int final = height * width - last;
-    if (final > kMaxSkipCount) return RunTooLong(index, level);
+    if (final > kMaxSkipCount) return Fail(RunTooLong(index, level));
     out.SkipCount(final);
     return {};
 }
@@ -259,8 +258,7 @@ EncodeOutcome EncodeEpisodeData(EditorModel& model, std::span<std::uint8_t> buff
                 return Fail(LevelLabel(i, level) + " cannot be stored: its placed object count is out of range.");
             out.Byte(static_cast<std::uint8_t>(level.width));
             out.Byte(static_cast<std::uint8_t>(level.height));
-            if (std::string reason = WriteMapCode(out, level, i, stopWhenFull); !reason.empty())
-                return Fail(std::move(reason));
+            if (Outcome written = WriteMapCode(out, level, i, stopWhenFull); !written) return written;
             out.Int32(level.placedCount);
             out.Bytes(&level.placed[0].x, 3 * static_cast<std::size_t>(level.placedCount));
             out.Byte(static_cast<std::uint8_t>(level.ceilingColor));

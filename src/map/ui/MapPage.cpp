@@ -819,8 +819,8 @@ void MapPage::ExportMapImage() {
         caption, QStringLiteral("Grid size in pixels (%1 to %2):").arg(kMinMapGridSize).arg(kMaxMapGridSize),
         gridSizeEdit->value(), kMinMapGridSize, kMaxMapGridSize);
     if (!grid) return;
-    if (const std::string refused = MapImageRefusal(model(), *grid); !refused.empty()) {
-        host().dialogs().error(caption, QString::fromStdString(refused));
+    if (const Outcome paintable = CanPaintMapImage(model(), *grid); !paintable) {
+        host().dialogs().error(caption, QString::fromStdString(paintable.Reason()));
         return;
     }
     QString name = FromLatin1Bytes(NameView(level->name)).trimmed();
