@@ -87,7 +87,7 @@ void FillCapacityEpisode(EditorModel& m, unsigned seed) {
     for (int left = kEpisodeDataCapacity - EncodedSize(m); left > 0; left = kEpisodeDataCapacity - EncodedSize(m)) {
         LevelRecord& level = m.levels[m.levelCount++];
         InitNewLevel(level);
-        level.kind = 1;
+        level.kind = LevelKind::StoryText;
         const int length = std::min(kMaxTextLength, left - 39);
         for (int k = 0; k < length; ++k) level.text[k] = static_cast<std::uint8_t>(Pick(rng, 0, 9) ? Pick(rng, 'a', 'z') : ' ');
         level.text[length] = 0;

@@ -70,7 +70,7 @@ void BuildDocument(EditorModel& m) {
         AddPlacedObject(m, -1);
         AddPlacedObject(m, 1);
         SelectLevel(m, 1);
-        SetLevelKind(m, 1);
+        SetLevelKind(m, LevelKind::StoryText);
         StoreSelectedStoryText(m, "Story");
     }
     SelectEpisode(m, 1);

@@ -269,7 +269,7 @@ void MainWindow::ShowPlace(const Place& place) {
                 PageControl1->setCurrentIndex(kEpisodesTab);
                 break;
             }
-            if (m.levels[place.level].kind != 0) {
+            if (m.levels[place.level].kind != LevelKind::Action) {
                 PageControl1->setCurrentIndex(kStoryTextTab);
                 break;
             }
@@ -457,11 +457,11 @@ void MainWindow::RefreshEpisodesPage() {
     const EditorModel& m = *model_;
     ShowDocumentState();
     const LevelRecord* level = SelectedLevel(m);
-    if (level != nullptr && level->kind != 0) storyTextPage_->ShowStoryText(TextView(*level));
+    if (level != nullptr && level->kind != LevelKind::Action) storyTextPage_->ShowStoryText(TextView(*level));
 
     const bool episode = EpisodeSelected(m);
-    PageControl1->setTabVisible(kMapTab, level != nullptr && level->kind == 0);
-    PageControl1->setTabVisible(kStoryTextTab, level != nullptr && level->kind == 1);
+    PageControl1->setTabVisible(kMapTab, level != nullptr && level->kind == LevelKind::Action);
+    PageControl1->setTabVisible(kStoryTextTab, level != nullptr && level->kind == LevelKind::StoryText);
     PageControl1->setTabVisible(kWallsTab, episode);
     PageControl1->setTabVisible(kObjectsTab, episode);
 }

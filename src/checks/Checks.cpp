@@ -533,7 +533,7 @@ void LevelChecker::CheckLevel(const EditorModel& model, int levelIndex, std::vec
                 break;
             }
     }
-    if (level.kind != 0) {
+    if (level.kind != LevelKind::Action) {
         if (BlankText(level)) s.Emit(Make(Rule::StoryTextEmpty, LevelPlace(model, levelIndex)));
     } else {
         s.CheckMap(level);
@@ -573,7 +573,7 @@ void LevelChecker::CheckEpisode(const EditorModel& model, std::vector<Finding>& 
     std::int32_t objectUses[kMaxObjects] = {};
     for (int l = 0; l < levels; ++l) {
         CheckLevel(model, l, out);
-        if (model.levels[l].kind == 0) AddLevelObjectUses(model.levels[l], objectUses);
+        if (model.levels[l].kind == LevelKind::Action) AddLevelObjectUses(model.levels[l], objectUses);
     }
 
     const int walls = std::clamp(model.wallCount, 0, kMaxWalls);

@@ -72,7 +72,7 @@ std::string InfoText(EditorModel& model, long long fileBytes) {
         for (int k = 0; k < model.levelCount; ++k) {
             const LevelRecord& level = model.levels[k];
             out << "  level " << k << " " << QuotedName(level.name) << ": ";
-            if (level.kind != 0) {
+            if (level.kind != LevelKind::Action) {
                 out << "story text, " << Count(static_cast<long long>(TextView(level).size()), "character") << "\n";
                 continue;
             }

@@ -45,7 +45,7 @@ using json::WallJson;
 Json LevelJson(const LevelRecord& level, bool readable) {
     Json out = Json::object();
     out["name"] = Latin1ToUtf8(NameView(level.name));
-    if (level.kind != 0) {
+    if (level.kind != LevelKind::Action) {
         out["kind"] = "story";
         out["text"] = Latin1ToUtf8(TextView(level));
         return out;
@@ -124,14 +124,14 @@ void BuildLevel(const Json& json, const std::string& path, LevelRecord& level, c
     const Json& kind = Member(json, path, "kind");
     if (kind == "story") {
         ResetLevelMap(level);
-        level.kind = 1;
+        level.kind = LevelKind::StoryText;
         const std::string text = Latin1Text(Member(json, path, "text"), Key(path, "text"), kMaxTextLength);
         std::memcpy(level.text, text.data(), text.size());
         level.text[text.size()] = 0;
         return;
     }
     if (kind != "action") Bad(Key(path, "kind"), "expected \"action\" or \"story\"");
-    level.kind = 0;
+    level.kind = LevelKind::Action;
     level.text[0] = 0;
     level.width = static_cast<int>(Integer(Member(json, path, "width"), Key(path, "width"), 1, kMaxMapDimension));
     level.height = static_cast<int>(Integer(Member(json, path, "height"), Key(path, "height"), 0, kMaxMapDimension));

@@ -46,7 +46,7 @@ int RenderLevel(EditorModel& model, int episode, int level, int gridSize, const 
             << (damaged != DecodeSection::None ? ", reading stopped at damaged data" : "") << ".\n";
         return kExitFailed;
     }
-    if (model.levels[level].kind != 0) {
+    if (model.levels[level].kind != LevelKind::Action) {
         err << "corvane-ep: render: level " << level << " of episode " << episode
             << " is a story text level, which has no map.\n";
         return kExitFailed;

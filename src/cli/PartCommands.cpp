@@ -46,7 +46,7 @@ std::string ActionLevel(const EditorModel& model, int level) {
     if (!ValidIndex(level, model.levelCount))
         return "there is no level " + std::to_string(level) + "; the episode holds " +
                std::to_string(model.levelCount) + " (counted from 0)";
-    if (model.levels[level].kind != 0) return "level " + std::to_string(level) + " is a story text level: it has no map";
+    if (model.levels[level].kind != LevelKind::Action) return "level " + std::to_string(level) + " is a story text level: it has no map";
     return {};
 }
 

@@ -102,7 +102,7 @@ int RunView(const Arguments& args, std::ostream& out, std::ostream& err) {
         return Fail(err, "episode " + std::to_string(*episode) + " has no level " + std::to_string(*level) +
                              " (it has " + std::to_string(model->levelCount) + ").");
     const LevelRecord& chosen = model->levels[*level];
-    if (chosen.kind != 0) return Fail(err, "level " + std::to_string(*level) + " is a story text level.");
+    if (chosen.kind != LevelKind::Action) return Fail(err, "level " + std::to_string(*level) + " is a story text level.");
 
     // A place off the map is a mistake in the command line, not a view.
     if (at && !(at->x >= 0 && at->x < chosen.width && at->y >= 0 && at->y < chosen.height))

@@ -188,7 +188,7 @@ bool DuplicateLevel(EditorModel& model) {
     return true;
 }
 
-bool SetLevelKind(EditorModel& model, std::int32_t kind) {
+bool SetLevelKind(EditorModel& model, LevelKind kind) {
     TouchLevel(model, model.selectedLevel);
     LevelRecord* level = SelectedLevel(model);
     if (level == nullptr) return false;

@@ -85,6 +85,6 @@ bool MoveLevelDown(EditorModel& model);
 bool DuplicateLevel(EditorModel& model);                              // the copy "Untitled copy" goes last
 // 0 action level, 1 story text level; the map and the text both stay in the
 // working tables.
-bool SetLevelKind(EditorModel& model, std::int32_t kind);
+bool SetLevelKind(EditorModel& model, LevelKind kind);
 
 }  // namespace corvane

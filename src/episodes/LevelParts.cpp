@@ -16,8 +16,8 @@ bool CopyLevelToPart(const EditorModel& model, int index, Part& part) {
     part.kind = PartKind::Level;
     std::memcpy(part.name, level.name, sizeof part.name);
     part.name[kNameLength] = 0;
-    part.levelKind = level.kind != 0 ? 1 : 0;
-    if (part.levelKind != 0) {
+    part.levelKind = level.kind != LevelKind::Action ? LevelKind::StoryText : LevelKind::Action;
+    if (part.levelKind != LevelKind::Action) {
         const std::string_view text = TextView(level);
         std::memcpy(part.text, text.data(), text.size());
         part.text[text.size()] = 0;
@@ -60,7 +60,7 @@ OutcomeOf<LevelInserted> InsertLevelPart(EditorModel& model, const Part& part) {
     InitNewLevel(level);
     std::memcpy(level.name, part.name, sizeof level.name);
     level.kind = part.levelKind;
-    if (part.levelKind != 0) {
+    if (part.levelKind != LevelKind::Action) {
         std::memcpy(level.text, part.text, sizeof level.text);
         level.text[kMaxTextLength] = 0;
     } else {

@@ -248,7 +248,7 @@ EncodeOutcome EncodeEpisodeData(EditorModel& model, std::span<std::uint8_t> buff
         const std::size_t start = out.pos();
         NormaliseName(level.name);
         out.Bytes(level.name, kNameLength);
-        if (level.kind == 0) {
+        if (level.kind == LevelKind::Action) {
             if (level.width < 1 || level.width > kMaxMapDimension || level.height < 0 ||
                 level.height > kMaxMapDimension)
                 return Fail(LevelLabel(i, level) + " cannot be stored: its map is " +
@@ -343,7 +343,7 @@ bool DecodeLevel(Reader& in, LevelRecord& level) {
     if (width == 0 && height == 0) {
         // The format stores no map for a story text level: it gets a new level's.
         ResetLevelMap(level);
-        level.kind = 1;
+        level.kind = LevelKind::StoryText;
         const auto limit = static_cast<std::size_t>(std::min<std::int64_t>(in.Left(), kMaxTextLength));
         const auto* text = in.Here();
         const auto* end = static_cast<const std::uint8_t*>(std::memchr(text, 0, limit));
@@ -354,7 +354,7 @@ bool DecodeLevel(Reader& in, LevelRecord& level) {
     }
     if (width == 0) return false;
 
-    level.kind = 0;
+    level.kind = LevelKind::Action;
     level.text[0] = 0;
     level.width = width;
     level.height = height;

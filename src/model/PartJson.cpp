@@ -143,7 +143,7 @@ void ReadLevel(const Json& json, Part& part) {
     SetName(part.name, json::Latin1Text(Member(json, "", "name"), "name", kNameLength));
     const Json& kind = Member(json, "", "kind");
     if (kind == "story") {
-        part.levelKind = 1;
+        part.levelKind = LevelKind::StoryText;
         const std::string text = json::Latin1Text(Member(json, "", "text"), "text", kMaxTextLength);
         std::memcpy(part.text, text.data(), text.size());
         part.text[text.size()] = 0;
@@ -192,7 +192,7 @@ Json PartJson(const Part& part) {
         case PartKind::Level: {
             out["part"] = "level";
             out["name"] = json::Latin1ToUtf8(NameView(part.name));
-            if (part.levelKind != 0) {
+            if (part.levelKind != LevelKind::Action) {
                 out["kind"] = "story";
                 out["text"] = json::Latin1ToUtf8(std::string_view(
                     reinterpret_cast<const char*>(part.text), strnlen(reinterpret_cast<const char*>(part.text), kMaxTextLength)));

@@ -57,7 +57,7 @@ public:
         SelectEpisode(m, 1);
         for (int i = 0; i < 3; ++i) AddLevel(m);
         SelectLevel(m, 1);
-        SetLevelKind(m, 1);
+        SetLevelKind(m, LevelKind::StoryText);
         StoreSelectedStoryText(m, "Once upon a time there was a level that was a story and its lines were long enough "
                                   "to wrap.\nA second line.");
         for (int i = 0; i < 3; ++i) AddWall(m);

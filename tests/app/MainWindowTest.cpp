@@ -111,7 +111,7 @@ TEST_F(MainWindow, SelectionsDecideWhichPagesAreShown) {
     EXPECT_TRUE(get<QRadioButton>("EpRad1")->isChecked());
 
     click("EpRad2");
-    EXPECT_EQ(model().levels[1].kind, 1);
+    EXPECT_EQ(model().levels[1].kind, LevelKind::StoryText);
     EXPECT_EQ(visibleTabs(), "Episodes,Story text,Walls,Objects");
     EXPECT_TRUE(get<QRadioButton>("EpRad2")->isChecked());
     EXPECT_FALSE(get<QRadioButton>("EpRad1")->isChecked());
@@ -142,7 +142,7 @@ TEST_F(MainWindow, SelectionsDecideWhichPagesAreShown) {
     EXPECT_EQ(items("EpList2"), "");
     key("EpList1", Qt::Key_Up);
     EXPECT_EQ(items("EpList2"), "Untitled,Untitled");
-    EXPECT_EQ(model().levels[1].kind, 1);
+    EXPECT_EQ(model().levels[1].kind, LevelKind::StoryText);
 }
 
 TEST_F(MainWindow, TheSizeFigureFollowsTheStoredEpisodes) {

@@ -189,7 +189,7 @@ TEST_F(Undo, TypingIsOneStepAndTheTextFieldLeavesCtrlZToTheDocument) {
     EXPECT_EQ(memo->toPlainText(), "Once upon");
     ctrl(Qt::Key_Z);
     ctrl(Qt::Key_Z);   // the kind switch before the typing
-    EXPECT_EQ(model().levels[0].kind, 0);
+    EXPECT_EQ(model().levels[0].kind, LevelKind::Action);
     EXPECT_EQ(page(), kEpisodesPage) << "the story page is hidden for an action level";
 }
 

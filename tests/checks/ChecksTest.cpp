@@ -340,7 +340,7 @@ TEST_F(Checks, StoryTextAndNames) {
     test::DrawLevel(m.levels[2], kRoom, "Level");
     InitNewLevel(m.levels[3]);
     SetName(m.levels[3].name, "Story");
-    m.levels[3].kind = 1;
+    m.levels[3].kind = LevelKind::StoryText;
     std::memcpy(m.levels[3].text, " \n  \n", 6);
     EXPECT_EQ(LevelFindings(1), Expected{"level-name-empty level"});
     EXPECT_EQ(LevelFindings(2), Expected{"level-name-duplicate level"});  // same as level 0: figure 0
@@ -372,7 +372,7 @@ TEST_F(Checks, LibraryUseAndFrames) {
     m.levels[0].cells[2][1].topWall = kDoorFlag | 2;
     m.levelCount = 2;
     test::DrawLevel(m.levels[1], {" 1", "  "}, "Story");
-    m.levels[1].kind = 1;
+    m.levels[1].kind = LevelKind::StoryText;
     std::memcpy(m.levels[1].text, "Text", 5);
 
     // Objects 0 and 1 are placed; 2 is the power-up of enemy 4, 3 the

@@ -31,7 +31,7 @@ protected:
         ModelPtr model = AllocateModel();
         EditorModel& m = *model;
         test::SelectEmptyLevel(m, 4, 4, 1, 2);
-        m.levels[0].kind = 1;
+        m.levels[0].kind = LevelKind::StoryText;
         LevelRecord& room = m.levels[1];
         test::LeftWalls(room, 0, 0, 2, 0);
         test::LeftWalls(room, 3, 0, 2, 0);

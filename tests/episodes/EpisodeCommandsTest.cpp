@@ -177,7 +177,7 @@ TEST_F(Episodes, LevelCommandsNeedASelectedEpisode) {
     EXPECT_FALSE(DeleteLevel(m));
     EXPECT_FALSE(RenameLevel(m, "x"));
     EXPECT_FALSE(DuplicateLevel(m));
-    EXPECT_FALSE(SetLevelKind(m, 1));
+    EXPECT_FALSE(SetLevelKind(m, LevelKind::StoryText));
 }
 
 TEST_F(Episodes, AddedLevelsStartAsNewLevelsAtTheEnd) {
@@ -189,7 +189,7 @@ TEST_F(Episodes, AddedLevelsStartAsNewLevelsAtTheEnd) {
     EXPECT_EQ(m.levelCount, 2);
     EXPECT_EQ(m.selectedLevel, 0);
     EXPECT_EQ(Name(level.name), "Untitled");
-    EXPECT_EQ(level.kind, 0);
+    EXPECT_EQ(level.kind, LevelKind::Action);
     EXPECT_EQ(level.width, 1);
     EXPECT_EQ(level.cells[0][0].leftWall, -1);
 }
@@ -237,24 +237,24 @@ TEST_F(Episodes, ChangingTheKindKeepsMapAndTextUntilTheEpisodeIsStored) {
     level.cells[0][0].leftWall = 9;
     std::memcpy(level.text, "story", 6);
 
-    ASSERT_TRUE(SetLevelKind(m, 1));
-    ASSERT_TRUE(SetLevelKind(m, 0));
+    ASSERT_TRUE(SetLevelKind(m, LevelKind::StoryText));
+    ASSERT_TRUE(SetLevelKind(m, LevelKind::Action));
     EXPECT_EQ(level.cells[0][0].leftWall, 9);
     EXPECT_EQ(TextView(level), "story");
 
     // Stored as a story level: the text comes back, the map does not count.
-    SetLevelKind(m, 1);
+    SetLevelKind(m, LevelKind::StoryText);
     SelectEpisode(m, 1);
     SelectEpisode(m, 0);
-    EXPECT_EQ(level.kind, 1);
+    EXPECT_EQ(level.kind, LevelKind::StoryText);
     EXPECT_EQ(TextView(level), "story");
     // Stored as an action level: the text is gone.
     SelectLevel(m, 0);
-    SetLevelKind(m, 0);
+    SetLevelKind(m, LevelKind::Action);
     level.cells[0][0].leftWall = 9;
     SelectEpisode(m, 1);
     SelectEpisode(m, 0);
-    EXPECT_EQ(level.kind, 0);
+    EXPECT_EQ(level.kind, LevelKind::Action);
     EXPECT_EQ(level.cells[0][0].leftWall, 9);
     EXPECT_EQ(TextView(level), "");
 }

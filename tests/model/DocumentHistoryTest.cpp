@@ -79,7 +79,7 @@ void BuildDocument(EditorModel& m) {
         ApplyMapTool(m, MapMode::Door, 0, 3, 3, 1, 1);
         SetCeilingColor(m, 1);
         SelectLevel(m, 1);
-        SetLevelKind(m, 1);
+        SetLevelKind(m, LevelKind::StoryText);
         StoreSelectedStoryText(m, "Once upon a time\nthere was a map");
         SelectLevel(m, 2);
         SetMapWidth(m, 5);
@@ -162,8 +162,8 @@ const CommandCase kCases[] = {
     {"rename level", nullptr, [](EditorModel& m) { RenameLevel(m, "Hall"); }},
     {"move level", nullptr, [](EditorModel& m) { MoveLevelDown(m); }},
     {"duplicate level", nullptr, [](EditorModel& m) { DuplicateLevel(m); }},
-    {"to story level", nullptr, [](EditorModel& m) { SetLevelKind(m, 1); }},
-    {"to action level", [](EditorModel& m) { Select(m, 1); }, [](EditorModel& m) { SetLevelKind(m, 0); }},
+    {"to story level", nullptr, [](EditorModel& m) { SetLevelKind(m, LevelKind::StoryText); }},
+    {"to action level", [](EditorModel& m) { Select(m, 1); }, [](EditorModel& m) { SetLevelKind(m, LevelKind::Action); }},
     {"add wall", nullptr, [](EditorModel& m) { AddWall(m); }},
     {"delete wall", nullptr, [](EditorModel& m) { DeleteWall(m); }},
     {"move wall", [](EditorModel& m) { m.selectedWall = 1; }, [](EditorModel& m) { MoveWallDown(m); }},
@@ -326,7 +326,7 @@ TEST_F(History, TypingInOneLevelIsOneStepUntilSomethingElseHappens) {
     EXPECT_EQ(history.StepCount(), 2);
     {
         DocumentEdit e(&history, m, 2);
-        SetLevelKind(m, 1);       // changes nothing: no step, but typing goes on
+        SetLevelKind(m, LevelKind::StoryText);       // changes nothing: no step, but typing goes on
     }
     type(text += "!");
     EXPECT_EQ(history.StepCount(), 2);
@@ -632,7 +632,7 @@ TEST_F(SmallBudget, TheSavePointStaysWhereItWasWhenOldStepsAreDropped) {
 TEST_F(History, TypingInAnotherStoryLevelIsAnotherStep) {
     ASSERT_TRUE(AddLevel(m));
     SelectLevel(m, 3);
-    ASSERT_TRUE(SetLevelKind(m, 1));
+    ASSERT_TRUE(SetLevelKind(m, LevelKind::StoryText));
     auto typeIn = [&](int level, const std::string& text) {
         SelectLevel(m, level);
         DocumentEdit e(&history, m, 2, StepKind::Typing);

@@ -89,7 +89,7 @@ TEST_F(Codec, ActionAndStoryLevelsEncodeToTheirKnownBytes) {
     LevelRecord& story = m.levels[m.levelCount++];
     InitNewLevel(story);
     SetName(story.name, "Intro");
-    story.kind = 1;
+    story.kind = LevelKind::StoryText;
     std::memcpy(story.text, "Hi\nyou", 7);
 
     Bytes first = Name32("Cave");
@@ -148,7 +148,7 @@ TEST_F(Codec, SeededRandomEpisodesSurviveEncodingAndDecoding) {
 
 TEST_F(Codec, StoryTextLimitsAndNewLevelMapValues) {
     LevelRecord& level = AddActionLevel("Text", 9, 9);
-    level.kind = 1;
+    level.kind = LevelKind::StoryText;
     level.placedCount = 4;
     level.cells[0][0] = {1, 2};
     std::memset(level.text, 'a', kMaxTextLength);
@@ -156,7 +156,7 @@ TEST_F(Codec, StoryTextLimitsAndNewLevelMapValues) {
     Encoded();
     ASSERT_EQ(DecodeEpisode(m), DecodeSection::None);
     EXPECT_EQ(TextView(m.levels[0]).size(), 4095u);
-    EXPECT_EQ(m.levels[0].kind, 1);
+    EXPECT_EQ(m.levels[0].kind, LevelKind::StoryText);
     EXPECT_EQ(m.levels[0].placedCount, 0);
     EXPECT_EQ(m.levels[0].width, 1);
     EXPECT_EQ(m.levels[0].height, 1);

@@ -57,7 +57,7 @@ protected:
             for (int k = 0; k < e.levels; ++k) {
                 showTab("Episodes");
                 clickRow("EpList2", k);
-                EXPECT_TRUE(showTab(model().levels[k].kind == 0 ? "Level map" : "Story text"));
+                EXPECT_TRUE(showTab(model().levels[k].kind == LevelKind::Action ? "Level map" : "Story text"));
             }
             showTab("Episodes");
         }

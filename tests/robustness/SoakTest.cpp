@@ -114,7 +114,7 @@ std::string ModelFault(const EditorModel& m) {
         const std::string at = "level " + std::to_string(i) + ": ";
         if (level.name[kNameLength] != 0) return at + "name not terminated";
         if (!Terminated(level.text, sizeof level.text)) return at + "text not terminated";
-        if (level.kind != 0) continue;
+        if (level.kind != LevelKind::Action) continue;
         if (!within(level.width, 1, kMaxMapDimension) || !within(level.height, 0, kMaxMapDimension))
             return at + "map size " + std::to_string(level.width) + " x " + std::to_string(level.height);
         if (!within(level.placedCount, 0, kMaxPlaced)) return at + "placedCount " + std::to_string(level.placedCount);
@@ -151,8 +151,8 @@ std::string StoredDifference(const EditorModel& a, const EditorModel& b) {
         const LevelRecord& q = b.levels[i];
         const std::string at = "level " + std::to_string(i) + " ";
         if (NameView(p.name) != NameView(q.name)) return at + "name";
-        if ((p.kind != 0) != (q.kind != 0)) return at + "kind";
-        if (p.kind != 0) {
+        if ((p.kind != LevelKind::Action) != (q.kind != LevelKind::Action)) return at + "kind";
+        if (p.kind != LevelKind::Action) {
             if (TextView(p) != TextView(q)) return at + "text";
             continue;
         }
@@ -775,8 +775,8 @@ private:
             return Fail("the level list does not show the levels");
         const LevelRecord* level = SelectedLevel(m);
         QTabWidget* tabs = w_.form.PageControl1;
-        if (tabs->isTabVisible(1) != (level != nullptr && level->kind == 0) ||
-            tabs->isTabVisible(2) != (level != nullptr && level->kind != 0) ||
+        if (tabs->isTabVisible(1) != (level != nullptr && level->kind == LevelKind::Action) ||
+            tabs->isTabVisible(2) != (level != nullptr && level->kind != LevelKind::Action) ||
             tabs->isTabVisible(3) != EpisodeSelected(m) || tabs->isTabVisible(4) != EpisodeSelected(m))
             return Fail("the visible tabs do not match the selection");
     }

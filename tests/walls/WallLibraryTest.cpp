@@ -33,7 +33,7 @@ struct Library {
             for (int x = 0; x < 4; ++x)
                 for (int y = 0; y < 4; ++y) level.cells[x][y] = MapCell{-1, -1};
         }
-        m.levels[1].kind = 1;  // a story text level's cells are renumbered as well
+        m.levels[1].kind = LevelKind::StoryText;  // a story text level's cells are renumbered as well
     }
     // Original wall number of library entry i.
     int Origin(int i) const { return m.walls[i].image[2]; }

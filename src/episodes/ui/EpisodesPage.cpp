@@ -175,8 +175,8 @@ void EpisodesPage::Rebuild() {
         const QSignalBlocker block2(storyLevelRadio);
         actionLevelRadio->setAutoExclusive(false);
         storyLevelRadio->setAutoExclusive(false);
-        actionLevelRadio->setChecked(level != nullptr && level->kind == 0);
-        storyLevelRadio->setChecked(level != nullptr && level->kind != 0);
+        actionLevelRadio->setChecked(level != nullptr && level->kind == LevelKind::Action);
+        storyLevelRadio->setChecked(level != nullptr && level->kind != LevelKind::Action);
         actionLevelRadio->setAutoExclusive(true);
         storyLevelRadio->setAutoExclusive(true);
     }
@@ -309,10 +309,10 @@ void EpisodesPage::MoveLevelUp() { EditLevel("Move level %1 up", corvane::MoveLe
 void EpisodesPage::MoveLevelDown() { EditLevel("Move level %1 down", corvane::MoveLevelDown); }
 void EpisodesPage::DuplicateLevel() { EditLevel("Duplicate level %1", corvane::DuplicateLevel); }
 void EpisodesPage::MakeActionLevel() {
-    EditLevel("Make level %1 an action level", [](EditorModel& m) { return SetLevelKind(m, 0); });
+    EditLevel("Make level %1 an action level", [](EditorModel& m) { return SetLevelKind(m, LevelKind::Action); });
 }
 void EpisodesPage::MakeStoryTextLevel() {
-    EditLevel("Make level %1 a story text level", [](EditorModel& m) { return SetLevelKind(m, 1); });
+    EditLevel("Make level %1 a story text level", [](EditorModel& m) { return SetLevelKind(m, LevelKind::StoryText); });
 }
 
 void EpisodesPage::CopyLevel() {

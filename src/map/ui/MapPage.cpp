@@ -814,7 +814,7 @@ void MapPage::WarnReservedValue(const QString& caption) {
 void MapPage::ExportMapImage() {
     const QString caption = QStringLiteral("Export map image");
     const LevelRecord* level = SelectedLevel(model());
-    if (level == nullptr || level->kind != 0) return;
+    if (level == nullptr || level->kind != LevelKind::Action) return;
     const std::optional<int> grid = host().dialogs().inputNumber(
         caption, QStringLiteral("Grid size in pixels (%1 to %2):").arg(kMinMapGridSize).arg(kMaxMapGridSize),
         gridSizeEdit->value(), kMinMapGridSize, kMaxMapGridSize);

@@ -59,7 +59,7 @@ void PreviewWindow::Tick() {
 
 const LevelRecord* PreviewWindow::ShownLevel() const {
     const LevelRecord* level = SelectedLevel(model_);
-    return level != nullptr && level->kind == 0 ? level : nullptr;
+    return level != nullptr && level->kind == LevelKind::Action ? level : nullptr;
 }
 
 const ViewCamera* PreviewWindow::camera() const {

@@ -23,7 +23,7 @@ GridLayout Layout(const LevelRecord& level, int gridSize) {
 
 Outcome CanPaintMapImage(const EditorModel& model, int gridSize) {
     const LevelRecord* level = SelectedLevel(model);
-    if (level == nullptr || level->kind != 0) return Outcome::Refused("No action level is selected.");
+    if (level == nullptr || level->kind != LevelKind::Action) return Outcome::Refused("No action level is selected.");
     if (gridSize < kMinMapGridSize || gridSize > kMaxMapGridSize)
         return Outcome::Refused("The grid size must be from " + std::to_string(kMinMapGridSize) + " to " +
                                 std::to_string(kMaxMapGridSize) + " pixels.");

@@ -418,7 +418,7 @@ TEST_F(MapPageTest, StaleHeroDirectionIsNotShownForALevelWithoutHero) {
     EXPECT_EQ(direction->value(), 92);
     EXPECT_TRUE(direction->isEnabled());
     model().selectedLevel = 1;   // a level without entries
-    model().levels[1].kind = 0;
+    model().levels[1].kind = LevelKind::Action;
     reshow();
     EXPECT_EQ(direction->value(), 0);
     EXPECT_FALSE(direction->isEnabled());
