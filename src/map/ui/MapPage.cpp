@@ -29,15 +29,15 @@
 #include "map/PlacedObjects.h"
 #include "model/LineWalk.h"
 #include "widgets/GridView.h"
-#include "widgets/MapList3DrawItem.h"
+#include "widgets/PlacedEntryPainter.h"
 #include "widgets/OwnerDrawList.h"
-#include "widgets/WallListPainter.h"
+#include "widgets/WallEntryPainter.h"
 #include "widgets/Controls.h"
 #include "widgets/Latin1.h"
 #include "widgets/paint/MapImage.h"
 #include "widgets/paint/PngFile.h"
 #include "model/ObjectTypes.h"
-#include "widgets/ObjList1DrawItem.h"
+#include "widgets/ObjectEntryPainter.h"
 #include "widgets/ListClick.h"
 #include "widgets/PartClipboard.h"
 #include "widgets/Colors.h"
@@ -145,7 +145,7 @@ MapPage::MapPage(PageHost& host, QWidget* parent)
     const EditorModel& data = host.model();
     wallChoice = new OwnerDrawComboBox(
         [&data](QPainter& painter, int index, const QRect& rect, bool selected, bool listHasFocus) {
-            MapList1DrawItem(painter, data, index, rect, selected, listHasFocus);
+            PaintWallEntry(painter, data, index, rect, selected, listHasFocus);
         },
         this);
     Place(wallChoice, "MapList1", 536, 64, 121, kOwnerDrawBoxHeight);
@@ -168,14 +168,14 @@ MapPage::MapPage(PageHost& host, QWidget* parent)
     button("MapBtn2", 696, 184, QStringLiteral("Clear"));
 
     objectChoice = new OwnerDrawComboBox(
-        ObjList1Painter(data, ObjectList::Objects, [this](int index) { return objectChoice->itemText(index); }), this);
+        ObjectEntryPainter(data, ObjectList::Objects, [this](int index) { return objectChoice->itemText(index); }), this);
     Place(objectChoice, "MapList2", 536, 168, 145, kOwnerDrawBoxHeight);
     placedList = Place(new QListWidget(this), "MapList3", 496, 232, 185, 297);
     placedList->setUniformItemSizes(true);
     placedList->setSelectionMode(QAbstractItemView::SingleSelection);
     // Entries are as wide as the list; only the vertical scroll bar is needed.
     placedList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    placedList->setItemDelegate(new OwnerDrawDelegate(MapList3Painter(data), placedList));
+    placedList->setItemDelegate(new OwnerDrawDelegate(PlacedEntryPainter(data), placedList));
     button("MapBtn3", 696, 232, QStringLiteral("Add"));
     button("MapBtn4", 696, 264, QStringLiteral("Delete"));
     button("MapBtn5", 696, 296, QStringLiteral("Move up"));

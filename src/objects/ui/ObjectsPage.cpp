@@ -23,7 +23,7 @@
 #include "objects/ui/AnimationPreview.h"
 #include "widgets/OwnerDrawList.h"
 #include "widgets/GridCellDelegate.h"
-#include "widgets/ObjList1DrawItem.h"
+#include "widgets/ObjectEntryPainter.h"
 #include "widgets/DrawPicture.h"
 #include "widgets/ImageControl.h"
 #include "widgets/ListClick.h"
@@ -59,7 +59,7 @@ QListWidget* MakeObjectList(QWidget* parent, const EditorModel& model, ObjectLis
     list->setUniformItemSizes(true);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setItemDelegate(new OwnerDrawDelegate(
-        ObjList1Painter(model, kind, [list](int index) { return list->item(index)->text(); }), list));
+        ObjectEntryPainter(model, kind, [list](int index) { return list->item(index)->text(); }), list));
     return list;
 }
 

@@ -10,7 +10,7 @@
 
 #include "widgets/DialogService.h"
 #include "widgets/OwnerDrawList.h"
-#include "widgets/WallListPainter.h"
+#include "widgets/WallEntryPainter.h"
 #include "model/PartLibrary.h"
 #include "model/Picture.h"
 #include "model/Usages.h"
@@ -31,7 +31,7 @@ WallsPage::WallsPage(PageHost& host, QWidget* parent)
     wallList->setUniformItemSizes(true);
     wallList->setItemDelegate(new OwnerDrawDelegate(
         [this](QPainter& painter, int index, const QRect& rect, bool selected, bool listHasFocus) {
-            MapList1DrawItem(painter, model(), index, rect, selected, listHasFocus);
+            PaintWallEntry(painter, model(), index, rect, selected, listHasFocus);
         },
         wallList));
     // Clicking the selected item again and moving by keyboard run the handler too.

@@ -18,7 +18,7 @@
 #include "map/PlacedEntries.h"
 #include "map/PlacedObjects.h"
 #include "widgets/GridView.h"
-#include "widgets/MapList3DrawItem.h"
+#include "widgets/PlacedEntryPainter.h"
 #include "map/ui/MapPage.h"
 #include "model/EpisodeCodec.h"
 #include "model/EpisodeFile.h"
@@ -279,7 +279,7 @@ protected:
         QPainter painter(&image);
         QImage scratch;
         QString text;
-        MapList3DrawItem(painter, model(), index, image.rect(), selected, focus, scratch, text);
+        PaintPlacedEntry(painter, model(), index, image.rect(), selected, focus, scratch, text);
         return image;
     }
     // The texts and images entry `index` paints.
@@ -288,7 +288,7 @@ protected:
         QPainter painter(recorder.get());
         QImage scratch(kListThumbnailWidth, kListThumbnailHeight, QImage::Format_RGB32);
         QString text;
-        MapList3DrawItem(painter, model(), index, QRect(0, 0, 185, 34), false, true, scratch, text);
+        PaintPlacedEntry(painter, model(), index, QRect(0, 0, 185, 34), false, true, scratch, text);
         return recorder;
     }
     // Pixels of `image` in the rectangle that differ from `color`.

@@ -20,7 +20,7 @@
 #include "objects/ObjectCommands.h"
 #include "model/ObjectTypes.h"
 #include "objects/ui/AnimationPreview.h"
-#include "widgets/ObjList1DrawItem.h"
+#include "widgets/ObjectEntryPainter.h"
 #include "objects/ui/ObjectsPage.h"
 #include "model/Picture.h"
 #include "widgets/ImageControl.h"
@@ -433,7 +433,7 @@ TEST_F(ObjectsPageTest, ListItemsShowNumberColourAndThumbnail) {
     auto draw = [&](ObjectList kind, int index, const char* text, bool selected, bool listHasFocus) {
         item.fill(Qt::magenta);
         QPainter p(&item);
-        ObjList1DrawItem(p, m(), kind, index, QString::fromLatin1(text), item.rect(), selected, listHasFocus, scratch);
+        PaintObjectEntry(p, m(), kind, index, QString::fromLatin1(text), item.rect(), selected, listHasFocus, scratch);
     };
 
     // Object 0 in the object list and picture 1 in the pictures list: same thumbnail rule.
@@ -666,7 +666,7 @@ TEST_F(ObjectsPageTest, PicturesThatAreNotStoredAreMarked) {
     QImage scratch;
     for (auto [index, image] : {std::pair{0, &stored}, {2, &dropped}}) {
         QPainter p(image);
-        ObjList1DrawItem(p, m(), ObjectList::Pictures, index, QString(), image->rect(), false, false, scratch);
+        PaintObjectEntry(p, m(), ObjectList::Pictures, index, QString(), image->rect(), false, false, scratch);
     }
     EXPECT_EQ(stored.pixel(140, 2), OpaqueRgb(0xFFBFBF));
     EXPECT_NE(dropped.pixel(140, 2), stored.pixel(140, 2)) << "faded";
@@ -708,7 +708,7 @@ TEST_F(ObjectsPageTest, ItemNumbersReadOnTheirColours) {
         for (bool selected : {false, true}) {
             QImage item(153, 34, QImage::Format_RGB32);
             QPainter p(&item);
-            ObjList1DrawItem(p, m(), ObjectList::Objects, c.index, QString::fromLatin1(c.text), item.rect(), selected,
+            PaintObjectEntry(p, m(), ObjectList::Objects, c.index, QString::fromLatin1(c.text), item.rect(), selected,
                              true, scratch);
             p.end();
             // The number's pixels farthest from the background are the text colour.
