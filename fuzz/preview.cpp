@@ -54,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             corvane::WalkRunner walk(level, from, steps);
             while (walk.Next()) {
             }
-            renderer.Render(m, level, walk.state().camera, 1, {frame.data(), 40, 25}, &walk.state().doors);
-            corvane::ViewCamera kept = walk.state().camera;
+            renderer.Render(m, level, walk.State().camera, 1, {frame.data(), 40, 25}, &walk.State().doors);
+            corvane::ViewCamera kept = walk.State().camera;
             corvane::KeepCameraInMap(level, kept);
         }
     }

@@ -32,7 +32,7 @@ public:
 
 struct DenseMapPage {
     DenseMapPage() {
-        EditorModel& m = host.model();
+        EditorModel& m = host.Model();
         LevelRecord& level = test::SelectEmptyLevel(m, kMaxMapDimension, kMaxMapDimension, 64);
         m.objectCount = 6;
         for (int i = 0; i < 6; ++i) m.objects[i].params[0] = i;
@@ -57,7 +57,7 @@ struct DenseMapPage {
 void BM_MapStrokeStep(benchmark::State& state) {
     DenseMapPage fixture;
     MapPage& page = fixture.page;
-    GridView& grid = page.grid();
+    GridView& grid = page.Grid();
     page.findChild<QRadioButton*>(QStringLiteral("MapRad2"))->click();   // "Door"
     auto* walls = page.findChild<QComboBox*>(QStringLiteral("MapList1"));
     QApplication::processEvents();
@@ -86,7 +86,7 @@ BENCHMARK(BM_MapStrokeStep)->Unit(benchmark::kMicrosecond);
 
 void BM_MapFullRepaint(benchmark::State& state) {
     DenseMapPage fixture;
-    GridView& grid = fixture.page.grid();
+    GridView& grid = fixture.page.Grid();
     const bool select = state.range(0) != 0;
     if (select) {   // the whole map highlighted as a selection
         fixture.page.findChild<QRadioButton*>(QStringLiteral("MapRad4"))->click();

@@ -137,7 +137,7 @@ MainWindow::MainWindow(DialogService* dialogs, QWidget* parent)
     for (Page* page : {static_cast<Page*>(episodesPage_), static_cast<Page*>(mapPage_),
                        static_cast<Page*>(storyTextPage_), static_cast<Page*>(wallsPage_),
                        static_cast<Page*>(objectsPage_)}) {
-        for (Action* action : page->actions()) {
+        for (Action* action : page->Actions()) {
             // A shortcut a page keeps to one of its widgets (the lists' copy and
             // paste, the map's region keys) stays there.
             if (action->shortcut().isEmpty() || action->shortcutContext() != Qt::WindowShortcut) continue;
@@ -310,7 +310,7 @@ void MainWindow::OpenPreview() {
     preview_->activateWindow();
 }
 
-const ViewCamera* MainWindow::PreviewCamera() const { return preview_ != nullptr ? preview_->camera() : nullptr; }
+const ViewCamera* MainWindow::PreviewCamera() const { return preview_ != nullptr ? preview_->Camera() : nullptr; }
 
 void MainWindow::MovePreviewCamera(int x, int y) {
     if (preview_ != nullptr) preview_->MoveCameraTo(x, y);
@@ -429,7 +429,7 @@ void MainWindow::ShowDocumentState() {
 
 void MainWindow::SetRecoveryFolder(const QString& folder) { recovery_->SetFolder(folder); }
 
-QString MainWindow::recoveryFolder() const { return recovery_->folder(); }
+QString MainWindow::RecoveryFolder() const { return recovery_->Folder(); }
 
 void MainWindow::WriteRecoveryNow() { recovery_->WriteNow(); }
 

@@ -257,7 +257,7 @@ void RecoveryKeeper::SetFolder(const QString& folder) {
     const std::string next = QFile::encodeName(folder).toStdString();
     if (next == folder_) return;
     if (worker_) worker_->WaitIdle();
-    if (lock_.held()) {
+    if (lock_.Held()) {
         RemoveRecoveryFiles(folder_, id_, false);
         lock_.Release(true);
     }
@@ -266,12 +266,12 @@ void RecoveryKeeper::SetFolder(const QString& folder) {
                                  : QFile::encodeName(QFileInfo(QDir::cleanPath(folder)).path()).toStdString();
 }
 
-QString RecoveryKeeper::folder() const { return QFile::decodeName(folder_.c_str()); }
+QString RecoveryKeeper::Folder() const { return QFile::decodeName(folder_.c_str()); }
 
-std::string RecoveryKeeper::copyPath() const { return RecoveryCopyPath(folder_, id_); }
+std::string RecoveryKeeper::CopyPath() const { return RecoveryCopyPath(folder_, id_); }
 
 bool RecoveryKeeper::EnsureLock() {
-    if (lock_.held()) return true;
+    if (lock_.Held()) return true;
     lockFailure_ = lock_.Acquire(folder_, id_).Reason();
     return lockFailure_.empty();
 }
@@ -291,7 +291,7 @@ bool RecoveryKeeper::NextJob(Job& job, std::string& reason) {
     job.id = id_;
     job.legacy = legacyOpened_;
     // Without the lock nothing of ours was written.
-    if (!job.write) return lock_.held() || job.legacy.has_value();
+    if (!job.write) return lock_.Held() || job.legacy.has_value();
     if (!EnsureLock()) {
         reason = "The recovery folder cannot be used. " + lockFailure_;
         return false;
@@ -347,7 +347,7 @@ void RecoveryKeeper::Finished(const Outcome& outcome) {
         dialogs_.warning(QStringLiteral("Recovery copy"),
                          QStringLiteral("The recovery copy \"%1\" cannot be removed:\n%2\n\nThe next start offers it "
                                         "although the document was saved; delete it there.")
-                             .arg(PathText(copyPath()), QString::fromStdString(reason)));
+                             .arg(PathText(CopyPath()), QString::fromStdString(reason)));
     }
 }
 
@@ -424,7 +424,7 @@ bool RecoveryKeeper::Offer() {
     }
     // The chosen copy becomes this editor's copy: locked, written over with
     // the edits to come, removed when they are saved.
-    if (lock_.held()) {
+    if (lock_.Held()) {
         RemoveRecoveryFiles(folder_, id_, false);
         lock_.Release(true);
     }

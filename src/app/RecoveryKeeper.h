@@ -65,9 +65,9 @@ public:
     // there with its next write. The folder above it is the data folder,
     // where editors of an older version kept their copy.
     void SetFolder(const QString& folder);
-    QString folder() const;
+    QString Folder() const;
     // This editor's copy file.
-    std::string copyPath() const;
+    std::string CopyPath() const;
 
     // The document changed (an edit, an undo): a copy is written within a
     // few seconds while it is modified, and removed when it no longer is.

@@ -108,7 +108,7 @@ public:
     Outcome Acquire(const std::string& folder, const std::string& id);
     // Unlocks; `removeFile`: removes the lock file first.
     void Release(bool removeFile);
-    bool held() const { return fd_ >= 0; }
+    bool Held() const { return fd_ >= 0; }
 
 private:
     int fd_ = -1;

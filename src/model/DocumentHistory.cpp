@@ -160,7 +160,7 @@ std::size_t TableOffset(int table, std::int32_t index) {
 
 void Touch(EditorModel& model, int table, std::int32_t from, std::int32_t to) {
     DocumentEdit* edit = t_openEdit;
-    if (edit == nullptr || &edit->model() != &model || !edit->Active()) return;
+    if (edit == nullptr || &edit->Model() != &model || !edit->Active()) return;
     from = std::max(from, 0);
     to = std::min(to, TableCapacity(table));
     for (std::int32_t i = from; i < to; ++i) edit->TouchRecord(table, i);
@@ -732,7 +732,7 @@ void DocumentEdit::EndPassSegment() {
 
 RewritePass::RewritePass(EditorModel& model) : model_(model) {
     DocumentEdit* edit = t_openEdit;
-    if (edit != nullptr && &edit->model() == &model && edit->Active()) edit_ = edit;
+    if (edit != nullptr && &edit->Model() == &model && edit->Active()) edit_ = edit;
 }
 
 RewritePass::~RewritePass() {

@@ -206,7 +206,7 @@ public:
     // The touch functions below reach the open edit through these.
     void TouchRecord(int table, std::int32_t index);
     bool Active() const { return history_ != nullptr && !ended_; }
-    EditorModel& model() { return model_; }
+    EditorModel& Model() { return model_; }
 
 private:
     friend class RewritePass;

@@ -16,9 +16,9 @@ class Writer {
 public:
     explicit Writer(std::span<std::uint8_t> out) : out_(out) {}
 
-    std::size_t pos() const { return pos_; }
-    bool overflowed() const { return pos_ > out_.size(); }
-    std::size_t capacity() const { return out_.size(); }
+    std::size_t Pos() const { return pos_; }
+    bool Overflowed() const { return pos_ > out_.size(); }
+    std::size_t Capacity() const { return out_.size(); }
 
     void Byte(std::uint8_t value) {
         if (pos_ < out_.size()) out_[pos_] = value;
@@ -67,7 +67,7 @@ class Reader {
 public:
     Reader(const std::uint8_t* data, std::int64_t n) : data_(data), n_(n) {}
 
-    std::int64_t pos() const { return pos_; }
+    std::int64_t Pos() const { return pos_; }
     void Seek(std::int64_t pos) { pos_ = pos; }
     bool Within(std::int64_t count) const { return count >= 0 && pos_ + count <= n_; }
     std::int64_t Left() const { return n_ - pos_; }
@@ -195,7 +195,7 @@ Outcome WriteMapCode(Writer& out, const LevelRecord& level, int index, bool stop
     }
 
     int last = 0;  // position y * width + x of the last entry
-    if (entries > kMaxEntries && stopWhenFull) return Fail(TooLarge(out.capacity()));
+    if (entries > kMaxEntries && stopWhenFull) return Fail(TooLarge(out.Capacity()));
     if (entries > kMaxEntries) {
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
@@ -245,7 +245,7 @@ EncodeOutcome EncodeEpisodeData(EditorModel& model, std::span<std::uint8_t> buff
     const std::size_t levelSizes = out.Reserve(static_cast<std::size_t>(model.levelCount));
     for (int i = 0; i < model.levelCount; ++i) {
         LevelRecord& level = model.levels[i];
-        const std::size_t start = out.pos();
+        const std::size_t start = out.Pos();
         NormaliseName(level.name);
         out.Bytes(level.name, kNameLength);
         if (level.kind == LevelKind::Action) {
@@ -269,8 +269,8 @@ EncodeOutcome EncodeEpisodeData(EditorModel& model, std::span<std::uint8_t> buff
             out.Bytes(level.text, TextView(level).size());
             out.Byte(0);
         }
-        out.Patch(levelSizes + 4 * static_cast<std::size_t>(i), static_cast<std::int32_t>(out.pos() - start));
-        if (stopWhenFull && out.overflowed()) return Fail(TooLarge(buffer.size()));
+        out.Patch(levelSizes + 4 * static_cast<std::size_t>(i), static_cast<std::int32_t>(out.Pos() - start));
+        if (stopWhenFull && out.Overflowed()) return Fail(TooLarge(buffer.size()));
     }
 
     out.Int32(model.wallCount);
@@ -295,7 +295,7 @@ EncodeOutcome EncodeEpisodeData(EditorModel& model, std::span<std::uint8_t> buff
     const std::size_t objectSizes = out.Reserve(static_cast<std::size_t>(model.objectCount));
     for (int i = 0; i < model.objectCount; ++i) {
         const ObjectRecord& object = model.objects[i];
-        const std::size_t start = out.pos();
+        const std::size_t start = out.Pos();
         for (std::int32_t param : object.params) out.Int32(param);
         const int pictureCount = std::clamp(object.pictureCount, 0, kMaxPictures);
         for (std::int32_t frame : object.frames)
@@ -310,15 +310,15 @@ EncodeOutcome EncodeEpisodeData(EditorModel& model, std::span<std::uint8_t> buff
                             " bytes, more than the 3314 a picture holds.");
             out.Bytes(&picture.horizSize, 4 + static_cast<std::size_t>(length));
         }
-        out.Patch(objectSizes + 4 * static_cast<std::size_t>(i), static_cast<std::int32_t>(out.pos() - start));
+        out.Patch(objectSizes + 4 * static_cast<std::size_t>(i), static_cast<std::int32_t>(out.Pos() - start));
     }
 
-    if (out.overflowed())
-        return Fail("The episode needs " + std::to_string(out.pos()) + " bytes, more than the " +
+    if (out.Overflowed())
+        return Fail("The episode needs " + std::to_string(out.Pos()) + " bytes, more than the " +
                     std::to_string(buffer.size()) +
                     " an episode can hold. Make maps smaller or remove levels, walls, objects or "
                     "pictures.");
-    return EncodeOutcome::Done(static_cast<int>(out.pos()));
+    return EncodeOutcome::Done(static_cast<int>(out.Pos()));
 }
 
 EncodeOutcome EncodeEpisode(EditorModel& model) {
@@ -407,7 +407,7 @@ DecodeSection DecodeData(EditorModel& model, Reader& in) {
     for (int i = 0; i < levelCount; ++i)
         if (!in.Int32(levelSizes[i]) || levelSizes[i] < 0) return DecodeSection::Levels;
     for (int i = 0; i < levelCount; ++i) {
-        const std::int64_t end = in.pos() + levelSizes[i];
+        const std::int64_t end = in.Pos() + levelSizes[i];
         if (!in.Within(levelSizes[i]) || !DecodeLevel(in, model.levels[i])) return DecodeSection::Levels;
         in.Seek(end);
     }
@@ -444,7 +444,7 @@ DecodeSection DecodeData(EditorModel& model, Reader& in) {
         if (!in.Int32(objectSizes[i]) || objectSizes[i] < 0) return DecodeSection::Objects;
     for (int i = 0; i < objectCount; ++i) {
         ObjectRecord& object = model.objects[i];
-        const std::int64_t end = in.pos() + objectSizes[i];
+        const std::int64_t end = in.Pos() + objectSizes[i];
         if (!in.Within(objectSizes[i])) return DecodeSection::Objects;
         for (std::int32_t& param : object.params)
             if (!in.Int32(param)) return DecodeSection::Objects;

@@ -78,7 +78,7 @@ Outcome RenderWalk(const EditorModel& model, const LevelRecord& level, const Vie
     WalkRunner counter(level, start, steps);
     while (counter.Next()) {
     }
-    const int frames = counter.frames();
+    const int frames = counter.Frames();
     const int shown = every > 0 ? StripFrameCount(frames, every) : 1;
     if (static_cast<long long>(shown) * width * height > kMaxStripPixels)
         return Outcome::Refused("the strip of " + std::to_string(shown) + " frames of " + std::to_string(width) + " x " +
@@ -100,11 +100,11 @@ Outcome RenderWalk(const EditorModel& model, const LevelRecord& level, const Vie
         ++slot;
     };
     WalkRunner walk(level, start, steps);
-    put(walk.state(), 0);
-    while (walk.Next()) put(walk.state(), walk.frames());
+    put(walk.State(), 0);
+    while (walk.Next()) put(walk.State(), walk.Frames());
     pixels = std::move(out);
     pixelsWidth = outWidth;
-    end = walk.state().camera;
+    end = walk.State().camera;
     return {};
 }
 

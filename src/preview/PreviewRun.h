@@ -47,9 +47,9 @@ public:
     WalkRunner(const LevelRecord& level, const ViewCamera& start, std::string_view steps);
     // Runs one frame; false (nothing done) once every key is used.
     bool Next();
-    const PreviewState& state() const { return state_; }
+    const PreviewState& State() const { return state_; }
     // Frames run so far.
-    int frames() const { return frames_; }
+    int Frames() const { return frames_; }
 
 private:
     const LevelRecord& level_;

@@ -92,8 +92,8 @@ std::int64_t NowMs() {
 
 class Recovery : public test::MainWindow {
 protected:
-    Recovery() { form.SetRecoveryFolder(QString::fromStdString(folder())); }
-    std::string folder() { return (dir / "data").string(); }
+    Recovery() { form.SetRecoveryFolder(QString::fromStdString(Folder())); }
+    std::string Folder() { return (dir / "data").string(); }
     std::string file(const char* name) { return (dir / name).string(); }
     // "story.ep", opened in the window with its level renamed to `name`.
     std::string EditStory(const QString& name) {
@@ -105,8 +105,8 @@ protected:
     // The copies in the data folder, by file name.
     std::vector<std::string> copies() {
         std::vector<std::string> names;
-        if (fs::is_directory(folder()))
-            for (const auto& item : fs::directory_iterator(folder()))
+        if (fs::is_directory(Folder()))
+            for (const auto& item : fs::directory_iterator(Folder()))
                 if (item.path().extension() == ".rcopy") names.push_back(item.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
@@ -188,13 +188,13 @@ TEST_F(Recovery, ClosingAModifiedWindowKeepsACopyThatTheNextStartOffersUntilItIs
     EXPECT_TRUE(copies().empty()) << "written a few seconds after an edit, not at once";
     form.close();
     ASSERT_EQ(copies().size(), 1u);
-    const std::string copy = folder() + "/" + copies()[0];
+    const std::string copy = Folder() + "/" + copies()[0];
     const std::string copyBytes = test::ReadFile(copy);
     EXPECT_EQ(test::ReadFile(story), bytes) << "the document's own file is never touched";
 
     // Escape and Keep leave the copy as it is; the offer comes back.
     for (const char* answer : {"Escape", "Keep"}) {
-        NextRun next(folder());
+        NextRun next(Folder());
         test::WhenModalShown<RecoveryOfferDialog>([&](RecoveryOfferDialog* offer) {
             ASSERT_EQ(OfferedRows(offer), 1);
             EXPECT_TRUE(RowText(offer, 0).contains(QStringLiteral("story.ep"))) << RowText(offer, 0).toStdString();
@@ -205,16 +205,16 @@ TEST_F(Recovery, ClosingAModifiedWindowKeepsACopyThatTheNextStartOffersUntilItIs
         EXPECT_EQ(test::ReadFile(copy), copyBytes) << answer;
     }
     // Open: the document under its own name, marked modified.
-    NextRun next(folder());
+    NextRun next(Folder());
     next.form.show();
     test::WhenModalShown<RecoveryOfferDialog>([&](RecoveryOfferDialog* offer) { Press(offer, "Open", 0); });
     ASSERT_TRUE(next.form.OfferRecovery());
-    EXPECT_EQ(std::string(FileNameView(next.form.model())), story);
+    EXPECT_EQ(std::string(FileNameView(next.form.Model())), story);
     EXPECT_EQ(next.form.windowTitle(), "story.ep* - Corvane Episode Editor");
     SelectFirst(next.form, "EpList1");
-    EXPECT_EQ(NameView(next.form.model().levels[0].name), "Renamed");
+    EXPECT_EQ(NameView(next.form.Model().levels[0].name), "Renamed");
     EXPECT_TRUE(fs::exists(copy)) << "kept until the document is saved";
-    EXPECT_EQ(next.form.recovery().copyPath(), copy) << "the copy opened is this editor's copy from now on";
+    EXPECT_EQ(next.form.Keeper().CopyPath(), copy) << "the copy opened is this editor's copy from now on";
 
     // Saving writes the file and removes the copy.
     QTest::mouseClick(test::FindWidget<QAbstractButton>(next.form, "EpBtn6"), Qt::LeftButton);
@@ -231,24 +231,24 @@ TEST_F(Recovery, AKeptCopyStaysWhateverTheNextEditorDoes) {
     OpenAndRename(form, dialogs, story, "Kept");
     form.close();
     ASSERT_EQ(copies().size(), 1u);
-    const std::string kept = folder() + "/" + copies()[0];
+    const std::string kept = Folder() + "/" + copies()[0];
     const std::string keptBytes = test::ReadFile(kept);
 
     // A file on the command line: the offer first, then the file.
-    NextRun next(folder());
+    NextRun next(Folder());
     next.form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&next.form));
     next.form.OpenAtStartUp(QString::fromStdString(other));
     bool offeredBeforeTheFile = false;
     test::WhenModalShown<RecoveryOfferDialog>([&](RecoveryOfferDialog* offer) {
-        offeredBeforeTheFile = FileNameView(next.form.model()).empty();
+        offeredBeforeTheFile = FileNameView(next.form.Model()).empty();
         Press(offer, "Keep", 0);
     });
     QElapsedTimer waited;
     waited.start();
-    while (FileNameView(next.form.model()).empty() && waited.elapsed() < 10000) QTest::qWait(10);
+    while (FileNameView(next.form.Model()).empty() && waited.elapsed() < 10000) QTest::qWait(10);
     EXPECT_TRUE(offeredBeforeTheFile);
-    EXPECT_EQ(std::string(FileNameView(next.form.model())), other);
+    EXPECT_EQ(std::string(FileNameView(next.form.Model())), other);
     EXPECT_EQ(test::ReadFile(kept), keptBytes) << "opening the start-up file";
 
     // Edits (with this editor's own copy written), Open of another file,
@@ -271,7 +271,7 @@ TEST_F(Recovery, AKeptCopyStaysWhateverTheNextEditorDoes) {
     next.form.close();
     EXPECT_EQ(test::ReadFile(kept), keptBytes) << "close";
     EXPECT_EQ(copies().size(), 1u);
-    EXPECT_EQ(ListRecoveryCopies(folder(), "").size(), 1u) << "offered again at the next start";
+    EXPECT_EQ(ListRecoveryCopies(Folder(), "").size(), 1u) << "offered again at the next start";
 }
 
 // Delete asks first (No is the default answer); copies that cannot be read
@@ -281,14 +281,14 @@ TEST_F(Recovery, DeleteAsksAndCopiesThatCannotBeReadAreOfferedForDeleteWithTheRe
     const std::string story = EditStory("Renamed");
     form.close();
     ASSERT_EQ(copies().size(), 1u);
-    const std::string good = folder() + "/" + copies()[0];
+    const std::string good = Folder() + "/" + copies()[0];
     std::string damaged = test::ReadFile(good);
     damaged[damaged.size() - 10] = static_cast<char>(damaged[damaged.size() - 10] ^ 1);
-    test::WriteFile(folder() + "/editor-1.rcopy", damaged);
-    fs::create_directory(folder() + "/editor-2.rcopy");
-    ASSERT_EQ(::mkfifo((folder() + "/editor-3.rcopy").c_str(), 0644), 0);
+    test::WriteFile(Folder() + "/editor-1.rcopy", damaged);
+    fs::create_directory(Folder() + "/editor-2.rcopy");
+    ASSERT_EQ(::mkfifo((Folder() + "/editor-3.rcopy").c_str(), 0644), 0);
 
-    NextRun next(folder());
+    NextRun next(Folder());
     next.dialogs.confirmAnswers = {false, true, true, true};
     test::WhenModalShown<RecoveryOfferDialog>([&](RecoveryOfferDialog* offer) {
         ASSERT_EQ(OfferedRows(offer), 4);
@@ -320,7 +320,7 @@ TEST_F(Recovery, DeleteAsksAndCopiesThatCannotBeReadAreOfferedForDeleteWithTheRe
     EXPECT_EQ(next.dialogs.count("confirm"), 4);
     EXPECT_TRUE(next.dialogs.asked.front().text.contains(QStringLiteral("story.ep")));
     ASSERT_EQ(copies().size(), 1u);
-    EXPECT_EQ(folder() + "/" + copies()[0], good);
+    EXPECT_EQ(Folder() + "/" + copies()[0], good);
 }
 
 TEST_F(Recovery, NewAndUndoToTheSavedStateGiveUpTheOwnCopyAndACleanCloseLeavesNothing) {
@@ -332,7 +332,7 @@ TEST_F(Recovery, NewAndUndoToTheSavedStateGiveUpTheOwnCopyAndACleanCloseLeavesNo
     form.WriteRecoveryNow();
     EXPECT_TRUE(copies().empty());
     OpenAndRename(form, dialogs, story, "A longer name");
-    const EpisodeSlot& slot = form.model().episodes[0];
+    const EpisodeSlot& slot = form.Model().episodes[0];
     const std::vector<std::uint8_t> stored(slot.data, slot.data + slot.length);
     form.WriteRecoveryNow();
     ASSERT_EQ(copies().size(), 1u);
@@ -342,7 +342,7 @@ TEST_F(Recovery, NewAndUndoToTheSavedStateGiveUpTheOwnCopyAndACleanCloseLeavesNo
     form.WriteRecoveryNow();
     EXPECT_TRUE(copies().empty());
     form.close();
-    EXPECT_TRUE(fs::is_empty(folder())) << "no copy and no lock file";
+    EXPECT_TRUE(fs::is_empty(Folder())) << "no copy and no lock file";
 }
 
 // Two editors run; one is killed; a third start offers the killed one's copy
@@ -351,15 +351,15 @@ TEST_F(Recovery, AThirdEditorOffersOnlyTheCopyOfTheEditorThatWasKilled) {
     const std::string one = file("one.ep"), two = file("two.ep");
     WriteDocument(one);
     WriteDocument(two);
-    EditorProcess first(one, folder(), QStringLiteral("First editor"), false);
-    EditorProcess second(two, folder(), QStringLiteral("Second editor"), false);
-    ASSERT_TRUE(first.WaitForCopy(folder())) << "no copy within 30 s";
-    ASSERT_TRUE(second.WaitForCopy(folder())) << "no copy within 30 s";
-    const std::string killedCopy = first.copy(folder()), liveCopy = second.copy(folder());
+    EditorProcess first(one, Folder(), QStringLiteral("First editor"), false);
+    EditorProcess second(two, Folder(), QStringLiteral("Second editor"), false);
+    ASSERT_TRUE(first.WaitForCopy(Folder())) << "no copy within 30 s";
+    ASSERT_TRUE(second.WaitForCopy(Folder())) << "no copy within 30 s";
+    const std::string killedCopy = first.copy(Folder()), liveCopy = second.copy(Folder());
     first.Kill();
     EXPECT_EQ(first.process.exitStatus(), QProcess::CrashExit);
 
-    NextRun third(folder());
+    NextRun third(Folder());
     test::WhenModalShown<RecoveryOfferDialog>([&](RecoveryOfferDialog* offer) {
         ASSERT_EQ(OfferedRows(offer), 1);
         EXPECT_TRUE(RowText(offer, 0).contains(QStringLiteral("one.ep"))) << RowText(offer, 0).toStdString();
@@ -371,7 +371,7 @@ TEST_F(Recovery, AThirdEditorOffersOnlyTheCopyOfTheEditorThatWasKilled) {
 
     // Once the second one is gone too, both are offered.
     second.Kill();
-    EXPECT_EQ(ListRecoveryCopies(folder(), "").size(), 2u);
+    EXPECT_EQ(ListRecoveryCopies(Folder(), "").size(), 2u);
 }
 
 // Edits without a pause for 20 s, then SIGKILL: the copy holds the document
@@ -379,11 +379,11 @@ TEST_F(Recovery, AThirdEditorOffersOnlyTheCopyOfTheEditorThatWasKilled) {
 TEST_F(Recovery, AnEditorKilledWhileTheUserKeepsTypingLosesAtMostTheLastFiveSeconds) {
     const std::string story = file("typing.ep");
     WriteDocument(story);
-    EditorProcess editor(story, folder(), QStringLiteral("Start"), true);
-    ASSERT_TRUE(editor.WaitForCopy(folder())) << "no copy within 30 s of typing";
+    EditorProcess editor(story, Folder(), QStringLiteral("Start"), true);
+    ASSERT_TRUE(editor.WaitForCopy(Folder())) << "no copy within 30 s of typing";
     QTest::qWait(20000);
     ASSERT_EQ(editor.process.state(), QProcess::Running);
-    const std::string copy = editor.copy(folder());
+    const std::string copy = editor.copy(Folder());
     const std::int64_t killedAt = NowMs();
     editor.Kill();
     const auto [name, path] = LevelInCopy(copy);
@@ -444,7 +444,7 @@ TEST_F(Recovery, WhenTheCopyCannotBeWrittenTheWindowSaysSoAndCloseAsks) {
     EXPECT_TRUE(form.recoveryNote->isHidden()) << form.recoveryNote->text().toStdString();
     EXPECT_EQ(form.windowTitle(), "story.ep* - Corvane Episode Editor");
     EXPECT_EQ(dialogs.count("warning"), 1);
-    EXPECT_EQ(LevelInCopy(form.recovery().copyPath()), std::make_pair(std::string("Third"), story));
+    EXPECT_EQ(LevelInCopy(form.Keeper().CopyPath()), std::make_pair(std::string("Third"), story));
 }
 
 // After a save, this editor's copy cannot be removed (its folder was replaced
@@ -455,8 +455,8 @@ TEST_F(Recovery, WhenTheCopyCannotBeRemovedTheWindowSaysSoUntilItIs) {
     form.WriteRecoveryNow();
     ASSERT_EQ(copies().size(), 1u);
     const fs::path moved = dir / "moved";
-    fs::rename(folder(), moved);
-    test::WriteFile(folder(), std::string("a file where the folder was"));
+    fs::rename(Folder(), moved);
+    test::WriteFile(Folder(), std::string("a file where the folder was"));
     click("EpBtn6");   // Save: the worker removes the copy
     EXPECT_TRUE(QTest::qWaitFor([&] { return !form.recoveryNote->isHidden(); }, 10000));
     EXPECT_EQ(dialogs.count("warning"), 1);
@@ -469,8 +469,8 @@ TEST_F(Recovery, WhenTheCopyCannotBeRemovedTheWindowSaysSoUntilItIs) {
     EXPECT_FALSE(form.recoveryNote->isHidden());
 
     // The folder back: the next try removes the copy and the note goes.
-    fs::remove(folder());
-    fs::rename(moved, folder());
+    fs::remove(Folder());
+    fs::rename(moved, Folder());
     form.WriteRecoveryNow();
     EXPECT_TRUE(form.recoveryNote->isHidden()) << form.recoveryNote->text().toStdString();
     EXPECT_EQ(form.windowTitle(), "story.ep - Corvane Episode Editor");
@@ -503,7 +503,7 @@ TEST_F(Recovery, ACopyOfTheOlderFormIsOfferedAndGoesWhenDeletedOrOpenedAndSaved)
 
     plant(true);
     {
-        NextRun next(folder());
+        NextRun next(Folder());
         next.dialogs.confirmAnswers = {true};
         EXPECT_FALSE(offered(next, "story.ep", "Delete"));
         EXPECT_EQ(next.dialogs.count("confirm"), 1);
@@ -513,7 +513,7 @@ TEST_F(Recovery, ACopyOfTheOlderFormIsOfferedAndGoesWhenDeletedOrOpenedAndSaved)
 
     plant(false);
     {
-        NextRun next(folder());
+        NextRun next(Folder());
         ASSERT_TRUE(offered(next, "Untitled", "Open"));
         EXPECT_EQ(next.form.windowTitle(), "Untitled* - Corvane Episode Editor");
         EXPECT_TRUE(fs::exists(legacyCopy)) << "kept until the document is saved";
@@ -527,14 +527,14 @@ TEST_F(Recovery, ACopyOfTheOlderFormIsOfferedAndGoesWhenDeletedOrOpenedAndSaved)
 
     plant(true);
     {
-        NextRun next(folder());
+        NextRun next(Folder());
         ASSERT_TRUE(offered(next, "story.ep", "Open"));
         EXPECT_EQ(next.form.windowTitle(), "story.ep* - Corvane Episode Editor");
         next.form.close();
         EXPECT_FALSE(fs::exists(legacyCopy));
         EXPECT_FALSE(fs::exists(legacyPath));
         ASSERT_EQ(copies().size(), 1u);
-        EXPECT_EQ(LevelInCopy(folder() + "/" + copies()[0]), std::make_pair(std::string("Level"), story));
+        EXPECT_EQ(LevelInCopy(Folder() + "/" + copies()[0]), std::make_pair(std::string("Level"), story));
     }
-    EXPECT_EQ(ListRecoveryCopies(folder(), "", dir.path().string()).size(), 1u) << "offered once, in the new form";
+    EXPECT_EQ(ListRecoveryCopies(Folder(), "", dir.path().string()).size(), 1u) << "offered once, in the new form";
 }

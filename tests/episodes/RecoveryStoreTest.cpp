@@ -54,12 +54,12 @@ std::vector<std::uint8_t> Saved(EditorModel& m) {
 
 class RecoveryStore : public ::testing::Test {
 protected:
-    std::string folder() const { return (dir / "recovery").string(); }
+    std::string Folder() const { return (dir / "recovery").string(); }
     Outcome write(EditorModel& m, const std::string& id, std::int64_t when) {
         RecoverySnapshot snapshot;
         TakeRecoverySnapshot(m, snapshot);
-        fs::create_directories(folder());
-        return WriteRecoveryFile(RecoveryCopyPath(folder(), id), snapshot, when);
+        fs::create_directories(Folder());
+        return WriteRecoveryFile(RecoveryCopyPath(Folder(), id), snapshot, when);
     }
     test::TempDir dir{"corvane-store"};
     ModelPtr model = AllocateModel();
@@ -74,14 +74,14 @@ TEST_F(RecoveryStore, ACopyHoldsTheDocumentAsItStandsWithItsFileNameAndTime) {
     ASSERT_TRUE(write(m, "a", 1234567));
     EXPECT_EQ(std::memcmp(&before, &m.episodes[1], sizeof before), 0) << "taking the copy stores nothing";
 
-    const std::vector<RecoveryEntry> entries = ListRecoveryCopies(folder(), "");
+    const std::vector<RecoveryEntry> entries = ListRecoveryCopies(Folder(), "");
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_TRUE(entries[0].readable) << entries[0].reason;
     EXPECT_EQ(entries[0].id, "a");
     EXPECT_EQ(entries[0].originalPath, "/somewhere/story.ep");
     EXPECT_EQ(entries[0].writtenAtMs, 1234567);
     EXPECT_GT(entries[0].size, 0);
-    EXPECT_TRUE(ListRecoveryCopies(folder(), "a").empty()) << "an editor's own copy is not offered to it";
+    EXPECT_TRUE(ListRecoveryCopies(Folder(), "a").empty()) << "an editor's own copy is not offered to it";
 
     // Opened, it is the document with the working tables' change stored.
     ModelPtr other = AllocateModel();
@@ -93,7 +93,7 @@ TEST_F(RecoveryStore, ACopyHoldsTheDocumentAsItStandsWithItsFileNameAndTime) {
     // An untitled document keeps no name.
     SetFileName(m, "");
     ASSERT_TRUE(write(m, "b", 1));
-    ASSERT_TRUE(OpenRecoveryFile(*other, RecoveryCopyPath(folder(), "b")).IsDone());
+    ASSERT_TRUE(OpenRecoveryFile(*other, RecoveryCopyPath(Folder(), "b")).IsDone());
     EXPECT_EQ(FileNameView(*other), "");
 }
 
@@ -116,7 +116,7 @@ TEST_F(RecoveryStore, TablesTooLargeToStoreLeaveTheEpisodeAsLastStored) {
     ASSERT_TRUE(write(m, "full", 1));
     ModelPtr other = AllocateModel();
     ResetModelSelections(*other);
-    ASSERT_TRUE(OpenRecoveryFile(*other, RecoveryCopyPath(folder(), "full")).IsDone());
+    ASSERT_TRUE(OpenRecoveryFile(*other, RecoveryCopyPath(Folder(), "full")).IsDone());
     EXPECT_EQ(std::vector<std::uint8_t>(other->episodes[1].data, other->episodes[1].data + other->episodes[1].length),
               stored);
 }
@@ -126,7 +126,7 @@ TEST_F(RecoveryStore, TablesTooLargeToStoreLeaveTheEpisodeAsLastStored) {
 TEST_F(RecoveryStore, CopiesThatCannotBeReadAreListedWithTheReason) {
     FillDocument(m, 3, "/doc.ep");
     ASSERT_TRUE(write(m, "whole", 10));
-    const std::string whole = test::ReadFile(RecoveryCopyPath(folder(), "whole"));
+    const std::string whole = test::ReadFile(RecoveryCopyPath(Folder(), "whole"));
     struct Case {
         const char* id;
         std::string bytes;  // written as a file unless a folder, pipe or link is wanted
@@ -140,7 +140,7 @@ TEST_F(RecoveryStore, CopiesThatCannotBeReadAreListedWithTheReason) {
         RecoverySnapshot snapshot;
         TakeRecoverySnapshot(m, snapshot);
         snapshot.originalPath = path;
-        const std::string scratch = RecoveryCopyPath(folder(), "scratch");
+        const std::string scratch = RecoveryCopyPath(Folder(), "scratch");
         EXPECT_TRUE(WriteRecoveryFile(scratch, snapshot, 10));
         const std::string bytes = test::ReadFile(scratch);
         fs::remove(scratch);
@@ -160,13 +160,13 @@ TEST_F(RecoveryStore, CopiesThatCannotBeReadAreListedWithTheReason) {
         {"link", "", "symbolic link"},
     };
     for (const Case& c : cases) {
-        const std::string path = RecoveryCopyPath(folder(), c.id);
+        const std::string path = RecoveryCopyPath(Folder(), c.id);
         if (std::string(c.id) == "folder") fs::create_directories(path + "/inside");
         else if (std::string(c.id) == "pipe") ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
-        else if (std::string(c.id) == "link") fs::create_symlink(RecoveryCopyPath(folder(), "whole"), path);
+        else if (std::string(c.id) == "link") fs::create_symlink(RecoveryCopyPath(Folder(), "whole"), path);
         else test::WriteFile(path, c.bytes);
     }
-    const std::vector<RecoveryEntry> entries = ListRecoveryCopies(folder(), "");
+    const std::vector<RecoveryEntry> entries = ListRecoveryCopies(Folder(), "");
     ASSERT_EQ(entries.size(), cases.size() + 1);
     for (const Case& c : cases) {
         const auto found = std::find_if(entries.begin(), entries.end(), [&](const RecoveryEntry& e) { return e.id == c.id; });
@@ -177,10 +177,10 @@ TEST_F(RecoveryStore, CopiesThatCannotBeReadAreListedWithTheReason) {
         ResetModelSelections(*other);
         EXPECT_FALSE(OpenRecoveryFile(*other, found->file).IsDone()) << c.id;
         EXPECT_EQ(other->episodeCount, 0) << c.id;
-        EXPECT_TRUE(RemoveRecoveryFiles(folder(), c.id, true)) << c.id;
+        EXPECT_TRUE(RemoveRecoveryFiles(Folder(), c.id, true)) << c.id;
         EXPECT_FALSE(fs::exists(fs::symlink_status(found->file))) << c.id;
     }
-    EXPECT_TRUE(fs::exists(RecoveryCopyPath(folder(), "whole"))) << "removing a link leaves what it points to";
+    EXPECT_TRUE(fs::exists(RecoveryCopyPath(Folder(), "whole"))) << "removing a link leaves what it points to";
 }
 
 // Editors of an older version kept "recovery.ep" (the document as an episode
@@ -232,7 +232,7 @@ TEST_F(RecoveryStore, TheOlderFormsPairIsListedOpenedAndRemovedWithItsPathFile) 
         fs::create_directories(data);
         make(data + "/recovery.ep", c.copyKind, c.copy);
         make(data + "/recovery.path", c.pathKind, c.path);
-        const std::vector<RecoveryEntry> entries = ListRecoveryCopies(folder(), "", data);
+        const std::vector<RecoveryEntry> entries = ListRecoveryCopies(Folder(), "", data);
         ASSERT_EQ(entries.size(), 1u) << c.name;
         const RecoveryEntry& entry = entries[0];
         EXPECT_TRUE(entry.legacy) << c.name;
@@ -253,54 +253,54 @@ TEST_F(RecoveryStore, TheOlderFormsPairIsListedOpenedAndRemovedWithItsPathFile) 
             EXPECT_EQ(FileNameView(*other), "/untouched.ep") << c.name;
         }
 
-        EXPECT_TRUE(RemoveRecoveryEntry(folder(), entry)) << c.name;
+        EXPECT_TRUE(RemoveRecoveryEntry(Folder(), entry)) << c.name;
         EXPECT_TRUE(fs::is_empty(data)) << c.name << ": both files go";
-        EXPECT_TRUE(ListRecoveryCopies(folder(), "", data).empty()) << c.name;
+        EXPECT_TRUE(ListRecoveryCopies(Folder(), "", data).empty()) << c.name;
     }
     // A path file alone is no copy; without a folder to look in, none is looked for.
     const std::string data = (dir / "path-only").string();
     fs::create_directories(data);
     test::WriteFile(data + "/recovery.path", std::string("/work/story.ep"));
-    EXPECT_TRUE(ListRecoveryCopies(folder(), "", data).empty());
+    EXPECT_TRUE(ListRecoveryCopies(Folder(), "", data).empty());
     test::WriteFile(data + "/recovery.ep", document);
-    EXPECT_EQ(ListRecoveryCopies(folder(), "", data).size(), 1u);
+    EXPECT_EQ(ListRecoveryCopies(Folder(), "", data).size(), 1u);
     EXPECT_TRUE(ListRecoveryCopies(data, "").empty());
 }
 
 TEST_F(RecoveryStore, ACopyWhoseEditorRunsIsNotListedUntilItsLockGoes) {
     FillDocument(m, 4, "/doc.ep");
     RecoveryLock lock;
-    ASSERT_TRUE(lock.Acquire(folder(), "live"));
+    ASSERT_TRUE(lock.Acquire(Folder(), "live"));
     ASSERT_TRUE(write(m, "live", 1));
     ASSERT_TRUE(write(m, "gone", 2));
-    EXPECT_TRUE(RecoveryCopyInUse(folder(), "live"));
-    std::vector<RecoveryEntry> entries = ListRecoveryCopies(folder(), "");
+    EXPECT_TRUE(RecoveryCopyInUse(Folder(), "live"));
+    std::vector<RecoveryEntry> entries = ListRecoveryCopies(Folder(), "");
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].id, "gone");
     RecoveryLock second;
-    EXPECT_FALSE(second.Acquire(folder(), "live")) << "one editor at a time holds a copy";
+    EXPECT_FALSE(second.Acquire(Folder(), "live")) << "one editor at a time holds a copy";
 
     // A process that ends lets go of its lock however it ends.
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         RecoveryLock held;
-        if (!held.Acquire(folder(), "killed")) ::_exit(1);
+        if (!held.Acquire(Folder(), "killed")) ::_exit(1);
         ::pause();
         ::_exit(0);
     }
-    while (!RecoveryCopyInUse(folder(), "killed")) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    while (!RecoveryCopyInUse(Folder(), "killed")) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     ASSERT_TRUE(write(m, "killed", 3));
-    EXPECT_EQ(ListRecoveryCopies(folder(), "").size(), 1u);
+    EXPECT_EQ(ListRecoveryCopies(Folder(), "").size(), 1u);
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
-    EXPECT_EQ(ListRecoveryCopies(folder(), "").size(), 2u);
+    EXPECT_EQ(ListRecoveryCopies(Folder(), "").size(), 2u);
 
     lock.Release(false);
-    entries = ListRecoveryCopies(folder(), "");
+    entries = ListRecoveryCopies(Folder(), "");
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].id, "live") << "oldest first";
-    EXPECT_TRUE(second.Acquire(folder(), "live"));
+    EXPECT_TRUE(second.Acquire(Folder(), "live"));
 }
 
 // Run only by the test below, as a process of its own: writes copies of two
@@ -324,8 +324,8 @@ TEST_F(RecoveryStore, AWriteKilledAtAnyMomentLeavesTheOldCopyOrTheNewOneWithItsF
         ASSERT_TRUE(EncodeEpisode(m).IsDone());
         expected[i] = Saved(m);
     }
-    fs::create_directories(folder());
-    const std::string copy = folder() + "/copy.rcopy";
+    fs::create_directories(Folder());
+    const std::string copy = Folder() + "/copy.rcopy";
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     std::mt19937 rng(5);
     int seen[2] = {0, 0};
@@ -333,7 +333,7 @@ TEST_F(RecoveryStore, AWriteKilledAtAnyMomentLeavesTheOldCopyOrTheNewOneWithItsF
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            ::setenv("CORVANE_TEST_DATA", folder().c_str(), 1);
+            ::setenv("CORVANE_TEST_DATA", Folder().c_str(), 1);
             ::execl(self.c_str(), self.c_str(), "--gtest_also_run_disabled_tests",
                     "--gtest_filter=RecoveryStore.DISABLED_WriterThatIsKilled", static_cast<char*>(nullptr));
             ::_exit(127);
@@ -362,7 +362,7 @@ TEST_F(RecoveryStore, AWriteKilledAtAnyMomentLeavesTheOldCopyOrTheNewOneWithItsF
     EXPECT_GT(seen[0] + seen[1], 0);
     // The kills left temporary files; the next write of the copy removes them.
     ASSERT_TRUE(write(m, "copy", 1));
-    for (const auto& item : fs::directory_iterator(folder()))
+    for (const auto& item : fs::directory_iterator(Folder()))
         EXPECT_EQ(item.path().filename().string().find(".copy.rcopy.tmp"), std::string::npos) << item.path();
 }
 

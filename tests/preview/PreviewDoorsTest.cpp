@@ -52,16 +52,16 @@ TEST_F(Doors, WalkingIntoADoorFromEitherSideOpensItAndLetsTheViewerThrough) {
             WalkRunner walk(level, {fromWest ? 1.5 : 5.5, 1.5, fromWest ? 90.0 : 270.0}, std::string(20, 'w'));
             while (walk.Next()) {
             }
-            EXPECT_EQ(walk.frames(), 20 + kDoorMoveTicks);
-            EXPECT_NEAR(walk.state().camera.x, fromWest ? 4.5 : 2.5, 1e-9);
-            EXPECT_TRUE(walk.state().doors.Passable(kDoor));
+            EXPECT_EQ(walk.Frames(), 20 + kDoorMoveTicks);
+            EXPECT_NEAR(walk.State().camera.x, fromWest ? 4.5 : 2.5, 1e-9);
+            EXPECT_TRUE(walk.State().doors.Passable(kDoor));
             // A wall stops the same walk.
             ViewCamera blocked{fromWest ? 1.5 : 5.5, 0.5, fromWest ? 90.0 : 270.0};
             WalkRunner wall(level, blocked, std::string(20, 'w'));
             while (wall.Next()) {
             }
-            EXPECT_EQ(wall.frames(), 20);
-            EXPECT_EQ(static_cast<int>(wall.state().camera.x), fromWest ? 2 : 3);
+            EXPECT_EQ(wall.Frames(), 20);
+            EXPECT_EQ(static_cast<int>(wall.State().camera.x), fromWest ? 2 : 3);
         }
     }
 }
@@ -83,7 +83,7 @@ TEST_F(Doors, AnOpenDoorClosesAfterTheViewerLeftItsDoorway) {
     EXPECT_FALSE(state.doors.Passable(kDoor));
     for (int t = 1; t < kDoorMoveTicks; ++t) state.doors.Tick(level, state.camera);
     EXPECT_FALSE(state.doors.Holds(kDoor));
-    EXPECT_EQ(state.doors.count(), 0);
+    EXPECT_EQ(state.doors.Count(), 0);
     // Closed again: walking into it from here does not pass.
     ViewCamera camera = {3.5, 1.5, 270};
     EXPECT_FALSE(WalkCamera(level, camera, 1.0, 0, &state.doors) && camera.x < 3);
@@ -216,17 +216,17 @@ TEST_F(Doors, AWalkRunsFrameByFrameAndChecksItsKeys) {
     // Turning and stepping sideways: d turns east, e steps south, q north, a turns back.
     WalkRunner walk(level, {1.5, 1.5, 0}, "ddddddddd" "e" "q" "s" "a");
     for (int i = 0; i < 9; ++i) ASSERT_TRUE(walk.Next());
-    EXPECT_NEAR(walk.state().camera.degrees, 90, 1e-9);
+    EXPECT_NEAR(walk.State().camera.degrees, 90, 1e-9);
     ASSERT_TRUE(walk.Next());
-    EXPECT_NEAR(walk.state().camera.y, 1.5 + kPreviewStep, 1e-9);
+    EXPECT_NEAR(walk.State().camera.y, 1.5 + kPreviewStep, 1e-9);
     ASSERT_TRUE(walk.Next());
-    EXPECT_NEAR(walk.state().camera.y, 1.5, 1e-9);
+    EXPECT_NEAR(walk.State().camera.y, 1.5, 1e-9);
     ASSERT_TRUE(walk.Next());
-    EXPECT_NEAR(walk.state().camera.x, 1.5 - kPreviewStep, 1e-9);
+    EXPECT_NEAR(walk.State().camera.x, 1.5 - kPreviewStep, 1e-9);
     ASSERT_TRUE(walk.Next());
-    EXPECT_NEAR(walk.state().camera.degrees, 80, 1e-9);
+    EXPECT_NEAR(walk.State().camera.degrees, 80, 1e-9);
     EXPECT_FALSE(walk.Next());
-    EXPECT_EQ(walk.frames(), 13);
+    EXPECT_EQ(walk.Frames(), 13);
 
     EXPECT_TRUE(CheckWalkSteps("wasdqe"));
     EXPECT_EQ(CheckWalkSteps("").Reason(), "the walk has no steps");
@@ -296,7 +296,7 @@ TEST_F(Doors, ExtremeCamerasAreRenderedAndWalked) {
             while (walk.Next()) {
             }
             if (outside) {
-                EXPECT_EQ(walk.state().camera.x, camera.x);
+                EXPECT_EQ(walk.State().camera.x, camera.x);
             }
         }
         UseDoorInFront(level, state);

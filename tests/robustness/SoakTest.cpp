@@ -260,7 +260,7 @@ public:
     Soak(MainWindowDriver& window, std::uint32_t seed, const QString& folder)
         : w_(window), rng_(seed), seed_(seed), folder_(folder), readback_(AllocateModel()) {
         ResetModelSelections(*readback_);
-        editor_ = &w_.form.imageEditor();
+        editor_ = &w_.form.ImageEditor();
         editor_->installEventFilter(this);
         files_ = {folder_ + "/soak.ep", folder_ + "/soak-copy.ep"};
     }
@@ -273,11 +273,11 @@ public:
             // Every third action is watched: one that makes one step is taken
             // back and done again with Ctrl+Z and Ctrl+Y; one that makes none
             // leaves the document as it was.
-            const DocumentHistory& history = *w_.form.history();
+            const DocumentHistory& history = *w_.form.History();
             const bool watched = action_ % 3 == 0;
             const std::int32_t steps = history.UndoCount();
             const std::uint64_t generation = history.Generation();
-            if (watched) CopyUsedParts(*before_, w_.model());
+            if (watched) CopyUsedParts(*before_, w_.Model());
             storing_ = false;
             OneAction();
             QCoreApplication::processEvents();
@@ -440,7 +440,7 @@ private:
         QCoreApplication::processEvents();
         for (int i = 0; i < 2; ++i)
             if (Stamp(files_[static_cast<std::size_t>(i)]) != before[i]) {
-                if (QFile::encodeName(files_[static_cast<std::size_t>(i)]).toStdString() != FileNameView(w_.model()))
+                if (QFile::encodeName(files_[static_cast<std::size_t>(i)]).toStdString() != FileNameView(w_.Model()))
                     return Fail("a file was written that the document is not named after");
                 if (d.count("error") > 0) return Fail("a save that reported an error wrote the file");
                 CheckSavedFile();
@@ -654,7 +654,7 @@ private:
             }
             if (target != nullptr && std::memcmp(before, *target, sizeof before) != 0)
                 return Fail("the picture slot changed before OK");
-            if (const std::string fault = ModelFault(w_.model()); !fault.empty()) return Fail(fault);
+            if (const std::string fault = ModelFault(w_.Model()); !fault.empty()) return Fail(fault);
         }
         const int end = Pick(0, 9);
         const bool ok = end < 6;
@@ -729,7 +729,7 @@ private:
     // The document after Ctrl+Z is exactly the one before the action, after
     // Ctrl+Y the one after it: whatever a command changes, it records.
     void UndoAndRedo() {
-        EditorModel& m = w_.model();
+        EditorModel& m = w_.Model();
         CopyUsedParts(*after_, m);
         for (const bool undo : {true, false}) {
             const std::string keys = undo ? "Ctrl+Z" : "Ctrl+Y";
@@ -746,7 +746,7 @@ private:
     // An action that recorded nothing changed nothing of the document but the
     // selection.
     void Unchanged() {
-        EditorModel& m = w_.model();
+        EditorModel& m = w_.Model();
         EditorModel& b = *before_;
         if (m.selectedEpisode != b.selectedEpisode) return;   // another episode's tables
         for (auto selection : {&EditorModel::selectedLevel, &EditorModel::selectedPlaced, &EditorModel::selectedWall,
@@ -768,7 +768,7 @@ private:
     // ---- checks ----
 
     void Check() {
-        const EditorModel& m = w_.model();
+        const EditorModel& m = w_.Model();
         if (std::string fault = ModelFault(m); !fault.empty()) return Fail(fault);
         if (w_.rows("EpList1") != m.episodeCount) return Fail("the episode list does not show the episodes");
         if (EpisodeSelected(m) && w_.rows("EpList2") != m.levelCount)
@@ -784,7 +784,7 @@ private:
     // The file just saved reads back, every episode decodes cleanly and
     // encodes to the same bytes, and it holds what the editor holds.
     void CheckSavedFile() {
-        EditorModel& m = w_.model();
+        EditorModel& m = w_.Model();
         const std::string path(FileNameView(m));
         if (path.empty()) return;
         ++saves_;
@@ -818,7 +818,7 @@ private:
 
     // After an Open: the document is the file.
     void CheckOpenedDocument() {
-        EditorModel& m = w_.model();
+        EditorModel& m = w_.Model();
         EditorModel& r = *readback_;
         ResetModelSelections(r);
         if (!LoadEpisodeFile(r, std::string(FileNameView(m))).IsDone()) return Fail("the opened file does not read");

@@ -310,7 +310,7 @@ void ImageEditorWindow::ChangeHeight(int value) {
 
 void ImageEditorWindow::DrawEditorPalette() {
     const ImageEditorState& s = *state_;
-    QImage& bitmap = paletteImage->resizeBitmap(s.paletteCount * kPaletteBoxWidth + 1, 20);
+    QImage& bitmap = paletteImage->ResizeBitmap(s.paletteCount * kPaletteBoxWidth + 1, 20);
     if (bitmap.isNull()) return;
     QPainter painter(&bitmap);
     painter.fillRect(bitmap.rect(), Qt::white);
@@ -325,7 +325,7 @@ void ImageEditorWindow::DrawEditorPalette() {
 
 void ImageEditorWindow::DrawEditorPreview() {
     const ImageEditorState& s = *state_;
-    QImage& bitmap = previewImage->resizeBitmap(2 * s.width, 2 * s.height);
+    QImage& bitmap = previewImage->ResizeBitmap(2 * s.width, 2 * s.height);
     if (bitmap.isNull()) return;
     for (int y = 0; y < s.height; ++y) {
         auto* top = reinterpret_cast<QRgb*>(bitmap.scanLine(2 * y));
@@ -391,7 +391,7 @@ void ImageEditorWindow::ImportImage() {
     dialog.tooLarge = [this, &caption](int needed) { SayTooLarge(caption, needed); };
     if (!(runImportDialog ? runImportDialog(dialog) : dialog.exec() == QDialog::Accepted)) return;
     int needed = 0;
-    if (!TakeImportedPicture(*state_, dialog.result(), needed)) {
+    if (!TakeImportedPicture(*state_, dialog.Result(), needed)) {
         SayTooLarge(caption, needed);
         return;
     }

@@ -91,7 +91,7 @@ const QStringList& GreyItems() {
 }  // namespace
 
 MapPage::MapPage(PageHost& host, QWidget* parent)
-    : Page(host, QStringLiteral("TabSheet2"), kMapPage, parent), cellPainter_(host.model()), part_(AllocatePart()) {
+    : Page(host, QStringLiteral("TabSheet2"), kMapPage, parent), cellPainter_(host.Model()), part_(AllocatePart()) {
     const auto label = [this](const char* name, int x, int y, const QString& text) {
         return Place(new QLabel(text, this), name, x, y);
     };
@@ -132,7 +132,7 @@ MapPage::MapPage(PageHost& host, QWidget* parent)
     mapGrid->setCellSize(16);
     mapGrid->setOverdraw(1);   // door marks reach into the left and upper neighbours
     mapGrid->setRangeSelectEnabled(true);
-    mapGrid->setPaintBegin([this] { cellPainter_.prepare(); });
+    mapGrid->setPaintBegin([this] { cellPainter_.Prepare(); });
     mapGrid->setCellPainter(
         [this](QPainter& painter, int column, int row, const QRect& cell) { DrawGridCell(painter, column, row, cell); });
     mapGrid->viewport()->setMouseTracking(true);   // the pointer label follows the pointer
@@ -142,7 +142,7 @@ MapPage::MapPage(PageHost& host, QWidget* parent)
     mapWidthEdit = spin("MapEd2", 560, 8, 0, kMaxMapDimension, 1, 0);
     mapHeightEdit = spin("MapEd3", 560, 32, 0, kMaxMapDimension, 1, 0);
 
-    const EditorModel& data = host.model();
+    const EditorModel& data = host.Model();
     wallChoice = new OwnerDrawComboBox(
         [&data](QPainter& painter, int index, const QRect& rect, bool selected, bool listHasFocus) {
             PaintWallEntry(painter, data, index, rect, selected, listHasFocus);
@@ -221,27 +221,27 @@ MapPage::MapPage(PageHost& host, QWidget* parent)
 // while the action's can-check holds.
 void MapPage::AddActions() {
     // The drawing modes need a wall to draw with.
-    const auto canDraw = [this] { return MapToolBlocker(model(), MapMode::Draw, 0) == nullptr; };
+    const auto canDraw = [this] { return MapToolBlocker(Model(), MapMode::Draw, 0) == nullptr; };
     AddAction(QStringLiteral("MapRad1"), QStringLiteral("Draw"), [this] { ModeChanged(); }, canDraw);
     AddAction(QStringLiteral("MapRad2"), QStringLiteral("Door"), [this] { ModeChanged(); }, canDraw);
     AddAction(QStringLiteral("MapRad3"), QStringLiteral("Clear"), [this] { ModeChanged(); }, canDraw);
     AddAction(QStringLiteral("MapRad4"), QStringLiteral("Select:"), [this] { ModeChanged(); });
     AddAction(QStringLiteral("MapBtn1"), QStringLiteral("Room"), [this] { FillRoom(); },
-              [this] { return CanMapRoom(model(), mode(), wallChoice->currentIndex()); });
+              [this] { return CanMapRoom(Model(), Mode(), wallChoice->currentIndex()); });
     AddAction(QStringLiteral("MapBtn2"), QStringLiteral("Clear"), [this] { ClearBlock(); },
-              [this] { return CanMapClearBlock(model(), mode()); });
+              [this] { return CanMapClearBlock(Model(), Mode()); });
     AddAction(QStringLiteral("MapBtn3"), QStringLiteral("Add"), [this] { AddObject(); },
-              [this] { return CanAddPlacedObject(model()); });
+              [this] { return CanAddPlacedObject(Model()); });
     AddAction(QStringLiteral("MapBtn4"), QStringLiteral("Delete"), [this] { DeleteObject(); },
-              [this] { return PlacedSelected(model()); });
+              [this] { return PlacedSelected(Model()); });
     AddAction(QStringLiteral("MapBtn5"), QStringLiteral("Move up"), [this] { MoveObjectUp(); },
-              [this] { return CanMovePlacedUp(model()); });
+              [this] { return CanMovePlacedUp(Model()); });
     AddAction(QStringLiteral("MapBtn6"), QStringLiteral("Move down"), [this] { MoveObjectDown(); },
-              [this] { return CanMovePlacedDown(model()); });
+              [this] { return CanMovePlacedDown(Model()); });
     AddAction(QStringLiteral("MapBtn7"), QStringLiteral("Set position"), [this] { StartSetPosition(); },
-              [this] { return CanArmPlacement(model()); });
+              [this] { return CanArmPlacement(Model()); });
     AddAction(QStringLiteral("MapBtn8"), QStringLiteral("Preview"), [this] { OpenPreview(); });
-    AddAction(QStringLiteral("MapBtnCheck"), QStringLiteral("Check"), [this] { host().ShowChecks(); });
+    AddAction(QStringLiteral("MapBtnCheck"), QStringLiteral("Check"), [this] { Host().ShowChecks(); });
     AddAction(QStringLiteral("MapExportBtn"), QStringLiteral("Export map image..."), [this] { ExportMapImage(); });
 
     // The region commands: keys of the map grid only, while it has the
@@ -249,7 +249,7 @@ void MapPage::AddActions() {
     // the other pages and the text fields keep their own Ctrl+C, Ctrl+V and
     // Delete. The keys that act on a floating region do nothing else while
     // none floats.
-    const auto canCopy = [this] { return !floating_.active && CanCopyRegion(model(), mode(), selectedBlock()); };
+    const auto canCopy = [this] { return !floating_.active && CanCopyRegion(Model(), Mode(), SelectedBlock()); };
     const auto floats = [this] { return floating_.active && !floating_.moving; };
     AddRegionAction("MapCopyRegion", QStringLiteral("Copy region"), [this] { CopyRegionToClipboard(); }, canCopy,
                     {QKeySequence(QKeySequence::Copy)});
@@ -258,7 +258,7 @@ void MapPage::AddActions() {
     AddRegionAction("MapClearRegion", QStringLiteral("Clear region"), [this] { ClearSelectedRegion(); }, canCopy,
                     {QKeySequence(Qt::Key_Delete)});
     AddRegionAction("MapPasteRegion", QStringLiteral("Paste region"), [this] { StartPaste(); },
-                    [this] { return !floating_.moving && CanPasteRegion(model()) && ClipboardMayHoldPart(); },
+                    [this] { return !floating_.moving && CanPasteRegion(Model()) && ClipboardMayHoldPart(); },
                     {QKeySequence(QKeySequence::Paste)});
     AddRegionAction("MapPlaceRegion", QStringLiteral("Place region"), [this] { PlaceFloatingRegion(); }, floats,
                     {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
@@ -296,7 +296,7 @@ void MapPage::hideEvent(QHideEvent* event) {
     if (floating_.active) DropFloatingRegion();
 }
 
-MapMode MapPage::mode() const {
+MapMode MapPage::Mode() const {
     if (drawModeRadio->isChecked()) return MapMode::Draw;
     if (doorModeRadio->isChecked()) return MapMode::Door;
     if (clearModeRadio->isChecked()) return MapMode::Clear;
@@ -304,13 +304,13 @@ MapMode MapPage::mode() const {
     return MapMode::None;
 }
 
-CellBlock MapPage::selectedBlock() const {
+CellBlock MapPage::SelectedBlock() const {
     const QRect block = mapGrid->selection();
     return CellBlock{block.left(), block.top(), block.right(), block.bottom()};
 }
 
 void MapPage::RefreshMapPage() {
-    EditorModel& data = model();
+    EditorModel& data = Model();
     if (const LevelRecord* level = SelectedLevel(data)) {
         // The spin boxes show the stored size; the grid follows it directly, so
         // showing the page stores nothing.
@@ -335,13 +335,13 @@ void MapPage::RefreshMapPage() {
 void MapPage::FillWallChoice(int keep) {
     const QSignalBlocker blocker(wallChoice);
     wallChoice->clear();
-    const int walls = std::clamp(model().wallCount, 0, kMaxWalls);
+    const int walls = std::clamp(Model().wallCount, 0, kMaxWalls);
     for (int i = 0; i < walls; ++i) wallChoice->addItem(QString::number(i));
     wallChoice->setCurrentIndex(walls > 0 ? std::clamp(keep, 0, walls - 1) : -1);
 }
 
 void MapPage::RefreshPlacedObjects() {
-    const EditorModel& data = model();
+    const EditorModel& data = Model();
     const LevelRecord* level = SelectedLevel(data);
     // With the hero or nothing selected, the choice keeps what the next "Add" places.
     const int chosen = objectChoice->currentIndex();
@@ -369,7 +369,7 @@ void MapPage::RefreshPlacedObjects() {
 }
 
 void MapPage::UpdateControls() {
-    const EditorModel& data = model();
+    const EditorModel& data = Model();
     UpdateActions();
     // Why the drawing modes are off, where they are.
     const char* noDrawing = MapToolBlocker(data, MapMode::Draw, 0);
@@ -387,15 +387,15 @@ void MapPage::ShowPointerInfo(QPoint gridPoint) {
     if (reportCell_.x() >= 0 && cell == reportCell_) return;
     reportCell_ = QPoint(-1, -1);
     pointerCell_ = cell;
-    SetPointerText(CellInfoText(model(), pointerCell_.x(), pointerCell_.y()));
+    SetPointerText(CellInfoText(Model(), pointerCell_.x(), pointerCell_.y()));
 }
 
 void MapPage::RefreshPointerLabel() {
     reportCell_ = QPoint(-1, -1);
     if (floating_.active)
-        SetPointerText(FloatText(model(), floating_, *part_));
+        SetPointerText(FloatText(Model(), floating_, *part_));
     else if (pointerCell_.x() >= 0)
-        SetPointerText(CellInfoText(model(), pointerCell_.x(), pointerCell_.y()));
+        SetPointerText(CellInfoText(Model(), pointerCell_.x(), pointerCell_.y()));
 }
 
 void MapPage::SetPointerText(const std::string& text) {
@@ -410,7 +410,7 @@ bool MapPage::eventFilter(QObject* watched, QEvent* event) {
     if (watched == mapGrid->viewport()) {
         if (event->type() == QEvent::Leave) {
             pointerCell_ = QPoint(-1, -1);
-            if (model().mapMouseButton < 0 && !floating_.active) pointerLabel->clear();
+            if (Model().mapMouseButton < 0 && !floating_.active) pointerLabel->clear();
         }
         if (FloatingMouseEvent(event)) return true;
     }
@@ -429,10 +429,10 @@ bool MapPage::FloatingMouseEvent(QEvent* event) {
     const QPoint cell = mapGrid->hitTest(mapGrid->toGrid(mouse->position().toPoint()));
     if (!floating_.active) {
         if (type != QEvent::MouseButtonPress || mouse->button() != Qt::LeftButton ||
-            !(mouse->modifiers() & Qt::AltModifier) || model().positionPending != 0)
+            !(mouse->modifiers() & Qt::AltModifier) || Model().positionPending != 0)
             return false;
-        if (!StartMoveFloat(floating_, model(), mode(), selectedBlock(), cell.x(), cell.y())) return false;
-        CopyRegion(model(), floating_.source, *part_, true);   // what the drag shows
+        if (!StartMoveFloat(floating_, Model(), Mode(), SelectedBlock(), cell.x(), cell.y())) return false;
+        CopyRegion(Model(), floating_.source, *part_, true);   // what the drag shows
         UpdateActions();
         mapGrid->updateAll();
         RefreshPointerLabel();
@@ -458,7 +458,7 @@ void MapPage::ZoomGrid(int cellSize) { gridSizeEdit->setValue(cellSize); }
 // The object choice: "0" .. objectCount - 1, then the marker items. Items are
 // reused, so a rebuild from the list's own change handler keeps its popup.
 void MapPage::FillObjectChoice() {
-    const EditorModel& data = model();
+    const EditorModel& data = Model();
     const QSignalBlocker blocker(objectChoice);
     const int objects = ObjectChoiceCount(data) - kPlacedMarkerCount;
     const int count = ObjectChoiceCount(data);
@@ -480,14 +480,14 @@ void MapPage::SetGridSize(int value) { mapGrid->setCellSize(value); }
 
 void MapPage::ChangeMapWidth(int value) {
     bool changed = false;
-    Edit(QStringLiteral("Map width"), [&] { changed = SetMapWidth(model(), value); });
+    Edit(QStringLiteral("Map width"), [&] { changed = SetMapWidth(Model(), value); });
     if (changed) mapGrid->setColumnCount(value);
     RefreshPointerLabel();
 }
 
 void MapPage::ChangeMapHeight(int value) {
     bool changed = false;
-    Edit(QStringLiteral("Map height"), [&] { changed = SetMapHeight(model(), value); });
+    Edit(QStringLiteral("Map height"), [&] { changed = SetMapHeight(Model(), value); });
     if (changed) mapGrid->setRowCount(value);
     RefreshPointerLabel();
 }
@@ -498,40 +498,40 @@ void MapPage::ModeChanged() {
 }
 
 void MapPage::ChangeCeilingColor() {
-    Edit(QStringLiteral("Ceiling color"), [&] { SetCeilingColor(model(), ceilingColorList->currentIndex()); });
+    Edit(QStringLiteral("Ceiling color"), [&] { SetCeilingColor(Model(), ceilingColorList->currentIndex()); });
 }
 
 void MapPage::ChangeFloorColor() {
-    Edit(QStringLiteral("Floor color"), [&] { SetFloorColor(model(), floorColorList->currentIndex()); });
+    Edit(QStringLiteral("Floor color"), [&] { SetFloorColor(Model(), floorColorList->currentIndex()); });
 }
 
 void MapPage::FillRoom() {
     bool changed = false;
-    Edit(QStringLiteral("Room"), [&] { changed = MapRoom(model(), mode(), selectedBlock(), wallChoice->currentIndex()); });
+    Edit(QStringLiteral("Room"), [&] { changed = MapRoom(Model(), Mode(), SelectedBlock(), wallChoice->currentIndex()); });
     if (changed) mapGrid->updateAll();
     RefreshPointerLabel();
 }
 
 void MapPage::ClearBlock() {
     bool changed = false;
-    Edit(QStringLiteral("Clear block"), [&] { changed = MapClearBlock(model(), mode(), selectedBlock()); });
+    Edit(QStringLiteral("Clear block"), [&] { changed = MapClearBlock(Model(), Mode(), SelectedBlock()); });
     if (changed) mapGrid->updateAll();
     RefreshPointerLabel();
 }
 
 void MapPage::CopyRegionToClipboard() {
-    if (CopyRegion(model(), selectedBlock(), *part_, false)) PutPartOnClipboard(*part_);
+    if (CopyRegion(Model(), SelectedBlock(), *part_, false)) PutPartOnClipboard(*part_);
     UpdateActions();
 }
 
 void MapPage::CutRegionToClipboard() {
-    Edit(QStringLiteral("Cut region"), [&] { CutRegion(model(), selectedBlock(), *part_); });
+    Edit(QStringLiteral("Cut region"), [&] { CutRegion(Model(), SelectedBlock(), *part_); });
     if (part_->kind == PartKind::Region) PutPartOnClipboard(*part_);
     RefreshPlacedObjects();
 }
 
 void MapPage::ClearSelectedRegion() {
-    Edit(QStringLiteral("Clear region"), [&] { ClearRegion(model(), selectedBlock()); });
+    Edit(QStringLiteral("Clear region"), [&] { ClearRegion(Model(), SelectedBlock()); });
     RefreshPlacedObjects();
 }
 
@@ -540,7 +540,7 @@ void MapPage::StartPaste() {
     if (problem.empty())
         if (const char* refusal = FloatRefusal(*part_)) problem = refusal;
     if (!problem.empty()) {
-        host().dialogs().error(QStringLiteral("Paste region"), QString::fromStdString(problem));
+        Host().Dialogs().error(QStringLiteral("Paste region"), QString::fromStdString(problem));
         return;
     }
     // It floats under the pointer, or at the top-left cell in view.
@@ -557,7 +557,7 @@ void MapPage::StartPaste() {
 void MapPage::PlaceFloatingRegion() {
     if (!floating_.active || floating_.moving) return;
     PasteReport report;
-    Edit(QStringLiteral("Paste region"), [&] { report = PasteRegion(model(), *part_, floating_.x, floating_.y); });
+    Edit(QStringLiteral("Paste region"), [&] { report = PasteRegion(Model(), *part_, floating_.x, floating_.y); });
     PlacedRegion(QStringLiteral("Paste region"), report);
 }
 
@@ -572,7 +572,7 @@ void MapPage::FinishMove() {
     }
     floating_ = move;   // where the block lands, for the selection after it
     PasteReport report;
-    Edit(QStringLiteral("Move region"), [&] { report = MoveRegion(model(), move.source, move.x, move.y, *part_); });
+    Edit(QStringLiteral("Move region"), [&] { report = MoveRegion(Model(), move.source, move.x, move.y, *part_); });
     PlacedRegion(QStringLiteral("Move region"), report);
 }
 
@@ -582,22 +582,22 @@ void MapPage::PlacedRegion(const QString& caption, const PasteReport& report) {
         if (floating_.moving) EndFloat(floating_);
         mapGrid->updateAll();
         UpdateActions();
-        host().dialogs().warning(caption, QString::fromStdString(report.refusal));
+        Host().Dialogs().warning(caption, QString::fromStdString(report.refusal));
         return;
     }
     CellBlock placed;
-    if (PlacedRegionBlock(model(), floating_, *part_, placed))
+    if (PlacedRegionBlock(Model(), floating_, *part_, placed))
         mapGrid->setSelection(QRect(QPoint(placed.left, placed.top), QPoint(placed.right, placed.bottom)));
     EndFloat(floating_);
     // Walls the paste added to the library can be chosen at once.
-    if (wallChoice->count() != std::clamp(model().wallCount, 0, kMaxWalls)) FillWallChoice(wallChoice->currentIndex());
+    if (wallChoice->count() != std::clamp(Model().wallCount, 0, kMaxWalls)) FillWallChoice(wallChoice->currentIndex());
     RefreshPlacedObjects();
     const std::string said = PasteText(report);
     if (!said.empty()) {
         SetPointerText(said);
         reportCell_ = pointerCell_;
     }
-    if (report.wallsAdded > 0 || report.objectsAdded > 0) host().RefreshEpisodesPage();
+    if (report.wallsAdded > 0 || report.objectsAdded > 0) Host().RefreshEpisodesPage();
 }
 
 void MapPage::DropFloatingRegion() {
@@ -615,20 +615,20 @@ void MapPage::TransformFloatingRegion(RegionTransform transform) {
 
 void MapPage::GridSelectionChanged(QRect previous, QRect current) {
     UpdateActions();
-    if (mode() != MapMode::Select) return;
+    if (Mode() != MapMode::Select) return;
     mapGrid->updateCells(previous);
     mapGrid->updateCells(current);
 }
 
 void MapPage::DrawGridCell(QPainter& painter, int column, int row, const QRect& cell) {
-    const bool highlighted = mode() == MapMode::Select && mapGrid->selection().contains(column, row);
+    const bool highlighted = Mode() == MapMode::Select && mapGrid->selection().contains(column, row);
     cellPainter_.paint(painter, column, row, cell, highlighted);
     int rx = 0, ry = 0;
     if (FloatingCellAt(floating_, *part_, column, row, rx, ry)) PaintFloatingCell(painter, cell, rx, ry);
-    if (const ViewCamera* camera = host().PreviewCamera())
+    if (const ViewCamera* camera = Host().PreviewCamera())
         if (static_cast<int>(std::floor(camera->x)) == column && static_cast<int>(std::floor(camera->y)) == row)
             PaintViewCamera(painter, *camera, cell);
-    if (column == mark_.x() && row == mark_.y() && model().selectedLevel == markLevel_) PaintMark(painter, cell, markSide_);
+    if (column == mark_.x() && row == mark_.y() && Model().selectedLevel == markLevel_) PaintMark(painter, cell, markSide_);
 }
 
 // One cell of the floating region over the map: its cells tinted, its walls,
@@ -645,9 +645,9 @@ void MapPage::PaintFloatingCell(QPainter& painter, const QRect& cell, int rx, in
     if (inRegion) {
         for (int k = 0; k < std::clamp(part.placedCount, 0, kMaxPlaced - 1); ++k)
             if (part.placed[k].x == rx && part.placed[k].y == ry)
-                PaintEntrySquare(painter, cell, Rgb(PlacedObjectColor(model(), part.placed[k].type)));
+                PaintEntrySquare(painter, cell, Rgb(PlacedObjectColor(Model(), part.placed[k].type)));
         if (part.hasHero != 0 && part.heroCarried != 0 && part.hero.x == rx && part.hero.y == ry) {
-            PaintEntrySquare(painter, cell, Rgb(PlacedObjectColor(model(), -1)));
+            PaintEntrySquare(painter, cell, Rgb(PlacedObjectColor(Model(), -1)));
             PaintHeroArrow(painter, cell, part.hero.type * 2);
         }
     }
@@ -664,12 +664,12 @@ void MapPage::PaintFloatingCell(QPainter& painter, const QRect& cell, int rx, in
 
 void MapPage::MarkCell(int column, int row, std::optional<EdgeSide> side) {
     ClearMark();
-    if (!LevelSelected(model()) || column < 0 || row < 0 || column >= mapGrid->columnCount() ||
+    if (!LevelSelected(Model()) || column < 0 || row < 0 || column >= mapGrid->columnCount() ||
         row >= mapGrid->rowCount())
         return;
     mark_ = QPoint(column, row);
     markSide_ = side;
-    markLevel_ = model().selectedLevel;
+    markLevel_ = Model().selectedLevel;
     // A few cells of context above and to the left of it.
     mapGrid->scrollToCell(std::max(0, column - 4), std::max(0, row - 4));
     mapGrid->updateCell(column, row);
@@ -681,17 +681,17 @@ void MapPage::ClearMark() {
     markSide_.reset();
 }
 
-void MapPage::OpenPreview() { host().OpenPreview(); }
+void MapPage::OpenPreview() { Host().OpenPreview(); }
 
 void MapPage::PreviewCameraChanged() { mapGrid->updateAll(); }
 
 void MapPage::GridMouseDown(Qt::MouseButton button, QPoint point) {
-    EditorModel& data = model();
+    EditorModel& data = Model();
     const QPoint cell = mapGrid->hitTest(point);
     pointerCell_ = cell;
     // Ctrl+click while the preview is open moves its camera there.
-    if ((QGuiApplication::keyboardModifiers() & Qt::ControlModifier) && host().PreviewCamera() != nullptr) {
-        if (cell.x() >= 0) host().MovePreviewCamera(cell.x(), cell.y());
+    if ((QGuiApplication::keyboardModifiers() & Qt::ControlModifier) && Host().PreviewCamera() != nullptr) {
+        if (cell.x() >= 0) Host().MovePreviewCamera(cell.x(), cell.y());
         return;
     }
     if (data.positionPending == 0) {
@@ -701,10 +701,10 @@ void MapPage::GridMouseDown(Qt::MouseButton button, QPoint point) {
         // it picks under the pointer is chosen within it, so that Ctrl+Z gives
         // the selection back as it was before the press.
         EndStroke();
-        stroke_.emplace(host().history(), data, kMapPage, StrokeName(mode()));
+        stroke_.emplace(Host().History(), data, kMapPage, StrokeName(Mode()));
         if (PickPlacedAt(data, cell.x(), cell.y())) RefreshPlacedObjects();
         // A stroke that cannot draw says why, in the pointer label.
-        if (const char* reason = MapToolBlocker(data, mode(), wallChoice->currentIndex()))
+        if (const char* reason = MapToolBlocker(data, Mode(), wallChoice->currentIndex()))
             SetPointerText(reason);
         ApplyMapTool(point);
         return;
@@ -717,9 +717,9 @@ void MapPage::GridMouseDown(Qt::MouseButton button, QPoint point) {
 }
 
 void MapPage::GridMouseMove(QPoint point) {
-    if (model().mapMouseButton < 0 || MapToolBlocker(model(), mode(), wallChoice->currentIndex()) == nullptr)
+    if (Model().mapMouseButton < 0 || MapToolBlocker(Model(), Mode(), wallChoice->currentIndex()) == nullptr)
         ShowPointerInfo(point);
-    if (model().mapMouseButton < 0) return;
+    if (Model().mapMouseButton < 0) return;
     // Every cell on the way from the last point is drawn, however far the
     // pointer moved between two events.
     QPoint lastCell = mapGrid->hitTest(strokePoint_);
@@ -733,7 +733,7 @@ void MapPage::GridMouseMove(QPoint point) {
 }
 
 void MapPage::GridMouseUp(Qt::MouseButton button) {
-    EditorModel& data = model();
+    EditorModel& data = Model();
     const int code = button == Qt::LeftButton ? kLeftButton : kOtherButton;
     if (code == data.mapMouseButton) {
         data.mapMouseButton = kNoStroke;
@@ -744,9 +744,9 @@ void MapPage::GridMouseUp(Qt::MouseButton button) {
 void MapPage::EndStroke() { stroke_.reset(); }
 
 void MapPage::ApplyMapTool(QPoint point) {
-    const int button = model().mapMouseButton;
+    const int button = Model().mapMouseButton;
     const QPoint cell = mapGrid->hitTest(point);
-    if (!corvane::ApplyMapTool(model(), mode(), button, cell.x(), cell.y(), wallChoice->currentIndex(),
+    if (!corvane::ApplyMapTool(Model(), Mode(), button, cell.x(), cell.y(), wallChoice->currentIndex(),
                                doorKindList->currentIndex()))
         return;
     // The edge's marks reach into the cell left of it (left edge) or above it (top edge).
@@ -759,42 +759,42 @@ void MapPage::ApplyMapTool(QPoint point) {
 
 void MapPage::AddObject() {
     PlacedOutcome outcome = PlacedOutcome::Unchanged;
-    Edit(QStringLiteral("Add object"), [&] { outcome = AddPlacedObject(model(), objectChoice->currentIndex()); });
+    Edit(QStringLiteral("Add object"), [&] { outcome = AddPlacedObject(Model(), objectChoice->currentIndex()); });
     if (outcome == PlacedOutcome::ReservedValue) WarnReservedValue(QStringLiteral("Add object"));
     if (outcome == PlacedOutcome::Done) RefreshPlacedObjects();
 }
 
 void MapPage::DeleteObject() {
-    if (!PlacedSelected(model())) return;
-    if (!host().dialogs().confirm(QStringLiteral("Delete object"), QStringLiteral("Are you sure?"))) return;
-    Edit(QStringLiteral("Delete placed object"), [&] { DeletePlacedObject(model()); });
+    if (!PlacedSelected(Model())) return;
+    if (!Host().Dialogs().confirm(QStringLiteral("Delete object"), QStringLiteral("Are you sure?"))) return;
+    Edit(QStringLiteral("Delete placed object"), [&] { DeletePlacedObject(Model()); });
     RefreshPlacedObjects();
 }
 
 void MapPage::MoveObjectUp() {
     bool moved = false;
-    Edit(QStringLiteral("Move placed object up"), [&] { moved = MovePlacedUp(model()); });
+    Edit(QStringLiteral("Move placed object up"), [&] { moved = MovePlacedUp(Model()); });
     if (moved) RefreshPlacedObjects();
 }
 
 void MapPage::MoveObjectDown() {
     bool moved = false;
-    Edit(QStringLiteral("Move placed object down"), [&] { moved = MovePlacedDown(model()); });
+    Edit(QStringLiteral("Move placed object down"), [&] { moved = MovePlacedDown(Model()); });
     if (moved) RefreshPlacedObjects();
 }
 
 void MapPage::StartSetPosition() {
-    if (ArmPlacement(model())) RefreshPlacedObjects();
+    if (ArmPlacement(Model())) RefreshPlacedObjects();
 }
 
 void MapPage::SelectClickedEntry() {
-    SelectPlaced(model(), placedList->currentRow());
+    SelectPlaced(Model(), placedList->currentRow());
     RefreshPlacedObjects();
 }
 
 void MapPage::ChooseObject(int item) {
     PlacedOutcome outcome = PlacedOutcome::Unchanged;
-    Edit(QStringLiteral("Choose object"), [&] { outcome = SetPlacedObjectChoice(model(), item); });
+    Edit(QStringLiteral("Choose object"), [&] { outcome = SetPlacedObjectChoice(Model(), item); });
     if (outcome == PlacedOutcome::ReservedValue) WarnReservedValue(QStringLiteral("Object"));
     // A refused choice is taken back: the list shows the entry's type again.
     if (outcome != PlacedOutcome::Unchanged) RefreshPlacedObjects();
@@ -802,35 +802,35 @@ void MapPage::ChooseObject(int item) {
 
 void MapPage::ChangeHeroDirection(int degrees) {
     bool changed = false;
-    Edit(QStringLiteral("Hero direction"), [&] { changed = SetHeroDirection(model(), degrees); });
+    Edit(QStringLiteral("Hero direction"), [&] { changed = SetHeroDirection(Model(), degrees); });
     if (changed) RefreshPlacedObjects();
 }
 
 void MapPage::WarnReservedValue(const QString& caption) {
-    host().dialogs().warning(caption, QStringLiteral("Objects 253 to 255 cannot be placed on a map: a placed entry "
+    Host().Dialogs().warning(caption, QStringLiteral("Objects 253 to 255 cannot be placed on a map: a placed entry "
                                                      "with such a number is read as a marker."));
 }
 
 void MapPage::ExportMapImage() {
     const QString caption = QStringLiteral("Export map image");
-    const LevelRecord* level = SelectedLevel(model());
+    const LevelRecord* level = SelectedLevel(Model());
     if (level == nullptr || level->kind != LevelKind::Action) return;
-    const std::optional<int> grid = host().dialogs().inputNumber(
+    const std::optional<int> grid = Host().Dialogs().inputNumber(
         caption, QStringLiteral("Grid size in pixels (%1 to %2):").arg(kMinMapGridSize).arg(kMaxMapGridSize),
         gridSizeEdit->value(), kMinMapGridSize, kMaxMapGridSize);
     if (!grid) return;
-    if (const Outcome paintable = CanPaintMapImage(model(), *grid); !paintable) {
-        host().dialogs().error(caption, QString::fromStdString(paintable.Reason()));
+    if (const Outcome paintable = CanPaintMapImage(Model(), *grid); !paintable) {
+        Host().Dialogs().error(caption, QString::fromStdString(paintable.Reason()));
         return;
     }
     QString name = FromLatin1Bytes(NameView(level->name)).trimmed();
     name.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("_"));
     const QString path =
-        host().dialogs().saveImageFileName(caption, (name.isEmpty() ? QStringLiteral("level") : name) + ".png");
+        Host().Dialogs().saveImageFileName(caption, (name.isEmpty() ? QStringLiteral("level") : name) + ".png");
     if (path.isEmpty()) return;
-    if (const Outcome written = WritePngFile(PaintMapImage(model(), *grid), QFile::encodeName(path).toStdString());
+    if (const Outcome written = WritePngFile(PaintMapImage(Model(), *grid), QFile::encodeName(path).toStdString());
         !written)
-        host().dialogs().error(caption, QStringLiteral("%1 could not be written. %2")
+        Host().Dialogs().error(caption, QStringLiteral("%1 could not be written. %2")
                                             .arg(QDir::toNativeSeparators(path), QString::fromStdString(written.Reason())));
 }
 

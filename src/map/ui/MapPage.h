@@ -49,12 +49,12 @@ public:
     // another cell is marked or ClearMark. A cell outside the map is not marked.
     void MarkCell(int column, int row, std::optional<EdgeSide> side);
     void ClearMark();
-    QPoint markedCell() const { return mark_; }            // (-1, -1): none
-    std::optional<EdgeSide> markedSide() const { return markSide_; }
+    QPoint MarkedCell() const { return mark_; }            // (-1, -1): none
+    std::optional<EdgeSide> MarkedSide() const { return markSide_; }
 
     // The chosen mode radio button.
-    MapMode mode() const;
-    GridView& grid() { return *mapGrid; }
+    MapMode Mode() const;
+    GridView& Grid() { return *mapGrid; }
 
     void SetGridSize(int value);
     void ChangeMapWidth(int value);
@@ -96,8 +96,8 @@ public:
     void PlaceFloatingRegion();
     void DropFloatingRegion();
     void TransformFloatingRegion(RegionTransform transform);
-    bool regionFloats() const { return floating_.active; }
-    const FloatingRegion& floatingRegion() const { return floating_; }
+    bool RegionFloats() const { return floating_.active; }
+    const FloatingRegion& Floating() const { return floating_; }
     void OpenPreview();
     // The preview's camera moved, or the preview opened or closed.
     void PreviewCameraChanged();
@@ -110,7 +110,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    CellBlock selectedBlock() const;
+    CellBlock SelectedBlock() const;
     void FillObjectChoice();
     void WarnReservedValue(const QString& caption);
     void GridSelectionChanged(QRect previous, QRect current);

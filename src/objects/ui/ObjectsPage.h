@@ -35,7 +35,7 @@ public:
     void RefreshObjectsPage();
 
     // The animation window, created on first use.
-    AnimationPreview& animationPreview();
+    AnimationPreview& AnimationPreviewWidget();
 
 protected:
     void showEvent(QShowEvent* event) override;

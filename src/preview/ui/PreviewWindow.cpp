@@ -62,7 +62,7 @@ const LevelRecord* PreviewWindow::ShownLevel() const {
     return level != nullptr && level->kind == LevelKind::Action ? level : nullptr;
 }
 
-const ViewCamera* PreviewWindow::camera() const {
+const ViewCamera* PreviewWindow::Camera() const {
     return isVisible() && CameraLevel() != nullptr ? &camera_ : nullptr;
 }
 
@@ -263,7 +263,7 @@ void PreviewWindow::SaveFrame() {
     if (CameraLevel() == nullptr) return;
     auto* host = dynamic_cast<PageHost*>(parentWidget());
     if (host == nullptr) return;
-    DialogService& dialogs = host->dialogs();
+    DialogService& dialogs = host->Dialogs();
     if (shotName_.isEmpty()) {
         shotName_ = dialogs.saveImageFileName(QStringLiteral("Save frame"), QStringLiteral("preview.png"));
         if (shotName_.isEmpty()) return;

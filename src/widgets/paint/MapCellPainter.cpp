@@ -125,7 +125,7 @@ void PaintEntrySquare(QPainter& painter, const QRect& cell, const QColor& color)
     }
 }
 
-void MapCellPainter::prepare() {
+void MapCellPainter::Prepare() {
     occupied_.reset();
     selected_ = -1;
     const LevelRecord* level = SelectedLevel(model_);

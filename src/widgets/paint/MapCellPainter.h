@@ -24,7 +24,7 @@ public:
 
     // Notes which cells of the selected level hold placed entries; run before
     // the cells of a repaint are painted.
-    void prepare();
+    void Prepare();
 
     // Paints cell (column, row) of the selected level into `cell` (without the
     // grid line). Marks reach only to the left and upwards, so cells painted

@@ -48,7 +48,7 @@ QImage PaintMapImage(const EditorModel& model, int gridSize) {
     QImage image(layout.columns * layout.pitch(), layout.rows * layout.pitch(), QImage::Format_RGB32);
     MapCellPainter cellPainter(model);
     QPainter painter(&image);
-    PaintGrid(painter, layout, image.rect(), [&] { cellPainter.prepare(); },
+    PaintGrid(painter, layout, image.rect(), [&] { cellPainter.Prepare(); },
               [&](QPainter& p, int column, int row, const QRect& cell) { cellPainter.paint(p, column, row, cell, false); });
     return image;
 }

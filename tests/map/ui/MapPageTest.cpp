@@ -30,15 +30,15 @@ namespace {
 class MapPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        EditorModel& m = host.model();
+        EditorModel& m = host.Model();
         test::SelectEmptyLevel(m, 10, 8, 20, 2);
         for (int i = 0; i < m.wallCount; ++i) SetDefaultWallPicture(m.walls[i].image);
         page.resize(800, 540);
         page.show();
-        grid = &page.grid();
+        grid = &page.Grid();
     }
-    EditorModel& model() { return host.model(); }
-    MapCell& cell(int x, int y) { return model().levels[0].cells[x][y]; }
+    EditorModel& Model() { return host.Model(); }
+    MapCell& cell(int x, int y) { return Model().levels[0].cells[x][y]; }
     template <typename T>
     T* find(const char* name) { return corvane::test::FindWidget<T>(page, name); }
     // The centre of cell (c, r) in viewport coordinates (grid size 16: pitch 17).
@@ -105,7 +105,7 @@ TEST_F(MapPageTest, ControlsAtTheirPlaces) {
 }
 
 TEST_F(MapPageTest, ShowingThePageRebuildsItAndStoresNothing) {
-    EditorModel& m = model();
+    EditorModel& m = Model();
     m.levels[1].width = 30;
     m.levels[1].height = 25;
     m.wallCount = 3;
@@ -160,7 +160,7 @@ TEST_F(MapPageTest, StrokeWritesEdgeByEdgeAndEndsWithItsOwnButton) {
         EXPECT_EQ(cell(x, 2).leftWall, x >= 1 && x <= 6 ? 3 : kNoWall) << x;
         EXPECT_EQ(cell(x, 2).topWall, kNoWall) << x;
     }
-    EXPECT_EQ(model().mapMouseButton, -1);
+    EXPECT_EQ(Model().mapMouseButton, -1);
     mouse(QEvent::MouseMove, centre(8, 2), Qt::NoButton, Qt::NoButton);
     EXPECT_EQ(cell(8, 2).leftWall, kNoWall);
 
@@ -172,7 +172,7 @@ TEST_F(MapPageTest, StrokeWritesEdgeByEdgeAndEndsWithItsOwnButton) {
     mouse(QEvent::MouseButtonPress, centre(4, 5), Qt::RightButton, Qt::RightButton);
     mouse(QEvent::MouseButtonRelease, centre(4, 5), Qt::LeftButton, Qt::RightButton);
     mouse(QEvent::MouseMove, centre(5, 5), Qt::NoButton, Qt::RightButton);
-    EXPECT_EQ(model().mapMouseButton, 1);
+    EXPECT_EQ(Model().mapMouseButton, 1);
     mouse(QEvent::MouseButtonRelease, centre(5, 5), Qt::RightButton, Qt::NoButton);
     mouse(QEvent::MouseMove, centre(6, 5), Qt::NoButton, Qt::NoButton);
     EXPECT_EQ(cell(4, 5).topWall, 0x72);
@@ -232,14 +232,14 @@ TEST_F(MapPageTest, TypingASizeTakesEffectOnceAndKeepsTheMap) {
     width->setFocus();
     width->selectAll();
     QTest::keyClicks(width, QStringLiteral("12"));
-    EXPECT_EQ(model().levels[0].width, 10);   // nothing while typing
+    EXPECT_EQ(Model().levels[0].width, 10);   // nothing while typing
     QTest::keyClick(width, Qt::Key_Return);
-    EXPECT_EQ(model().levels[0].width, 12);
+    EXPECT_EQ(Model().levels[0].width, 12);
     EXPECT_EQ(grid->columnCount(), 12);
     EXPECT_EQ(cell(5, 3).leftWall, 7);        // the intermediate "1" never shrank the map
 
     width->setValue(0);   // 0 changes nothing
-    EXPECT_EQ(model().levels[0].width, 12);
+    EXPECT_EQ(Model().levels[0].width, 12);
     EXPECT_EQ(grid->columnCount(), 12);
     EXPECT_EQ(width->maximum(), 255);
 
@@ -252,7 +252,7 @@ TEST_F(MapPageTest, TypingASizeTakesEffectOnceAndKeepsTheMap) {
 
     find<QSpinBox>("MapEd1")->setValue(6);
     EXPECT_EQ(grid->cellSize(), 6);
-    EXPECT_EQ(model().levels[0].width, 12);
+    EXPECT_EQ(Model().levels[0].width, 12);
 }
 
 TEST_F(MapPageTest, ATypedSizeAppliesWhenTheFieldLosesFocus) {
@@ -265,24 +265,24 @@ TEST_F(MapPageTest, ATypedSizeAppliesWhenTheFieldLosesFocus) {
     width->setFocus();
     width->selectAll();
     QTest::keyClicks(width, QStringLiteral("12"));
-    EXPECT_EQ(model().levels[0].width, 10);
+    EXPECT_EQ(Model().levels[0].width, 10);
     height->setFocus();
     EXPECT_FALSE(width->hasFocus());
-    EXPECT_EQ(model().levels[0].width, 12);
+    EXPECT_EQ(Model().levels[0].width, 12);
     EXPECT_EQ(grid->columnCount(), 12);
 
     // Focus moved on by Tab.
     height->selectAll();
     QTest::keyClicks(height, QStringLiteral("5"));
-    EXPECT_EQ(model().levels[0].height, 8);
+    EXPECT_EQ(Model().levels[0].height, 8);
     QTest::keyClick(height, Qt::Key_Tab);
     EXPECT_FALSE(height->hasFocus());
-    EXPECT_EQ(model().levels[0].height, 5);
+    EXPECT_EQ(Model().levels[0].height, 5);
     EXPECT_EQ(grid->rowCount(), 5);
 }
 
 TEST_F(MapPageTest, GreyListsStoreTheirChoice) {
-    LevelRecord& level = model().levels[0];
+    LevelRecord& level = Model().levels[0];
     find<QComboBox>("MapList5")->setCurrentIndex(2);
     EXPECT_EQ(level.floorColor, 2);
     find<QComboBox>("MapList4")->setCurrentIndex(0);
@@ -293,18 +293,18 @@ TEST_F(MapPageTest, GreyListsStoreTheirChoice) {
 }
 
 TEST_F(MapPageTest, ClickOnAPlacedEntrySelectsTheFirstOne) {
-    LevelRecord& level = model().levels[0];
+    LevelRecord& level = Model().levels[0];
     level.placedCount = 3;
     level.placed[0] = {1, 1, 0};
     level.placed[1] = {3, 4, 0};
     level.placed[2] = {3, 4, 0};
-    model().selectedPlaced = -1;
+    Model().selectedPlaced = -1;
     mouse(QEvent::MouseButtonPress, centre(3, 4), Qt::LeftButton, Qt::LeftButton);
     mouse(QEvent::MouseButtonRelease, centre(3, 4), Qt::LeftButton, Qt::NoButton);
-    EXPECT_EQ(model().selectedPlaced, 1);
+    EXPECT_EQ(Model().selectedPlaced, 1);
     mouse(QEvent::MouseButtonPress, centre(5, 5), Qt::LeftButton, Qt::LeftButton);
     mouse(QEvent::MouseButtonRelease, centre(5, 5), Qt::LeftButton, Qt::NoButton);
-    EXPECT_EQ(model().selectedPlaced, 1);   // an empty cell keeps the selection
+    EXPECT_EQ(Model().selectedPlaced, 1);   // an empty cell keeps the selection
 }
 
 TEST_F(MapPageTest, PointerLabelShowsTheCellAndItsEdges) {
@@ -356,7 +356,7 @@ TEST_F(MapPageTest, ControlsThatCannotActAreDisabledOrSayWhy) {
 
     // An empty wall library: no drawing mode, no wall choice, no "Room"; the
     // drawing modes tell why.
-    model().wallCount = 0;
+    Model().wallCount = 0;
     reshow();
     for (QRadioButton* radio : {draw, door, find<QRadioButton>("MapRad3")}) {
         EXPECT_FALSE(radio->isEnabled()) << radio->text().toStdString();
@@ -371,8 +371,8 @@ TEST_F(MapPageTest, ControlsThatCannotActAreDisabledOrSayWhy) {
 }
 
 TEST_F(MapPageTest, CtrlWheelZoomsAroundThePointer) {
-    model().levels[0].width = 60;
-    model().levels[0].height = 60;
+    Model().levels[0].width = 60;
+    Model().levels[0].height = 60;
     reshow();
     auto* size = find<QSpinBox>("MapEd1");
     const auto wheel = [&](QPoint at, int delta, Qt::KeyboardModifiers modifiers) {
@@ -409,16 +409,16 @@ TEST_F(MapPageTest, CtrlWheelZoomsAroundThePointer) {
 }
 
 TEST_F(MapPageTest, StaleHeroDirectionIsNotShownForALevelWithoutHero) {
-    LevelRecord& first = model().levels[0];
+    LevelRecord& first = Model().levels[0];
     first.placedCount = 1;
     first.placed[0] = {1, 1, 46};
-    model().selectedPlaced = 0;
+    Model().selectedPlaced = 0;
     reshow();
     auto* direction = find<QSpinBox>("MapEd4");
     EXPECT_EQ(direction->value(), 92);
     EXPECT_TRUE(direction->isEnabled());
-    model().selectedLevel = 1;   // a level without entries
-    model().levels[1].kind = LevelKind::Action;
+    Model().selectedLevel = 1;   // a level without entries
+    Model().levels[1].kind = LevelKind::Action;
     reshow();
     EXPECT_EQ(direction->value(), 0);
     EXPECT_FALSE(direction->isEnabled());
@@ -436,16 +436,16 @@ TEST_F(MapPageTest, ButtonsFollowTheirActionsCanChecks) {
                           Case{"hero and two, last selected", 20, "MapRad4", 3, 2, false},
                           Case{"hero selected, placement pending", 20, "MapRad3", 3, 0, true},
                           Case{"no walls, Select:", 0, "MapRad4", 1, 0, false}}) {
-        model().wallCount = c.walls;
-        LevelRecord& level = model().levels[0];
+        Model().wallCount = c.walls;
+        LevelRecord& level = Model().levels[0];
         level.placedCount = c.placed;
         for (int i = 0; i < c.placed; ++i) level.placed[i] = {static_cast<std::uint8_t>(i), 1, 0};
-        model().selectedPlaced = c.selected;
+        Model().selectedPlaced = c.selected;
         reshow();
         find<QRadioButton>(c.mode)->click();
-        model().positionPending = c.pending ? 1 : 0;
+        Model().positionPending = c.pending ? 1 : 0;
         page.RefreshPlacedObjects();
-        test::ExpectButtonsFollowActions(page, page.actions(), c.what, answers);
+        test::ExpectButtonsFollowActions(page, page.Actions(), c.what, answers);
     }
     test::ExpectBothAnswers(answers, {"MapRad1", "MapRad2", "MapRad3", "MapBtn1", "MapBtn2", "MapBtn4", "MapBtn5",
                                       "MapBtn6", "MapBtn7"});
@@ -455,11 +455,11 @@ TEST_F(MapPageTest, ButtonsFollowTheirActionsCanChecks) {
 // command of the placed list.
 TEST(MapPageSteps, AStrokeAndAnAddAreOneNamedStepEach) {
     test::RecordingHost host;
-    test::SelectEmptyLevel(host.model(), 10, 8, 20, 2);
+    test::SelectEmptyLevel(host.Model(), 10, 8, 20, 2);
     MapPage page(host);
     page.resize(800, 540);
     page.show();
-    GridView& grid = page.grid();
+    GridView& grid = page.Grid();
     const auto mouse = [&](QEvent::Type type, int c, int r, Qt::MouseButtons held) {
         const QPoint at = grid.toViewport(grid.cellRect(c, r).center());
         const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
@@ -474,12 +474,12 @@ TEST(MapPageSteps, AStrokeAndAnAddAreOneNamedStepEach) {
         EXPECT_FALSE(host.steps().CanUndo()) << "the stroke's step ends with the release";
         mouse(QEvent::MouseButtonRelease, 4, 2, Qt::NoButton);
         EXPECT_EQ(host.undoName(), c.name);
-        ASSERT_TRUE(host.steps().Undo(host.model()));
+        ASSERT_TRUE(host.steps().Undo(host.Model()));
         EXPECT_FALSE(host.steps().CanUndo()) << c.name << ": one step";
-        for (int x = 1; x <= 4; ++x) EXPECT_EQ(host.model().levels[0].cells[x][2].leftWall, kNoWall) << x;
+        for (int x = 1; x <= 4; ++x) EXPECT_EQ(host.Model().levels[0].cells[x][2].leftWall, kNoWall) << x;
     }
     test::FindWidget<QPushButton>(page, "MapBtn3")->click();   // "Add"
-    EXPECT_EQ(host.model().levels[0].placedCount, 1);
+    EXPECT_EQ(host.Model().levels[0].placedCount, 1);
     EXPECT_EQ(host.undoName(), "Add object");
 }
 

@@ -30,7 +30,7 @@ protected:
     // Paints cell (c, r) at (left, top) with grid size `size` onto the white image.
     void Paint(int c, int r, int left, int top, int size, bool highlighted = false) {
         MapCellPainter painter(*model);
-        painter.prepare();
+        painter.Prepare();
         QPainter p(&image);
         painter.paint(p, c, r, QRect(left, top, size, size), highlighted);
     }
