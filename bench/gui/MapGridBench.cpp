@@ -63,7 +63,7 @@ void BM_MapStrokeStep(benchmark::State& state) {
     QApplication::processEvents();
     const int columns = grid.viewport()->width() / 5 - 1;
     int step = 0;
-    page.GridMouseDown(Qt::LeftButton, grid.cellRect(0, 40).center());
+    page.GridMouseDown(Qt::LeftButton, grid.CellRect(0, 40).center());
     QApplication::processEvents();
     PaintCounter counter;
     grid.viewport()->installEventFilter(&counter);
@@ -71,10 +71,10 @@ void BM_MapStrokeStep(benchmark::State& state) {
     for (auto _ : state) {
         const int column = step % columns;
         if (column == 0) walls->setCurrentIndex((step / columns) % 16);   // every pass writes new values
-        page.GridMouseMove(grid.cellRect(column, 40).center());
+        page.GridMouseMove(grid.CellRect(column, 40).center());
         // The repaint the handler asked for: the edge's cell and its left
         // neighbour, painted now rather than at the next frame.
-        const QRect changed = grid.cellRect(column - 1, 40).united(grid.cellRect(column, 40)).adjusted(0, 0, 1, 1);
+        const QRect changed = grid.CellRect(column - 1, 40).united(grid.CellRect(column, 40)).adjusted(0, 0, 1, 1);
         grid.viewport()->render(&image, changed.topLeft(), QRegion(changed));
         ++step;
     }
@@ -90,7 +90,7 @@ void BM_MapFullRepaint(benchmark::State& state) {
     const bool select = state.range(0) != 0;
     if (select) {   // the whole map highlighted as a selection
         fixture.page.findChild<QRadioButton*>(QStringLiteral("MapRad4"))->click();
-        grid.setSelection(QRect(0, 0, kMaxMapDimension, kMaxMapDimension));
+        grid.SetSelection(QRect(0, 0, kMaxMapDimension, kMaxMapDimension));
     }
     QImage image(grid.viewport()->size(), QImage::Format_RGB32);
     for (auto _ : state) {

@@ -129,7 +129,7 @@ void TypeIntoCell(Document& d, const char* name, int row, int column, const char
 void Stroke(GridView& grid, QPoint from, QPoint to) {
     QWidget* view = grid.viewport();
     auto send = [&](QEvent::Type type, QPoint cell, Qt::MouseButton button, Qt::MouseButtons held) {
-        const QPoint at = grid.toViewport(grid.cellRect(cell.x(), cell.y()).center());
+        const QPoint at = grid.ToViewport(grid.CellRect(cell.x(), cell.y()).center());
         QMouseEvent event(type, QPointF(at), view->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
         QApplication::sendEvent(view, &event);
     };
@@ -481,7 +481,7 @@ TEST(ControlInventory, EveryControlOfTheImageEditorChangesThePictureByOneStepOrS
              QWidget* view = grid->viewport();
              for (auto [type, x] : {std::pair{QEvent::MouseButtonPress, 0}, {QEvent::MouseMove, 3},
                                     {QEvent::MouseButtonRelease, 3}}) {
-                 const QPoint at = grid->toViewport(grid->cellRect(x, 0).center());
+                 const QPoint at = grid->ToViewport(grid->CellRect(x, 0).center());
                  QMouseEvent event(type, QPointF(at), view->mapToGlobal(QPointF(at)),
                                    type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
                                    type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);

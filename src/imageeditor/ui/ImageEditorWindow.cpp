@@ -50,9 +50,9 @@ ImageEditorWindow::ImageEditorWindow(DialogService& dialogs, QWidget* parent) : 
     ResetEditorState(*state_);
 
     pixelGrid = Place(new GridView(this), "Grid", 8, 8, 545, 545);
-    pixelGrid->setGridLineWidth(0);  // each cell draws its own left and top border
-    pixelGrid->setCellSize(14);
-    pixelGrid->setCellPainter(
+    pixelGrid->SetGridLineWidth(0);  // each cell draws its own left and top border
+    pixelGrid->SetCellSize(14);
+    pixelGrid->SetCellPainter(
         [this](QPainter& painter, int column, int row, const QRect& rect) { DrawPixelCell(painter, column, row, rect); });
     connect(pixelGrid, &GridView::mouseDown, this, &ImageEditorWindow::GridMouseDown);
     connect(pixelGrid, &GridView::mouseMove, this, [this](Qt::MouseButtons, QPoint point) { GridMouseMove(point); });
@@ -185,14 +185,14 @@ void ImageEditorWindow::LoadTargetPicture() {
 }
 
 void ImageEditorWindow::ShowState() {
-    pixelGrid->setColumnCount(state_->width);
-    pixelGrid->setRowCount(state_->height);
+    pixelGrid->SetColumnCount(state_->width);
+    pixelGrid->SetRowCount(state_->height);
     {
         const QSignalBlocker b2(widthEdit), b3(heightEdit);
         widthEdit->setValue(state_->width);
         heightEdit->setValue(state_->height);
     }
-    pixelGrid->updateAll();
+    pixelGrid->UpdateAll();
     DrawEditorPalette();
     DrawEditorPreview();
     ShowSize();
@@ -264,15 +264,15 @@ void ImageEditorWindow::GridMouseMove(QPoint gridPoint) {
     const bool fill = fillCheckBox->isChecked();
     if (!PaintLine(*state_, from.x(), from.y(), cell.x(), cell.y(), fill)) return;
     if (fill)
-        pixelGrid->updateAll();
+        pixelGrid->UpdateAll();
     else
-        pixelGrid->updateCells(QRect(QPoint(std::min(from.x(), cell.x()), std::min(from.y(), cell.y())),
+        pixelGrid->UpdateCells(QRect(QPoint(std::min(from.x(), cell.x()), std::min(from.y(), cell.y())),
                                 QPoint(std::max(from.x(), cell.x()), std::max(from.y(), cell.y()))));
 }
 
 QPoint ImageEditorWindow::CellAt(QPoint gridPoint) const {
     // Also outside the grid, so that a line leaving or entering it is whole.
-    const int size = pixelGrid->cellSize();
+    const int size = pixelGrid->CellSize();
     const auto floorDiv = [size](int v) { return v >= 0 ? v / size : -((-v + size - 1) / size); };
     return QPoint(floorDiv(gridPoint.x()), floorDiv(gridPoint.y()));
 }
@@ -284,21 +284,21 @@ void ImageEditorWindow::GridMouseUp(Qt::MouseButton button) {
 }
 
 void ImageEditorWindow::PaintAtPoint(QPoint gridPoint) {
-    const QPoint cell = pixelGrid->hitTest(gridPoint);
+    const QPoint cell = pixelGrid->HitTest(gridPoint);
     if (cell.x() < 0) return;
     const bool fill = fillCheckBox->isChecked();
     if (!PaintCell(*state_, cell.x(), cell.y(), fill)) return;
     if (fill)
-        pixelGrid->updateAll();
+        pixelGrid->UpdateAll();
     else
-        pixelGrid->updateCell(cell.x(), cell.y());
+        pixelGrid->UpdateCell(cell.x(), cell.y());
 }
 
 void ImageEditorWindow::PaletteMouseDown(Qt::MouseButton button, QPoint point) {
     if (PickPaletteColor(*state_, ButtonCode(button), point.x())) DrawEditorPalette();
 }
 
-void ImageEditorWindow::SetGridSize(int value) { pixelGrid->setCellSize(value); }
+void ImageEditorWindow::SetGridSize(int value) { pixelGrid->SetCellSize(value); }
 
 void ImageEditorWindow::ChangeWidth(int value) {
     if (SetEditorWidth(*state_, value)) PictureChanged();

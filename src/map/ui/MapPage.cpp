@@ -129,11 +129,11 @@ MapPage::MapPage(PageHost& host, QWidget* parent)
     pointerLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     mapGrid = Place(new GridView(this), "MapGrid", 8, 8, 473, 521);
-    mapGrid->setCellSize(16);
-    mapGrid->setOverdraw(1);   // door marks reach into the left and upper neighbours
-    mapGrid->setRangeSelectEnabled(true);
-    mapGrid->setPaintBegin([this] { cellPainter_.Prepare(); });
-    mapGrid->setCellPainter(
+    mapGrid->SetCellSize(16);
+    mapGrid->SetOverdraw(1);   // door marks reach into the left and upper neighbours
+    mapGrid->SetRangeSelectEnabled(true);
+    mapGrid->SetPaintBegin([this] { cellPainter_.Prepare(); });
+    mapGrid->SetCellPainter(
         [this](QPainter& painter, int column, int row, const QRect& cell) { DrawGridCell(painter, column, row, cell); });
     mapGrid->viewport()->setMouseTracking(true);   // the pointer label follows the pointer
     mapGrid->viewport()->installEventFilter(this);
@@ -305,7 +305,7 @@ MapMode MapPage::Mode() const {
 }
 
 CellBlock MapPage::SelectedBlock() const {
-    const QRect block = mapGrid->selection();
+    const QRect block = mapGrid->Selection();
     return CellBlock{block.left(), block.top(), block.right(), block.bottom()};
 }
 
@@ -318,8 +318,8 @@ void MapPage::RefreshMapPage() {
         const QSignalBlocker heightBlocker(mapHeightEdit);
         mapWidthEdit->setValue(level->width);
         mapHeightEdit->setValue(level->height);
-        mapGrid->setColumnCount(std::clamp(level->width, 1, kMaxMapDimension));
-        mapGrid->setRowCount(std::clamp(level->height, 1, kMaxMapDimension));
+        mapGrid->SetColumnCount(std::clamp(level->width, 1, kMaxMapDimension));
+        mapGrid->SetRowCount(std::clamp(level->height, 1, kMaxMapDimension));
     }
     FillWallChoice(0);
     // A stroke, a pending placement or a floating region ends before the
@@ -364,7 +364,7 @@ void MapPage::RefreshPlacedObjects() {
         floorColorList->setCurrentIndex(level->floorColor >= 0 && level->floorColor <= 3 ? level->floorColor : -1);
     }
     UpdateControls();
-    mapGrid->updateAll();
+    mapGrid->UpdateAll();
     RefreshPointerLabel();
 }
 
@@ -382,7 +382,7 @@ void MapPage::UpdateControls() {
 }
 
 void MapPage::ShowPointerInfo(QPoint gridPoint) {
-    const QPoint cell = mapGrid->hitTest(gridPoint);
+    const QPoint cell = mapGrid->HitTest(gridPoint);
     // What a paste or move did stays until the pointer leaves its cell.
     if (reportCell_.x() >= 0 && cell == reportCell_) return;
     reportCell_ = QPoint(-1, -1);
@@ -426,7 +426,7 @@ bool MapPage::FloatingMouseEvent(QEvent* event) {
         type != QEvent::MouseButtonDblClick)
         return false;
     const auto* mouse = static_cast<QMouseEvent*>(event);
-    const QPoint cell = mapGrid->hitTest(mapGrid->toGrid(mouse->position().toPoint()));
+    const QPoint cell = mapGrid->HitTest(mapGrid->ToGrid(mouse->position().toPoint()));
     if (!floating_.active) {
         if (type != QEvent::MouseButtonPress || mouse->button() != Qt::LeftButton ||
             !(mouse->modifiers() & Qt::AltModifier) || Model().positionPending != 0)
@@ -434,13 +434,13 @@ bool MapPage::FloatingMouseEvent(QEvent* event) {
         if (!StartMoveFloat(floating_, Model(), Mode(), SelectedBlock(), cell.x(), cell.y())) return false;
         CopyRegion(Model(), floating_.source, *part_, true);   // what the drag shows
         UpdateActions();
-        mapGrid->updateAll();
+        mapGrid->UpdateAll();
         RefreshPointerLabel();
         return true;
     }
     pointerCell_ = cell;
     if (FollowPointer(floating_, cell.x(), cell.y())) {
-        mapGrid->updateAll();
+        mapGrid->UpdateAll();
         RefreshPointerLabel();
     }
     if (floating_.moving) {
@@ -476,25 +476,25 @@ void MapPage::FillObjectChoice() {
     objectChoice->update();
 }
 
-void MapPage::SetGridSize(int value) { mapGrid->setCellSize(value); }
+void MapPage::SetGridSize(int value) { mapGrid->SetCellSize(value); }
 
 void MapPage::ChangeMapWidth(int value) {
     bool changed = false;
     Edit(QStringLiteral("Map width"), [&] { changed = SetMapWidth(Model(), value); });
-    if (changed) mapGrid->setColumnCount(value);
+    if (changed) mapGrid->SetColumnCount(value);
     RefreshPointerLabel();
 }
 
 void MapPage::ChangeMapHeight(int value) {
     bool changed = false;
     Edit(QStringLiteral("Map height"), [&] { changed = SetMapHeight(Model(), value); });
-    if (changed) mapGrid->setRowCount(value);
+    if (changed) mapGrid->SetRowCount(value);
     RefreshPointerLabel();
 }
 
 void MapPage::ModeChanged() {
     UpdateControls();
-    mapGrid->updateAll();
+    mapGrid->UpdateAll();
 }
 
 void MapPage::ChangeCeilingColor() {
@@ -508,14 +508,14 @@ void MapPage::ChangeFloorColor() {
 void MapPage::FillRoom() {
     bool changed = false;
     Edit(QStringLiteral("Room"), [&] { changed = MapRoom(Model(), Mode(), SelectedBlock(), wallChoice->currentIndex()); });
-    if (changed) mapGrid->updateAll();
+    if (changed) mapGrid->UpdateAll();
     RefreshPointerLabel();
 }
 
 void MapPage::ClearBlock() {
     bool changed = false;
     Edit(QStringLiteral("Clear block"), [&] { changed = MapClearBlock(Model(), Mode(), SelectedBlock()); });
-    if (changed) mapGrid->updateAll();
+    if (changed) mapGrid->UpdateAll();
     RefreshPointerLabel();
 }
 
@@ -545,12 +545,12 @@ void MapPage::StartPaste() {
     }
     // It floats under the pointer, or at the top-left cell in view.
     const QPoint pointer = mapGrid->viewport()->mapFromGlobal(QCursor::pos());
-    QPoint cell = mapGrid->viewport()->rect().contains(pointer) ? mapGrid->hitTest(mapGrid->toGrid(pointer))
+    QPoint cell = mapGrid->viewport()->rect().contains(pointer) ? mapGrid->HitTest(mapGrid->ToGrid(pointer))
                                                                  : QPoint(-1, -1);
-    if (cell.x() < 0) cell = mapGrid->hitTest(mapGrid->toGrid(QPoint(0, 0)));
+    if (cell.x() < 0) cell = mapGrid->HitTest(mapGrid->ToGrid(QPoint(0, 0)));
     StartPasteFloat(floating_, std::max(cell.x(), 0), std::max(cell.y(), 0));
     UpdateActions();
-    mapGrid->updateAll();
+    mapGrid->UpdateAll();
     RefreshPointerLabel();
 }
 
@@ -566,7 +566,7 @@ void MapPage::FinishMove() {
     EndFloat(floating_);
     if (!MoveChangesPlace(move)) {
         UpdateActions();
-        mapGrid->updateAll();
+        mapGrid->UpdateAll();
         RefreshPointerLabel();
         return;
     }
@@ -580,14 +580,14 @@ void MapPage::PlacedRegion(const QString& caption, const PasteReport& report) {
     if (report.refused) {
         // Nothing changed; a paste keeps floating, so that it can go elsewhere.
         if (floating_.moving) EndFloat(floating_);
-        mapGrid->updateAll();
+        mapGrid->UpdateAll();
         UpdateActions();
         Host().Dialogs().warning(caption, QString::fromStdString(report.refusal));
         return;
     }
     CellBlock placed;
     if (PlacedRegionBlock(Model(), floating_, *part_, placed))
-        mapGrid->setSelection(QRect(QPoint(placed.left, placed.top), QPoint(placed.right, placed.bottom)));
+        mapGrid->SetSelection(QRect(QPoint(placed.left, placed.top), QPoint(placed.right, placed.bottom)));
     EndFloat(floating_);
     // Walls the paste added to the library can be chosen at once.
     if (wallChoice->count() != std::clamp(Model().wallCount, 0, kMaxWalls)) FillWallChoice(wallChoice->currentIndex());
@@ -603,26 +603,26 @@ void MapPage::PlacedRegion(const QString& caption, const PasteReport& report) {
 void MapPage::DropFloatingRegion() {
     EndFloat(floating_);
     UpdateActions();
-    mapGrid->updateAll();
+    mapGrid->UpdateAll();
     RefreshPointerLabel();
 }
 
 void MapPage::TransformFloatingRegion(RegionTransform transform) {
     if (!floating_.active || floating_.moving || !TransformRegion(*part_, transform)) return;
-    mapGrid->updateAll();
+    mapGrid->UpdateAll();
     RefreshPointerLabel();
 }
 
 void MapPage::GridSelectionChanged(QRect previous, QRect current) {
     UpdateActions();
     if (Mode() != MapMode::Select) return;
-    mapGrid->updateCells(previous);
-    mapGrid->updateCells(current);
+    mapGrid->UpdateCells(previous);
+    mapGrid->UpdateCells(current);
 }
 
 void MapPage::DrawGridCell(QPainter& painter, int column, int row, const QRect& cell) {
-    const bool highlighted = Mode() == MapMode::Select && mapGrid->selection().contains(column, row);
-    cellPainter_.paint(painter, column, row, cell, highlighted);
+    const bool highlighted = Mode() == MapMode::Select && mapGrid->Selection().contains(column, row);
+    cellPainter_.Paint(painter, column, row, cell, highlighted);
     int rx = 0, ry = 0;
     if (FloatingCellAt(floating_, *part_, column, row, rx, ry)) PaintFloatingCell(painter, cell, rx, ry);
     if (const ViewCamera* camera = Host().PreviewCamera())
@@ -664,30 +664,30 @@ void MapPage::PaintFloatingCell(QPainter& painter, const QRect& cell, int rx, in
 
 void MapPage::MarkCell(int column, int row, std::optional<EdgeSide> side) {
     ClearMark();
-    if (!LevelSelected(Model()) || column < 0 || row < 0 || column >= mapGrid->columnCount() ||
-        row >= mapGrid->rowCount())
+    if (!LevelSelected(Model()) || column < 0 || row < 0 || column >= mapGrid->ColumnCount() ||
+        row >= mapGrid->RowCount())
         return;
     mark_ = QPoint(column, row);
     markSide_ = side;
     markLevel_ = Model().selectedLevel;
     // A few cells of context above and to the left of it.
-    mapGrid->scrollToCell(std::max(0, column - 4), std::max(0, row - 4));
-    mapGrid->updateCell(column, row);
+    mapGrid->ScrollToCell(std::max(0, column - 4), std::max(0, row - 4));
+    mapGrid->UpdateCell(column, row);
 }
 
 void MapPage::ClearMark() {
-    if (mark_.x() >= 0) mapGrid->updateCell(mark_.x(), mark_.y());
+    if (mark_.x() >= 0) mapGrid->UpdateCell(mark_.x(), mark_.y());
     mark_ = QPoint(-1, -1);
     markSide_.reset();
 }
 
 void MapPage::OpenPreview() { Host().OpenPreview(); }
 
-void MapPage::PreviewCameraChanged() { mapGrid->updateAll(); }
+void MapPage::PreviewCameraChanged() { mapGrid->UpdateAll(); }
 
 void MapPage::GridMouseDown(Qt::MouseButton button, QPoint point) {
     EditorModel& data = Model();
-    const QPoint cell = mapGrid->hitTest(point);
+    const QPoint cell = mapGrid->HitTest(point);
     pointerCell_ = cell;
     // Ctrl+click while the preview is open moves its camera there.
     if ((QGuiApplication::keyboardModifiers() & Qt::ControlModifier) && Host().PreviewCamera() != nullptr) {
@@ -722,9 +722,9 @@ void MapPage::GridMouseMove(QPoint point) {
     if (Model().mapMouseButton < 0) return;
     // Every cell on the way from the last point is drawn, however far the
     // pointer moved between two events.
-    QPoint lastCell = mapGrid->hitTest(strokePoint_);
+    QPoint lastCell = mapGrid->HitTest(strokePoint_);
     WalkLine(strokePoint_.x(), strokePoint_.y(), point.x(), point.y(), [&](int x, int y) {
-        const QPoint cell = mapGrid->hitTest(QPoint(x, y));
+        const QPoint cell = mapGrid->HitTest(QPoint(x, y));
         if (cell == lastCell) return;
         lastCell = cell;
         ApplyMapTool(QPoint(x, y));
@@ -745,15 +745,15 @@ void MapPage::EndStroke() { stroke_.reset(); }
 
 void MapPage::ApplyMapTool(QPoint point) {
     const int button = Model().mapMouseButton;
-    const QPoint cell = mapGrid->hitTest(point);
+    const QPoint cell = mapGrid->HitTest(point);
     if (!corvane::ApplyMapTool(Model(), Mode(), button, cell.x(), cell.y(), wallChoice->currentIndex(),
                                doorKindList->currentIndex()))
         return;
     // The edge's marks reach into the cell left of it (left edge) or above it (top edge).
     if (button == kLeftButton)
-        mapGrid->updateCells(QRect(cell.x() - 1, cell.y(), 2, 1));
+        mapGrid->UpdateCells(QRect(cell.x() - 1, cell.y(), 2, 1));
     else
-        mapGrid->updateCells(QRect(cell.x(), cell.y() - 1, 1, 2));
+        mapGrid->UpdateCells(QRect(cell.x(), cell.y() - 1, 1, 2));
     RefreshPointerLabel();
 }
 

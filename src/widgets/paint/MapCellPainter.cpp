@@ -135,7 +135,7 @@ void MapCellPainter::Prepare() {
     if (ValidIndex(model_.selectedPlaced, count)) selected_ = model_.selectedPlaced;
 }
 
-void MapCellPainter::paint(QPainter& painter, int column, int row, const QRect& cell, bool highlighted) const {
+void MapCellPainter::Paint(QPainter& painter, int column, int row, const QRect& cell, bool highlighted) const {
     const int L = cell.left(), T = cell.top();
     const int Rt = L + cell.width(), B = T + cell.height();
     const int w = Rt - L, h = B - T;

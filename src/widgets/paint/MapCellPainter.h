@@ -30,7 +30,7 @@ public:
     // grid line). Marks reach only to the left and upwards, so cells painted
     // row by row, left to right, never cover a neighbour's marks. A cell outside
     // the map (only a level of width or height 0 shows one) stays empty.
-    void paint(QPainter& painter, int column, int row, const QRect& cell, bool highlighted) const;
+    void Paint(QPainter& painter, int column, int row, const QRect& cell, bool highlighted) const;
 
 private:
     const EditorModel& model_;

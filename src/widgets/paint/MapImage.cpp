@@ -49,7 +49,7 @@ QImage PaintMapImage(const EditorModel& model, int gridSize) {
     MapCellPainter cellPainter(model);
     QPainter painter(&image);
     PaintGrid(painter, layout, image.rect(), [&] { cellPainter.Prepare(); },
-              [&](QPainter& p, int column, int row, const QRect& cell) { cellPainter.paint(p, column, row, cell, false); });
+              [&](QPainter& p, int column, int row, const QRect& cell) { cellPainter.Paint(p, column, row, cell, false); });
     return image;
 }
 

@@ -66,8 +66,8 @@ struct EditorWindow {
     void Click(const char* name) { Find<QPushButton>(name)->click(); }
     GridView* pixelGrid() { return Find<GridView>("Grid"); }
     QPoint CellCentre(int column, int row) {
-        const QRect r = pixelGrid()->cellRect(column, row);
-        return pixelGrid()->toViewport(r.center());
+        const QRect r = pixelGrid()->CellRect(column, row);
+        return pixelGrid()->ToViewport(r.center());
     }
 };
 
@@ -121,8 +121,8 @@ TEST(ImageEditorWindow, OpensAWallPictureTransposedAndStoresOnlyOnOk) {
     w.Open(1);
     EXPECT_EQ(w.Find<QSpinBox>("Ed2")->value(), 10);
     EXPECT_EQ(w.Find<QSpinBox>("Ed3")->value(), 30);
-    EXPECT_EQ(w.pixelGrid()->columnCount(), 10);
-    EXPECT_EQ(w.pixelGrid()->rowCount(), 30);
+    EXPECT_EQ(w.pixelGrid()->ColumnCount(), 10);
+    EXPECT_EQ(w.pixelGrid()->RowCount(), 30);
     EXPECT_EQ(w.Find<QLabel>("SizeLabel")->text(), "77 of 3314 bytes");
 
     const QImage& preview = w.Find<ImageControl>("Image2")->Bitmap();
@@ -184,12 +184,12 @@ TEST(ImageEditorWindow, MousePaintsAndFillsWithTheButtonsColours) {
 
     // The grid shows each cell in its colour with a left and top border in a shade of it.
     const QImage shot = viewport->grab().toImage();
-    const QRect cell = w.pixelGrid()->cellRect(1, 0);
+    const QRect cell = w.pixelGrid()->CellRect(1, 0);
     EXPECT_EQ(Rgb(shot, cell.left() + 5, cell.top() + 5), 0x808080u);
     EXPECT_EQ(Rgb(shot, cell.left(), cell.top() + 5), EditorCellBorderColor(0x808080));
     EXPECT_EQ(Rgb(shot, cell.left() + 5, cell.top()), EditorCellBorderColor(0x808080));
     EXPECT_EQ(Rgb(shot, cell.right(), cell.bottom()), 0x808080u) << "no other lines";
-    EXPECT_EQ(w.pixelGrid()->cellRect(1, 0).left(), 14) << "cells lie one grid size apart";
+    EXPECT_EQ(w.pixelGrid()->CellRect(1, 0).left(), 14) << "cells lie one grid size apart";
 
     w.Click("Button8");
     EXPECT_EQ(w.slot[0], 3 * 2 + 1) << "stored transposed: W = displayed height";
@@ -281,7 +281,7 @@ TEST(ImageEditorWindow, CtrlZAndCtrlYUndoAndRedoSinceOpening) {
     EXPECT_EQ(w.Find<QSpinBox>("Ed3")->value(), 10);
     QTest::keyClick(&w.form, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(s.width, 10);
-    EXPECT_EQ(w.pixelGrid()->columnCount(), 10);
+    EXPECT_EQ(w.pixelGrid()->ColumnCount(), 10);
     QTest::keyClick(&w.form, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(s.pixels[0][0], before);
     QTest::keyClick(&w.form, Qt::Key_Z, Qt::ControlModifier);
@@ -364,7 +364,7 @@ TEST(ImageEditorWindow, ScreenshotOfAWallPicture) {
         EXPECT_EQ(Rgb(shot, 568 + 2 * x + 1, 296 + 2 * y + 1), w.form.State().palette[shown(x, y)]) << x << "," << y;
     // The grid's cells: a border on the left and top in a shade of the pixel's colour.
     QWidget* viewport = w.pixelGrid()->viewport();
-    const QPoint cell0 = viewport->mapTo(&w.form, w.pixelGrid()->cellRect(0, 0).topLeft());
+    const QPoint cell0 = viewport->mapTo(&w.form, w.pixelGrid()->CellRect(0, 0).topLeft());
     EXPECT_EQ(Rgb(shot, cell0.x(), cell0.y() + 5), EditorCellBorderColor(kTransparentColor));
     EXPECT_EQ(Rgb(shot, cell0.x() + 5, cell0.y() + 5), 0xFFFF00u);
     EXPECT_EQ(Rgb(shot, cell0.x() + 12 * 9 + 5, cell0.y() + 12 * 6 + 5), 0x808080u);
@@ -430,8 +430,8 @@ TEST(ImageEditorWindow, TypedSizesApplyWhenFinishedAndKeepThePixels) {
         EXPECT_NE(w.form.result(), QDialog::Accepted) << where;
 
         const int columns = width ? c.expected : c.width, rows = width ? c.height : c.expected;
-        ASSERT_EQ(w.pixelGrid()->columnCount(), columns) << where;
-        ASSERT_EQ(w.pixelGrid()->rowCount(), rows) << where;
+        ASSERT_EQ(w.pixelGrid()->ColumnCount(), columns) << where;
+        ASSERT_EQ(w.pixelGrid()->RowCount(), rows) << where;
         int wrong = 0;
         for (int x = 0; x < columns; ++x)
             for (int y = 0; y < rows; ++y) {
@@ -558,7 +558,7 @@ TEST(ImageEditorWindow, CellBordersKeepLightAndDarkGreyApart) {
     w.pixelGrid()->resize(200, 200);
     const QImage shot = w.pixelGrid()->viewport()->grab().toImage();
     const auto lightness = [&](int column, int row) {
-        const QRect cell = w.pixelGrid()->cellRect(column, row);
+        const QRect cell = w.pixelGrid()->CellRect(column, row);
         double sum = 0;
         for (int x = cell.left(); x <= cell.right(); ++x)
             for (int y = cell.top(); y <= cell.bottom(); ++y) sum += qGray(shot.pixel(x, y));
@@ -568,7 +568,7 @@ TEST(ImageEditorWindow, CellBordersKeepLightAndDarkGreyApart) {
     ASSERT_EQ(w.form.State().pixels[0][2], 2);
     const double dark = lightness(0, 1), light = lightness(0, 2);
     EXPECT_GE(light - dark, 0.75 * (0xC0 - 0x80)) << "light grey " << light << ", dark grey " << dark;
-    const QRect cell = w.pixelGrid()->cellRect(0, 2);
+    const QRect cell = w.pixelGrid()->CellRect(0, 2);
     EXPECT_EQ(Rgb(shot, cell.left(), cell.top() + 2), EditorCellBorderColor(0xC0C0C0));
     EXPECT_EQ(Rgb(shot, cell.left() + 2, cell.top() + 2), 0xC0C0C0u);
 }
@@ -582,7 +582,7 @@ TEST(ImageEditorWindow, CtrlWheelZoomsAroundThePointer) {
     w.form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.form));
     QSpinBox* gridSize = w.Find<QSpinBox>("Ed1");
-    w.pixelGrid()->scrollToCell(30, 40);
+    w.pixelGrid()->ScrollToCell(30, 40);
     QWidget* viewport = w.pixelGrid()->viewport();
     const QPoint pointer(200, 150);
     const auto wheel = [&](int delta) {
@@ -590,14 +590,14 @@ TEST(ImageEditorWindow, CtrlWheelZoomsAroundThePointer) {
                           Qt::ControlModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(viewport, &event);
     };
-    const QPoint cell = w.pixelGrid()->hitTest(w.pixelGrid()->toGrid(pointer));
+    const QPoint cell = w.pixelGrid()->HitTest(w.pixelGrid()->ToGrid(pointer));
     int size = gridSize->value();
     for (int delta : {120, 120, 240, -120, -360, -120}) {
         wheel(delta);
         EXPECT_TRUE(delta > 0 ? gridSize->value() > size : gridSize->value() < size) << delta;
         size = gridSize->value();
-        EXPECT_EQ(w.pixelGrid()->cellSize(), size);
-        EXPECT_EQ(w.pixelGrid()->hitTest(w.pixelGrid()->toGrid(pointer)), cell) << "after " << delta << ", grid size " << size;
+        EXPECT_EQ(w.pixelGrid()->CellSize(), size);
+        EXPECT_EQ(w.pixelGrid()->HitTest(w.pixelGrid()->ToGrid(pointer)), cell) << "after " << delta << ", grid size " << size;
     }
     gridSize->setValue(4);
     wheel(-120);

@@ -42,7 +42,7 @@ protected:
     template <typename T>
     T* find(const char* name) { return corvane::test::FindWidget<T>(page, name); }
     // The centre of cell (c, r) in viewport coordinates (grid size 16: pitch 17).
-    QPoint centre(int c, int r) { return grid->toViewport(grid->cellRect(c, r).center()); }
+    QPoint centre(int c, int r) { return grid->ToViewport(grid->CellRect(c, r).center()); }
     void mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
         QWidget* view = grid->viewport();
         QMouseEvent event(type, QPointF(at), view->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
@@ -128,8 +128,8 @@ TEST_F(MapPageTest, ShowingThePageRebuildsItAndStoresNothing) {
     EXPECT_EQ(std::memcmp(before.data(), &m.levels[1], sizeof(LevelRecord)), 0);
     EXPECT_EQ(find<QSpinBox>("MapEd2")->value(), 30);
     EXPECT_EQ(find<QSpinBox>("MapEd3")->value(), 25);
-    EXPECT_EQ(grid->columnCount(), 30);
-    EXPECT_EQ(grid->rowCount(), 25);
+    EXPECT_EQ(grid->ColumnCount(), 30);
+    EXPECT_EQ(grid->RowCount(), 25);
     EXPECT_EQ(walls->count(), 3);
     EXPECT_EQ(walls->itemText(2), QStringLiteral("2"));
     EXPECT_EQ(walls->currentIndex(), 0);
@@ -182,7 +182,7 @@ TEST_F(MapPageTest, StrokeWritesEdgeByEdgeAndEndsWithItsOwnButton) {
 
     // What was drawn is on screen: the door's wall colour on the top edge of (4, 5).
     const QImage image = renderGrid();
-    const QPoint topEdge = grid->toViewport(grid->cellRect(4, 5).topLeft()) + QPoint(12, 1);
+    const QPoint topEdge = grid->ToViewport(grid->CellRect(4, 5).topLeft()) + QPoint(12, 1);
     EXPECT_EQ(image.pixel(topEdge), WallDisplayColor(2) | 0xFF000000u);
 
     // With no mode chosen, or in "Select:", the mouse draws nothing.
@@ -193,8 +193,8 @@ TEST_F(MapPageTest, StrokeWritesEdgeByEdgeAndEndsWithItsOwnButton) {
 }
 
 TEST_F(MapPageTest, SelectModeShowsTheBlockAndRoomAndClearUseIt) {
-    grid->setSelection(QRect(QPoint(2, 1), QPoint(4, 3)));
-    const QPoint inside = grid->toViewport(grid->cellRect(3, 2).center());
+    grid->SetSelection(QRect(QPoint(2, 1), QPoint(4, 3)));
+    const QPoint inside = grid->ToViewport(grid->CellRect(3, 2).center());
     EXPECT_EQ(renderGrid().pixel(inside), 0xFFFFFFFFu);   // not shown outside "Select:"
     // Outside "Select:" "Room" builds nothing and "Clear" keeps the edges inside the block.
     cell(3, 2).leftWall = 7;
@@ -223,7 +223,7 @@ TEST_F(MapPageTest, SelectModeShowsTheBlockAndRoomAndClearUseIt) {
     // Leaving the page keeps the mode and the selection.
     reshow();
     EXPECT_TRUE(find<QRadioButton>("MapRad4")->isChecked());
-    EXPECT_EQ(grid->selection(), QRect(QPoint(2, 1), QPoint(4, 3)));
+    EXPECT_EQ(grid->Selection(), QRect(QPoint(2, 1), QPoint(4, 3)));
 }
 
 TEST_F(MapPageTest, TypingASizeTakesEffectOnceAndKeepsTheMap) {
@@ -235,23 +235,23 @@ TEST_F(MapPageTest, TypingASizeTakesEffectOnceAndKeepsTheMap) {
     EXPECT_EQ(Model().levels[0].width, 10);   // nothing while typing
     QTest::keyClick(width, Qt::Key_Return);
     EXPECT_EQ(Model().levels[0].width, 12);
-    EXPECT_EQ(grid->columnCount(), 12);
+    EXPECT_EQ(grid->ColumnCount(), 12);
     EXPECT_EQ(cell(5, 3).leftWall, 7);        // the intermediate "1" never shrank the map
 
     width->setValue(0);   // 0 changes nothing
     EXPECT_EQ(Model().levels[0].width, 12);
-    EXPECT_EQ(grid->columnCount(), 12);
+    EXPECT_EQ(grid->ColumnCount(), 12);
     EXPECT_EQ(width->maximum(), 255);
 
     cell(3, 7).topWall = 4;
     auto* height = find<QSpinBox>("MapEd3");
     height->setValue(7);
     height->setValue(8);
-    EXPECT_EQ(grid->rowCount(), 8);
+    EXPECT_EQ(grid->RowCount(), 8);
     EXPECT_EQ(cell(3, 7).topWall, kNoWall);   // the row came back cleared
 
     find<QSpinBox>("MapEd1")->setValue(6);
-    EXPECT_EQ(grid->cellSize(), 6);
+    EXPECT_EQ(grid->CellSize(), 6);
     EXPECT_EQ(Model().levels[0].width, 12);
 }
 
@@ -269,7 +269,7 @@ TEST_F(MapPageTest, ATypedSizeAppliesWhenTheFieldLosesFocus) {
     height->setFocus();
     EXPECT_FALSE(width->hasFocus());
     EXPECT_EQ(Model().levels[0].width, 12);
-    EXPECT_EQ(grid->columnCount(), 12);
+    EXPECT_EQ(grid->ColumnCount(), 12);
 
     // Focus moved on by Tab.
     height->selectAll();
@@ -278,7 +278,7 @@ TEST_F(MapPageTest, ATypedSizeAppliesWhenTheFieldLosesFocus) {
     QTest::keyClick(height, Qt::Key_Tab);
     EXPECT_FALSE(height->hasFocus());
     EXPECT_EQ(Model().levels[0].height, 5);
-    EXPECT_EQ(grid->rowCount(), 5);
+    EXPECT_EQ(grid->RowCount(), 5);
 }
 
 TEST_F(MapPageTest, GreyListsStoreTheirChoice) {
@@ -319,7 +319,7 @@ TEST_F(MapPageTest, PointerLabelShowsTheCellAndItsEdges) {
         EXPECT_EQ(label->text(), QString::fromLatin1(k.text));
     }
     // Beyond the map and after the pointer left the grid: nothing.
-    grid->setColumnCount(12);
+    grid->SetColumnCount(12);
     mouse(QEvent::MouseMove, centre(11, 1), Qt::NoButton, Qt::NoButton);
     EXPECT_EQ(label->text(), QString());
     mouse(QEvent::MouseMove, centre(3, 2), Qt::NoButton, Qt::NoButton);
@@ -388,14 +388,14 @@ TEST_F(MapPageTest, CtrlWheelZoomsAroundThePointer) {
     // map fits the view and nothing can scroll.
     for (Case k : {Case{120, 20, true}, Case{120, 25, true}, Case{-120, 20, true}, Case{-120, 16, true},
                    Case{-120, 12, true}, Case{-12000, 4, false}}) {
-        const QPoint before = grid->hitTest(grid->toGrid(pointer));
-        const QPoint beforeOffset = grid->toGrid(pointer) - grid->cellRect(before.x(), before.y()).topLeft();
+        const QPoint before = grid->HitTest(grid->ToGrid(pointer));
+        const QPoint beforeOffset = grid->ToGrid(pointer) - grid->CellRect(before.x(), before.y()).topLeft();
         wheel(pointer, k.delta, Qt::ControlModifier);
         EXPECT_EQ(size->value(), k.size) << k.delta;
-        EXPECT_EQ(grid->cellSize(), k.size);
+        EXPECT_EQ(grid->CellSize(), k.size);
         // The cell under the pointer stays under it.
         if (k.scrolls) {
-            EXPECT_EQ(grid->hitTest(grid->toGrid(pointer)), before) << "size " << k.size << " offset " << beforeOffset.x();
+            EXPECT_EQ(grid->HitTest(grid->ToGrid(pointer)), before) << "size " << k.size << " offset " << beforeOffset.x();
         }
     }
     // Without Ctrl the wheel scrolls and leaves the size alone.
@@ -461,7 +461,7 @@ TEST(MapPageSteps, AStrokeAndAnAddAreOneNamedStepEach) {
     page.show();
     GridView& grid = page.Grid();
     const auto mouse = [&](QEvent::Type type, int c, int r, Qt::MouseButtons held) {
-        const QPoint at = grid.toViewport(grid.cellRect(c, r).center());
+        const QPoint at = grid.ToViewport(grid.CellRect(c, r).center());
         const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
         QMouseEvent event(type, QPointF(at), grid.viewport()->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
         QApplication::sendEvent(grid.viewport(), &event);

@@ -70,7 +70,7 @@ protected:
     T* find(const char* name) { return corvane::test::FindWidget<T>(page, name); }
     void click(const char* button) { find<QPushButton>(button)->click(); }
     void clickCell(int c, int r) {
-        const QPoint at = grid->toViewport(grid->cellRect(c, r).center());
+        const QPoint at = grid->ToViewport(grid->CellRect(c, r).center());
         QWidget* view = grid->viewport();
         for (auto [type, held] : {std::pair{QEvent::MouseButtonPress, Qt::LeftButton}, {QEvent::MouseButtonRelease, Qt::NoButton}}) {
             QMouseEvent event(type, QPointF(at), view->mapToGlobal(QPointF(at)), Qt::LeftButton, held, Qt::NoModifier);
@@ -248,7 +248,7 @@ TEST_F(PlacedObjectsPageTest, ArmedClickOutsideTheMapOrOnAnEntryOnlyEndsThePlace
     EXPECT_EQ(Model().positionPending, 1);
 
     // Cell (12, 2) lies on the grid's scroll area but outside the 10-column map.
-    grid->setColumnCount(14);
+    grid->SetColumnCount(14);
     clickCell(12, 2);
     EXPECT_TRUE(setPosition->isEnabled());
     EXPECT_EQ(Model().positionPending, 0);
@@ -412,7 +412,7 @@ TEST_F(PlacedObjectsPageTest, Screenshot) {
     EXPECT_TRUE(list->verticalScrollBar()->isVisible());
     EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
     const QImage shot = page.grab().toImage();
-    const QPoint hero = grid->viewport()->mapTo(&page, grid->toViewport(grid->cellRect(3, 4).center()));
+    const QPoint hero = grid->viewport()->mapTo(&page, grid->ToViewport(grid->CellRect(3, 4).center()));
     EXPECT_EQ(shot.pixel(hero), Opaque(0xBFBFFF));
     QDir().mkpath(CORVANE_BINARY_DIR "/screenshots");
     EXPECT_TRUE(shot.save(CORVANE_BINARY_DIR "/screenshots/map-page-placed.png"));

@@ -80,7 +80,7 @@ protected:
 
     void mouse(QEvent::Type type, int column, int row, Qt::MouseButton button, Qt::MouseButtons held,
                Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        const QPointF at(Grid().toViewport(Grid().cellRect(column, row).center()));
+        const QPointF at(Grid().ToViewport(Grid().CellRect(column, row).center()));
         QMouseEvent event(type, at, Grid().viewport()->mapToGlobal(at), button, held, modifiers);
         QApplication::sendEvent(Grid().viewport(), &event);
     }
@@ -157,7 +157,7 @@ TEST_F(RegionPaste, ACopiedRoomTurnedAndMirroredLandsWholeAndOneUndoTakesItBack)
         "+ + + + + + + + + + ", "                    ",
     });
     // The pasted block is the selection now.
-    EXPECT_EQ(Grid().selection(), QRect(QPoint(4, 3), QPoint(5, 5)));
+    EXPECT_EQ(Grid().Selection(), QRect(QPoint(4, 3), QPoint(5, 5)));
 
     press(Qt::Key_Z, Qt::ControlModifier);
     expectLevel(1, kEmptyLevel);
@@ -250,7 +250,7 @@ TEST_F(RegionPaste, AltDragMovesTheBlockWithTheHeroInOneStep) {
     mouse(QEvent::MouseMove, 2, 2, Qt::NoButton, Qt::LeftButton);
     mouse(QEvent::MouseMove, 3, 2, Qt::NoButton, Qt::LeftButton);
     EXPECT_EQ(level(0).placed[0].x, 0) << "nothing moves before the release";
-    EXPECT_EQ(Grid().selection(), QRect(QPoint(0, 0), QPoint(1, 1))) << "the drag selects nothing";
+    EXPECT_EQ(Grid().Selection(), QRect(QPoint(0, 0), QPoint(1, 1))) << "the drag selects nothing";
     EXPECT_EQ(label(), QStringLiteral("Move to (2, 1)"));
     mouse(QEvent::MouseButtonRelease, 3, 2, Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(undoName(), "Move region");
@@ -268,7 +268,7 @@ TEST_F(RegionPaste, AltDragMovesTheBlockWithTheHeroInOneStep) {
         "+ + + + + + ",
         "            ",
     });
-    EXPECT_EQ(Grid().selection(), QRect(QPoint(2, 1), QPoint(3, 2)));
+    EXPECT_EQ(Grid().Selection(), QRect(QPoint(2, 1), QPoint(3, 2)));
     press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(level(0).placed[0].x, 0);
     EXPECT_EQ(level(0).cells[0][0].topWall, 0);

@@ -45,7 +45,7 @@ protected:
     bool MarkIn(int c, int r) {
         QImage image(grid->viewport()->size(), QImage::Format_RGB32);
         grid->viewport()->render(&image);
-        const QRect cell(grid->toViewport(grid->cellRect(c, r).topLeft()), grid->cellRect(c, r).size());
+        const QRect cell(grid->ToViewport(grid->CellRect(c, r).topLeft()), grid->CellRect(c, r).size());
         for (int y = cell.top(); y <= cell.bottom(); ++y)
             for (int x = cell.left(); x <= cell.right(); ++x)
                 if (image.pixel(x, y) == qRgb(0xFF, 0x80, 0x00)) return true;
@@ -84,7 +84,7 @@ TEST_F(PreviewWindowTest, OpensFromTheMapPageWalksWithKeysAndTheMapShowsTheCamer
     // A Ctrl+click on the map moves the camera into that cell, and draws nothing.
     get<QRadioButton>("MapRad1")->click();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier,
-                      grid->toViewport(grid->cellRect(1, 2).center()));
+                      grid->ToViewport(grid->CellRect(1, 2).center()));
     EXPECT_DOUBLE_EQ(form.PreviewCamera()->x, 1.5);
     EXPECT_DOUBLE_EQ(form.PreviewCamera()->y, 2.5);
     EXPECT_TRUE(IsEmptyWall(Model().levels[0].cells[1][2].leftWall));
@@ -121,7 +121,7 @@ TEST_F(PreviewWindowTest, FollowsEditsAndTheSelectedLevel) {
     // shows it at the next refresh.
     const std::vector<std::uint8_t> before = preview->Frame();
     get<QRadioButton>("MapRad1")->click();
-    QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, grid->toViewport(grid->cellRect(4, 4).center()));
+    QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, grid->ToViewport(grid->CellRect(4, 4).center()));
     ASSERT_EQ(Model().levels[0].cells[4][4].topWall, 0);
     // The timer renders it again: wait for the frame to change, at most 5 s.
     EXPECT_TRUE(QTest::qWaitFor([&] { return preview->Frame() != before; }, 5000));

@@ -32,7 +32,7 @@ protected:
         MapCellPainter painter(*model);
         painter.Prepare();
         QPainter p(&image);
-        painter.paint(p, c, r, QRect(left, top, size, size), highlighted);
+        painter.Paint(p, c, r, QRect(left, top, size, size), highlighted);
     }
     std::vector<int> BlackInRow(int y, int from, int to) {
         std::vector<int> xs;
