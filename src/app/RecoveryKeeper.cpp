@@ -407,7 +407,7 @@ bool RecoveryKeeper::Offer() {
     if (entries.empty()) return false;
     RecoveryOfferDialog offer(std::move(entries), folder_, dialogs_, &window_);
     offer.exec();
-    const RecoveryEntry* chosen = offer.opened();
+    const RecoveryEntry* chosen = offer.Opened();
     if (chosen == nullptr) return false;
 
     worker_->WaitIdle();

@@ -28,7 +28,7 @@ namespace corvane {
 class DialogService;
 
 // The copies left by editors that ended, each with Open, Keep and Delete.
-// Accepted: `opened()` names the copy to open; rejected (Escape, the close
+// Accepted: `Opened()` names the copy to open; rejected (Escape, the close
 // button, "Close"): every copy not deleted is kept.
 class RecoveryOfferDialog : public QDialog {
     Q_OBJECT
@@ -36,7 +36,7 @@ public:
     RecoveryOfferDialog(std::vector<RecoveryEntry> entries, const std::string& folder, DialogService& dialogs,
                         QWidget* parent);
     // The copy chosen with Open; null when none.
-    const RecoveryEntry* opened() const { return opened_ < 0 ? nullptr : &entries_[static_cast<std::size_t>(opened_)]; }
+    const RecoveryEntry* Opened() const { return opened_ < 0 ? nullptr : &entries_[static_cast<std::size_t>(opened_)]; }
 
 private:
     void Keep(int row);

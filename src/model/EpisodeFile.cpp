@@ -50,7 +50,7 @@ public:
     ~Buffer() { ::munmap(data_, size_); }
     Buffer(const Buffer&) = delete;
     Buffer& operator=(const Buffer&) = delete;
-    std::uint8_t* data() const { return data_; }
+    std::uint8_t* Data() const { return data_; }
 
 private:
     std::size_t size_;
@@ -171,7 +171,7 @@ Outcome Pack(EditorModel& model, PackedFile& packed) {
     // The library's bound for incompressible input.
     const std::size_t packedBound = blockSize + blockSize / 16 + 64 + 3;
     packed.buffer = std::make_unique<Buffer>(LZO1X_999_MEM_COMPRESS + blockSize + packedBound);
-    std::uint8_t* const work = packed.buffer->data();  // first: the library wants it aligned
+    std::uint8_t* const work = packed.buffer->Data();  // first: the library wants it aligned
     std::uint8_t* const block = work + LZO1X_999_MEM_COMPRESS;
     std::uint8_t* const out = block + blockSize;
     std::uint8_t* record = block;

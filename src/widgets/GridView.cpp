@@ -43,10 +43,10 @@ void GridView::SetCellSizeAround(int pixels, const QPoint& viewportPoint) {
     pixels = std::max(1, pixels);
     if (pixels == cellSize_) return;
     // The anchor in cells (with the fraction), the same before and after.
-    const QPointF anchor = QPointF(ToGrid(viewportPoint)) / pitch();
+    const QPointF anchor = QPointF(ToGrid(viewportPoint)) / Pitch();
     cellSize_ = pixels;
     UpdateScrollBars();
-    const QPointF grid = anchor * pitch();
+    const QPointF grid = anchor * Pitch();
     horizontalScrollBar()->setValue(qRound(grid.x()) - viewportPoint.x());
     verticalScrollBar()->setValue(qRound(grid.y()) - viewportPoint.y());
     viewport()->update();
@@ -127,14 +127,14 @@ void GridView::ClampSelection() { SetSelection(selection_); }
 
 QPoint GridView::HitTest(const QPoint& gridPoint) const {
     if (gridPoint.x() < 0 || gridPoint.y() < 0) return QPoint(-1, -1);
-    const int c = gridPoint.x() / pitch();
-    const int r = gridPoint.y() / pitch();
+    const int c = gridPoint.x() / Pitch();
+    const int r = gridPoint.y() / Pitch();
     if (c >= columns_ || r >= rows_) return QPoint(-1, -1);
     return QPoint(c, r);
 }
 
 QRect GridView::CellRect(int column, int row) const {
-    return QRect(column * pitch(), row * pitch(), cellSize_, cellSize_);
+    return QRect(column * Pitch(), row * Pitch(), cellSize_, cellSize_);
 }
 
 QPoint GridView::ToGrid(const QPoint& viewportPoint) const {
@@ -146,16 +146,16 @@ QPoint GridView::ToViewport(const QPoint& gridPoint) const {
 }
 
 void GridView::ScrollToCell(int column, int row) {
-    horizontalScrollBar()->setValue(column * pitch());
-    verticalScrollBar()->setValue(row * pitch());
+    horizontalScrollBar()->setValue(column * Pitch());
+    verticalScrollBar()->setValue(row * Pitch());
 }
 
 void GridView::UpdateCell(int column, int row) { UpdateCells(QRect(column, row, 1, 1)); }
 
 void GridView::UpdateCells(const QRect& cells) {
     const QRect block = cells.normalized();
-    const QRect pixels(block.left() * pitch(), block.top() * pitch(), block.width() * pitch(),
-                       block.height() * pitch());
+    const QRect pixels(block.left() * Pitch(), block.top() * Pitch(), block.width() * Pitch(),
+                       block.height() * Pitch());
     viewport()->update(QRect(ToViewport(pixels.topLeft()), pixels.size()));
 }
 
@@ -163,14 +163,14 @@ void GridView::UpdateAll() { viewport()->update(); }
 
 void GridView::UpdateScrollBars() {
     const QSize view = viewport()->size();
-    const int width = columns_ * pitch();
-    const int height = rows_ * pitch();
+    const int width = columns_ * Pitch();
+    const int height = rows_ * Pitch();
     horizontalScrollBar()->setRange(0, std::max(0, width - view.width()));
     horizontalScrollBar()->setPageStep(view.width());
-    horizontalScrollBar()->setSingleStep(pitch());
+    horizontalScrollBar()->setSingleStep(Pitch());
     verticalScrollBar()->setRange(0, std::max(0, height - view.height()));
     verticalScrollBar()->setPageStep(view.height());
-    verticalScrollBar()->setSingleStep(pitch());
+    verticalScrollBar()->setSingleStep(Pitch());
 }
 
 void GridView::resizeEvent(QResizeEvent* event) {
@@ -218,7 +218,7 @@ void GridView::mouseMoveEvent(QMouseEvent* event) {
     const QPoint point = ToGrid(event->position().toPoint());
     if (selecting_ && (event->buttons() & Qt::LeftButton)) {
         // Outside the grid the rectangle follows the nearest cell.
-        const int p = pitch();
+        const int p = Pitch();
         const QPoint cell(point.x() < 0 ? 0 : point.x() / p, point.y() < 0 ? 0 : point.y() / p);
         ExtendSelectionTo(cell);
     }

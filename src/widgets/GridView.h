@@ -120,7 +120,7 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    int pitch() const { return cellSize_ + gridLineWidth_; }
+    int Pitch() const { return cellSize_ + gridLineWidth_; }
     void UpdateScrollBars();
     void ClampSelection();
     void ExtendSelectionTo(const QPoint& cell);

@@ -28,12 +28,12 @@ Outcome CanPaintMapImage(const EditorModel& model, int gridSize) {
         return Outcome::Refused("The grid size must be from " + std::to_string(kMinMapGridSize) + " to " +
                                 std::to_string(kMaxMapGridSize) + " pixels.");
     const GridLayout layout = Layout(*level, gridSize);
-    const long long width = static_cast<long long>(layout.columns) * layout.pitch();
-    const long long height = static_cast<long long>(layout.rows) * layout.pitch();
+    const long long width = static_cast<long long>(layout.columns) * layout.Pitch();
+    const long long height = static_cast<long long>(layout.rows) * layout.Pitch();
     if (width * height <= kMaxImagePixels) return {};
     GridLayout smaller = layout;
     while (smaller.cellSize > kMinMapGridSize &&
-           static_cast<long long>(smaller.columns) * smaller.pitch() * smaller.rows * smaller.pitch() > kMaxImagePixels)
+           static_cast<long long>(smaller.columns) * smaller.Pitch() * smaller.rows * smaller.Pitch() > kMaxImagePixels)
         --smaller.cellSize;
     return Outcome::Refused("At grid size " + std::to_string(gridSize) + " the image would be " + std::to_string(width) +
                             " x " + std::to_string(height) + " pixels (" + std::to_string((width * height) >> 20) +
@@ -45,7 +45,7 @@ Outcome CanPaintMapImage(const EditorModel& model, int gridSize) {
 QImage PaintMapImage(const EditorModel& model, int gridSize) {
     if (!CanPaintMapImage(model, gridSize)) return {};
     const GridLayout layout = Layout(*SelectedLevel(model), gridSize);
-    QImage image(layout.columns * layout.pitch(), layout.rows * layout.pitch(), QImage::Format_RGB32);
+    QImage image(layout.columns * layout.Pitch(), layout.rows * layout.Pitch(), QImage::Format_RGB32);
     MapCellPainter cellPainter(model);
     QPainter painter(&image);
     PaintGrid(painter, layout, image.rect(), [&] { cellPainter.Prepare(); },
