@@ -18,12 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     corvane::EpisodeSlot& slot = m.episodes[0];
     const corvane::EncodeOutcome once = corvane::EncodeEpisodeData(m, first);
     if (!once.IsDone()) return 0;
-    std::memcpy(slot.data, first, static_cast<std::size_t>(once.length));
-    slot.length = once.length;
+    std::memcpy(slot.data, first, static_cast<std::size_t>(once.Value()));
+    slot.length = once.Value();
     if (corvane::DecodeEpisode(m) != corvane::DecodeSection::None) std::abort();
     const corvane::EncodeOutcome twice = corvane::EncodeEpisode(m);
-    if (!twice.IsDone() || twice.length != once.length ||
-        std::memcmp(slot.data, first, static_cast<std::size_t>(once.length)) != 0)
+    if (!twice.IsDone() || twice.Value() != once.Value() ||
+        std::memcmp(slot.data, first, static_cast<std::size_t>(once.Value())) != 0)
         std::abort();
     return 0;
 }

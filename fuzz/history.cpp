@@ -130,7 +130,7 @@ void Command(EditorModel& m, Input& in, bool trace) {
         case 17: RenameLevel(m, in.Text(40)); break;
         case 18: in.Below(2) == 0 ? MoveLevelUp(m) : MoveLevelDown(m); break;
         case 19: DuplicateLevel(m); break;
-        case 20: SetLevelKind(m, in.Below(2)); break;
+        case 20: SetLevelKind(m, in.Below(2) == 0 ? LevelKind::Action : LevelKind::StoryText); break;
         case 21: AddWall(m); break;
         case 22: DeleteWall(m); break;
         case 23: in.Below(2) == 0 ? MoveWallUp(m) : MoveWallDown(m); break;

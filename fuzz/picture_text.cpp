@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const bool read = corvane::ReadPictureText(text, picture).IsDone();
     corvane::ResetEditorState(*editor);
-    const bool imported = corvane::ImportEditorPicture(*editor, text);
+    const bool imported = corvane::ImportEditorPicture(*editor, text).IsDone();
     if (read != imported) std::abort();
     if (!read) return 0;
 

@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     for (int l = 0; l < m.levelCount && l < corvane::kMaxLevels; ++l) {
         const corvane::LevelRecord& level = m.levels[l];
-        if (level.kind != LevelKind::Action) continue;
+        if (level.kind != corvane::LevelKind::Action) continue;
         for (const corvane::ViewCamera& from : {camera, corvane::StartCamera(level)}) {
             corvane::PreviewState state;
             state.camera = from;
