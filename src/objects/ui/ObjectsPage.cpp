@@ -482,23 +482,25 @@ std::optional<QString> ObjectsPage::ParameterEditText(int column, int row) {
 }
 
 void ObjectsPage::SetParameter(int column, int row, const QString& text) {
-    const std::string bytes = ToLatin1Bytes(text);
-    const std::optional<std::string> stored = GetParameterText(Model(), column, row);
-    if (!stored || bytes == *stored) return;
-    const CellValue value = ParameterCellValue(bytes);
-    if (!value) {
-        Refuse(QStringLiteral("Set parameter"), value.Reason());
-        return;
-    }
-    Edit(QStringLiteral("Set parameter %1").arg(row), [&] { SetParameterText(Model(), column, row, bytes); });
+    const std::optional<std::string> bytes =
+        AcceptedCellText(text, GetParameterText(Model(), column, row), QStringLiteral("Set parameter"), ParameterCellValue);
+    if (!bytes) return;
+    Edit(QStringLiteral("Set parameter %1").arg(row), [&] { SetParameterText(Model(), column, row, *bytes); });
 }
 
-void ObjectsPage::Refuse(const QString& caption, const std::string& sentence) {
+std::optional<std::string> ObjectsPage::AcceptedCellText(const QString& text, const std::optional<std::string>& stored,
+                                                         const QString& caption,
+                                                         const std::function<CellValue(std::string_view)>& check) {
+    std::string bytes = ToLatin1Bytes(text);
+    if (!stored || bytes == *stored) return std::nullopt;
+    const CellValue value = check(bytes);
+    if (value) return bytes;
     // Said once the cell editor has closed: a message box while it commits
     // would take its focus and close it under the commit.
-    QTimer::singleShot(0, this, [this, caption, text = QString::fromStdString(sentence)] {
-        Host().Dialogs().warning(caption, text);
+    QTimer::singleShot(0, this, [this, caption, sentence = QString::fromStdString(value.Reason())] {
+        Host().Dialogs().warning(caption, sentence);
     });
+    return std::nullopt;
 }
 
 void ObjectsPage::DrawFrameCell(QPainter& painter, int column, int row, const QRect& rect, bool focused) {
@@ -536,17 +538,15 @@ std::optional<QString> ObjectsPage::FrameEditText(int column, int row) {
 }
 
 void ObjectsPage::SetFrame(int column, int row, const QString& text) {
-    const std::string bytes = ToLatin1Bytes(text);
-    const std::optional<std::string> stored = GetFrameEntryText(Model(), column, row);
-    if (!stored || bytes == *stored) return;
-    const CellValue value = FrameCellValue(*SelectedObject(Model()), bytes);
-    if (!value) {
-        Refuse(QStringLiteral("Set frame"), value.Reason());
+    const std::optional<std::string> bytes =
+        AcceptedCellText(text, GetFrameEntryText(Model(), column, row), QStringLiteral("Set frame"),
+                         [this](std::string_view b) { return FrameCellValue(*SelectedObject(Model()), b); });
+    if (!bytes) {
         frameGrid->viewport()->update();
         return;
     }
     Edit(QStringLiteral("Set frame %1 of %2").arg(row).arg(QString::fromLatin1(AnimationName(column))),
-         [&] { SetFrameEntry(Model(), column, row, bytes); });
+         [&] { SetFrameEntry(Model(), column, row, *bytes); });
     frameGrid->viewport()->update();
     MarkUnstoredPictures();   // the largest entry decides which pictures are stored
     if (preview_ != nullptr && preview_->isVisible()) preview_->Refresh();
