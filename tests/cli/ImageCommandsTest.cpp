@@ -45,7 +45,7 @@ protected:
 
     std::string Build(const std::string& json, const fs::path& out) {
         ModelPtr model = AllocateModel();
-        const Outcome built = cli::BuildDocument(Json::parse(json), *model);
+        const Outcome built = cli::BuildDocumentFromText(json, *model);
         if (built) {
             EXPECT_TRUE(SaveEpisodeFile(*model, out.string()).IsDone());
         }

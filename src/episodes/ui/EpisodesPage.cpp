@@ -1,6 +1,7 @@
 #include "episodes/ui/EpisodesPage.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
@@ -17,6 +18,7 @@
 #include "widgets/ListCopyPaste.h"
 #include "widgets/PartClipboard.h"
 #include "widgets/Controls.h"
+#include "model/SaveAsName.h"
 #include "model/StoredPictures.h"
 
 namespace corvane {
@@ -381,7 +383,13 @@ void EpisodesPage::Save() {
 void EpisodesPage::SaveAs() {
     const QString path = Host().Dialogs().saveFileName();
     if (path.isEmpty()) return;
-    SaveTo(PathBytes(path));
+    const SaveAsName name = EpisodeSaveAsName(PathBytes(path));
+    if (name.askToReplace &&
+        !Host().Dialogs().confirm(QStringLiteral("Save episode"),
+                                  QStringLiteral("\"%1\" already exists. Replace it?\n(No: nothing is saved.)")
+                                      .arg(QFileInfo(QFile::decodeName(name.path.c_str())).fileName())))
+        return;
+    SaveTo(name.path);
 }
 
 void EpisodesPage::SaveTo(const std::string& path) {
