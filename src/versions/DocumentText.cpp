@@ -42,9 +42,11 @@ void Episode(const EditorModel& model, int e, std::string& out) {
         const std::string place = episode + ", object " + std::to_string(o);
         const char* type = ObjectTypeName(object.params[0]);
         out += place + ": " + (type != nullptr ? type : "type " + std::to_string(object.params[0])) + ", parameters";
-        for (int s = 1; s < kParamCount; ++s) out += " " + std::to_string(object.params[s]);
+        // Appended piece by piece: g++ 12 at -O3 warns falsely (stringop-overflow)
+        // about " " + a std::string temporary.
+        for (int s = 1; s < kParamCount; ++s) (out += ' ') += std::to_string(object.params[s]);
         out += ", frames";
-        for (const std::int32_t frame : object.frames) out += " " + std::to_string(frame);
+        for (const std::int32_t frame : object.frames) (out += ' ') += std::to_string(frame);
         out += "\n";
         for (int m = 0; m < std::clamp(object.pictureCount, 0, kMaxPictures); ++m) {
             const ObjectPicture& p = object.pictures[m];

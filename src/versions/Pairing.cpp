@@ -274,7 +274,14 @@ std::string PlacedTypeText(int type) {
     return "object " + std::to_string(type);
 }
 
-std::string QuotedName(std::string_view bytes) { return "\"" + json::Latin1ToUtf8(bytes) + "\""; }
+std::string QuotedName(std::string_view bytes) {
+    // Appended piece by piece: g++ 12 at -O3 warns falsely (stringop-overflow)
+    // about "\"" + a std::string temporary.
+    std::string text = "\"";
+    text += json::Latin1ToUtf8(bytes);
+    text += '"';
+    return text;
+}
 
 std::string EpisodeScope(int episode, std::string_view name) {
     return "episode " + std::to_string(episode) + " " + QuotedName(name);
