@@ -201,9 +201,9 @@ void GridView::ExtendSelectionTo(const QPoint& cell) {
                        QPoint(std::max(anchor_.x(), target.x()), std::max(anchor_.y(), target.y()))));
 }
 
-void GridView::setPointerHandler(PointerHandler handler) { pointer_ = std::move(handler); }
+void GridView::SetPointerHandler(PointerHandler handler) { pointer_ = std::move(handler); }
 
-bool GridView::offerPointer(PointerEvent::Kind kind, const QMouseEvent* event) {
+bool GridView::OfferPointer(PointerEvent::Kind kind, const QMouseEvent* event) {
     if (!pointer_) return false;
     PointerEvent offered;
     offered.kind = kind;
@@ -217,17 +217,17 @@ bool GridView::offerPointer(PointerEvent::Kind kind, const QMouseEvent* event) {
 }
 
 bool GridView::viewportEvent(QEvent* event) {
-    if (event->type() == QEvent::Leave) offerPointer(PointerEvent::Leave, nullptr);
+    if (event->type() == QEvent::Leave) OfferPointer(PointerEvent::Leave, nullptr);
     return QAbstractScrollArea::viewportEvent(event);
 }
 
-void GridView::mousePressEvent(QMouseEvent* event) { press(event, PointerEvent::Press); }
+void GridView::mousePressEvent(QMouseEvent* event) { Press(event, PointerEvent::Press); }
 
 // A double click's second press is a press of the grid's own.
-void GridView::mouseDoubleClickEvent(QMouseEvent* event) { press(event, PointerEvent::DoubleClick); }
+void GridView::mouseDoubleClickEvent(QMouseEvent* event) { Press(event, PointerEvent::DoubleClick); }
 
-void GridView::press(QMouseEvent* event, PointerEvent::Kind kind) {
-    if (offerPointer(kind, event)) return;
+void GridView::Press(QMouseEvent* event, PointerEvent::Kind kind) {
+    if (OfferPointer(kind, event)) return;
     const QPoint point = ToGrid(event->position().toPoint());
     if (rangeSelect_ && event->button() == Qt::LeftButton) {
         const QPoint cell = HitTest(point);
@@ -241,7 +241,7 @@ void GridView::press(QMouseEvent* event, PointerEvent::Kind kind) {
 }
 
 void GridView::mouseMoveEvent(QMouseEvent* event) {
-    if (offerPointer(PointerEvent::Move, event)) return;
+    if (OfferPointer(PointerEvent::Move, event)) return;
     const QPoint point = ToGrid(event->position().toPoint());
     if (selecting_ && (event->buttons() & Qt::LeftButton)) {
         // Outside the grid the rectangle follows the nearest cell.
@@ -253,7 +253,7 @@ void GridView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void GridView::mouseReleaseEvent(QMouseEvent* event) {
-    if (offerPointer(PointerEvent::Release, event)) return;
+    if (OfferPointer(PointerEvent::Release, event)) return;
     const QPoint point = ToGrid(event->position().toPoint());
     if (event->button() == Qt::LeftButton) selecting_ = false;
     emit mouseUp(event->button(), point);

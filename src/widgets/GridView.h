@@ -74,7 +74,7 @@ public:
     void SetCellPainter(CellPainter painter);
     // Runs once per repaint, before the first cell is painted.
     void SetPaintBegin(std::function<void()> begin);
-    void setPointerHandler(PointerHandler handler);
+    void SetPointerHandler(PointerHandler handler);
 
     int CellSize() const { return cellSize_; }
     void SetCellSize(int pixels);                 // at least 1
@@ -145,8 +145,8 @@ private:
     void ExtendSelectionTo(const QPoint& cell);
     QPoint ClampCell(const QPoint& cell) const;
     // Offers a mouse event to the pointer handler; true when it took it.
-    bool offerPointer(PointerEvent::Kind kind, const QMouseEvent* event);
-    void press(QMouseEvent* event, PointerEvent::Kind kind);
+    bool OfferPointer(PointerEvent::Kind kind, const QMouseEvent* event);
+    void Press(QMouseEvent* event, PointerEvent::Kind kind);
 
     CellPainter painter_;
     std::function<void()> paintBegin_;

@@ -128,7 +128,7 @@ TEST(GridView, APointerHandlerSeesTheMouseFirstAndWhatItTakesTheGridLeaves) {
     std::vector<QString> seen;
     int signalled = 0;
     bool take = true;
-    grid.setPointerHandler([&](const GridView::PointerEvent& e) {
+    grid.SetPointerHandler([&](const GridView::PointerEvent& e) {
         seen.push_back(QStringLiteral("%1 %2 %3 %4,%5 alt %6")
                            .arg(int(e.kind)).arg(int(e.button)).arg(int(e.buttons)).arg(e.point.x()).arg(e.point.y())
                            .arg((e.modifiers & Qt::AltModifier) ? 1 : 0));

@@ -224,7 +224,7 @@ void MapPage::AddActions() {
     AddAction(QStringLiteral("MapBtn6"), QStringLiteral("Move down"), [this] { MoveObjectDown(); },
               [this] { return CanMovePlacedDown(Model()); });
     AddAction(QStringLiteral("MapBtn7"), QStringLiteral("Set position"), [this] { StartSetPosition(); },
-              [this] { return CanArmPlacement(Model(), pointer_.setPosition().armed()); });
+              [this] { return CanArmPlacement(Model(), pointer_.SetPosition().Armed()); });
     AddAction(QStringLiteral("MapBtn8"), QStringLiteral("Preview"), [this] { OpenPreview(); });
     AddAction(QStringLiteral("MapBtnCheck"), QStringLiteral("Check"), [this] { Host().ShowChecks(); });
     AddAction(QStringLiteral("MapExportBtn"), QStringLiteral("Export map image..."), [this] { ExportMapImage(); });
@@ -235,7 +235,7 @@ void MapPage::AddActions() {
     // Delete. The keys that act on a floating region do nothing else while
     // none floats.
     const auto canCopy = [this] { return !RegionFloats() && CanCopyRegion(Model(), Mode(), SelectedBlock()); };
-    const auto floats = [this] { return RegionFloats() && !pointer_.floating().moving; };
+    const auto floats = [this] { return RegionFloats() && !pointer_.Floating().moving; };
     AddRegionAction("MapCopyRegion", QStringLiteral("Copy region"), [this] { CopyRegionToClipboard(); }, canCopy,
                     {QKeySequence(QKeySequence::Copy)});
     AddRegionAction("MapCutRegion", QStringLiteral("Cut region"), [this] { CutRegionToClipboard(); }, canCopy,
@@ -243,7 +243,7 @@ void MapPage::AddActions() {
     AddRegionAction("MapClearRegion", QStringLiteral("Clear region"), [this] { ClearSelectedRegion(); }, canCopy,
                     {QKeySequence(Qt::Key_Delete)});
     AddRegionAction("MapPasteRegion", QStringLiteral("Paste region"), [this] { StartPaste(); },
-                    [this] { return !pointer_.floating().moving && CanPasteRegion(Model()) && ClipboardMayHoldPart(); },
+                    [this] { return !pointer_.Floating().moving && CanPasteRegion(Model()) && ClipboardMayHoldPart(); },
                     {QKeySequence(QKeySequence::Paste)});
     AddRegionAction("MapPlaceRegion", QStringLiteral("Place region"), [this] { PlaceFloatingRegion(); }, floats,
                     {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
@@ -386,7 +386,7 @@ void MapPage::ShowPointerInfo(QPoint gridPoint) {
 void MapPage::RefreshPointerLabel() {
     reportCell_ = QPoint(-1, -1);
     if (RegionFloats())
-        SetPointerText(FloatText(Model(), pointer_.floating(), *part_));
+        SetPointerText(FloatText(Model(), pointer_.Floating(), *part_));
     else if (pointerCell_.x() >= 0)
         SetPointerText(CellInfoText(Model(), pointerCell_.x(), pointerCell_.y()));
 }
@@ -550,7 +550,7 @@ void MapPage::DrawGridCell(QPainter& painter, int column, int row, const QRect& 
     const bool highlighted = Mode() == MapMode::Select && mapGrid->Selection().contains(column, row);
     cellPainter_.Paint(painter, column, row, cell, highlighted);
     int rx = 0, ry = 0;
-    if (FloatingCellAt(pointer_.floating(), *part_, column, row, rx, ry)) PaintFloatingCell(painter, cell, rx, ry);
+    if (FloatingCellAt(pointer_.Floating(), *part_, column, row, rx, ry)) PaintFloatingCell(painter, cell, rx, ry);
     if (const ViewCamera* camera = Host().PreviewCamera())
         if (static_cast<int>(std::floor(camera->x)) == column && static_cast<int>(std::floor(camera->y)) == row)
             PaintViewCamera(painter, *camera, cell);
@@ -611,14 +611,14 @@ void MapPage::OpenPreview() { Host().OpenPreview(); }
 
 void MapPage::PreviewCameraChanged() { mapGrid->UpdateAll(); }
 
-void MapPage::EndStroke() { pointer_.stroke().End(); }
+void MapPage::EndStroke() { pointer_.Stroke().End(); }
 
 void MapPage::AddObject() {
     PlacedOutcome outcome = PlacedOutcome::Unchanged;
     Edit(QStringLiteral("Add object"), [&] { outcome = AddPlacedObject(Model(), objectChoice->currentIndex()); });
     if (outcome == PlacedOutcome::ReservedValue) WarnReservedValue(QStringLiteral("Add object"));
     if (outcome == PlacedOutcome::Done) {
-        pointer_.setPosition().Arm();   // the next click on the map places it
+        pointer_.SetPosition().Arm();   // the next click on the map places it
         RefreshPlacedObjects();
     }
 }
@@ -643,7 +643,7 @@ void MapPage::MoveObjectDown() {
 }
 
 void MapPage::StartSetPosition() {
-    if (pointer_.setPosition().Arm()) RefreshPlacedObjects();
+    if (pointer_.SetPosition().Arm()) RefreshPlacedObjects();
 }
 
 void MapPage::SelectClickedEntry() {

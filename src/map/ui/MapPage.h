@@ -74,9 +74,9 @@ public:
     // button's release does it too).
     void EndStroke();
     // The stroke's button (kLeftButton, kOtherButton), kNoStroke when none draws.
-    int strokeButton() const { return pointer_.stroke().button(); }
+    int StrokeButton() const { return pointer_.Stroke().Button(); }
     // "Set position" waits for its click on the map.
-    bool placementArmed() const { return pointer_.setPosition().armed(); }
+    bool PlacementArmed() const { return pointer_.SetPosition().Armed(); }
     // Ctrl + wheel: the next grid size up or down, around the pointer.
     void ZoomGrid(int cellSize);
 
@@ -101,8 +101,8 @@ public:
     void PlaceFloatingRegion();
     void DropFloatingRegion();
     void TransformFloatingRegion(RegionTransform transform);
-    bool RegionFloats() const { return pointer_.floating().active; }
-    const FloatingRegion& Floating() const { return pointer_.floating(); }
+    bool RegionFloats() const { return pointer_.Floating().active; }
+    const FloatingRegion& Floating() const { return pointer_.Floating(); }
     void OpenPreview();
     // The preview's camera moved, or the preview opened or closed.
     void PreviewCameraChanged();

@@ -207,18 +207,18 @@ MapPointer::MapPointer(MapToolSite& site, Part& part)
     : site_(site), stroke_(site), setPosition_(site), paste_(site, floating_, part), move_(site, floating_, part) {}
 
 void MapPointer::Attach(GridView& grid) {
-    grid.setPointerHandler([this](const GridView::PointerEvent& event) { return Event(event); });
+    grid.SetPointerHandler([this](const GridView::PointerEvent& event) { return Event(event); });
 }
 
 MapTool& MapPointer::Active() {
     if (floating_.active) return floating_.moving ? static_cast<MapTool&>(move_) : paste_;
-    if (setPosition_.armed()) return setPosition_;
+    if (setPosition_.Armed()) return setPosition_;
     return stroke_;
 }
 
 bool MapPointer::Event(const GridView::PointerEvent& event) {
     if (event.kind == Kind::Leave) {
-        site_.PointerLeft(stroke_.button() != kNoStroke || floating_.active);
+        site_.PointerLeft(stroke_.Button() != kNoStroke || floating_.active);
         return false;
     }
     MapPointerEvent at;
@@ -230,9 +230,9 @@ bool MapPointer::Event(const GridView::PointerEvent& event) {
     if (!floating_.active) {
         // An Alt press in the "Select:" block takes the block along.
         if (at.kind == Kind::Press && at.button == Qt::LeftButton && (at.modifiers & Qt::AltModifier) &&
-            !setPosition_.armed() && move_.Start(at))
+            !setPosition_.Armed() && move_.Start(at))
             return true;
-        if (at.pressed()) {
+        if (at.Pressed()) {
             site_.PointerOver(at.cell);
             // Ctrl+click while the preview is open moves its camera there.
             if ((QGuiApplication::keyboardModifiers() & Qt::ControlModifier) && site_.PreviewTakesPress(at.cell))

@@ -121,9 +121,9 @@ TEST_F(MapPageTest, ShowingThePageRebuildsItAndStoresNothing) {
     find<QRadioButton>("MapRad2")->click();
     // A right-button stroke held, then "Set position" armed.
     mouse(QEvent::MouseButtonPress, centre(1, 1), Qt::RightButton, Qt::RightButton);
-    ASSERT_EQ(page.strokeButton(), kOtherButton);
+    ASSERT_EQ(page.StrokeButton(), kOtherButton);
     page.StartSetPosition();
-    ASSERT_TRUE(page.placementArmed());
+    ASSERT_TRUE(page.PlacementArmed());
     std::vector<unsigned char> before(sizeof(LevelRecord));
     std::memcpy(before.data(), &m.levels[1], sizeof(LevelRecord));
 
@@ -139,8 +139,8 @@ TEST_F(MapPageTest, ShowingThePageRebuildsItAndStoresNothing) {
     EXPECT_EQ(kinds->currentIndex(), 0);
     EXPECT_EQ(find<QComboBox>("MapList4")->currentIndex(), 1);
     EXPECT_EQ(find<QComboBox>("MapList5")->currentIndex(), 2);
-    EXPECT_EQ(page.strokeButton(), kNoStroke);
-    EXPECT_FALSE(page.placementArmed());
+    EXPECT_EQ(page.StrokeButton(), kNoStroke);
+    EXPECT_FALSE(page.PlacementArmed());
     EXPECT_TRUE(find<QPushButton>("MapBtn7")->isEnabled());
     EXPECT_TRUE(find<QRadioButton>("MapRad2")->isChecked());   // the mode stays
 
@@ -163,7 +163,7 @@ TEST_F(MapPageTest, StrokeWritesEdgeByEdgeAndEndsWithItsOwnButton) {
         EXPECT_EQ(cell(x, 2).leftWall, x >= 1 && x <= 6 ? 3 : kNoWall) << x;
         EXPECT_EQ(cell(x, 2).topWall, kNoWall) << x;
     }
-    EXPECT_EQ(page.strokeButton(), kNoStroke);
+    EXPECT_EQ(page.StrokeButton(), kNoStroke);
     mouse(QEvent::MouseMove, centre(8, 2), Qt::NoButton, Qt::NoButton);
     EXPECT_EQ(cell(8, 2).leftWall, kNoWall);
 
@@ -175,7 +175,7 @@ TEST_F(MapPageTest, StrokeWritesEdgeByEdgeAndEndsWithItsOwnButton) {
     mouse(QEvent::MouseButtonPress, centre(4, 5), Qt::RightButton, Qt::RightButton);
     mouse(QEvent::MouseButtonRelease, centre(4, 5), Qt::LeftButton, Qt::RightButton);
     mouse(QEvent::MouseMove, centre(5, 5), Qt::NoButton, Qt::RightButton);
-    EXPECT_EQ(page.strokeButton(), kOtherButton);
+    EXPECT_EQ(page.StrokeButton(), kOtherButton);
     mouse(QEvent::MouseButtonRelease, centre(5, 5), Qt::RightButton, Qt::NoButton);
     mouse(QEvent::MouseMove, centre(6, 5), Qt::NoButton, Qt::NoButton);
     EXPECT_EQ(cell(4, 5).topWall, 0x72);
@@ -448,7 +448,7 @@ TEST_F(MapPageTest, ButtonsFollowTheirActionsCanChecks) {
         find<QRadioButton>(c.mode)->click();
         if (c.pending) {
             page.StartSetPosition();
-            ASSERT_TRUE(page.placementArmed()) << c.what;
+            ASSERT_TRUE(page.PlacementArmed()) << c.what;
         }
         page.RefreshPlacedObjects();
         test::ExpectButtonsFollowActions(page, page.Actions(), c.what, answers);
