@@ -40,7 +40,7 @@ ModelPtr CapacityDocument() {
     }
     for (int e = kMaxEpisodes - 1; e >= 0; --e) {
         m.selectedEpisode = e;
-        if (!EncodeEpisode(m).ok) return nullptr;
+        if (!EncodeEpisode(m).IsDone()) return nullptr;
     }
     return model;
 }

@@ -145,7 +145,7 @@ BENCHMARK(BM_WallDeletion256Maps)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)
 void BM_UndoWallDeletion256Maps(benchmark::State& state) {
     ModelPtr model = LargestMaps(kMaxLevels, kStorableStride);
     TimeUndo(state, *model, DeleteWall3);
-    state.counters["data_bytes"] = EncodeEpisode(*model).length;
+    state.counters["data_bytes"] = EncodeEpisode(*model).Value();
 }
 BENCHMARK(BM_UndoWallDeletion256Maps)->Unit(benchmark::kMillisecond);
 

@@ -129,9 +129,9 @@ void BM_InsertLevelIntoFullLibraries(benchmark::State& state) {
     PartPtr part = AllocatePart();
     CopyLevelToPart(*source, 0, *part);
     for (auto _ : state) {
-        const LevelInsertResult result = InsertLevelPart(*target, *part);
-        if (!result.done || target->wallCount != kMaxWalls || target->objectCount != kMaxObjects)
-            state.SkipWithError(result.message.c_str());
+        const OutcomeOf<LevelInserted> result = InsertLevelPart(*target, *part);
+        if (!result || target->wallCount != kMaxWalls || target->objectCount != kMaxObjects)
+            state.SkipWithError(result.Reason().c_str());
         target->levelCount = 1;
     }
 }

@@ -37,7 +37,7 @@ ModelPtr EditedEveryEpisode(const EditorModel& from, Edit edit) {
         model->selectedEpisode = e;
         if (DecodeEpisode(*model) != DecodeSection::None) std::abort();
         edit(*model);
-        if (!EncodeEpisode(*model).ok) std::abort();
+        if (!EncodeEpisode(*model).IsDone()) std::abort();
     }
     model->selectedEpisode = -1;
     return model;
@@ -78,8 +78,8 @@ ModelPtr CapacityDocument() {
             std::memset(&m.objects[o], 0, sizeof(ObjectRecord));
             m.objects[o].params[0] = o;
         }
-        const EncodeResult encoded = EncodeEpisode(m);
-        if (!encoded.ok) std::abort();
+        const EncodeOutcome encoded = EncodeEpisode(m);
+        if (!encoded.IsDone()) std::abort();
     }
     m.selectedEpisode = -1;
     return model;
@@ -116,7 +116,7 @@ Sides& Capacity() {
 Sides& Example() {
     static Sides sides = [] {
         ModelPtr base = Fresh();
-        if (!LoadEpisodeFile(*base, CORVANE_BINARY_DIR "/examples/example.ep").ok) std::abort();
+        if (!LoadEpisodeFile(*base, CORVANE_BINARY_DIR "/examples/example.ep").IsDone()) std::abort();
         Sides s;
         s.ours = EditedEveryEpisode(*base, ChangeLevels(0, 1, 1));
         s.theirs = EditedEveryEpisode(*base, [](EditorModel& m) {

@@ -36,8 +36,8 @@ void Picture(std::mt19937& rng, PictureSlot& slot, int width, int height, int de
 
 int EncodedSize(EditorModel& model) {
     static std::vector<std::uint8_t> scratch(8 << 20);
-    const EncodeResult result = EncodeEpisodeData(model, scratch);
-    return result.ok ? result.length : -1;
+    const EncodeOutcome result = EncodeEpisodeData(model, scratch);
+    return result.IsDone() ? result.Value() : -1;
 }
 
 // Working tables of a plausible episode whose data takes exactly the 120007
@@ -87,7 +87,7 @@ void FillCapacityEpisode(EditorModel& m, unsigned seed) {
     for (int left = kEpisodeDataCapacity - EncodedSize(m); left > 0; left = kEpisodeDataCapacity - EncodedSize(m)) {
         LevelRecord& level = m.levels[m.levelCount++];
         InitNewLevel(level);
-        level.kind = 1;
+        level.kind = LevelKind::StoryText;
         const int length = std::min(kMaxTextLength, left - 39);
         for (int k = 0; k < length; ++k) level.text[k] = static_cast<std::uint8_t>(Pick(rng, 0, 9) ? Pick(rng, 'a', 'z') : ' ');
         level.text[length] = 0;
@@ -130,7 +130,7 @@ void EncodeCapacityEpisode(benchmark::State& state) {
     EditorModel& m = *Shared().model;
     m.selectedEpisode = 0;
     DecodeEpisode(m);
-    for (auto _ : state) benchmark::DoNotOptimize(EncodeEpisode(m).length);
+    for (auto _ : state) benchmark::DoNotOptimize(EncodeEpisode(m).Value());
     state.SetBytesProcessed(state.iterations() * m.episodes[0].length);
 }
 BENCHMARK(EncodeCapacityEpisode)->Unit(benchmark::kMillisecond);
@@ -185,7 +185,7 @@ ModelPtr LargestMapsModel() {
 void SwitchLargestMaps(benchmark::State& state) {
     ModelPtr model = LargestMapsModel();
     EditorModel& m = *model;
-    if (!EncodeEpisode(m).ok) state.SkipWithError("largest maps do not encode");
+    if (!EncodeEpisode(m).IsDone()) state.SkipWithError("largest maps do not encode");
     for (auto _ : state) {
         EncodeEpisode(m);
         benchmark::DoNotOptimize(DecodeEpisode(m));
@@ -204,7 +204,7 @@ void SwitchLargestEpisodes(benchmark::State& state, bool store) {
     for (int e = 0; e < 2; ++e) {
         m.selectedEpisode = e;
         FillLargestMaps(m, static_cast<WallCode>(1 + e));
-        if (!EncodeEpisode(m).ok) state.SkipWithError("largest maps do not encode");
+        if (!EncodeEpisode(m).IsDone()) state.SkipWithError("largest maps do not encode");
     }
     DecodeEpisode(m);
     for (auto _ : state) benchmark::DoNotOptimize(SelectEpisode(m, 1 - m.selectedEpisode, store));
@@ -266,7 +266,7 @@ void RecoveryWriteAtCapacity(benchmark::State& state) {
     TakeRecoverySnapshot(m, snapshot);
     const std::string path = "/tmp/corvane-bench-" + std::to_string(::getpid()) + ".rcopy";
     for (auto _ : state)
-        if (!WriteRecoveryFile(path, snapshot, 0).empty()) state.SkipWithError("write failed");
+        if (!WriteRecoveryFile(path, snapshot, 0)) state.SkipWithError("write failed");
     ::unlink(path.c_str());
 }
 BENCHMARK(RecoveryWriteAtCapacity)->Unit(benchmark::kMillisecond);
@@ -288,7 +288,7 @@ void SaveDocumentToDisk(benchmark::State& state) {
     EditorModel& m = *Shared().model;
     const std::string path = "/tmp/corvane-bench-" + std::to_string(::getpid()) + ".ep";
     for (auto _ : state)
-        if (!SaveEpisodeFile(m, path).ok) state.SkipWithError("save failed");
+        if (!SaveEpisodeFile(m, path).IsDone()) state.SkipWithError("save failed");
     ::unlink(path.c_str());
 }
 BENCHMARK(SaveDocumentToDisk)->Unit(benchmark::kMillisecond)->MinTime(3);
@@ -313,7 +313,7 @@ BENCHMARK(LzoCompress999)->Unit(benchmark::kMillisecond)->MinTime(3);
 void OpenDocumentInMemory(benchmark::State& state) {
     Fixture& fixture = Shared();
     for (auto _ : state)
-        if (!DecodeEpisodeFile(*fixture.model, fixture.file).ok) state.SkipWithError("open failed");
+        if (!DecodeEpisodeFile(*fixture.model, fixture.file).IsDone()) state.SkipWithError("open failed");
 }
 BENCHMARK(OpenDocumentInMemory)->Unit(benchmark::kMillisecond);
 
@@ -322,7 +322,7 @@ void OpenDocumentFromDisk(benchmark::State& state) {
     const std::string path = "/tmp/corvane-bench-open-" + std::to_string(::getpid()) + ".ep";
     SaveEpisodeFile(*fixture.model, path);
     for (auto _ : state)
-        if (!LoadEpisodeFile(*fixture.model, path).ok) state.SkipWithError("open failed");
+        if (!LoadEpisodeFile(*fixture.model, path).IsDone()) state.SkipWithError("open failed");
     ::unlink(path.c_str());
 }
 BENCHMARK(OpenDocumentFromDisk)->Unit(benchmark::kMillisecond);

@@ -17,13 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static std::vector<std::uint8_t> written;
     corvane::EditorModel& m = *model;
     corvane::ResetModelSelections(m);
-    if (!corvane::DecodeEpisodeFile(m, std::span<const std::uint8_t>(data, size)).ok) return 0;
+    if (!corvane::DecodeEpisodeFile(m, std::span<const std::uint8_t>(data, size)).IsDone()) return 0;
 
     written.clear();
-    if (!corvane::EncodeEpisodeFile(m, written).ok) std::abort();
+    if (!corvane::EncodeEpisodeFile(m, written).IsDone()) std::abort();
     corvane::EditorModel& a = *again;
     corvane::ResetModelSelections(a);
-    if (!corvane::DecodeEpisodeFile(a, written).ok || a.episodeCount != m.episodeCount) std::abort();
+    if (!corvane::DecodeEpisodeFile(a, written).IsDone() || a.episodeCount != m.episodeCount) std::abort();
     for (int i = 0; i < m.episodeCount; ++i) {
         const corvane::EpisodeSlot& x = m.episodes[i];
         const corvane::EpisodeSlot& y = a.episodes[i];

@@ -16,14 +16,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     corvane::DecodeSection damaged;
     if (!corvane::fuzz::DecodeFuzzedEpisode(m, data, size, damaged)) return 0;
     corvane::EpisodeSlot& slot = m.episodes[0];
-    const corvane::EncodeResult once = corvane::EncodeEpisodeData(m, first);
-    if (!once.ok) return 0;
-    std::memcpy(slot.data, first, static_cast<std::size_t>(once.length));
-    slot.length = once.length;
+    const corvane::EncodeOutcome once = corvane::EncodeEpisodeData(m, first);
+    if (!once.IsDone()) return 0;
+    std::memcpy(slot.data, first, static_cast<std::size_t>(once.Value()));
+    slot.length = once.Value();
     if (corvane::DecodeEpisode(m) != corvane::DecodeSection::None) std::abort();
-    const corvane::EncodeResult twice = corvane::EncodeEpisode(m);
-    if (!twice.ok || twice.length != once.length ||
-        std::memcmp(slot.data, first, static_cast<std::size_t>(once.length)) != 0)
+    const corvane::EncodeOutcome twice = corvane::EncodeEpisode(m);
+    if (!twice.IsDone() || twice.Value() != once.Value() ||
+        std::memcmp(slot.data, first, static_cast<std::size_t>(once.Value())) != 0)
         std::abort();
     return 0;
 }

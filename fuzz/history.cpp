@@ -76,7 +76,7 @@ void BuildDocument(EditorModel& m) {
         AddPlacedObject(m, -1);
         AddPlacedObject(m, 1);
         SelectLevel(m, 1);
-        SetLevelKind(m, 1);
+        SetLevelKind(m, LevelKind::StoryText);
         StoreSelectedStoryText(m, "Story");
         if (e == 1) {
             // The episodes differ, so that the tables of one taken for the
@@ -102,7 +102,7 @@ void BuildDocument(EditorModel& m) {
 bool Switch(EditorModel& m, DocumentHistory& history, std::int32_t episode) {
     if (!LostPicturesText(m).empty()) return false;
     const SelectEpisodeResult result = SelectEpisode(m, episode, history.WorkingTablesChanged());
-    if (!result.encode.ok) return false;
+    if (!result.encode.IsDone()) return false;
     history.WorkingTablesStored(result.damaged == DecodeSection::None);
     return true;
 }
@@ -179,7 +179,7 @@ void Command(EditorModel& m, Part& clipboard, Input& in, bool trace) {
         case 17: RenameLevel(m, in.Text(40)); break;
         case 18: in.Below(2) == 0 ? MoveLevelUp(m) : MoveLevelDown(m); break;
         case 19: DuplicateLevel(m); break;
-        case 20: SetLevelKind(m, in.Below(2)); break;
+        case 20: SetLevelKind(m, in.Below(2) == 0 ? LevelKind::Action : LevelKind::StoryText); break;
         case 21: AddWall(m); break;
         case 22: DeleteWall(m); break;
         case 23: in.Below(2) == 0 ? MoveWallUp(m) : MoveWallDown(m); break;
@@ -219,7 +219,7 @@ void StoreEmptySlots(EditorModel& model) {
     for (std::int32_t i = 0; i < model.episodeCount; ++i) {
         if (model.episodes[i].length != 0) continue;
         SelectEpisode(model, i, false);
-        if (!EncodeEpisode(model).ok) std::abort();
+        if (!EncodeEpisode(model).IsDone()) std::abort();
     }
     SelectEpisode(model, selected, false);
 }
@@ -236,11 +236,11 @@ Compared Compare(EditorModel& m, DocumentHistory& history, EditorModel& expected
         // yet; stored, it holds its empty tables).
         if (expected.episodeCount != m.episodeCount) return Compared::Differs;
         if (expected.episodeCount == 0) return Compared::Same;
-        if (!SelectEpisode(expected, 0, false).encode.ok || !EncodeEpisode(expected).ok) std::abort();
+        if (!SelectEpisode(expected, 0, false).encode.IsDone() || !EncodeEpisode(expected).IsDone()) std::abort();
     }
     if (m.selectedEpisode != expected.selectedEpisode && !Switch(m, history, expected.selectedEpisode))
         return Compared::Unswitchable;
-    if (!EncodeEpisode(m).ok) return Compared::Unswitchable;
+    if (!EncodeEpisode(m).IsDone()) return Compared::Unswitchable;
     for (auto selection : {&EditorModel::selectedLevel, &EditorModel::selectedPlaced, &EditorModel::selectedWall,
                            &EditorModel::selectedObject, &EditorModel::selectedPicture})
         expected.*selection = m.*selection;
@@ -268,7 +268,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     EditorModel& m = *model;
     BuildDocument(m);
     history.Reset();
-    if (!EncodeEpisode(m).ok) std::abort();
+    if (!EncodeEpisode(m).IsDone()) std::abort();
     CopyUsedParts(*start, m);
 
     Input in(data, size);
@@ -308,7 +308,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // Not comparable: the history was emptied on the way, or the selected
     // episode is too large to store.
-    if (tooLarge || !EncodeEpisode(m).ok) return 0;
+    if (tooLarge || !EncodeEpisode(m).IsDone()) return 0;
     CopyUsedParts(*end, m);
     const std::int32_t done = history.UndoCount();   // steps after these were taken back
 

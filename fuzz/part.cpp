@@ -52,7 +52,7 @@ void ResetDocument(EditorModel& m) {
     AddPlacedObject(m, -1);
     AddPlacedObject(m, 1);
     SelectLevel(m, 1);
-    SetLevelKind(m, 1);
+    SetLevelKind(m, LevelKind::StoryText);
     SelectLevel(m, 0);
 }
 

@@ -36,9 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     CheckBounded(text, size % 17);
 
-    const bool read = corvane::ReadPictureText(text, picture);
+    const bool read = corvane::ReadPictureText(text, picture).IsDone();
     corvane::ResetEditorState(*editor);
-    const bool imported = corvane::ImportEditorPicture(*editor, text);
+    const bool imported = corvane::ImportEditorPicture(*editor, text).IsDone();
     if (read != imported) std::abort();
     if (!read) return 0;
 

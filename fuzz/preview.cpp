@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     for (int l = 0; l < m.levelCount && l < corvane::kMaxLevels; ++l) {
         const corvane::LevelRecord& level = m.levels[l];
-        if (level.kind != 0) continue;
+        if (level.kind != corvane::LevelKind::Action) continue;
         for (const corvane::ViewCamera& from : {camera, corvane::StartCamera(level)}) {
             corvane::PreviewState state;
             state.camera = from;
@@ -54,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             corvane::WalkRunner walk(level, from, steps);
             while (walk.Next()) {
             }
-            renderer.Render(m, level, walk.state().camera, 1, {frame.data(), 40, 25}, &walk.state().doors);
-            corvane::ViewCamera kept = walk.state().camera;
+            renderer.Render(m, level, walk.State().camera, 1, {frame.data(), 40, 25}, &walk.State().doors);
+            corvane::ViewCamera kept = walk.State().camera;
             corvane::KeepCameraInMap(level, kept);
         }
     }

@@ -48,8 +48,8 @@ void WriteBytes(const std::string& file, const std::uint8_t* data, std::size_t s
 
 void ReadAndOpen(EditorModel& model, const std::string& file, bool mustOpen, const std::string* path) {
     const RecoveryEntry entry = ReadRecoveryEntry(file);
-    const FileResult opened = OpenRecoveryFile(model, file);
-    if (!opened.ok) {
+    const Outcome opened = OpenRecoveryFile(model, file);
+    if (!opened) {
         Check(!mustOpen);
         return;
     }
@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         snapshot.recordSizes[static_cast<std::size_t>(snapshot.episodeCount++)] = static_cast<std::int32_t>(record.size());
         snapshot.records.insert(snapshot.records.end(), record.begin(), record.end());
     }
-    if (!WriteRecoveryFile(file, snapshot, 1700000000000).empty()) return 0;
+    if (!WriteRecoveryFile(file, snapshot, 1700000000000)) return 0;
     ReadAndOpen(*model, file, true, &snapshot.originalPath);
     Check(model->episodeCount == snapshot.episodeCount);
     return 0;

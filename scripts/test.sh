@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds and runs every test.
-#   scripts/test.sh              the normal build (build/): every test, then a short
+#   scripts/test.sh              the normal build (build/, Release: what a packager builds
+#                                and what the benchmarks measure): every test, then a short
 #                                fuzzing run of each fuzz target when clang is available
-#   scripts/test.sh --sanitize   the sanitizer build (build-asan/: AddressSanitizer with
-#                                its leak checker, UBSan): every test, the soak included
+#   scripts/test.sh --sanitize   the sanitizer build (build-asan/, RelWithDebInfo:
+#                                AddressSanitizer with its leak checker, UBSan): every test,
+#                                the soak included
 #   scripts/test.sh --all        both, the normal build first (what CI runs)
+# Every build treats warnings as errors (scripts/build.sh turns CORVANE_WERROR on).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,7 +24,7 @@ export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 
 run_normal() {
-  scripts/build.sh
+  scripts/build.sh -DCMAKE_BUILD_TYPE=Release
   ctest --test-dir build --output-on-failure -j "$jobs"
   if command -v clang++-14 >/dev/null 2>&1; then
     scripts/fuzz.sh "${CORVANE_FUZZ_SECONDS:-20}"
@@ -34,7 +37,7 @@ run_normal() {
 }
 
 run_sanitize() {
-  CORVANE_BUILD_DIR=build-asan scripts/build.sh -DCORVANE_SANITIZE=ON
+  CORVANE_BUILD_DIR=build-asan scripts/build.sh -DCORVANE_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
   (
     # shellcheck source=scripts/sanitizer-env.sh
     . scripts/sanitizer-env.sh

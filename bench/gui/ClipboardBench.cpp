@@ -25,7 +25,7 @@ namespace {
 
 struct FullRegionPage {
     FullRegionPage() {
-        EditorModel& m = host.model();
+        EditorModel& m = host.Model();
         LevelRecord& level = test::SelectEmptyLevel(m, kMaxMapDimension, kMaxMapDimension, 64);
         for (int x = 0; x < kMaxMapDimension; ++x)
             for (int y = 0; y < kMaxMapDimension; ++y) {
@@ -36,7 +36,7 @@ struct FullRegionPage {
         page.show();
         page.findChild<QSpinBox*>(QStringLiteral("MapEd1"))->setValue(4);
         page.findChild<QRadioButton*>(QStringLiteral("MapRad4"))->click();   // "Select:"
-        page.grid().setSelection(QRect(0, 0, kMaxMapDimension, kMaxMapDimension));
+        page.Grid().SetSelection(QRect(0, 0, kMaxMapDimension, kMaxMapDimension));
         QApplication::processEvents();
     }
     Action& action(const char* name) { return *page.findChild<Action*>(QString::fromLatin1(name)); }
@@ -79,7 +79,7 @@ BENCHMARK(BM_ClipboardPasteRegion)->Unit(benchmark::kMillisecond);
 void BM_ClipboardPasteRegionFromText(benchmark::State& state) {
     FullRegionPage fixture;
     PartPtr part = AllocatePart();
-    CopyRegion(fixture.host.model(), CellBlock{0, 0, kMaxMapDimension - 1, kMaxMapDimension - 1}, *part, false);
+    CopyRegion(fixture.host.Model(), CellBlock{0, 0, kMaxMapDimension - 1, kMaxMapDimension - 1}, *part, false);
     const std::string text = PartText(*part);
     QGuiApplication::clipboard()->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     state.counters["text_bytes"] = static_cast<double>(text.size());

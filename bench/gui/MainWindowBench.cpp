@@ -108,14 +108,14 @@ void FillEpisode(EditorModel& m, Content content, int seed) {
 
 struct CapacityWindow {
     explicit CapacityWindow(Content content) {
-        EditorModel& m = form.model();
+        EditorModel& m = form.Model();
         form.show();
         m.episodeCount = 2;
         for (int e = 0; e < 2; ++e) {
             SetName(m.episodes[e].name, e == 0 ? "First" : "Second");
             m.selectedEpisode = e;
             FillEpisode(m, content, 17 + e);
-            ok = ok && EncodeEpisode(m).ok;
+            ok = ok && EncodeEpisode(m).IsDone();
         }
         m.selectedEpisode = 0;
         DecodeEpisode(m);
@@ -129,7 +129,7 @@ struct CapacityWindow {
 
 void BM_EpisodeSwitchAtCapacity(benchmark::State& state) {
     CapacityWindow window(static_cast<Content>(state.range(0)));
-    EditorModel& m = window.form.model();
+    EditorModel& m = window.form.Model();
     auto* page = window.form.findChild<EpisodesPage*>(QStringLiteral("TabSheet1"));
     auto* list = window.form.findChild<QListWidget*>(QStringLiteral("EpList1"));
     if (!window.ok || page == nullptr || list == nullptr) {

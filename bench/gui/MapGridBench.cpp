@@ -32,7 +32,7 @@ public:
 
 struct DenseMapPage {
     DenseMapPage() {
-        EditorModel& m = host.model();
+        EditorModel& m = host.Model();
         LevelRecord& level = test::SelectEmptyLevel(m, kMaxMapDimension, kMaxMapDimension, 64);
         m.objectCount = 6;
         for (int i = 0; i < 6; ++i) m.objects[i].params[0] = i;
@@ -57,7 +57,7 @@ struct DenseMapPage {
 void BM_MapStrokeStep(benchmark::State& state) {
     DenseMapPage fixture;
     MapPage& page = fixture.page;
-    GridView& grid = page.grid();
+    GridView& grid = page.Grid();
     page.findChild<QRadioButton*>(QStringLiteral("MapRad2"))->click();   // "Door"
     auto* walls = page.findChild<QComboBox*>(QStringLiteral("MapList1"));
     QApplication::processEvents();
@@ -69,7 +69,7 @@ void BM_MapStrokeStep(benchmark::State& state) {
         event.kind = kind;
         event.button = kind == GridView::PointerEvent::Move ? Qt::NoButton : Qt::LeftButton;
         event.buttons = kind == GridView::PointerEvent::Release ? Qt::NoButton : Qt::LeftButton;
-        event.point = grid.cellRect(column, 40).center();
+        event.point = grid.CellRect(column, 40).center();
         page.pointer().Event(event);
     };
     pointer(GridView::PointerEvent::Press, 0);
@@ -83,7 +83,7 @@ void BM_MapStrokeStep(benchmark::State& state) {
         pointer(GridView::PointerEvent::Move, column);
         // The repaint the handler asked for: the edge's cell and its left
         // neighbour, painted now rather than at the next frame.
-        const QRect changed = grid.cellRect(column - 1, 40).united(grid.cellRect(column, 40)).adjusted(0, 0, 1, 1);
+        const QRect changed = grid.CellRect(column - 1, 40).united(grid.CellRect(column, 40)).adjusted(0, 0, 1, 1);
         grid.viewport()->render(&image, changed.topLeft(), QRegion(changed));
         ++step;
     }
@@ -95,11 +95,11 @@ BENCHMARK(BM_MapStrokeStep)->Unit(benchmark::kMicrosecond);
 
 void BM_MapFullRepaint(benchmark::State& state) {
     DenseMapPage fixture;
-    GridView& grid = fixture.page.grid();
+    GridView& grid = fixture.page.Grid();
     const bool select = state.range(0) != 0;
     if (select) {   // the whole map highlighted as a selection
         fixture.page.findChild<QRadioButton*>(QStringLiteral("MapRad4"))->click();
-        grid.setSelection(QRect(0, 0, kMaxMapDimension, kMaxMapDimension));
+        grid.SetSelection(QRect(0, 0, kMaxMapDimension, kMaxMapDimension));
     }
     QImage image(grid.viewport()->size(), QImage::Format_RGB32);
     for (auto _ : state) {

@@ -33,7 +33,7 @@ fs::path MakeFolder(int small, int sparse) {
     snapshot.records.assign(kNameLength + 16, 0);
     snapshot.recordSizes[0] = static_cast<std::int32_t>(snapshot.records.size());
     const fs::path first = folder / "editor-0.rcopy";
-    if (!WriteRecoveryFile(first.string(), snapshot, 1700000000000).empty()) return {};
+    if (!WriteRecoveryFile(first.string(), snapshot, 1700000000000)) return {};
     std::ifstream in(first, std::ios::binary);
     const std::string copy((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     for (int i = 1; i < small; ++i) Write(folder / ("editor-" + std::to_string(i) + ".rcopy"), copy);
@@ -61,7 +61,7 @@ void BM_RecoveryOfferOfManyCopiesShown(benchmark::State& state) {
         offer.show();
         QApplication::processEvents();
         offer.repaint();
-        benchmark::DoNotOptimize(offer.opened());
+        benchmark::DoNotOptimize(offer.Opened());
     }
     fs::remove_all(folder);
 }

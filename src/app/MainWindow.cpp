@@ -137,7 +137,7 @@ MainWindow::MainWindow(DialogService* dialogs, QWidget* parent)
     for (Page* page : {static_cast<Page*>(episodesPage_), static_cast<Page*>(mapPage_),
                        static_cast<Page*>(storyTextPage_), static_cast<Page*>(wallsPage_),
                        static_cast<Page*>(objectsPage_)}) {
-        for (Action* action : page->actions()) {
+        for (Action* action : page->Actions()) {
             // A shortcut a page keeps to one of its widgets (the lists' copy and
             // paste, the map's region keys) stays there.
             if (action->shortcut().isEmpty() || action->shortcutContext() != Qt::WindowShortcut) continue;
@@ -269,7 +269,7 @@ void MainWindow::ShowPlace(const Place& place) {
                 PageControl1->setCurrentIndex(kEpisodesTab);
                 break;
             }
-            if (m.levels[place.level].kind != 0) {
+            if (m.levels[place.level].kind != LevelKind::Action) {
                 PageControl1->setCurrentIndex(kStoryTextTab);
                 break;
             }
@@ -310,7 +310,7 @@ void MainWindow::OpenPreview() {
     preview_->activateWindow();
 }
 
-const ViewCamera* MainWindow::PreviewCamera() const { return preview_ != nullptr ? preview_->camera() : nullptr; }
+const ViewCamera* MainWindow::PreviewCamera() const { return preview_ != nullptr ? preview_->Camera() : nullptr; }
 
 void MainWindow::MovePreviewCamera(int x, int y) {
     if (preview_ != nullptr) preview_->MoveCameraTo(x, y);
@@ -429,7 +429,7 @@ void MainWindow::ShowDocumentState() {
 
 void MainWindow::SetRecoveryFolder(const QString& folder) { recovery_->SetFolder(folder); }
 
-QString MainWindow::recoveryFolder() const { return recovery_->folder(); }
+QString MainWindow::RecoveryFolder() const { return recovery_->Folder(); }
 
 void MainWindow::WriteRecoveryNow() { recovery_->WriteNow(); }
 
@@ -457,11 +457,11 @@ void MainWindow::RefreshEpisodesPage() {
     const EditorModel& m = *model_;
     ShowDocumentState();
     const LevelRecord* level = SelectedLevel(m);
-    if (level != nullptr && level->kind != 0) storyTextPage_->ShowStoryText(TextView(*level));
+    if (level != nullptr && level->kind != LevelKind::Action) storyTextPage_->ShowStoryText(TextView(*level));
 
     const bool episode = EpisodeSelected(m);
-    PageControl1->setTabVisible(kMapTab, level != nullptr && level->kind == 0);
-    PageControl1->setTabVisible(kStoryTextTab, level != nullptr && level->kind == 1);
+    PageControl1->setTabVisible(kMapTab, level != nullptr && level->kind == LevelKind::Action);
+    PageControl1->setTabVisible(kStoryTextTab, level != nullptr && level->kind == LevelKind::StoryText);
     PageControl1->setTabVisible(kWallsTab, episode);
     PageControl1->setTabVisible(kObjectsTab, episode);
 }

@@ -39,9 +39,9 @@ public:
     explicit MainWindow(DialogService* dialogs = nullptr, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    EditorModel& model() override { return *model_; }
-    DialogService& dialogs() override { return *dialogs_; }
-    DocumentHistory* history() override { return &history_; }
+    EditorModel& Model() override { return *model_; }
+    DialogService& Dialogs() override { return *dialogs_; }
+    DocumentHistory* History() override { return &history_; }
     void DocumentSaved() override;
     void DocumentReplaced() override;
 
@@ -53,7 +53,7 @@ public:
     // The window's own actions (undo, redo, preview, check) and the pages'
     // actions with a shortcut, which the window holds so that the shortcut
     // works on every page.
-    const std::vector<Action*>& windowActions() const { return actions_; }
+    const std::vector<Action*>& WindowActions() const { return actions_; }
     // Sets the enabled state of the window's own actions from their can-checks
     // and shows the names of the steps Undo and Redo would act on.
     void UpdateActions();
@@ -61,9 +61,9 @@ public:
     // The recovery copies' folder (in the user's data folder unless set);
     // an empty folder keeps no copy.
     void SetRecoveryFolder(const QString& folder);
-    QString recoveryFolder() const;
+    QString RecoveryFolder() const;
     // This editor's recovery copy (app/RecoveryKeeper.h).
-    RecoveryKeeper& recovery() { return *recovery_; }
+    RecoveryKeeper& Keeper() { return *recovery_; }
     // Writes the recovery copy now when the document is modified (it is
     // written a few seconds after edits, and on close).
     void WriteRecoveryNow();
@@ -79,15 +79,15 @@ public:
     const ViewCamera* PreviewCamera() const override;
     void MovePreviewCamera(int x, int y) override;
     // The preview window once it has been opened, else null.
-    PreviewWindow* preview() { return preview_; }
+    PreviewWindow* Preview() { return preview_; }
     // Opens the Check window (F7, "Check" on the Episodes and Level map pages).
     void ShowChecks() override;
     void ShowPlace(const Place& place) override;
     void SetEditListener(std::function<void()> listener) override;
     // The Check window, nullptr until it is first opened.
-    CheckWindow* checkWindow() { return checkWindow_; }
+    CheckWindow* ChecksWindow() { return checkWindow_; }
     // The Image Editor window.
-    ImageEditorWindow& imageEditor() { return *imageEditor_; }
+    ImageEditorWindow& ImageEditor() { return *imageEditor_; }
 
     // The window title: the document's file name (without its folder, or
     // "Untitled"), a "*" while it is modified, before the program's name.

@@ -74,13 +74,13 @@ public:
     }
 
     Qt::ItemFlags flags(const QModelIndex& index) const override {
-        if (!index.isValid() || settled(index.row())) return Qt::NoItemFlags;
+        if (!index.isValid() || Settled(index.row())) return Qt::NoItemFlags;
         return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     }
 
     QVariant data(const QModelIndex& index, int role) const override {
         if (!index.isValid()) return {};
-        const RecoveryEntry& e = entry(index.row());
+        const RecoveryEntry& e = Entry(index.row());
         if (role == Qt::ToolTipRole) return Description(e);
         if (role != Qt::DisplayRole) return {};
         switch (index.column()) {
@@ -96,9 +96,9 @@ public:
         }
     }
 
-    const RecoveryEntry& entry(int row) const { return entries_[static_cast<std::size_t>(row)]; }
-    bool settled(int row) const { return !states_[static_cast<std::size_t>(row)].isEmpty(); }
-    bool allSettled() const { return settledCount_ == entries_.size(); }
+    const RecoveryEntry& Entry(int row) const { return entries_[static_cast<std::size_t>(row)]; }
+    bool Settled(int row) const { return !states_[static_cast<std::size_t>(row)].isEmpty(); }
+    bool AllSettled() const { return settledCount_ == entries_.size(); }
 
     void Settle(const std::vector<int>& rows, const QString& what) {
         if (rows.empty()) return;
@@ -209,7 +209,7 @@ RecoveryOfferDialog::RecoveryOfferDialog(std::vector<RecoveryEntry> entries, con
     connect(delete_, &QPushButton::clicked, this, [this] { Delete(SelectedRows()); });
     connect(deleteUnreadable_, &QPushButton::clicked, this, &RecoveryOfferDialog::DeleteUnreadable);
     connect(list_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (model_->entry(index.row()).readable) Open();
+        if (model_->Entry(index.row()).readable) Open();
     });
     list_->installEventFilter(this);   // the Delete key
     connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &RecoveryOfferDialog::SelectionChanged);
@@ -248,7 +248,7 @@ bool RecoveryOfferDialog::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-const RecoveryEntry* RecoveryOfferDialog::opened() const { return opened_ < 0 ? nullptr : &model_->entry(opened_); }
+const RecoveryEntry* RecoveryOfferDialog::Opened() const { return opened_ < 0 ? nullptr : &model_->Entry(opened_); }
 
 void RecoveryOfferDialog::OpenFailed(const std::string& reason) {
     if (opened_ < 0) return;
@@ -259,25 +259,25 @@ void RecoveryOfferDialog::OpenFailed(const std::string& reason) {
 std::vector<int> RecoveryOfferDialog::SelectedRows() const {
     std::vector<int> rows;
     for (const QModelIndex& index : list_->selectionModel()->selectedRows())
-        if (!model_->settled(index.row())) rows.push_back(index.row());
+        if (!model_->Settled(index.row())) rows.push_back(index.row());
     std::sort(rows.begin(), rows.end());
     return rows;
 }
 
 void RecoveryOfferDialog::SelectionChanged() {
     const std::vector<int> rows = SelectedRows();
-    open_->setEnabled(rows.size() == 1 && model_->entry(rows[0]).readable);
+    open_->setEnabled(rows.size() == 1 && model_->Entry(rows[0]).readable);
     keep_->setEnabled(!rows.empty());
     delete_->setEnabled(!rows.empty());
     bool unreadable = false;
     for (int row = 0; row < model_->rowCount({}) && !unreadable; ++row)
-        unreadable = !model_->settled(row) && !model_->entry(row).readable;
+        unreadable = !model_->Settled(row) && !model_->Entry(row).readable;
     deleteUnreadable_->setEnabled(unreadable);
 }
 
 void RecoveryOfferDialog::Open() {
     const std::vector<int> rows = SelectedRows();
-    if (rows.size() != 1 || !model_->entry(rows[0]).readable) return;
+    if (rows.size() != 1 || !model_->Entry(rows[0]).readable) return;
     opened_ = rows[0];
     accept();
 }
@@ -287,7 +287,7 @@ void RecoveryOfferDialog::Keep() { Settled(SelectedRows(), QStringLiteral("Kept"
 void RecoveryOfferDialog::DeleteUnreadable() {
     std::vector<int> rows;
     for (int row = 0; row < model_->rowCount({}); ++row)
-        if (!model_->settled(row) && !model_->entry(row).readable) rows.push_back(row);
+        if (!model_->Settled(row) && !model_->Entry(row).readable) rows.push_back(row);
     if (rows.size() <= 1) return Delete(rows);
     if (!dialogs_.confirm(QStringLiteral("Delete recovery copies"),
                           QStringLiteral("Delete the %1 recovery copies that cannot be read?").arg(rows.size())))
@@ -299,7 +299,7 @@ void RecoveryOfferDialog::Delete(const std::vector<int>& rows) {
     if (rows.empty()) return;
     const bool one = rows.size() == 1;
     const QString question =
-        one ? QStringLiteral("Delete %1? Its changes are lost.").arg(CopyText(model_->entry(rows[0])))
+        one ? QStringLiteral("Delete %1? Its changes are lost.").arg(CopyText(model_->Entry(rows[0])))
             : QStringLiteral("Delete these %1 recovery copies? Their changes are lost.").arg(rows.size());
     if (!dialogs_.confirm(one ? QStringLiteral("Delete recovery copy") : QStringLiteral("Delete recovery copies"),
                           question))
@@ -311,8 +311,8 @@ std::vector<int> RecoveryOfferDialog::Remove(const std::vector<int>& rows) {
     std::vector<int> removed;
     QStringList failures;
     for (const int row : rows) {
-        const RecoveryEntry& entry = model_->entry(row);
-        const std::string reason = RemoveRecoveryEntry(folder_, entry);
+        const RecoveryEntry& entry = model_->Entry(row);
+        const std::string reason = RemoveRecoveryEntry(folder_, entry).Reason();
         if (reason.empty()) removed.push_back(row);
         else failures << QStringLiteral("%1: %2").arg(CopyText(entry), QString::fromStdString(reason));
     }
@@ -322,7 +322,7 @@ std::vector<int> RecoveryOfferDialog::Remove(const std::vector<int>& rows) {
         if (more > 0) failures = failures.mid(0, kNamed) << QStringLiteral("and %1 more").arg(more);
         dialogs_.error(rows.size() == 1 ? QStringLiteral("Delete recovery copy") : QStringLiteral("Delete recovery copies"),
                        QStringLiteral("%1 could not be deleted:\n%2")
-                           .arg(rows.size() == 1 ? CopyText(model_->entry(rows[0]))
+                           .arg(rows.size() == 1 ? CopyText(model_->Entry(rows[0]))
                                                  : QStringLiteral("%1 of the recovery copies").arg(failed),
                                 failures.join(QLatin1Char('\n'))));
     }
@@ -332,7 +332,7 @@ std::vector<int> RecoveryOfferDialog::Remove(const std::vector<int>& rows) {
 void RecoveryOfferDialog::Settled(const std::vector<int>& rows, const QString& what) {
     list_->clearSelection();
     model_->Settle(rows, what);
-    if (model_->allSettled()) accept();
+    if (model_->AllSettled()) accept();
 }
 
 // ---- the worker that writes and removes the copy ----
@@ -389,10 +389,10 @@ struct RecoveryKeeper::Worker {
     static Outcome Do(const Job& job) {
         Outcome outcome;
         outcome.wrote = job.write;
-        outcome.reason = job.write ? WriteRecoveryFile(RecoveryCopyPath(job.folder, job.id), job.snapshot, job.writtenAtMs)
-                                   : RemoveRecoveryFiles(job.folder, job.id, false);
-        if (outcome.reason.empty() && job.legacy)
-            outcome.legacyRemoved = RemoveRecoveryEntry(job.folder, *job.legacy).empty();
+        const ::Outcome done = job.write ? WriteRecoveryFile(RecoveryCopyPath(job.folder, job.id), job.snapshot, job.writtenAtMs)
+                                         : RemoveRecoveryFiles(job.folder, job.id, false);
+        outcome.reason = done.Reason();
+        if (done && job.legacy) outcome.legacyRemoved = RemoveRecoveryEntry(job.folder, *job.legacy).IsDone();
         return outcome;
     }
 
@@ -446,7 +446,7 @@ void RecoveryKeeper::SetFolder(const QString& folder) {
     const std::string next = QFile::encodeName(folder).toStdString();
     if (next == folder_) return;
     if (worker_) worker_->WaitIdle();
-    if (lock_.held()) {
+    if (lock_.Held()) {
         RemoveRecoveryFiles(folder_, id_, false);
         lock_.Release(true);
     }
@@ -455,13 +455,13 @@ void RecoveryKeeper::SetFolder(const QString& folder) {
                                  : QFile::encodeName(QFileInfo(QDir::cleanPath(folder)).path()).toStdString();
 }
 
-QString RecoveryKeeper::folder() const { return QFile::decodeName(folder_.c_str()); }
+QString RecoveryKeeper::Folder() const { return QFile::decodeName(folder_.c_str()); }
 
-std::string RecoveryKeeper::copyPath() const { return RecoveryCopyPath(folder_, id_); }
+std::string RecoveryKeeper::CopyPath() const { return RecoveryCopyPath(folder_, id_); }
 
 bool RecoveryKeeper::EnsureLock() {
-    if (lock_.held()) return true;
-    lockFailure_ = lock_.Acquire(folder_, id_);
+    if (lock_.Held()) return true;
+    lockFailure_ = lock_.Acquire(folder_, id_).Reason();
     return lockFailure_.empty();
 }
 
@@ -480,7 +480,7 @@ bool RecoveryKeeper::NextJob(Job& job, std::string& reason) {
     job.id = id_;
     job.legacy = legacyOpened_;
     // Without the lock nothing of ours was written.
-    if (!job.write) return lock_.held() || job.legacy.has_value();
+    if (!job.write) return lock_.Held() || job.legacy.has_value();
     if (!EnsureLock()) {
         reason = "The recovery folder cannot be used. " + lockFailure_;
         return false;
@@ -525,7 +525,7 @@ void RecoveryKeeper::Finished(const Outcome& outcome) {
     }
     // The lock goes with its copy: once the copy is removed and nothing newer
     // is on its way, the next write takes the lock again.
-    if (!wrote && reason.empty() && lock_.held() && !history_.Modified() && !timer_->isActive() && worker_->Idle())
+    if (!wrote && reason.empty() && lock_.Held() && !history_.Modified() && !timer_->isActive() && worker_->Idle())
         lock_.Release(true);
     if (StatusNote() + TitleNote() != before && noteListener_) noteListener_();
     if (reason.empty() || failedBefore || closing_) return;
@@ -540,7 +540,7 @@ void RecoveryKeeper::Finished(const Outcome& outcome) {
         dialogs_.warning(QStringLiteral("Recovery copy"),
                          QStringLiteral("The recovery copy \"%1\" cannot be removed:\n%2\n\nThe next start offers it "
                                         "although the document was saved; delete it there.")
-                             .arg(PathText(copyPath()), QString::fromStdString(reason)));
+                             .arg(PathText(CopyPath()), QString::fromStdString(reason)));
     }
 }
 
@@ -603,7 +603,7 @@ bool RecoveryKeeper::Offer() {
     // for Delete.
     for (;;) {
         offer.exec();
-        const RecoveryEntry* chosen = offer.opened();
+        const RecoveryEntry* chosen = offer.Opened();
         if (chosen == nullptr) return false;
         const ::Outcome opened = OpenChosen(*chosen);
         if (opened) return true;
@@ -619,23 +619,22 @@ bool RecoveryKeeper::Offer() {
     // A copy of the older form is read; this editor's own copy takes its
     // place.
     if (chosen.legacy) {
-        const FileResult opened = OpenRecoveryEntry(model_, chosen);
-        if (!opened.ok) return ::Outcome::Refused(opened.reason);
+        const ::Outcome opened = OpenRecoveryEntry(model_, chosen);
+        if (!opened) return opened;
         legacyOpened_ = chosen;
         return ::Outcome::Done();
     }
     // The chosen copy becomes this editor's copy: locked, written over with
     // the edits to come, removed when they are saved.
-    if (lock_.held()) {
+    if (lock_.Held()) {
         RemoveRecoveryFiles(folder_, id_, false);
         lock_.Release(true);
     }
-    if (std::string reason = lock_.Acquire(folder_, chosen.id); !reason.empty())
-        return ::Outcome::Refused(std::move(reason));
-    const FileResult opened = OpenRecoveryFile(model_, chosen.file);
-    if (!opened.ok) {
+    if (::Outcome locked = lock_.Acquire(folder_, chosen.id); !locked) return locked;
+    const ::Outcome opened = OpenRecoveryFile(model_, chosen.file);
+    if (!opened) {
         lock_.Release(false);
-        return ::Outcome::Refused(opened.reason);
+        return opened;
     }
     id_ = chosen.id;
     return ::Outcome::Done();

@@ -33,7 +33,7 @@ class RecoveryOfferModel;
 
 // The copies left by editors that ended, in a list that scrolls ("RecoveryList"),
 // with Open, Keep and Delete for the selected copies and "Delete all that
-// cannot be read". Accepted: `opened()` names the copy to open; rejected
+// cannot be read". Accepted: `Opened()` names the copy to open; rejected
 // (Escape, the close button, "Close"): every copy not deleted is kept. Once
 // every copy is kept or deleted it closes by itself.
 class RecoveryOfferDialog : public QDialog {
@@ -43,7 +43,7 @@ public:
                         QWidget* parent);
     ~RecoveryOfferDialog() override;
     // The copy chosen with Open; null when none.
-    const RecoveryEntry* opened() const;
+    const RecoveryEntry* Opened() const;
     // The copy chosen with Open could not be opened: it is listed as one that
     // cannot be read, for Delete, and no copy is chosen.
     void OpenFailed(const std::string& reason);
@@ -83,9 +83,9 @@ public:
     // there with its next write. The folder above it is the data folder,
     // where editors of an older version kept their copy.
     void SetFolder(const QString& folder);
-    QString folder() const;
+    QString Folder() const;
     // This editor's copy file.
-    std::string copyPath() const;
+    std::string CopyPath() const;
 
     // The document changed (an edit, an undo): a copy is written within a
     // few seconds while it is modified, and removed when it no longer is.

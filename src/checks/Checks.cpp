@@ -56,7 +56,16 @@ std::string Count(long long n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-std::string At(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
+// Appended piece by piece: g++ 12 at -O3 warns falsely (stringop-overflow)
+// about "(" + std::to_string(x) on a std::string temporary.
+std::string At(int x, int y) {
+    std::string text = "(";
+    text += std::to_string(x);
+    text += ", ";
+    text += std::to_string(y);
+    text += ")";
+    return text;
+}
 
 std::string EdgeOf(const Place& place) {
     return std::string("the ") + EdgeSideName(place.side) + " edge of " + At(place.x, place.y);
@@ -531,7 +540,7 @@ void LevelChecker::CheckLevel(const EditorModel& model, int levelIndex, std::vec
                 break;
             }
     }
-    if (level.kind != 0) {
+    if (level.kind != LevelKind::Action) {
         if (BlankText(level)) s.Emit(Make(Rule::StoryTextEmpty, LevelPlace(model, levelIndex)));
     } else {
         s.CheckMap(level);
@@ -571,7 +580,7 @@ void LevelChecker::CheckEpisode(const EditorModel& model, std::vector<Finding>& 
     std::int32_t objectUses[kMaxObjects] = {};
     for (int l = 0; l < levels; ++l) {
         CheckLevel(model, l, out);
-        if (model.levels[l].kind == 0) AddLevelObjectUses(model.levels[l], objectUses);
+        if (model.levels[l].kind == LevelKind::Action) AddLevelObjectUses(model.levels[l], objectUses);
     }
 
     const int walls = std::clamp(model.wallCount, 0, kMaxWalls);

@@ -22,7 +22,7 @@ std::optional<std::string> Arguments::Value(const std::string& name) const {
     return it->second;
 }
 
-std::string ParseArguments(const std::vector<std::string>& args, std::span<const OptionSpec> options, Arguments& parsed) {
+Outcome ParseArguments(const std::vector<std::string>& args, std::span<const OptionSpec> options, Arguments& parsed) {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsCompactedShortOptions);
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
@@ -41,12 +41,12 @@ std::string ParseArguments(const std::vector<std::string>& args, std::span<const
         for (const OptionSpec& option : options)
             if (option.value != nullptr && !args.empty() &&
                 (args.back() == option.name || (option.alias != nullptr && args.back() == option.alias)))
-                return args.back() + " needs a value.";
+                return Outcome::Refused(args.back() + " needs a value.");
         if (const QStringList unknown = parser.unknownOptionNames(); !unknown.isEmpty()) {
             const std::string name = unknown.front().toStdString();
-            return "unknown option '" + std::string(name.size() == 1 ? "-" : "--") + name + "'.";
+            return Outcome::Refused("unknown option '" + std::string(name.size() == 1 ? "-" : "--") + name + "'.");
         }
-        return parser.errorText().toStdString();
+        return Outcome::Refused(parser.errorText().toStdString());
     }
     parsed = Arguments{};
     parsed.help = parser.isSet(QStringLiteral("help"));

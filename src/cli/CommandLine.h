@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "model/Outcome.h"
+
 namespace corvane::cli {
 
 // An option a command takes: "-o" or "--episode", an optional second name,
@@ -28,10 +30,10 @@ struct Arguments {
     std::optional<std::string> Value(const std::string& name) const;
 };
 
-// Parses the arguments after the command's name. Returns an empty string, or
+// Parses the arguments after the command's name into `parsed`. Refused with
 // the sentence of a usage error ("unknown option '--fast'.", "-o needs a
 // value.").
-std::string ParseArguments(const std::vector<std::string>& args, std::span<const OptionSpec> options, Arguments& parsed);
+Outcome ParseArguments(const std::vector<std::string>& args, std::span<const OptionSpec> options, Arguments& parsed);
 
 // A whole number written in decimal digits only, in low..high; nullopt otherwise.
 std::optional<int> WholeNumber(const std::string& text, int low, int high);

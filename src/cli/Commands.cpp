@@ -36,15 +36,13 @@ std::string Count(long long n, const char* thing) {
     return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
 }
 
-std::string Quoted(const std::uint8_t (&name)[kNameBytes]) { return "\"" + Latin1ToUtf8(NameView(name)) + "\""; }
-
 int Check(EditorModel& model, std::ostream& out) {
     int status = kExitOk;
     for (int i = 0; i < model.episodeCount; ++i) {
         model.selectedEpisode = i;
         const DecodeSection damaged = DecodeEpisode(model);
         if (damaged == DecodeSection::None) continue;
-        out << "episode " << i << " " << Quoted(model.episodes[i].name) << ": damaged in " << SectionName(damaged)
+        out << "episode " << i << " " << QuotedName(model.episodes[i].name) << ": damaged in " << SectionName(damaged)
             << "\n";
         status = kExitDamaged;
     }
@@ -64,7 +62,7 @@ std::string InfoText(EditorModel& model, long long fileBytes) {
         model.selectedEpisode = i;
         const DecodeSection damaged = DecodeEpisode(model);
         const EpisodeSlot& slot = model.episodes[i];
-        out << "episode " << i << " " << Quoted(slot.name) << ": ";
+        out << "episode " << i << " " << QuotedName(slot.name) << ": ";
         if (slot.length == 0) {
             out << "no data yet\n";
             continue;
@@ -76,8 +74,8 @@ std::string InfoText(EditorModel& model, long long fileBytes) {
         out << "\n";
         for (int k = 0; k < model.levelCount; ++k) {
             const LevelRecord& level = model.levels[k];
-            out << "  level " << k << " " << Quoted(level.name) << ": ";
-            if (level.kind != 0) {
+            out << "  level " << k << " " << QuotedName(level.name) << ": ";
+            if (level.kind != LevelKind::Action) {
                 out << "story text, " << Count(static_cast<long long>(TextView(level).size()), "character") << "\n";
                 continue;
             }
@@ -123,9 +121,9 @@ int UsageError(std::ostream& err, const std::string& message) {
 }
 
 int LoadOrFail(EditorModel& model, const std::string& path, std::ostream& err) {
-    const FileResult loaded = LoadEpisodeFile(model, path);
-    if (loaded.ok) return kExitOk;
-    err << "corvane-ep: " << path << ": " << loaded.reason << "\n";
+    const Outcome loaded = LoadEpisodeFile(model, path);
+    if (loaded.IsDone()) return kExitOk;
+    err << "corvane-ep: " << path << ": " << loaded.Reason() << "\n";
     return kExitFailed;
 }
 
@@ -184,15 +182,15 @@ int RunBuild(const Arguments& args, std::ostream&, std::ostream& err) {
     }
     ModelPtr model = AllocateModel();
     ResetModelSelections(*model);
-    const std::string bad = BuildDocumentFromFile(fd, *model);
+    const Outcome built = BuildDocumentFromFile(fd, *model);
     ::close(fd);
-    if (!bad.empty()) {
-        err << "corvane-ep: " << input << ": " << bad << "\n";
+    if (!built) {
+        err << "corvane-ep: " << input << ": " << built.Reason() << "\n";
         return kExitFailed;
     }
-    const FileResult saved = SaveEpisodeFile(*model, output);
-    if (!saved.ok) {
-        err << "corvane-ep: " << output << ": " << saved.reason << "\n";
+    const Outcome saved = SaveEpisodeFile(*model, output);
+    if (!saved.IsDone()) {
+        err << "corvane-ep: " << output << ": " << saved.Reason() << "\n";
         return kExitFailed;
     }
     return kExitOk;
@@ -377,7 +375,8 @@ int RunMerge(const Arguments& args, std::ostream& out, std::ostream& err) {
     if (report) {
         std::string failed;
         if (!lines.empty())
-            failed = WriteFileAtomically(*report, {std::span(reinterpret_cast<const std::uint8_t*>(lines.data()), lines.size())});
+            failed = WriteFileAtomically(*report, {std::span(reinterpret_cast<const std::uint8_t*>(lines.data()), lines.size())})
+                         .Reason();
         else if (::unlink(report->c_str()) != 0 && errno != ENOENT)
             failed = ErrnoSentence(errno);
         if (!failed.empty()) {
@@ -386,10 +385,10 @@ int RunMerge(const Arguments& args, std::ostream& out, std::ostream& err) {
             return kExitFailed;
         }
     }
-    const FileResult saved = SaveEpisodeFile(*merged, output);
-    if (!saved.ok) {
+    const Outcome saved = SaveEpisodeFile(*merged, output);
+    if (!saved.IsDone()) {
         if (report && !lines.empty()) ::unlink(report->c_str());
-        err << "corvane-ep: " << output << ": " << saved.reason << "\n";
+        err << "corvane-ep: " << output << ": " << saved.Reason() << "\n";
         return kExitFailed;
     }
     out << lines;
@@ -694,8 +693,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
     Arguments parsed;
     const std::vector<std::string> rest(args.begin() + 1, args.end());
-    if (const std::string wrong = ParseArguments(rest, command->options, parsed); !wrong.empty())
-        return UsageError(err, name + ": " + wrong);
+    if (const Outcome parsing = ParseArguments(rest, command->options, parsed); !parsing)
+        return UsageError(err, name + ": " + parsing.Reason());
     if (parsed.help) {
         out << command->help;
         return kExitOk;

@@ -42,7 +42,7 @@ using json::WallJson;
 Json LevelJson(const LevelRecord& level, bool readable) {
     Json out = Json::object();
     out["name"] = Latin1ToUtf8(NameView(level.name));
-    if (level.kind != 0) {
+    if (level.kind != LevelKind::Action) {
         out["kind"] = "story";
         out["text"] = Latin1ToUtf8(TextView(level));
         return out;
@@ -121,14 +121,14 @@ void BuildLevel(const Json& json, const std::string& path, LevelRecord& level, c
     const Json& kind = Member(json, path, "kind");
     if (kind == "story") {
         ResetLevelMap(level);
-        level.kind = 1;
+        level.kind = LevelKind::StoryText;
         const std::string text = Latin1Text(Member(json, path, "text"), Key(path, "text"), kMaxTextLength);
         std::memcpy(level.text, text.data(), text.size());
         level.text[text.size()] = 0;
         return;
     }
     if (kind != "action") Bad(Key(path, "kind"), "expected \"action\" or \"story\"");
-    level.kind = 0;
+    level.kind = LevelKind::Action;
     level.text[0] = 0;
     level.width = static_cast<int>(Integer(Member(json, path, "width"), Key(path, "width"), 1, kMaxMapDimension));
     level.height = static_cast<int>(Integer(Member(json, path, "height"), Key(path, "height"), 0, kMaxMapDimension));
@@ -185,9 +185,9 @@ void BuildEpisode(const Json& json, const std::string& path, EditorModel& model,
     }
     model.episodeCount = index + 1;
     model.selectedEpisode = index;
-    const EncodeResult encoded = EncodeEpisode(model);
+    const EncodeOutcome encoded = EncodeEpisode(model);
     model.selectedEpisode = -1;
-    if (!encoded.ok) Bad(path, encoded.reason);
+    if (!encoded.IsDone()) Bad(path, encoded.Reason());
 }
 
 // ---- Reading a document as a stream ----
@@ -490,7 +490,7 @@ private:
     bool finished_ = false;
 };
 
-std::string BuildFromSource(ByteSource& source, EditorModel& model) {
+Outcome BuildFromSource(ByteSource& source, EditorModel& model) {
     model.episodeCount = 0;
     model.selectedEpisode = -1;
     model.selectedLevel = -1;
@@ -500,19 +500,29 @@ std::string BuildFromSource(ByteSource& source, EditorModel& model) {
         // A stop at a limit looks like the end of the text to the parser: refused even after a whole document.
         if (!parsed || !builder.Finished() || !source.overlong.empty()) {
             model.episodeCount = 0;
-            if (!source.overlong.empty()) return builder.Where() + ": " + source.overlong;
+            if (!source.overlong.empty()) return Outcome::Refused(builder.Where() + ": " + source.overlong);
             if (source.readError != 0)
-                return "the file could not be read to its end (" + std::string(std::strerror(source.readError)) + ")";
-            return builder.ParseError().empty() ? builder.Where() + ": invalid JSON" : builder.ParseError();
+                return Outcome::Refused("the file could not be read to its end (" +
+                                        std::string(std::strerror(source.readError)) + ")");
+            return Outcome::Refused(builder.ParseError().empty() ? builder.Where() + ": invalid JSON" : builder.ParseError());
         }
     } catch (const BadValue& bad) {
         model.episodeCount = 0;
-        return bad.message;
+        return Outcome::Refused(bad.message);
     }
     return {};
 }
 
 }  // namespace
+
+std::string QuotedName(const std::uint8_t (&name)[kNameBytes]) {
+    // Appended piece by piece: g++ 12 at -O3 warns falsely (stringop-overflow)
+    // about "\"" + a std::string temporary.
+    std::string text = "\"";
+    text += Latin1ToUtf8(NameView(name));
+    text += '"';
+    return text;
+}
 
 Json DumpDocument(EditorModel& model, bool readableEdges) {
     Json episodes = Json::array();
@@ -541,12 +551,12 @@ Json DumpDocument(EditorModel& model, bool readableEdges) {
     return document;
 }
 
-std::string BuildDocumentFromText(std::string_view text, EditorModel& model) {
+Outcome BuildDocumentFromText(std::string_view text, EditorModel& model) {
     auto source = std::make_unique<ByteSource>(-1, text);
     return BuildFromSource(*source, model);
 }
 
-std::string BuildDocumentFromFile(int fd, EditorModel& model) {
+Outcome BuildDocumentFromFile(int fd, EditorModel& model) {
     auto source = std::make_unique<ByteSource>(fd, std::string_view());
     return BuildFromSource(*source, model);
 }

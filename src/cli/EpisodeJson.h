@@ -8,6 +8,7 @@
 
 #include "model/EditorModel.h"
 #include "model/JsonForm.h"
+#include "model/Outcome.h"
 
 namespace corvane::cli {
 
@@ -15,6 +16,9 @@ using Json = json::Json;
 
 // Names and texts are bytes, one ISO-8859-1 character each; JSON text is UTF-8.
 using json::Latin1ToUtf8;
+
+// A stored name as UTF-8 in double quotes, for the text that check and lint print.
+std::string QuotedName(const std::uint8_t (&name)[kNameBytes]);
 
 // The whole document: each episode decoded as the editor decodes it on
 // selection (a damaged section is empty, and so are those after it). Uses
@@ -34,8 +38,8 @@ Json DumpDocument(EditorModel& model, bool readableEdges = false);
 // JSON itself too: "episodes[0].levels[1].width: invalid JSON: number
 // overflow parsing '1e400'"); the model's document is then unusable and must
 // not be saved.
-std::string BuildDocumentFromFile(int fd, EditorModel& model);
-std::string BuildDocumentFromText(std::string_view text, EditorModel& model);
+Outcome BuildDocumentFromFile(int fd, EditorModel& model);
+Outcome BuildDocumentFromText(std::string_view text, EditorModel& model);
 
 // JSON text with one value per line, except that arrays of plain values
 // (pictures, edges, parameters) stay on one line. Ends with a line feed.

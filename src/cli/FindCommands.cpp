@@ -31,9 +31,9 @@ int Load(const FindOptions& options, Loaded& loaded, std::ostream& err) {
     loaded.query = query.Value();
     loaded.model = AllocateModel();
     ResetModelSelections(*loaded.model);
-    const FileResult read = LoadEpisodeFile(*loaded.model, options.file);
-    if (!read.ok) {
-        err << "corvane-ep: " << options.file << ": " << read.reason << "\n";
+    const Outcome read = LoadEpisodeFile(*loaded.model, options.file);
+    if (!read.IsDone()) {
+        err << "corvane-ep: " << options.file << ": " << read.Reason() << "\n";
         return kExitFailed;
     }
     return kExitOk;
@@ -112,8 +112,8 @@ int RunReplace(const FindOptions& options, std::ostream& out, std::ostream& err)
             return kExitFailed;
         }
         if (done.Value().places == 0) continue;
-        if (const EncodeResult stored = EncodeEpisode(model); !stored.ok) {
-            err << "corvane-ep: replace: " << episode << ": " << Latin1ToUtf8(stored.reason) << " Nothing was written.\n";
+        if (const EncodeOutcome stored = EncodeEpisode(model); !stored.IsDone()) {
+            err << "corvane-ep: replace: " << episode << ": " << Latin1ToUtf8(stored.Reason()) << " Nothing was written.\n";
             return kExitFailed;
         }
         total.places += done.Value().places;
@@ -121,9 +121,9 @@ int RunReplace(const FindOptions& options, std::ostream& out, std::ostream& err)
         ++episodes;
     }
     model.selectedEpisode = -1;
-    const FileResult saved = SaveEpisodeFile(model, options.output);
-    if (!saved.ok) {
-        err << "corvane-ep: " << options.output << ": " << saved.reason << "\n";
+    const Outcome saved = SaveEpisodeFile(model, options.output);
+    if (!saved.IsDone()) {
+        err << "corvane-ep: " << options.output << ": " << saved.Reason() << "\n";
         return kExitFailed;
     }
     out << ReplaceStepName(loaded.query, with.Value(), total);

@@ -46,19 +46,19 @@ int RenderLevel(EditorModel& model, int episode, int level, int gridSize, const 
             << (damaged != DecodeSection::None ? ", reading stopped at damaged data" : "") << ".\n";
         return kExitFailed;
     }
-    if (model.levels[level].kind != 0) {
+    if (model.levels[level].kind != LevelKind::Action) {
         err << "corvane-ep: render: level " << level << " of episode " << episode
             << " is a story text level, which has no map.\n";
         return kExitFailed;
     }
     model.selectedLevel = level;
-    if (const std::string refused = MapImageRefusal(model, gridSize); !refused.empty()) {
-        err << "corvane-ep: render: " << refused << "\n";
+    if (const Outcome paintable = CanPaintMapImage(model, gridSize); !paintable) {
+        err << "corvane-ep: render: " << paintable.Reason() << "\n";
         return kExitFailed;
     }
     const QImage image = PaintMapImage(model, gridSize);
-    if (const std::string reason = WritePngFile(image, output); !reason.empty()) {
-        err << "corvane-ep: " << output << ": " << reason << "\n";
+    if (const Outcome written = WritePngFile(image, output); !written) {
+        err << "corvane-ep: " << output << ": " << written.Reason() << "\n";
         return kExitFailed;
     }
     return kExitOk;
@@ -83,9 +83,9 @@ int WritePictures(EditorModel& model, const std::string& directory, int scale, s
             return true;
         }
         const std::string path = (std::filesystem::path(directory) / name).string();
-        if (const std::string reason = WritePngFile(ArgbImage(width * scale, height * scale, pixels), path);
-            !reason.empty()) {
-            err << "corvane-ep: " << path << ": " << reason << "\n";
+        if (const Outcome written = WritePngFile(ArgbImage(width * scale, height * scale, pixels), path);
+            !written) {
+            err << "corvane-ep: " << path << ": " << written.Reason() << "\n";
             return false;
         }
         ++written;

@@ -18,18 +18,16 @@ namespace corvane::cli {
 
 namespace {
 
-std::string Quoted(const std::uint8_t (&name)[kNameBytes]) { return "\"" + Latin1ToUtf8(NameView(name)) + "\""; }
-
 // `episode 0 "Castle", level 2 "Great hall"`, `episode 0 "Castle", wall 3`.
 std::string Where(const EditorModel& model, const Place& place) {
-    std::string text = "episode " + std::to_string(place.episode) + " " + Quoted(model.episodes[place.episode].name);
+    std::string text = "episode " + std::to_string(place.episode) + " " + QuotedName(model.episodes[place.episode].name);
     switch (place.kind) {
         case PlaceKind::Episode: break;
         case PlaceKind::Level:
         case PlaceKind::Cell:
         case PlaceKind::Edge:
         case PlaceKind::Placed:
-            text += ", level " + std::to_string(place.level) + " " + Quoted(model.levels[place.level].name);
+            text += ", level " + std::to_string(place.level) + " " + QuotedName(model.levels[place.level].name);
             break;
         case PlaceKind::Wall: text += ", wall " + std::to_string(place.index); break;
         case PlaceKind::Object: text += ", object " + std::to_string(place.index); break;
@@ -69,23 +67,17 @@ Json FindingJson(const EditorModel& model, const Finding& finding) {
 }
 
 // The check scripts of the folder, in the order of their names; at most 256.
-std::vector<std::filesystem::path> CheckScripts(const std::string& dir, std::string& reason) {
+OutcomeOf<std::vector<std::filesystem::path>> CheckScripts(const std::string& dir) {
     std::vector<std::filesystem::path> scripts;
     std::error_code error;
-    if (!std::filesystem::is_directory(dir, error)) {
-        reason = dir + ": not a folder of check scripts.";
-        return scripts;
-    }
+    if (!std::filesystem::is_directory(dir, error)) return Outcome::Refused(dir + ": not a folder of check scripts.");
     for (std::filesystem::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
         if (it->path().extension() == ".js") scripts.push_back(it->path());
-        if (scripts.size() > 256) {
-            reason = dir + ": more than 256 check scripts.";
-            return {};
-        }
+        if (scripts.size() > 256) return Outcome::Refused(dir + ": more than 256 check scripts.");
     }
-    if (error) reason = dir + ": the folder could not be read.";
+    if (error) return Outcome::Refused(dir + ": the folder could not be read.");
     std::sort(scripts.begin(), scripts.end());
-    return scripts;
+    return OutcomeOf<std::vector<std::filesystem::path>>::Done(std::move(scripts));
 }
 
 struct ScriptRule {
@@ -97,19 +89,17 @@ struct ScriptRule {
 // error finding on episode 0 (or none, for an empty document).
 std::vector<ScriptRule> RunCheckScripts(EditorModel& model, const std::string& dir) {
     std::vector<ScriptRule> found;
-    std::string reason;
-    const std::vector<std::filesystem::path> scripts = CheckScripts(dir, reason);
-    if (!reason.empty()) {
-        found.push_back({"script", {0, -1, -1, -1, -1, "error", reason}});
+    const OutcomeOf<std::vector<std::filesystem::path>> scripts = CheckScripts(dir);
+    if (!scripts) {
+        found.push_back({"script", {0, -1, -1, -1, -1, "error", scripts.Reason()}});
         return found;
     }
-    for (const std::filesystem::path& path : scripts) {
+    for (const std::filesystem::path& path : scripts.Value()) {
         ScriptOptions options;
         options.name = path.filename().string();
         const std::string rule = "script:" + path.stem().string();
-        if (!ReadScriptFile(path.string(), options.source, reason)) {
-            found.push_back({rule, {0, -1, -1, -1, -1, "error", options.name + ": " + reason}});
-            reason.clear();
+        if (const Outcome read = ReadScriptFile(path.string(), options.source); !read) {
+            found.push_back({rule, {0, -1, -1, -1, -1, "error", options.name + ": " + read.Reason()}});
             continue;
         }
         std::vector<ScriptFinding> findings;

@@ -24,8 +24,8 @@ int Fail(std::ostream& err, const std::string& where, const std::string& why) {
 // empty string when all went well, else why not.
 std::string OpenEpisode(EditorModel& model, const std::string& file, int episode) {
     ResetModelSelections(model);
-    const FileResult loaded = LoadEpisodeFile(model, file);
-    if (!loaded.ok) return loaded.reason;
+    const Outcome loaded = LoadEpisodeFile(model, file);
+    if (!loaded.IsDone()) return loaded.Reason();
     if (!ValidIndex(episode, model.episodeCount))
         return "there is no episode " + std::to_string(episode) + "; the file holds " +
                std::to_string(model.episodeCount) + " (counted from 0)";
@@ -41,7 +41,7 @@ std::string ActionLevel(const EditorModel& model, int level) {
     if (!ValidIndex(level, model.levelCount))
         return "there is no level " + std::to_string(level) + "; the episode holds " +
                std::to_string(model.levelCount) + " (counted from 0)";
-    if (model.levels[level].kind != 0) return "level " + std::to_string(level) + " is a story text level: it has no map";
+    if (model.levels[level].kind != LevelKind::Action) return "level " + std::to_string(level) + " is a story text level: it has no map";
     return {};
 }
 
@@ -88,9 +88,9 @@ int RunExtract(const ExtractOptions& options, std::ostream& out, std::ostream& e
         return Fail(err, options.file, ActionLevel(*model, options.level));
     }
     const std::string text = PartText(*part);
-    const std::string failed = WriteFileAtomically(
+    const Outcome written = WriteFileAtomically(
         options.output, {std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size())});
-    if (!failed.empty()) return Fail(err, options.output, failed);
+    if (!written) return Fail(err, options.output, written.Reason());
     return kExitOk;
 }
 
@@ -112,9 +112,10 @@ int RunInsert(const InsertOptions& options, std::ostream& out, std::ostream& err
         if (!pasted) return Fail(err, options.part, pasted.Reason());
         said = PasteText(pasted);
     } else if (part->kind == PartKind::Level) {
-        const LevelInsertResult result = InsertLevelPart(*model, *part);
-        if (!result.done) return Fail(err, options.part, result.message);
-        said = "Appended as level " + std::to_string(result.level) + (result.message.empty() ? "" : "; " + result.message);
+        const OutcomeOf<LevelInserted> result = InsertLevelPart(*model, *part);
+        if (!result) return Fail(err, options.part, result.Reason());
+        const LevelInserted& inserted = result.Value();
+        said = "Appended as level " + std::to_string(inserted.level) + (inserted.added.empty() ? "" : "; " + inserted.added);
     } else if (part->kind == PartKind::Library) {
         const LibraryPasteResult result = PasteLibraryPart(*model, *part);
         if (!result.done) return Fail(err, options.part, result.message);
@@ -122,10 +123,10 @@ int RunInsert(const InsertOptions& options, std::ostream& out, std::ostream& err
     } else {
         return Fail(err, options.part, "holds a region: name where it goes with --level M --at X,Y");
     }
-    const EncodeResult encoded = EncodeEpisode(*model);
-    if (!encoded.ok) return Fail(err, options.file, encoded.reason);
-    const FileResult saved = SaveEpisodeFile(*model, options.output);
-    if (!saved.ok) return Fail(err, options.output, saved.reason);
+    const EncodeOutcome encoded = EncodeEpisode(*model);
+    if (!encoded.IsDone()) return Fail(err, options.file, encoded.Reason());
+    const Outcome saved = SaveEpisodeFile(*model, options.output);
+    if (!saved.IsDone()) return Fail(err, options.output, saved.Reason());
     if (!said.empty()) out << said << "\n";
     return kExitOk;
 }

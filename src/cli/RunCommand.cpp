@@ -17,9 +17,10 @@ constexpr std::size_t kMaxScriptBytes = 4 << 20;
 
 }  // namespace
 
-bool ReadScriptFile(const std::string& path, std::string& text, std::string& reason) {
+Outcome ReadScriptFile(const std::string& path, std::string& text) {
+    std::string reason;
     const int fd = OpenRegularFileForReading(path, reason);
-    if (fd < 0) return false;
+    if (fd < 0) return Outcome::Refused(reason);
     char buffer[65536];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -35,21 +36,21 @@ bool ReadScriptFile(const std::string& path, std::string& text, std::string& rea
         text.append(buffer, static_cast<std::size_t>(got));
     }
     ::close(fd);
-    return reason.empty();
+    if (!reason.empty()) return Outcome::Refused(reason);
+    return {};
 }
 
 int RunScriptFile(const RunOptions& options, std::ostream& out, std::ostream& err) {
     ScriptOptions script;
-    std::string reason;
-    if (!ReadScriptFile(options.script, script.source, reason)) {
-        err << "corvane-ep: " << options.script << ": " << reason << "\n";
+    if (const Outcome read = ReadScriptFile(options.script, script.source); !read) {
+        err << "corvane-ep: " << options.script << ": " << read.Reason() << "\n";
         return kExitFailed;
     }
     ModelPtr model = AllocateModel();
     ResetModelSelections(*model);
-    const FileResult loaded = LoadEpisodeFile(*model, options.file);
-    if (!loaded.ok) {
-        err << "corvane-ep: " << options.file << ": " << loaded.reason << "\n";
+    const Outcome loaded = LoadEpisodeFile(*model, options.file);
+    if (!loaded.IsDone()) {
+        err << "corvane-ep: " << options.file << ": " << loaded.Reason() << "\n";
         return kExitFailed;
     }
     const std::size_t slash = options.script.rfind('/');
@@ -65,9 +66,9 @@ int RunScriptFile(const RunOptions& options, std::ostream& out, std::ostream& er
     }
     if (!options.output.empty()) {
         model->selectedEpisode = -1;
-        const FileResult saved = SaveEpisodeFile(*model, options.output);
-        if (!saved.ok) {
-            err << "corvane-ep: " << options.output << ": " << saved.reason << "\n";
+        const Outcome saved = SaveEpisodeFile(*model, options.output);
+        if (!saved.IsDone()) {
+            err << "corvane-ep: " << options.output << ": " << saved.Reason() << "\n";
             return kExitFailed;
         }
     }

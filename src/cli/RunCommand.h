@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "model/Outcome.h"
+
 namespace corvane::cli {
 
 inline constexpr int kExitStopped = 3;
@@ -27,8 +29,8 @@ struct RunOptions {
 
 int RunScriptFile(const RunOptions& options, std::ostream& out, std::ostream& err);
 
-// A script's text through the reader of regular files, at most 4 MiB; false
+// A script's text through the reader of regular files, at most 4 MiB; refused
 // with the reason for the user.
-bool ReadScriptFile(const std::string& path, std::string& text, std::string& reason);
+Outcome ReadScriptFile(const std::string& path, std::string& text);
 
 }  // namespace corvane::cli

@@ -72,8 +72,8 @@ int RunView(const Arguments& args, std::ostream& out, std::ostream& err) {
     }
     const std::optional<std::string> walk = args.Value("--walk");
     if (walk) {
-        if (const std::string problem = WalkStepsProblem(*walk); !problem.empty())
-            return Fail(err, "--walk: " + problem + ".");
+        if (const Outcome checked = CheckWalkSteps(*walk); !checked)
+            return Fail(err, "--walk: " + checked.Reason() + ".");
     }
     int strip = 0;
     if (const std::optional<std::string> text = args.Value("--strip")) {
@@ -88,9 +88,9 @@ int RunView(const Arguments& args, std::ostream& out, std::ostream& err) {
 
     ModelPtr model = AllocateModel();
     ResetModelSelections(*model);
-    const FileResult loaded = LoadEpisodeFile(*model, file);
-    if (!loaded.ok) {
-        err << "corvane-ep: " << file << ": " << loaded.reason << "\n";
+    const Outcome loaded = LoadEpisodeFile(*model, file);
+    if (!loaded.IsDone()) {
+        err << "corvane-ep: " << file << ": " << loaded.Reason() << "\n";
         return kExitFailed;
     }
     if (*episode >= model->episodeCount)
@@ -102,7 +102,7 @@ int RunView(const Arguments& args, std::ostream& out, std::ostream& err) {
         return Fail(err, "episode " + std::to_string(*episode) + " has no level " + std::to_string(*level) +
                              " (it has " + std::to_string(model->levelCount) + ").");
     const LevelRecord& chosen = model->levels[*level];
-    if (chosen.kind != 0) return Fail(err, "level " + std::to_string(*level) + " is a story text level.");
+    if (chosen.kind != LevelKind::Action) return Fail(err, "level " + std::to_string(*level) + " is a story text level.");
 
     // A place off the map is a mistake in the command line, not a view.
     if (at && !(at->x >= 0 && at->x < chosen.width && at->y >= 0 && at->y < chosen.height))
@@ -114,9 +114,9 @@ int RunView(const Arguments& args, std::ostream& out, std::ostream& err) {
     std::vector<std::uint8_t> frame(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     if (walk) {
         ViewCamera end;
-        if (const std::string problem = RenderWalk(*model, chosen, camera, *walk, width, height, strip, frame, width, end);
-            !problem.empty())
-            return Fail(err, "--walk: " + problem + ".");
+        if (const Outcome rendered = RenderWalk(*model, chosen, camera, *walk, width, height, strip, frame, width, end);
+            !rendered)
+            return Fail(err, "--walk: " + rendered.Reason() + ".");
         // Where the walk ended, as --at takes it.
         out << "walked to " << end.x - 0.5 << "," << end.y - 0.5 << "," << end.degrees << "\n";
     } else {
@@ -125,8 +125,8 @@ int RunView(const Arguments& args, std::ostream& out, std::ostream& err) {
     }
     std::vector<std::uint32_t> argb(frame.size());
     for (std::size_t i = 0; i < frame.size(); ++i) argb[i] = 0xFF000000u | GreyColor(frame[i]);
-    if (const std::string failed = WritePngFile(ArgbImage(width, height, argb), output); !failed.empty()) {
-        err << "corvane-ep: " << output << ": " << failed << "\n";
+    if (const Outcome written = WritePngFile(ArgbImage(width, height, argb), output); !written) {
+        err << "corvane-ep: " << output << ": " << written.Reason() << "\n";
         return kExitFailed;
     }
     return kExitOk;

@@ -35,24 +35,29 @@ void NewDocument(EditorModel& model) {
     model.fileName[0] = '\0';
 }
 
-FileResult OpenDocument(EditorModel& model, const std::string& path) {
+Outcome OpenDocument(EditorModel& model, const std::string& path) {
     if (path.size() >= kFileNameBytes || path.find('\0') != std::string::npos)
-        return {false, "The file name is too long."};
-    FileResult result = LoadEpisodeFile(model, path);
-    if (!result.ok) return result;
+        return Outcome::Refused("The file name is too long.");
+    Outcome result = LoadEpisodeFile(model, path);
+    if (!result.IsDone()) return result;
     model.selectedEpisode = -1;
     model.selectedLevel = -1;
     SetFileName(model, path);
     return result;
 }
 
-SaveResult SaveDocument(EditorModel& model, const std::string& path) {
+SaveOutcome SaveDocument(EditorModel& model, const std::string& path) {
+    auto refused = [](const std::string& reason, bool encodeFailed) {
+        SaveOutcome outcome{Outcome::Refused(reason)};
+        outcome.encodeFailed = encodeFailed;
+        return outcome;
+    };
     if (path.size() >= kFileNameBytes || path.find('\0') != std::string::npos)
-        return {false, false, "The file name is too long."};
-    const EncodeResult encoded = EncodeEpisode(model);
-    if (!encoded.ok) return {false, true, encoded.reason};
-    const FileResult written = SaveEpisodeFile(model, path);
-    if (!written.ok) return {false, false, written.reason};
+        return refused("The file name is too long.", false);
+    const EncodeOutcome encoded = EncodeEpisode(model);
+    if (!encoded) return refused(encoded.Reason(), true);
+    const Outcome written = SaveEpisodeFile(model, path);
+    if (!written) return refused(written.Reason(), false);
     SetFileName(model, path);
     return {};
 }
@@ -86,7 +91,7 @@ bool CanDuplicateLevel(const EditorModel& model) { return CanDeleteLevel(model) 
 SelectEpisodeResult SelectEpisode(EditorModel& model, std::int32_t index, bool store) {
     SelectEpisodeResult result;
     if (store) result.encode = EncodeEpisode(model);
-    if (!result.encode.ok) return result;
+    if (!result.encode.IsDone()) return result;
     model.selectedEpisode = ValidIndex(index, model.episodeCount) ? index : -1;
     result.damaged = DecodeEpisode(model);
     return result;
@@ -183,7 +188,7 @@ bool DuplicateLevel(EditorModel& model) {
     return true;
 }
 
-bool SetLevelKind(EditorModel& model, std::int32_t kind) {
+bool SetLevelKind(EditorModel& model, LevelKind kind) {
     TouchLevel(model, model.selectedLevel);
     LevelRecord* level = SelectedLevel(model);
     if (level == nullptr) return false;

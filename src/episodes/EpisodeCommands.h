@@ -25,18 +25,18 @@ void NewDocument(EditorModel& model);
 
 // Reads the file at `path` as the new document, untitled selections, named
 // after `path`. On failure the current document and its name stay as they were.
-FileResult OpenDocument(EditorModel& model, const std::string& path);
+Outcome OpenDocument(EditorModel& model, const std::string& path);
 
-struct SaveResult {
-    bool ok = true;
-    bool encodeFailed = false;  // the selected episode could not be stored: nothing was written
-    std::string reason;
+// Refused: nothing was written; encodeFailed tells that the selected episode
+// could not be stored (the reason is the encoder's) from a failed write.
+struct SaveOutcome : Outcome {
+    bool encodeFailed = false;
 };
 
 // Encodes the selected episode, writes the document to `path` and, when all
 // went well, names the document after `path`. On failure the name, the file
 // on disk and the working tables stay as they were.
-SaveResult SaveDocument(EditorModel& model, const std::string& path);
+SaveOutcome SaveDocument(EditorModel& model, const std::string& path);
 
 // ---- can-checks: true exactly when the command of the same name would act
 // (the delete commands after the user's Yes); the page enables its controls
@@ -55,7 +55,7 @@ bool CanDuplicateLevel(const EditorModel& model);
 // ---- the episode list ----
 
 struct SelectEpisodeResult {
-    EncodeResult encode;                             // !ok: nothing changed
+    EncodeOutcome encode;                             // !ok: nothing changed
     DecodeSection damaged = DecodeSection::None;     // the section of the new episode that could not be read
 };
 
@@ -85,6 +85,6 @@ bool MoveLevelDown(EditorModel& model);
 bool DuplicateLevel(EditorModel& model);                              // the copy "Untitled copy" goes last
 // 0 action level, 1 story text level; the map and the text both stay in the
 // working tables.
-bool SetLevelKind(EditorModel& model, std::int32_t kind);
+bool SetLevelKind(EditorModel& model, LevelKind kind);
 
 }  // namespace corvane

@@ -16,8 +16,8 @@ bool CopyLevelToPart(const EditorModel& model, int index, Part& part) {
     part.kind = PartKind::Level;
     std::memcpy(part.name, level.name, sizeof part.name);
     part.name[kNameLength] = 0;
-    part.levelKind = level.kind != 0 ? 1 : 0;
-    if (part.levelKind != 0) {
+    part.levelKind = level.kind != LevelKind::Action ? LevelKind::StoryText : LevelKind::Action;
+    if (part.levelKind != LevelKind::Action) {
         const std::string_view text = TextView(level);
         std::memcpy(part.text, text.data(), text.size());
         part.text[text.size()] = 0;
@@ -47,26 +47,20 @@ bool CanInsertLevelPart(const EditorModel& model, const Part& part) {
            part.kind == PartKind::Level;
 }
 
-LevelInsertResult InsertLevelPart(EditorModel& model, const Part& part) {
-    LevelInsertResult result;
-    if (!CanInsertLevelPart(model, part)) {
-        result.message = part.kind != PartKind::Level ? "The clipboard holds " + DescribePart(part) + ", not a level."
-                         : EpisodeSelected(model)     ? "The episode holds 256 levels, as many as it can."
-                                                      : "No episode is selected.";
-        return result;
-    }
+OutcomeOf<LevelInserted> InsertLevelPart(EditorModel& model, const Part& part) {
+    if (!CanInsertLevelPart(model, part))
+        return Outcome::Refused(part.kind != PartKind::Level ? "The clipboard holds " + DescribePart(part) + ", not a level."
+                                : EpisodeSelected(model)     ? "The episode holds 256 levels, as many as it can."
+                                                             : "No episode is selected.");
     LibraryPlan plan;
-    if (!BringInLibrary(model, part, plan)) {
-        result.message = plan.refusal;
-        return result;
-    }
+    if (!BringInLibrary(model, part, plan)) return Outcome::Refused(plan.refusal);
     const int index = model.levelCount;
     TouchLevel(model, index);
     LevelRecord& level = model.levels[index];
     InitNewLevel(level);
     std::memcpy(level.name, part.name, sizeof level.name);
     level.kind = part.levelKind;
-    if (part.levelKind != 0) {
+    if (part.levelKind != LevelKind::Action) {
         std::memcpy(level.text, part.text, sizeof level.text);
         level.text[kMaxTextLength] = 0;
     } else {
@@ -87,10 +81,7 @@ LevelInsertResult InsertLevelPart(EditorModel& model, const Part& part) {
     }
     model.levelCount = index + 1;
     model.selectedLevel = index;
-    result.done = true;
-    result.level = index;
-    result.message = LibraryAdditionText(plan);
-    return result;
+    return OutcomeOf<LevelInserted>::Done({index, LibraryAdditionText(plan)});
 }
 
 }  // namespace corvane

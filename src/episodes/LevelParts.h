@@ -7,6 +7,7 @@
 #include <string>
 
 #include "model/EditorModel.h"
+#include "model/Outcome.h"
 #include "model/Part.h"
 
 namespace corvane {
@@ -15,12 +16,10 @@ namespace corvane {
 // False (part emptied) when there is no such level.
 bool CopyLevelToPart(const EditorModel& model, int level, Part& part);
 
-struct LevelInsertResult {
-    bool done = false;
-    // "2 walls and 1 object added to the library" (empty when nothing was
-    // added), or why the level cannot come in.
-    std::string message;
+struct LevelInserted {
     std::int32_t level = -1;   // the new level's index
+    // "2 walls and 1 object added to the library"; empty when nothing was added
+    std::string added;
 };
 
 // Can-check of InsertLevelPart: an episode is selected, it has room for a
@@ -30,6 +29,6 @@ bool CanInsertLevelPart(const EditorModel& model, const Part& part);
 // Appends the Level part to the selected episode's levels and selects it; the
 // walls and objects it uses are matched or added. Refused, with nothing
 // changed, when the episode holds 256 levels or its library has no room.
-LevelInsertResult InsertLevelPart(EditorModel& model, const Part& part);
+OutcomeOf<LevelInserted> InsertLevelPart(EditorModel& model, const Part& part);
 
 }  // namespace corvane

@@ -61,7 +61,7 @@ bool EndsWith(const std::string& text, const char* suffix) {
 
 // The episode file of a snapshot, its block compressed with the quick LZO1X-1
 // (any LZO1X stream reads back the same way).
-std::string PackEpisodeFile(const RecoverySnapshot& snapshot, std::vector<std::uint8_t>& file) {
+Outcome PackEpisodeFile(const RecoverySnapshot& snapshot, std::vector<std::uint8_t>& file) {
     const std::size_t blockSize = snapshot.records.size();
     file.assign({'C', 'R', 'V', 'N'});
     std::uint8_t number[4];
@@ -73,13 +73,13 @@ std::string PackEpisodeFile(const RecoverySnapshot& snapshot, std::vector<std::u
     }
     const std::size_t headerSize = file.size();
     file.resize(headerSize + blockSize + blockSize / 16 + 64 + 3);
-    if (lzo_init() != LZO_E_OK) return "The compression library could not be started.";
+    if (lzo_init() != LZO_E_OK) return Outcome::Refused("The compression library could not be started.");
     std::vector<std::uint8_t> work(LZO1X_1_MEM_COMPRESS);
     static const std::uint8_t kNothing = 0;
     lzo_uint packed = 0;
     if (lzo1x_1_compress(blockSize > 0 ? snapshot.records.data() : &kNothing, blockSize, file.data() + headerSize,
                          &packed, work.data()) != LZO_E_OK)
-        return "The episode data could not be compressed.";
+        return Outcome::Refused("The episode data could not be compressed.");
     file.resize(headerSize + packed);
     return {};
 }
@@ -218,9 +218,9 @@ bool ReadLegacyDocument(EditorModel& model, const std::string& file, std::string
     std::vector<std::uint8_t> bytes;
     if (!ReadCopyBytes(file, bytes, reason)) return false;
     try {
-        const FileResult result = DecodeEpisodeFile(model, bytes);
-        reason = result.reason;
-        return result.ok;
+        const Outcome result = DecodeEpisodeFile(model, bytes);
+        reason = result.Reason();
+        return result.IsDone();
     } catch (const std::bad_alloc&) {
         reason = "There is not enough memory to read the recovery copy.";
         return false;
@@ -228,15 +228,15 @@ bool ReadLegacyDocument(EditorModel& model, const std::string& file, std::string
 }
 
 // Removes what stands at a copy's path; a folder there goes too (it holds
-// nothing of ours). Empty on success or when there was nothing.
-std::string RemoveCopyPath(const std::string& copy) {
+// nothing of ours). Done when it is gone or there was nothing.
+Outcome RemoveCopyPath(const std::string& copy) {
     struct stat info {};
     if (::lstat(copy.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
         std::error_code error;
         std::filesystem::remove_all(copy, error);
-        if (error) return "It cannot be removed: " + error.message() + ".";
+        if (error) return Outcome::Refused("It cannot be removed: " + error.message() + ".");
     } else if (::unlink(copy.c_str()) != 0 && errno != ENOENT) {
-        return "It cannot be removed. " + ErrnoSentence(errno);
+        return Outcome::Refused("It cannot be removed. " + ErrnoSentence(errno));
     }
     return {};
 }
@@ -260,9 +260,9 @@ void TakeRecoverySnapshot(EditorModel& model, RecoverySnapshot& out) {
         if (i == model.selectedEpisode) {
             // Tables too large to store keep the slot's bytes; finding that
             // out stops at the first level that does not fit.
-            const EncodeResult result = EncodeEpisodeData(model, data, true);
-            encoded = result.ok;
-            if (encoded) length = result.length;
+            const EncodeOutcome result = EncodeEpisodeData(model, data, true);
+            encoded = result.IsDone();
+            if (encoded) length = result.Value();
         }
         if (!encoded) std::memcpy(data.data(), slot.data, static_cast<std::size_t>(length));
         out.recordSizes[static_cast<std::size_t>(i)] = kNameLength + length;
@@ -271,12 +271,12 @@ void TakeRecoverySnapshot(EditorModel& model, RecoverySnapshot& out) {
     out.records.resize(used);
 }
 
-std::string WriteRecoveryFile(const std::string& file, const RecoverySnapshot& snapshot, std::int64_t writtenAtMs) {
+Outcome WriteRecoveryFile(const std::string& file, const RecoverySnapshot& snapshot, std::int64_t writtenAtMs) {
     std::vector<std::uint8_t> document;
     try {
-        if (std::string reason = PackEpisodeFile(snapshot, document); !reason.empty()) return reason;
+        if (Outcome packed = PackEpisodeFile(snapshot, document); !packed) return packed;
     } catch (const std::bad_alloc&) {
-        return "There is not enough memory for the recovery copy.";
+        return Outcome::Refused("There is not enough memory for the recovery copy.");
     }
     const auto* path = reinterpret_cast<const std::uint8_t*>(snapshot.originalPath.data());
     const std::size_t pathLength = snapshot.originalPath.size();
@@ -356,27 +356,27 @@ std::vector<RecoveryEntry> ListRecoveryCopies(const std::string& folder, const s
     return entries;
 }
 
-FileResult OpenRecoveryFile(EditorModel& model, const std::string& file) {
+Outcome OpenRecoveryFile(EditorModel& model, const std::string& file) {
     RecoveryEntry entry;
     std::vector<std::uint8_t> bytes;
     std::size_t document = 0;
     if (!ReadCopyBytes(file, bytes, entry.reason) || !ParseCopy(bytes, entry, document))
-        return {false, entry.reason};
-    FileResult result;
+        return Outcome::Refused(entry.reason);
+    Outcome result;
     try {
         result = DecodeEpisodeFile(model, std::span<const std::uint8_t>(bytes).subspan(document));
     } catch (const std::bad_alloc&) {
-        return {false, "There is not enough memory to read the recovery copy."};
+        return Outcome::Refused("There is not enough memory to read the recovery copy.");
     }
-    if (!result.ok) return result;
+    if (!result.IsDone()) return result;
     SetFileName(model, entry.originalPath);
     return result;
 }
 
-FileResult OpenRecoveryEntry(EditorModel& model, const RecoveryEntry& entry) {
+Outcome OpenRecoveryEntry(EditorModel& model, const RecoveryEntry& entry) {
     if (!entry.legacy) return OpenRecoveryFile(model, entry.file);
     std::string reason;
-    if (!ReadLegacyDocument(model, entry.file, reason)) return {false, reason};
+    if (!ReadLegacyDocument(model, entry.file, reason)) return Outcome::Refused(reason);
     SetFileName(model, entry.originalPath);
     return {};
 }
@@ -385,18 +385,18 @@ std::string RecoveryCopyPath(const std::string& folder, const std::string& id) {
 
 std::string RecoveryLockPath(const std::string& folder, const std::string& id) { return folder + "/" + id + kLockSuffix; }
 
-std::string RemoveRecoveryFiles(const std::string& folder, const std::string& id, bool withLock) {
-    const std::string reason = RemoveCopyPath(RecoveryCopyPath(folder, id));
-    if (withLock && reason.empty()) ::unlink(RecoveryLockPath(folder, id).c_str());
-    return reason;
+Outcome RemoveRecoveryFiles(const std::string& folder, const std::string& id, bool withLock) {
+    Outcome removed = RemoveCopyPath(RecoveryCopyPath(folder, id));
+    if (withLock && removed) ::unlink(RecoveryLockPath(folder, id).c_str());
+    return removed;
 }
 
-std::string RemoveRecoveryEntry(const std::string& folder, const RecoveryEntry& entry) {
+Outcome RemoveRecoveryEntry(const std::string& folder, const RecoveryEntry& entry) {
     if (!entry.legacy) return RemoveRecoveryFiles(folder, entry.id, true);
     // The document first: a path file without it is offered no more.
-    std::string reason = RemoveCopyPath(entry.file);
-    if (reason.empty()) reason = RemoveCopyPath(entry.pathFile);
-    return reason;
+    Outcome removed = RemoveCopyPath(entry.file);
+    if (removed) removed = RemoveCopyPath(entry.pathFile);
+    return removed;
 }
 
 bool RecoveryTimeKnown(std::int64_t writtenAtMs) {
@@ -413,18 +413,19 @@ std::string NewRecoveryId() {
 
 RecoveryLock::~RecoveryLock() { Release(false); }
 
-std::string RecoveryLock::Acquire(const std::string& folder, const std::string& id) {
+Outcome RecoveryLock::Acquire(const std::string& folder, const std::string& id) {
     Release(false);
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    if (error) return "The folder \"" + folder + "\" cannot be made: " + error.message() + ".";
+    if (error) return Outcome::Refused("The folder \"" + folder + "\" cannot be made: " + error.message() + ".");
     const std::string path = RecoveryLockPath(folder, id);
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
-    if (fd < 0) return "The lock file cannot be made. " + ErrnoSentence(errno);
+    if (fd < 0) return Outcome::Refused("The lock file cannot be made. " + ErrnoSentence(errno));
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int failure = errno;
         ::close(fd);
-        return failure == EWOULDBLOCK ? "Another editor has it open." : "It cannot be locked. " + ErrnoSentence(failure);
+        return Outcome::Refused(failure == EWOULDBLOCK ? "Another editor has it open."
+                                                       : "It cannot be locked. " + ErrnoSentence(failure));
     }
     fd_ = fd;
     path_ = path;

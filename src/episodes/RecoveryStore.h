@@ -42,8 +42,8 @@ struct RecoverySnapshot {
 void TakeRecoverySnapshot(EditorModel& model, RecoverySnapshot& out);
 
 // Compresses the snapshot into an episode file and writes the copy `file`
-// with its header in one atomic replace. Empty on success, else the reason.
-std::string WriteRecoveryFile(const std::string& file, const RecoverySnapshot& snapshot, std::int64_t writtenAtMs);
+// with its header in one atomic replace. Refused with the reason.
+Outcome WriteRecoveryFile(const std::string& file, const RecoverySnapshot& snapshot, std::int64_t writtenAtMs);
 
 // A copy found in the folder.
 struct RecoveryEntry {
@@ -80,19 +80,19 @@ bool ReadLegacyRecoveryEntry(const std::string& folder, RecoveryEntry& entry);
 // Opens the copy as the document, named after its original file, after
 // checking it whole: like Open, on failure the current document stays as it
 // was.
-FileResult OpenRecoveryFile(EditorModel& model, const std::string& file);
+Outcome OpenRecoveryFile(EditorModel& model, const std::string& file);
 // The same for a listed entry of either form.
-FileResult OpenRecoveryEntry(EditorModel& model, const RecoveryEntry& entry);
+Outcome OpenRecoveryEntry(EditorModel& model, const RecoveryEntry& entry);
 
 // The copy and lock file names of `id` in `folder`.
 std::string RecoveryCopyPath(const std::string& folder, const std::string& id);
 std::string RecoveryLockPath(const std::string& folder, const std::string& id);
 
-// Removes the copy of `id` (and its lock file when `withLock`). Empty on
-// success or when there was none, else the reason.
-std::string RemoveRecoveryFiles(const std::string& folder, const std::string& id, bool withLock);
+// Removes the copy of `id` (and its lock file when `withLock`). Done when it
+// was removed or there was none, else refused with the reason.
+Outcome RemoveRecoveryFiles(const std::string& folder, const std::string& id, bool withLock);
 // Removes a listed entry of `folder` (the older form: both its files).
-std::string RemoveRecoveryEntry(const std::string& folder, const RecoveryEntry& entry);
+Outcome RemoveRecoveryEntry(const std::string& folder, const RecoveryEntry& entry);
 
 // Whether a copy's time of writing can be shown: from 1970 to the year 9999.
 bool RecoveryTimeKnown(std::int64_t writtenAtMs);
@@ -109,12 +109,12 @@ public:
     RecoveryLock(const RecoveryLock&) = delete;
     RecoveryLock& operator=(const RecoveryLock&) = delete;
 
-    // Creates the folder and the lock file and locks it. Empty on success;
-    // else the reason (another editor holds it, or it cannot be made).
-    std::string Acquire(const std::string& folder, const std::string& id);
+    // Creates the folder and the lock file and locks it. Refused with the
+    // reason (another editor holds it, or it cannot be made).
+    Outcome Acquire(const std::string& folder, const std::string& id);
     // Unlocks; `removeFile`: removes the lock file first.
     void Release(bool removeFile);
-    bool held() const { return fd_ >= 0; }
+    bool Held() const { return fd_ >= 0; }
 
 private:
     int fd_ = -1;

@@ -175,7 +175,7 @@ void FindInWorkingTables(const EditorModel& model, Matcher& match) {
     for (int l = 0; l < model.levelCount; ++l) {
         if (!match.WantsLevel(l)) continue;
         const LevelRecord& level = model.levels[l];
-        if (level.kind != 0) {
+        if (level.kind != LevelKind::Action) {
             match.Text(l, TextView(level));
             continue;
         }
@@ -203,12 +203,12 @@ public:
     }
     void Level(const StoredLevel& level) override {
         if (!match_.WantsLevel(level.index)) return;
-        if (level.kind != 0)
+        if (level.kind != LevelKind::Action)
             texts_.push_back({level.index, level.text});
         else
             placed_.push_back({level.index, level.placed});
-        order_.push_back({level.kind != 0, static_cast<int>(level.kind != 0 ? texts_.size() : placed_.size()) - 1,
-                          static_cast<int>(edges_.size())});
+        const bool text = level.kind != LevelKind::Action;
+        order_.push_back({text, static_cast<int>(text ? texts_.size() : placed_.size()) - 1, static_cast<int>(edges_.size())});
     }
     void Libraries(int wallCount, int objectCount) override {
         wallCount_ = wallCount;
@@ -532,7 +532,7 @@ OutcomeOf<ReplaceCount> ReplaceInWorkingTables(EditorModel& model, const FindQue
     bool changed[kMaxLevels] = {};
     for (int l = firstLevel; l <= lastLevel; ++l) {
         const LevelRecord& level = model.levels[l];
-        if (level.kind != 0) continue;
+        if (level.kind != LevelKind::Action) continue;
         std::int64_t inLevel = 0;
         if (query.kind == FindKind::Edges) {
             const int x0 = block ? std::max(block->left, 0) : 0;

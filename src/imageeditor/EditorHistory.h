@@ -33,7 +33,7 @@ public:
     bool Undo(ImageEditorState& state);
     bool Redo(ImageEditorState& state);
 
-    int snapshotCount() const { return count_; }
+    int SnapshotCount() const { return count_; }
     // The ring bytes one snapshot of `state` takes.
     static std::size_t SnapshotSize(const ImageEditorState& state);
 

@@ -255,11 +255,11 @@ bool ExportEditorPicture(const ImageEditorState& state, std::string& text) {
     return true;
 }
 
-bool ImportEditorPicture(ImageEditorState& state, std::string_view text, std::string* reason) {
+Outcome ImportEditorPicture(ImageEditorState& state, std::string_view text) {
     PictureSlot buffer;
-    if (!ReadPictureText(text, buffer, reason)) return false;
-    LoadEditorPicture(state, &buffer, 0);
-    return true;
+    Outcome read = ReadPictureText(text, buffer);
+    if (read) LoadEditorPicture(state, &buffer, 0);
+    return read;
 }
 
 }  // namespace corvane

@@ -10,6 +10,7 @@
 
 #include "model/EditorModel.h"
 #include "model/MouseButtons.h"
+#include "model/Outcome.h"
 
 namespace corvane {
 
@@ -126,9 +127,9 @@ std::uint32_t EditorCellBorderColor(std::uint32_t cellColor);
 // byte values separated by ", ". Returns false, with `text` untouched, when the
 // picture does not fit a slot.
 bool ExportEditorPicture(const ImageEditorState& state, std::string& text);
-// Reads a picture text and loads it as displayed. False, with nothing changed,
-// when the text holds fewer numbers than its header announces; `reason` then
-// says what is wrong with the text (ReadPictureText).
-bool ImportEditorPicture(ImageEditorState& state, std::string_view text, std::string* reason = nullptr);
+// Reads a picture text and loads it as displayed. Refused, with nothing
+// changed, when the text holds fewer numbers than its header announces; the
+// reason says what is wrong with the text (ReadPictureText).
+Outcome ImportEditorPicture(ImageEditorState& state, std::string_view text);
 
 }  // namespace corvane

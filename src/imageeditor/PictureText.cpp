@@ -71,26 +71,22 @@ std::string Announced(const PictureSlot& picture) {
 
 }  // namespace
 
-bool ReadPictureText(std::string_view text, PictureSlot& picture, std::string* reason) {
+Outcome ReadPictureText(std::string_view text, PictureSlot& picture) {
     std::memset(picture, 0, sizeof picture);
     const int count = ParsePictureText(text, picture);
     const int length = PictureLength(picture);
-    if (count >= 2 && count >= length) return true;
-    if (reason == nullptr) return false;
-    if (OnlyBlanks(text)) {
-        *reason = "There is no text to read a picture from.";
-    } else if (count == 0) {
-        *reason = "The text holds no numbers. A picture is written as its byte values, for example \"3, 1, 0\".";
-    } else if (count == 1) {
-        *reason = "The text holds only one number; a picture starts with the two numbers of its size.";
-    } else if (length > kPictureCapacity) {
-        *reason = "The first two numbers announce " + Announced(picture) + ", more than the " +
-                  std::to_string(kPictureCapacity) + " bytes a picture may take.";
-    } else {
-        *reason = "The first two numbers announce " + Announced(picture) + ", but the text holds only " +
-                  std::to_string(count) + " numbers.";
-    }
-    return false;
+    if (count >= 2 && count >= length) return {};
+    if (OnlyBlanks(text)) return Outcome::Refused("There is no text to read a picture from.");
+    if (count == 0)
+        return Outcome::Refused(
+            "The text holds no numbers. A picture is written as its byte values, for example \"3, 1, 0\".");
+    if (count == 1)
+        return Outcome::Refused("The text holds only one number; a picture starts with the two numbers of its size.");
+    if (length > kPictureCapacity)
+        return Outcome::Refused("The first two numbers announce " + Announced(picture) + ", more than the " +
+                                std::to_string(kPictureCapacity) + " bytes a picture may take.");
+    return Outcome::Refused("The first two numbers announce " + Announced(picture) + ", but the text holds only " +
+                            std::to_string(count) + " numbers.");
 }
 
 void WritePictureText(const PictureSlot& picture, std::string& text) {

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "model/EditorModel.h"
+#include "model/Outcome.h"
 
 namespace corvane {
 
@@ -21,12 +22,12 @@ namespace corvane {
 //    digits worth a multiple of 256 also switches to octal ("2560" reads 0).
 int ParsePictureText(std::string_view text, std::span<std::uint8_t> out);
 
-// Fills `picture` with 0, parses the text into it and returns true when it
-// holds at least the bytes its first two numbers announce. Otherwise, with
-// `reason` given, says what is wrong with the text in a sentence for the user
-// (no text, no numbers, only one number, a header announcing more bytes than
-// a picture may take, or fewer numbers than the header announces).
-bool ReadPictureText(std::string_view text, PictureSlot& picture, std::string* reason = nullptr);
+// Fills `picture` with 0, parses the text into it and is done when it holds
+// at least the bytes its first two numbers announce. Otherwise refused with
+// what is wrong with the text in a sentence for the user (no text, no numbers,
+// only one number, a header announcing more bytes than a picture may take, or
+// fewer numbers than the header announces).
+Outcome ReadPictureText(std::string_view text, PictureSlot& picture);
 
 // The picture's PictureLength bytes as "b0, b1, ..." (no line break). A header
 // announcing more than the slot writes only the slot's bytes.

@@ -8,7 +8,7 @@ namespace {
 
 bool ActionLevelSelected(const EditorModel& model) {
     const LevelRecord* level = SelectedLevel(model);
-    return level != nullptr && level->kind == 0;
+    return level != nullptr && level->kind == LevelKind::Action;
 }
 
 int RegionSide(int side) { return std::clamp(side, 0, kMaxRegionSide); }

@@ -145,8 +145,17 @@ std::string CellInfoText(const EditorModel& model, int column, int row) {
     const LevelRecord* level = SelectedLevel(model);
     if (level == nullptr || !InsideMap(*level, column, row)) return {};
     const MapCell& cell = level->cells[column][row];
-    return "(" + std::to_string(column) + ", " + std::to_string(row) + ") left: " + EdgeText(cell.leftWall) +
-           ", top: " + EdgeText(cell.topWall);
+    // Appended piece by piece: g++ 12 at -O3 warns falsely (stringop-overflow)
+    // about a chain of operator+ on a std::string temporary.
+    std::string text = "(";
+    text += std::to_string(column);
+    text += ", ";
+    text += std::to_string(row);
+    text += ") left: ";
+    text += EdgeText(cell.leftWall);
+    text += ", top: ";
+    text += EdgeText(cell.topWall);
+    return text;
 }
 
 int FirstPlacedAt(const LevelRecord& level, int column, int row) {

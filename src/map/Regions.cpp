@@ -14,7 +14,7 @@ namespace {
 
 const LevelRecord* ActionLevel(const EditorModel& model) {
     const LevelRecord* level = SelectedLevel(model);
-    return level != nullptr && level->kind == 0 ? level : nullptr;
+    return level != nullptr && level->kind == LevelKind::Action ? level : nullptr;
 }
 
 int PlacedCount(const LevelRecord& level) { return std::clamp(level.placedCount, 0, kMaxPlaced); }

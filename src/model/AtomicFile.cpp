@@ -45,8 +45,8 @@ bool WriteAll(int fd, const std::uint8_t* bytes, std::size_t count) {
     return true;
 }
 
-std::string Failure(const std::string& cause) {
-    return cause + " The file on disk was left as it was.";
+Outcome Failure(const std::string& cause) {
+    return Outcome::Refused(cause + " The file on disk was left as it was.");
 }
 
 // The part of a temporary name after "." + base + ".tmp": "<pid>-<counter>".
@@ -97,8 +97,8 @@ std::string ErrnoSentence(int error) {
     return std::string("The system reported: ") + std::strerror(error) + ".";
 }
 
-std::string WriteFileAtomically(const std::string& path,
-                                std::initializer_list<std::span<const std::uint8_t>> parts) {
+Outcome WriteFileAtomically(const std::string& path,
+                            std::initializer_list<std::span<const std::uint8_t>> parts) {
     if (path.empty()) return Failure("No file name was given.");
 
     // Write where a symbolic link points, so that the link stays.

@@ -85,7 +85,7 @@ int RecordFields(int table, const std::uint8_t* bytes, bool used, std::uint32_t*
         // The file keeps the map of an action level (kind 0) and the text of a
         // story text level: only those are used.
         const auto& level = *reinterpret_cast<const LevelRecord*>(bytes);
-        const bool map = level.kind == 0;
+        const bool map = level.kind == LevelKind::Action;
         const std::int32_t width = map ? Clamp(level.width, 0, kMapSize) : 0;
         const std::int32_t height = map ? Clamp(level.height, 0, kMapSize) : 0;
         field(offsetof(LevelRecord, name), NameUsed(level.name));
@@ -167,7 +167,7 @@ std::size_t TableOffset(int table, std::int32_t index) {
 
 void Touch(EditorModel& model, int table, std::int32_t from, std::int32_t to) {
     DocumentEdit* edit = t_openEdit;
-    if (edit == nullptr || &edit->model() != &model || !edit->Active()) return;
+    if (edit == nullptr || &edit->Model() != &model || !edit->Active()) return;
     from = std::max(from, 0);
     to = std::min(to, TableCapacity(table));
     for (std::int32_t i = from; i < to; ++i) edit->TouchRecord(table, i);
@@ -744,7 +744,7 @@ void DocumentEdit::EndPassSegment() {
 
 RewritePass::RewritePass(EditorModel& model) : model_(model) {
     DocumentEdit* edit = t_openEdit;
-    if (edit != nullptr && &edit->model() == &model && edit->Active()) edit_ = edit;
+    if (edit != nullptr && &edit->Model() == &model && edit->Active()) edit_ = edit;
 }
 
 RewritePass::~RewritePass() {

@@ -213,7 +213,7 @@ public:
     // episode it took away whatever the tables hold when it is applied.
     void KeepTablesWhole() { tablesWhole_ = true; }
     bool Active() const { return history_ != nullptr && !ended_; }
-    EditorModel& model() { return model_; }
+    EditorModel& Model() { return model_; }
 
 private:
     friend class RewritePass;

@@ -91,7 +91,7 @@ void ResetLevelMap(LevelRecord& level) {
 
 void InitNewLevel(LevelRecord& level) {
     SetName(level.name, "Untitled");
-    level.kind = 0;
+    level.kind = LevelKind::Action;
     level.text[0] = 0;
     ResetLevelMap(level);
 }

@@ -55,6 +55,10 @@ struct PlacedObject {
     std::uint8_t type;   // entry 0 (hero): direction in degrees / 2
 };
 
+// What a level is: a map to walk through, or a page of story text. Stored as a
+// 32-bit number (0, 1); anything but Action counts as a story text level.
+enum class LevelKind : std::int32_t { Action = 0, StoryText = 1 };
+
 struct LevelRecord {
     std::uint8_t name[kNameBytes];
     MapCell cells[kMapSize][kMapSize];           // [x][y]
@@ -64,7 +68,7 @@ struct LevelRecord {
     std::int32_t placedCount;
     std::int32_t ceilingColor;                   // 0..3
     std::int32_t floorColor;                     // 0..3
-    std::int32_t kind;                           // 0 action level, 1 story text level
+    LevelKind kind;
     std::uint8_t text[kTextBytes];
 };
 

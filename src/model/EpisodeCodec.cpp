@@ -16,9 +16,9 @@ class Writer {
 public:
     explicit Writer(std::span<std::uint8_t> out) : out_(out) {}
 
-    std::size_t pos() const { return pos_; }
-    bool overflowed() const { return pos_ > out_.size(); }
-    std::size_t capacity() const { return out_.size(); }
+    std::size_t Pos() const { return pos_; }
+    bool Overflowed() const { return pos_ > out_.size(); }
+    std::size_t Capacity() const { return out_.size(); }
 
     void Byte(std::uint8_t value) {
         if (pos_ < out_.size()) out_[pos_] = value;
@@ -67,7 +67,7 @@ class Reader {
 public:
     Reader(const std::uint8_t* data, std::int64_t n) : data_(data), n_(n) {}
 
-    std::int64_t pos() const { return pos_; }
+    std::int64_t Pos() const { return pos_; }
     void Seek(std::int64_t pos) { pos_ = pos; }
     bool Within(std::int64_t count) const { return count >= 0 && pos_ + count <= n_; }
     std::int64_t Left() const { return n_ - pos_; }
@@ -119,11 +119,8 @@ bool ReadSizes(Reader& in, int max, std::int32_t& count, std::int32_t* sizes, in
     return true;
 }
 
-EncodeResult Fail(std::string reason) {
-    EncodeResult result;
-    result.ok = false;
-    result.reason = std::move(reason);
-    return result;
+Outcome Fail(std::string reason) {
+    return Outcome::Refused(std::move(reason));
 }
 
 std::string LevelLabel(int index, const LevelRecord& level) {
@@ -142,17 +139,17 @@ std::string RunTooLong(int index, const LevelRecord& level) {
 }
 
 // Writes one map entry (left edge first, then top edge) of the cell at
-// `position`; returns why it cannot be stored, or an empty string.
-std::string WriteCellEntries(Writer& out, const LevelRecord& level, int index, const MapCell& cell,
+// `position`; refused with why it cannot be stored.
+Outcome WriteCellEntries(Writer& out, const LevelRecord& level, int index, const MapCell& cell,
                              int position, int& last) {
     const WallCode values[2] = {cell.leftWall, cell.topWall};
     for (int k = 0; k < 2; ++k) {
         const WallCode value = values[k];
         if (value < 0) continue;
         if (value > 127)
-            return LevelLabel(index, level) + " cannot be stored: its map holds the wall value " +
-                   std::to_string(value) + ", above the largest storable value 127.";
-        if (position - last > kMaxSkipCount) return RunTooLong(index, level);
+            return Fail(LevelLabel(index, level) + " cannot be stored: its map holds the wall value " +
+                        std::to_string(value) + ", above the largest storable value 127.");
+        if (position - last > kMaxSkipCount) return Fail(RunTooLong(index, level));
         out.SkipCount(position - last);
         out.Byte(static_cast<std::uint8_t>(value | (k == 0 ? 0x00 : 0x80)));
         last = position;
@@ -160,8 +157,7 @@ std::string WriteCellEntries(Writer& out, const LevelRecord& level, int index, c
     return {};
 }
 
-// The map code of one action level; returns why it cannot be stored, or an
-// empty string when it was written.
+// The map code of one action level; refused with why it cannot be stored.
 //
 // The cells are stored column by column but written row by row. One pass
 // along the columns collects the cells that hold anything, as (row, column)
@@ -170,7 +166,7 @@ std::string WriteCellEntries(Writer& out, const LevelRecord& level, int index, c
 // so an episode that fits its slot has fewer than kMaxEntries of them; a map
 // with more (one that cannot be stored anyway) is written by the plain row
 // scan so that the failure can still say how large the episode would be.
-std::string WriteMapCode(Writer& out, const LevelRecord& level, int index, bool stopWhenFull) {
+Outcome WriteMapCode(Writer& out, const LevelRecord& level, int index, bool stopWhenFull) {
     const int width = level.width;
     const int height = level.height;
     constexpr int kMaxEntries = kEpisodeDataCapacity / 2 + 1;
@@ -208,13 +204,13 @@ std::string WriteMapCode(Writer& out, const LevelRecord& level, int index, bool 
     }
 
     int last = 0;  // position y * width + x of the last entry
-    if (entries > kMaxEntries && stopWhenFull) return TooLarge(out.capacity());
+    if (entries > kMaxEntries && stopWhenFull) return Fail(TooLarge(out.Capacity()));
     if (entries > kMaxEntries) {
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
-                if (std::string reason = WriteCellEntries(out, level, index, level.cells[x][y], y * width + x, last);
-                    !reason.empty())
-                    return reason;
+                if (Outcome written = WriteCellEntries(out, level, index, level.cells[x][y], y * width + x, last);
+                    !written)
+                    return written;
     } else {
         for (int y = 0; y < kMapSize; ++y) rowStart[y + 1] += rowStart[y];
         int fill[kMapSize];
@@ -223,14 +219,14 @@ std::string WriteMapCode(Writer& out, const LevelRecord& level, int index, bool 
         for (int y = 0; y < height; ++y) {
             for (int e = rowStart[y]; e < rowStart[y + 1]; ++e) {
                 const int x = sortedColumn[e];
-                if (std::string reason = WriteCellEntries(out, level, index, level.cells[x][y], y * width + x, last);
-                    !reason.empty())
-                    return reason;
+                if (Outcome written = WriteCellEntries(out, level, index, level.cells[x][y], y * width + x, last);
+                    !written)
+                    return written;
             }
         }
     }
     const int final = height * width - last;
-    if (final > kMaxSkipCount) return RunTooLong(index, level);
+    if (final > kMaxSkipCount) return Fail(RunTooLong(index, level));
     out.SkipCount(final);
     return {};
 }
@@ -247,7 +243,7 @@ const char* SectionName(DecodeSection section) {
     return "";
 }
 
-EncodeResult EncodeEpisodeData(EditorModel& model, std::span<std::uint8_t> buffer, bool stopWhenFull) {
+EncodeOutcome EncodeEpisodeData(EditorModel& model, std::span<std::uint8_t> buffer, bool stopWhenFull) {
     if (model.levelCount < 0 || model.levelCount > kMaxLevels || model.wallCount < 0 ||
         model.wallCount > kMaxWalls || model.objectCount < 0 || model.objectCount > kMaxObjects)
         return Fail("The episode cannot be stored: its level, wall or object count is out of range.");
@@ -258,10 +254,10 @@ EncodeResult EncodeEpisodeData(EditorModel& model, std::span<std::uint8_t> buffe
     const std::size_t levelSizes = out.Reserve(static_cast<std::size_t>(model.levelCount));
     for (int i = 0; i < model.levelCount; ++i) {
         LevelRecord& level = model.levels[i];
-        const std::size_t start = out.pos();
+        const std::size_t start = out.Pos();
         NormaliseName(level.name);
         out.Bytes(level.name, kNameLength);
-        if (level.kind == 0) {
+        if (level.kind == LevelKind::Action) {
             if (level.width < 1 || level.width > kMaxMapDimension || level.height < 0 ||
                 level.height > kMaxMapDimension)
                 return Fail(LevelLabel(i, level) + " cannot be stored: its map is " +
@@ -271,8 +267,7 @@ EncodeResult EncodeEpisodeData(EditorModel& model, std::span<std::uint8_t> buffe
                 return Fail(LevelLabel(i, level) + " cannot be stored: its placed object count is out of range.");
             out.Byte(static_cast<std::uint8_t>(level.width));
             out.Byte(static_cast<std::uint8_t>(level.height));
-            if (std::string reason = WriteMapCode(out, level, i, stopWhenFull); !reason.empty())
-                return Fail(std::move(reason));
+            if (Outcome written = WriteMapCode(out, level, i, stopWhenFull); !written) return written;
             out.Int32(level.placedCount);
             out.Bytes(&level.placed[0].x, 3 * static_cast<std::size_t>(level.placedCount));
             out.Byte(static_cast<std::uint8_t>(level.ceilingColor));
@@ -283,8 +278,8 @@ EncodeResult EncodeEpisodeData(EditorModel& model, std::span<std::uint8_t> buffe
             out.Bytes(level.text, TextView(level).size());
             out.Byte(0);
         }
-        out.Patch(levelSizes + 4 * static_cast<std::size_t>(i), static_cast<std::int32_t>(out.pos() - start));
-        if (stopWhenFull && out.overflowed()) return Fail(TooLarge(buffer.size()));
+        out.Patch(levelSizes + 4 * static_cast<std::size_t>(i), static_cast<std::int32_t>(out.Pos() - start));
+        if (stopWhenFull && out.Overflowed()) return Fail(TooLarge(buffer.size()));
     }
 
     out.Int32(model.wallCount);
@@ -309,7 +304,7 @@ EncodeResult EncodeEpisodeData(EditorModel& model, std::span<std::uint8_t> buffe
     const std::size_t objectSizes = out.Reserve(static_cast<std::size_t>(model.objectCount));
     for (int i = 0; i < model.objectCount; ++i) {
         const ObjectRecord& object = model.objects[i];
-        const std::size_t start = out.pos();
+        const std::size_t start = out.Pos();
         for (std::int32_t param : object.params) out.Int32(param);
         const int pictureCount = std::clamp(object.pictureCount, 0, kMaxPictures);
         for (std::int32_t frame : object.frames)
@@ -324,27 +319,25 @@ EncodeResult EncodeEpisodeData(EditorModel& model, std::span<std::uint8_t> buffe
                             " bytes, more than the 3314 a picture holds.");
             out.Bytes(&picture.horizSize, 4 + static_cast<std::size_t>(length));
         }
-        out.Patch(objectSizes + 4 * static_cast<std::size_t>(i), static_cast<std::int32_t>(out.pos() - start));
+        out.Patch(objectSizes + 4 * static_cast<std::size_t>(i), static_cast<std::int32_t>(out.Pos() - start));
     }
 
-    if (out.overflowed())
-        return Fail("The episode needs " + std::to_string(out.pos()) + " bytes, more than the " +
+    if (out.Overflowed())
+        return Fail("The episode needs " + std::to_string(out.Pos()) + " bytes, more than the " +
                     std::to_string(buffer.size()) +
                     " an episode can hold. Make maps smaller or remove levels, walls, objects or "
                     "pictures.");
-    EncodeResult result;
-    result.length = static_cast<int>(out.pos());
-    return result;
+    return EncodeOutcome::Done(static_cast<int>(out.Pos()));
 }
 
-EncodeResult EncodeEpisode(EditorModel& model) {
+EncodeOutcome EncodeEpisode(EditorModel& model) {
     if (!EpisodeSelected(model)) return {};
     static std::uint8_t scratch[kEpisodeDataCapacity];
-    EncodeResult result = EncodeEpisodeData(model, scratch);
-    if (!result.ok) return result;
+    EncodeOutcome result = EncodeEpisodeData(model, scratch);
+    if (!result) return result;
     EpisodeSlot& slot = model.episodes[model.selectedEpisode];
-    std::memcpy(slot.data, scratch, static_cast<std::size_t>(result.length));
-    slot.length = result.length;
+    std::memcpy(slot.data, scratch, static_cast<std::size_t>(result.Value()));
+    slot.length = result.Value();
     return result;
 }
 
@@ -382,7 +375,7 @@ bool DecodeLevel(Reader& in, LevelRecord& level) {
     if (width == 0 && height == 0) {
         // The format stores no map for a story text level: it gets a new level's.
         ResetLevelMap(level);
-        level.kind = 1;
+        level.kind = LevelKind::StoryText;
         const auto limit = static_cast<std::size_t>(std::min<std::int64_t>(in.Left(), kMaxTextLength));
         const auto* text = in.Here();
         const auto* end = static_cast<const std::uint8_t*>(std::memchr(text, 0, limit));
@@ -393,7 +386,7 @@ bool DecodeLevel(Reader& in, LevelRecord& level) {
     }
     if (width == 0) return false;
 
-    level.kind = 0;
+    level.kind = LevelKind::Action;
     level.text[0] = 0;
     level.width = width;
     level.height = height;
@@ -434,7 +427,7 @@ DecodeSection DecodeData(EditorModel& model, Reader& in) {
     std::int32_t levelSizes[kMaxLevels];
     if (!ReadSizes(in, kMaxLevels, levelCount, levelSizes)) return DecodeSection::Levels;
     for (int i = 0; i < levelCount; ++i) {
-        const std::int64_t end = in.pos() + levelSizes[i];
+        const std::int64_t end = in.Pos() + levelSizes[i];
         if (!in.Within(levelSizes[i]) || !DecodeLevel(in, model.levels[i])) return DecodeSection::Levels;
         in.Seek(end);
     }
@@ -465,7 +458,7 @@ DecodeSection DecodeData(EditorModel& model, Reader& in) {
     if (!ReadSizes(in, kMaxObjects, objectCount, objectSizes)) return DecodeSection::Objects;
     for (int i = 0; i < objectCount; ++i) {
         ObjectRecord& object = model.objects[i];
-        const std::int64_t end = in.pos() + objectSizes[i];
+        const std::int64_t end = in.Pos() + objectSizes[i];
         if (!in.Within(objectSizes[i])) return DecodeSection::Objects;
         for (std::int32_t& param : object.params)
             if (!in.Int32(param)) return DecodeSection::Objects;
@@ -501,18 +494,18 @@ DecodeSection ScanEpisodeData(const EpisodeSlot& slot, EpisodeDataVisitor& visit
     std::int32_t levelSizes[kMaxLevels];
     if (!ReadSizes(in, kMaxLevels, levelCount, levelSizes)) return DecodeSection::Levels;
     for (int i = 0; i < levelCount; ++i) {
-        const std::int64_t end = in.pos() + levelSizes[i];
+        const std::int64_t end = in.Pos() + levelSizes[i];
         StoredLevel level;
         level.index = i;
         std::uint8_t width = 0, height = 0;
         if (!in.Within(levelSizes[i]) || !in.Within(kNameLength + 2)) return DecodeSection::Levels;
         const auto* name = reinterpret_cast<const char*>(in.Here());
         level.name = std::string_view(name, strnlen(name, kNameLength));
-        in.Seek(in.pos() + kNameLength);
+        in.Seek(in.Pos() + kNameLength);
         in.Byte(width);
         in.Byte(height);
         if (width == 0 && height == 0) {
-            level.kind = 1;
+            level.kind = LevelKind::StoryText;
             const auto limit = static_cast<std::size_t>(std::min<std::int64_t>(in.Left(), kMaxTextLength));
             const auto* text = reinterpret_cast<const char*>(in.Here());
             level.text = std::string_view(text, strnlen(text, limit));
@@ -539,14 +532,14 @@ DecodeSection ScanEpisodeData(const EpisodeSlot& slot, EpisodeDataVisitor& visit
     std::int64_t wallBytes = 0;
     for (int i = 0; i < 2 * wallCount; ++i) wallBytes += wallSizes[i];
     if (!in.Within(wallBytes)) return DecodeSection::Walls;
-    in.Seek(in.pos() + wallBytes);
+    in.Seek(in.Pos() + wallBytes);
 
     std::int32_t objectCount = 0;
     std::int32_t objectSizes[kMaxObjects];
     if (!ReadSizes(in, kMaxObjects, objectCount, objectSizes)) return DecodeSection::Objects;
     visitor.Libraries(wallCount, objectCount);
     for (int i = 0; i < objectCount; ++i) {
-        const std::int64_t end = in.pos() + objectSizes[i];
+        const std::int64_t end = in.Pos() + objectSizes[i];
         std::int32_t params[kParamCount];
         if (!in.Within(objectSizes[i])) return DecodeSection::Objects;
         for (std::int32_t& param : params)

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "model/EditorModel.h"
+#include "model/Outcome.h"
 
 namespace corvane {
 
@@ -17,11 +18,9 @@ inline constexpr int kMaxSkipCount = 32767;
 enum class DecodeSection { None, Levels, Walls, Objects };
 const char* SectionName(DecodeSection section);  // "levels", "walls", "objects", ""
 
-struct EncodeResult {
-    bool ok = true;
-    std::string reason;  // a sentence for the user when !ok: names the level, object or size
-    int length = 0;      // bytes written when ok
-};
+// Encoding: done with the bytes written, or refused with a sentence for the
+// user that names the level, object or size.
+using EncodeOutcome = OutcomeOf<int>;
 
 // Packs the working tables into episodes[selectedEpisode]: data and length.
 // Does nothing (ok) when no episode is selected. Fails, leaving the slot's
@@ -31,13 +30,13 @@ struct EncodeResult {
 // 127, an object picture longer than its slot). Normalises the level names in
 // memory (zero bytes after the first zero), nothing else. Allocates nothing
 // unless it fails; not reentrant (one fixed scratch area).
-EncodeResult EncodeEpisode(EditorModel& model);
+EncodeOutcome EncodeEpisode(EditorModel& model);
 
 // The same encoding into `out`: on success the first `length` bytes of `out`
 // hold the episode's data; on failure `out` may hold partial output.
 // `stopWhenFull`: gives up as soon as the data outgrow `out` (the reason then
 // names no size), so tables far too large to store cost little to find so.
-EncodeResult EncodeEpisodeData(EditorModel& model, std::span<std::uint8_t> out, bool stopWhenFull = false);
+EncodeOutcome EncodeEpisodeData(EditorModel& model, std::span<std::uint8_t> out, bool stopWhenFull = false);
 
 // Unpacks episodes[selectedEpisode] into the working tables and sets
 // selectedLevel to -1. Returns the section that failed (its count and those
@@ -53,7 +52,7 @@ DecodeSection DecodeEpisode(EditorModel& model);
 struct StoredLevel {
     int index = 0;
     std::string_view name;                 // to its first zero, at most 32 bytes
-    int kind = 0;                          // 0 action level, 1 story text level
+    LevelKind kind = LevelKind::Action;
     int width = 0;                         // action levels: the map's size
     int height = 0;
     std::span<const PlacedObject> placed;  // action levels: the hero first

@@ -36,7 +36,7 @@ void AppendInt32(std::vector<std::uint8_t>& out, std::int32_t value) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(u >> (8 * i)));
 }
 
-FileResult Fail(std::string reason) { return FileResult{false, std::move(reason)}; }
+Outcome Fail(std::string reason) { return Outcome::Refused(std::move(reason)); }
 
 // An anonymous mapping for the buffers of a save (about 4.5 MiB at most),
 // its pages mapped in one call rather than one fault at a time.
@@ -50,20 +50,20 @@ public:
     ~Buffer() { ::munmap(data_, size_); }
     Buffer(const Buffer&) = delete;
     Buffer& operator=(const Buffer&) = delete;
-    std::uint8_t* data() const { return data_; }
+    std::uint8_t* Data() const { return data_; }
 
 private:
     std::size_t size_;
     std::uint8_t* data_ = nullptr;
 };
 
-FileResult NotAnEpisodeFile(const std::string& why) {
+Outcome NotAnEpisodeFile(const std::string& why) {
     return Fail("This is not an episode file: " + why);
 }
 
 }  // namespace
 
-FileResult DecodeEpisodeFile(EditorModel& model, std::span<const std::uint8_t> file) {
+Outcome DecodeEpisodeFile(EditorModel& model, std::span<const std::uint8_t> file) {
     if (file.size() < kHeaderBytes)
         return NotAnEpisodeFile("it is " + std::to_string(file.size()) + " bytes long, shorter than its 8-byte header.");
     // The first two signature bytes are not examined.
@@ -110,7 +110,7 @@ FileResult DecodeEpisodeFile(EditorModel& model, std::span<const std::uint8_t> f
     return {};
 }
 
-FileResult LoadEpisodeFile(EditorModel& model, const std::string& path) {
+Outcome LoadEpisodeFile(EditorModel& model, const std::string& path) {
     std::string refused;
     const int fd = OpenRegularFileForReading(path, refused);
     if (fd < 0) return Fail("The file could not be opened. " + refused);
@@ -155,7 +155,7 @@ struct PackedFile {
     std::size_t blockSize = 0;
 };
 
-FileResult Pack(EditorModel& model, PackedFile& packed) {
+Outcome Pack(EditorModel& model, PackedFile& packed) {
     const int count = model.episodeCount;
     if (count < 0 || count > kMaxEpisodes) return Fail("The document's episode count is out of range.");
 
@@ -171,7 +171,7 @@ FileResult Pack(EditorModel& model, PackedFile& packed) {
     // The library's bound for incompressible input.
     const std::size_t packedBound = blockSize + blockSize / 16 + 64 + 3;
     packed.buffer = std::make_unique<Buffer>(LZO1X_999_MEM_COMPRESS + blockSize + packedBound);
-    std::uint8_t* const work = packed.buffer->data();  // first: the library wants it aligned
+    std::uint8_t* const work = packed.buffer->Data();  // first: the library wants it aligned
     std::uint8_t* const block = work + LZO1X_999_MEM_COMPRESS;
     std::uint8_t* const out = block + blockSize;
     std::uint8_t* record = block;
@@ -195,24 +195,24 @@ FileResult Pack(EditorModel& model, PackedFile& packed) {
 
 }  // namespace
 
-FileResult EncodeEpisodeFile(EditorModel& model, std::vector<std::uint8_t>& out) {
+Outcome EncodeEpisodeFile(EditorModel& model, std::vector<std::uint8_t>& out) {
     PackedFile packed;
-    if (FileResult result = Pack(model, packed); !result.ok) return result;
+    if (Outcome result = Pack(model, packed); !result) return result;
     out = std::move(packed.header);
     out.insert(out.end(), packed.block, packed.block + packed.blockSize);
     return {};
 }
 
-FileResult SaveEpisodeFile(EditorModel& model, const std::string& path) {
+Outcome SaveEpisodeFile(EditorModel& model, const std::string& path) {
     PackedFile packed;
     try {
-        if (FileResult result = Pack(model, packed); !result.ok) return result;
+        if (Outcome result = Pack(model, packed); !result) return result;
     } catch (const std::bad_alloc&) {
         return Fail("There is not enough memory to save the file.");
     }
-    const std::string failure =
+    const Outcome failure =
         WriteFileAtomically(path, {packed.header, std::span<const std::uint8_t>(packed.block, packed.blockSize)});
-    if (!failure.empty()) return Fail("The file could not be saved. " + failure);
+    if (!failure) return Fail("The file could not be saved. " + failure.Reason());
     return {};
 }
 

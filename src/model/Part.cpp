@@ -30,7 +30,7 @@ void ClearPart(Part& part) {
     part.heroCarried = 0;
     part.hero = {};
     part.name[0] = 0;
-    part.levelKind = 0;
+    part.levelKind = LevelKind::Action;
     part.ceilingColor = 0;
     part.floorColor = 0;
     part.text[0] = 0;

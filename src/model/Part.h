@@ -57,7 +57,7 @@ struct Part {
 
     // Level: what a level carries besides its map.
     std::uint8_t name[kNameBytes];
-    std::int32_t levelKind;   // 0 action, 1 story text
+    LevelKind levelKind;
     std::int32_t ceilingColor;
     std::int32_t floorColor;
     std::uint8_t text[kTextBytes];

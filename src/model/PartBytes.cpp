@@ -225,13 +225,13 @@ void ReadRegion(Reader& in, Part& part) {
 }
 
 void ReadLevel(Reader& in, Part& part) {
-    part.levelKind = in.Flag("the level kind");
+    part.levelKind = in.Flag("the level kind") != 0 ? LevelKind::StoryText : LevelKind::Action;
     const int nameLength = in.Get<std::uint8_t>("the name");
     if (nameLength > kNameLength) Bad({"the name is longer than ", Number(kNameLength), " characters"});
     in.Take(part.name, static_cast<std::size_t>(nameLength), "the name");
     part.name[nameLength] = 0;
     if (std::memchr(part.name, 0, static_cast<std::size_t>(nameLength)) != nullptr) Bad({"the name holds a zero"});
-    if (part.levelKind != 0) {
+    if (part.levelKind != LevelKind::Action) {
         const int length = in.Get<std::uint16_t>("the text");
         if (length > kMaxTextLength) Bad({"the text is longer than ", Number(kMaxTextLength), " characters"});
         in.Take(part.text, static_cast<std::size_t>(length), "the text");
@@ -281,11 +281,11 @@ void WritePartBytes(const Part& part, std::string& out) {
             return;
         }
         case PartKind::Level: {
-            writer.Put(static_cast<std::uint8_t>(part.levelKind != 0));
+            writer.Put(static_cast<std::uint8_t>(part.levelKind != LevelKind::Action));
             const std::string_view name = NameView(part.name);
             writer.Put(static_cast<std::uint8_t>(name.size()));
             writer.Bytes(name.data(), name.size());
-            if (part.levelKind != 0) {
+            if (part.levelKind != LevelKind::Action) {
                 const std::size_t length = strnlen(reinterpret_cast<const char*>(part.text), kMaxTextLength);
                 writer.Put(static_cast<std::uint16_t>(length));
                 writer.Bytes(part.text, length);

@@ -382,7 +382,7 @@ private:
         SetName(part_.name, json::Latin1Text(Held("name"), "name", kNameLength));
         const Json& kind = Held("kind");
         if (kind == "story") {
-            part_.levelKind = 1;
+            part_.levelKind = LevelKind::StoryText;
             const std::string text = json::Latin1Text(Held("text"), "text", kMaxTextLength);
             std::memcpy(part_.text, text.data(), text.size());
             part_.text[text.size()] = 0;
@@ -497,7 +497,7 @@ Json PartJson(const Part& part) {
         case PartKind::Level: {
             out["part"] = "level";
             out["name"] = json::Latin1ToUtf8(NameView(part.name));
-            if (part.levelKind != 0) {
+            if (part.levelKind != LevelKind::Action) {
                 out["kind"] = "story";
                 out["text"] = json::Latin1ToUtf8(std::string_view(
                     reinterpret_cast<const char*>(part.text), strnlen(reinterpret_cast<const char*>(part.text), kMaxTextLength)));

@@ -10,7 +10,7 @@ namespace corvane {
 namespace {
 
 int Levels(const EditorModel& model) { return std::clamp(model.levelCount, 0, kMaxLevels); }
-bool IsActionLevel(const LevelRecord& level) { return level.kind == 0; }
+bool IsActionLevel(const LevelRecord& level) { return level.kind == LevelKind::Action; }
 
 std::string Plural(long long n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);

@@ -29,30 +29,24 @@ std::string WhatIsWrong(std::string_view text) {
 }  // namespace
 
 CellValue ParameterCellValue(std::string_view text) {
-    CellValue result;
-    result.value = ParseInt32(text);
-    if (!result.value)
-        result.refusal = WhatIsWrong(text) + "A parameter is a whole number from -2147483648 to 2147483647.";
-    return result;
+    const std::optional<std::int32_t> value = ParseInt32(text);
+    if (!value) return Outcome::Refused(WhatIsWrong(text) + "A parameter is a whole number from -2147483648 to 2147483647.");
+    return CellValue::Done(*value);
 }
 
 CellValue FrameCellValue(const ObjectRecord& object, std::string_view text) {
-    CellValue result;
     const std::optional<std::int32_t> value = ParseInt32(text);
     const std::int32_t pictures = object.pictureCount;
-    if (value && *value >= 0 && *value <= pictures) {
-        result.value = value;
-        return result;
-    }
-    result.refusal = WhatIsWrong(text);
+    if (value && *value >= 0 && *value <= pictures) return CellValue::Done(*value);
+    std::string refusal = WhatIsWrong(text);
     if (pictures <= 0)
-        result.refusal += "A frame is 0 for none: the object has no pictures yet.";
+        refusal += "A frame is 0 for none: the object has no pictures yet.";
     else if (pictures == 1)
-        result.refusal += "A frame is 0 for none, or 1 for the object's only picture.";
+        refusal += "A frame is 0 for none, or 1 for the object's only picture.";
     else
-        result.refusal += "A frame is 0 for none, or 1 to " + std::to_string(pictures) + " for one of the object's " +
-                          std::to_string(pictures) + " pictures.";
-    return result;
+        refusal += "A frame is 0 for none, or 1 to " + std::to_string(pictures) + " for one of the object's " +
+                   std::to_string(pictures) + " pictures.";
+    return Outcome::Refused(std::move(refusal));
 }
 
 }  // namespace corvane

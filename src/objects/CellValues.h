@@ -10,13 +10,12 @@
 #include <string_view>
 
 #include "model/EditorModel.h"
+#include "model/Outcome.h"
 
 namespace corvane {
 
-struct CellValue {
-    std::optional<std::int32_t> value;   // the value to store, when the text can be stored
-    std::string refusal;                 // otherwise: why not ("Out of range: ...")
-};
+// Done with the value to store, or refused with why not ("Out of range: ...").
+using CellValue = OutcomeOf<std::int32_t>;
 
 // A parameter: a whole number from -2147483648 to 2147483647 (an optional
 // sign and decimal digits, nothing else).

@@ -33,8 +33,8 @@ bool SetFrameEntry(EditorModel& model, int column, int row, std::string_view tex
     const int index = FrameEntryIndex(column, row);
     if (object == nullptr || index < 0) return false;
     const CellValue value = FrameCellValue(*object, text);
-    if (!value.value) return false;
-    object->frames[index] = *value.value;
+    if (!value) return false;
+    object->frames[index] = value.Value();
     return true;
 }
 

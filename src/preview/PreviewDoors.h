@@ -63,7 +63,7 @@ public:
     void Tick(const LevelRecord& level, const ViewCamera& camera);
 
     // Doors that are not closed.
-    int count() const { return count_; }
+    int Count() const { return count_; }
     // Doors opening or closing.
     int MovingCount() const;
 

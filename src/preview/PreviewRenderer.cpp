@@ -46,8 +46,8 @@ public:
         return (slot_[2 + (bit >> 3)] >> (bit & 7)) & valueMask_;
     }
 
-    bool masked() const { return masked_ != 0; }
-    bool empty() const { return width == 0 || height == 0; }
+    bool Masked() const { return masked_ != 0; }
+    bool Empty() const { return width == 0 || height == 0; }
 
     int width = 0;
     int height = 0;
@@ -135,7 +135,7 @@ bool MakeLayer(const EditorModel& model, WallCode code, double distance, double 
     // Wall pictures are stored transposed: the shown width is the stored height.
     const int shownWidth = picture.height;
     layer.textureColumn = std::clamp(static_cast<int>(along * shownWidth), 0, std::max(0, shownWidth - 1));
-    layer.opaque = !picture.empty() && !picture.masked() && !layer.dithered;
+    layer.opaque = !picture.Empty() && !picture.Masked() && !layer.dithered;
     return true;
 }
 
@@ -299,7 +299,7 @@ void PreviewRenderer::Render(const EditorModel& model, const LevelRecord& level,
                 continue;
             }
             const PictureReader picture(model.walls[layer.wall].image);
-            if (picture.empty()) continue;
+            if (picture.Empty()) continue;
             // Shown column u is stored row u; shown row v is stored column v.
             const int u = layer.textureColumn;
             const int shownHeight = picture.width;
@@ -341,7 +341,7 @@ void PreviewRenderer::Render(const EditorModel& model, const LevelRecord& level,
         if (number == 0) continue;
         const ObjectPicture& slot = object.pictures[number - 1];
         const PictureReader picture(slot.picture);
-        if (picture.empty()) continue;
+        if (picture.Empty()) continue;
         const double d = sprite.depth;
         const double rx = entry.x + 0.5 - camera.x, ry = entry.y + 0.5 - camera.y;
         // Sizes are parts of a cell in 128ths, shifts in the same unit.

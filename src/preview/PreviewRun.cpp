@@ -22,13 +22,13 @@ bool UseDoorInFront(const LevelRecord& level, PreviewState& state) {
 
 bool IsWalkKey(char key) { return std::string_view("wasdqe").find(key) != std::string_view::npos; }
 
-std::string WalkStepsProblem(std::string_view steps) {
-    if (steps.empty()) return "the walk has no steps";
+Outcome CheckWalkSteps(std::string_view steps) {
+    if (steps.empty()) return Outcome::Refused("the walk has no steps");
     if (steps.size() > static_cast<std::size_t>(kMaxWalkSteps))
-        return "the walk has more than " + std::to_string(kMaxWalkSteps) + " steps";
+        return Outcome::Refused("the walk has more than " + std::to_string(kMaxWalkSteps) + " steps");
     for (std::size_t i = 0; i < steps.size(); ++i)
         if (!IsWalkKey(steps[i]))
-            return "step " + std::to_string(i + 1) + " is not one of the keys w, a, s, d, q, e";
+            return Outcome::Refused("step " + std::to_string(i + 1) + " is not one of the keys w, a, s, d, q, e");
     return {};
 }
 
@@ -68,20 +68,22 @@ int StripFrameCount(int frames, int every) { return frames / every + 1 + (frames
 
 bool StripShows(int frame, int frames, int every) { return frame % every == 0 || frame == frames; }
 
-std::string RenderWalk(const EditorModel& model, const LevelRecord& level, const ViewCamera& start,
-                       std::string_view steps, int width, int height, int every, std::vector<std::uint8_t>& pixels,
-                       int& pixelsWidth, ViewCamera& end) {
-    if (std::string problem = WalkStepsProblem(steps); !problem.empty()) return problem;
-    if (width < 1 || height < 1 || every < 0) return "the frame size or the strip's step is not positive";
+Outcome RenderWalk(const EditorModel& model, const LevelRecord& level, const ViewCamera& start,
+                   std::string_view steps, int width, int height, int every, std::vector<std::uint8_t>& pixels,
+                   int& pixelsWidth, ViewCamera& end) {
+    if (Outcome checked = CheckWalkSteps(steps); !checked) return checked;
+    if (width < 1 || height < 1 || every < 0)
+        return Outcome::Refused("the frame size or the strip's step is not positive");
     // The walk once without pictures: how many frames it takes.
     WalkRunner counter(level, start, steps);
     while (counter.Next()) {
     }
-    const int frames = counter.frames();
+    const int frames = counter.Frames();
     const int shown = every > 0 ? StripFrameCount(frames, every) : 1;
     if (static_cast<long long>(shown) * width * height > kMaxStripPixels)
-        return "the strip of " + std::to_string(shown) + " frames of " + std::to_string(width) + " x " +
-               std::to_string(height) + " pixels is larger than " + std::to_string(kMaxStripPixels) + " pixels";
+        return Outcome::Refused("the strip of " + std::to_string(shown) + " frames of " + std::to_string(width) + " x " +
+                                std::to_string(height) + " pixels is larger than " + std::to_string(kMaxStripPixels) +
+                                " pixels");
 
     const int outWidth = shown * width;
     std::vector<std::uint8_t> out(static_cast<std::size_t>(outWidth) * static_cast<std::size_t>(height));
@@ -98,11 +100,11 @@ std::string RenderWalk(const EditorModel& model, const LevelRecord& level, const
         ++slot;
     };
     WalkRunner walk(level, start, steps);
-    put(walk.state(), 0);
-    while (walk.Next()) put(walk.state(), walk.frames());
+    put(walk.State(), 0);
+    while (walk.Next()) put(walk.State(), walk.Frames());
     pixels = std::move(out);
     pixelsWidth = outWidth;
-    end = walk.state().camera;
+    end = walk.State().camera;
     return {};
 }
 

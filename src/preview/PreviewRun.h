@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/EditorModel.h"
+#include "model/Outcome.h"
 #include "model/ViewCamera.h"
 #include "preview/PreviewDoors.h"
 
@@ -35,8 +36,8 @@ bool UseDoorInFront(const LevelRecord& level, PreviewState& state);
 // The walking keys: w forward, s back, a and d turn left and right by
 // kPreviewTurn, q and e step left and right; steps are kPreviewStep long.
 bool IsWalkKey(char key);
-// Empty when `steps` is a walk; else what is wrong with it.
-std::string WalkStepsProblem(std::string_view steps);
+// Done when `steps` is a walk; else refused with what is wrong with it.
+Outcome CheckWalkSteps(std::string_view steps);
 
 // A walk from `start`: one key a frame; a key whose step a closing or opening
 // door stops is held (the frame passes, the door moves) until the door stands
@@ -46,9 +47,9 @@ public:
     WalkRunner(const LevelRecord& level, const ViewCamera& start, std::string_view steps);
     // Runs one frame; false (nothing done) once every key is used.
     bool Next();
-    const PreviewState& state() const { return state_; }
+    const PreviewState& State() const { return state_; }
     // Frames run so far.
-    int frames() const { return frames_; }
+    int Frames() const { return frames_; }
 
 private:
     const LevelRecord& level_;
@@ -67,11 +68,11 @@ bool StripShows(int frame, int frames, int every);
 // Renders the walk of `steps` from `start` in frames of width x height. With
 // `every` 0 `pixels` gets the frame after the last step (width x height);
 // else a strip of the frames StripShows side by side (StripFrameCount x width
-// wide). `end` gets the camera after the last step. Returns an empty string,
-// or what is wrong (the steps, or a strip larger than kMaxStripPixels); then
-// nothing is written.
-std::string RenderWalk(const EditorModel& model, const LevelRecord& level, const ViewCamera& start,
-                       std::string_view steps, int width, int height, int every, std::vector<std::uint8_t>& pixels,
-                       int& pixelsWidth, ViewCamera& end);
+// wide). `end` gets the camera after the last step. Refused with what is
+// wrong (the steps, or a strip larger than kMaxStripPixels); then nothing is
+// written.
+Outcome RenderWalk(const EditorModel& model, const LevelRecord& level, const ViewCamera& start,
+                   std::string_view steps, int width, int height, int every, std::vector<std::uint8_t>& pixels,
+                   int& pixelsWidth, ViewCamera& end);
 
 }  // namespace corvane

@@ -79,10 +79,10 @@ public:
         if (!Writable()) return;
         if (Level(e, l)) RenameLevel(model_, Bytes(name));
     }
-    Q_INVOKABLE int levelKind(int e, int l) { return Level(e, l) ? model_.levels[l].kind : 0; }
+    Q_INVOKABLE int levelKind(int e, int l) { return Level(e, l) ? static_cast<int>(model_.levels[l].kind) : 0; }
     Q_INVOKABLE void setLevelKind(int e, int l, int kind) {
         if (!Writable()) return;
-        if (Level(e, l)) SetLevelKind(model_, kind);
+        if (Level(e, l)) SetLevelKind(model_, static_cast<LevelKind>(kind));
     }
     // Which = 0 width, 1 height, 2 ceiling, 3 floor.
     Q_INVOKABLE int levelValue(int e, int l, int which) {
@@ -107,13 +107,13 @@ public:
     }
     Q_INVOKABLE QString levelText(int e, int l) {
         if (!Level(e, l)) return {};
-        if (model_.levels[l].kind == 0) return Throw("level " + std::to_string(l) + " is an action level and has no text"), QString();
+        if (model_.levels[l].kind == LevelKind::Action) return Throw("level " + std::to_string(l) + " is an action level and has no text"), QString();
         return Text(TextView(model_.levels[l]));
     }
     Q_INVOKABLE void setLevelText(int e, int l, const QString& text) {
         if (!Writable()) return;
         if (!Level(e, l)) return;
-        if (model_.levels[l].kind == 0) return Throw("level " + std::to_string(l) + " is an action level and has no text");
+        if (model_.levels[l].kind == LevelKind::Action) return Throw("level " + std::to_string(l) + " is an action level and has no text");
         const std::string bytes = Bytes(text);
         // The text field cuts a longer text; a script is told instead.
         if (bytes.size() > static_cast<std::size_t>(kMaxTextLength) &&
@@ -261,7 +261,7 @@ public:
         if (!AddLevel(model_)) return Throw("the episode holds " + std::to_string(kMaxLevels) + " levels already"), -1;
         const int l = model_.levelCount - 1;
         model_.selectedLevel = l;
-        if (kind != 0) SetLevelKind(model_, 1);
+        if (kind != 0) SetLevelKind(model_, LevelKind::StoryText);
         return l;
     }
     Q_INVOKABLE int addWall(int e) {
@@ -328,9 +328,9 @@ public:
     bool StoreSelected(std::string& reason) {
         if (!EpisodeSelected(model_)) return true;
         TouchEpisode(model_, model_.selectedEpisode);
-        const EncodeResult stored = EncodeEpisode(model_);
-        if (stored.ok) return true;
-        reason = "episode " + std::to_string(model_.selectedEpisode) + " cannot be stored: " + stored.reason;
+        const EncodeOutcome stored = EncodeEpisode(model_);
+        if (stored.IsDone()) return true;
+        reason = "episode " + std::to_string(model_.selectedEpisode) + " cannot be stored: " + stored.Reason();
         return false;
     }
 
@@ -367,7 +367,7 @@ private:
     }
     bool ActionLevel(int e, int l) {
         if (!Level(e, l)) return false;
-        if (model_.levels[l].kind != 0) return Throw("level " + std::to_string(l) + " is a story text level"), false;
+        if (model_.levels[l].kind != LevelKind::Action) return Throw("level " + std::to_string(l) + " is a story text level"), false;
         return true;
     }
     bool Cell(int e, int l, int x, int y) {

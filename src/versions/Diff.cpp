@@ -157,12 +157,12 @@ private:
     }
 
     void Level(const LevelRecord& x, const LevelRecord& y) {
-        const auto kindName = [](int kind) { return kind == 0 ? "action" : "story text"; };
-        if ((x.kind != 0) != (y.kind != 0)) {
+        const auto kindName = [](LevelKind kind) { return kind == LevelKind::Action ? "action" : "story text"; };
+        if ((x.kind != LevelKind::Action) != (y.kind != LevelKind::Action)) {
             AddLevel("level", {}, std::string("kind ") + kindName(x.kind) + " -> " + kindName(y.kind));
             return;
         }
-        if (x.kind != 0) {
+        if (x.kind != LevelKind::Action) {
             Text(TextView(x), TextView(y));
             return;
         }

@@ -42,9 +42,11 @@ void Episode(const EditorModel& model, int e, std::string& out) {
         const std::string place = episode + ", object " + std::to_string(o);
         const char* type = ObjectTypeName(object.params[0]);
         out += place + ": " + (type != nullptr ? type : "type " + std::to_string(object.params[0])) + ", parameters";
-        for (int s = 1; s < kParamCount; ++s) out += " " + std::to_string(object.params[s]);
+        // Appended piece by piece: g++ 12 at -O3 warns falsely (stringop-overflow)
+        // about " " + a std::string temporary.
+        for (int s = 1; s < kParamCount; ++s) (out += ' ') += std::to_string(object.params[s]);
         out += ", frames";
-        for (const std::int32_t frame : object.frames) out += " " + std::to_string(frame);
+        for (const std::int32_t frame : object.frames) (out += ' ') += std::to_string(frame);
         out += "\n";
         for (int m = 0; m < std::clamp(object.pictureCount, 0, kMaxPictures); ++m) {
             const ObjectPicture& p = object.pictures[m];
@@ -56,7 +58,7 @@ void Episode(const EditorModel& model, int e, std::string& out) {
     for (int l = 0; l < std::clamp(model.levelCount, 0, kMaxLevels); ++l) {
         const LevelRecord& level = model.levels[l];
         const std::string place = LevelScope(e, NameView(model.episodes[e].name), l, NameView(level.name)) + ": ";
-        if (level.kind != 0) {
+        if (level.kind != LevelKind::Action) {
             out += place + "story text\n";
             const std::vector<std::string_view> lines = TextLines(TextView(level));
             for (std::size_t k = 0; k < lines.size(); ++k)

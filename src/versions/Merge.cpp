@@ -337,7 +337,7 @@ void Merger::MergeObjects(const std::string& scope) {
 
 bool Merger::SameLevelCommon(const LevelRecord& x, Side sx, const LevelRecord& y, Side sy) const {
     if (NameView(x.name) != NameView(y.name) || x.kind != y.kind) return false;
-    if (x.kind != 0) return TextView(x) == TextView(y);
+    if (x.kind != LevelKind::Action) return TextView(x) == TextView(y);
     if (x.width != y.width || x.height != y.height || x.placedCount != y.placedCount ||
         x.ceilingColor != y.ceilingColor || x.floorColor != y.floorColor)
         return false;
@@ -379,7 +379,7 @@ void Merger::CopyLevel(const std::string& scope, Side side, const LevelRecord& f
     const int width = Clamp(from.width, kMapSize), height = Clamp(from.height, kMapSize);
     for (int c = 0; c < width; ++c)
         std::memcpy(to.cells[c], from.cells[c], sizeof(MapCell) * static_cast<std::size_t>(height));
-    if (!renumber || from.kind != 0 || OutIdentity(side)) return;
+    if (!renumber || from.kind != LevelKind::Action || OutIdentity(side)) return;
     for (int c = 0; c < width; ++c)
         for (int r = 0; r < height; ++r)
             for (WallCode* field : {&to.cells[c][r].leftWall, &to.cells[c][r].topWall}) {
@@ -595,21 +595,24 @@ void Merger::MergeLevel(const std::string& scope, const LevelRecord* o, const Le
     if (namePick == Pick::Conflict)
         Conflicted(scope + ", name", QuotedName(NameView(o->name)), QuotedName(NameView(a.name)), QuotedName(NameView(b->name)));
     if (namePick == Pick::Theirs) std::memcpy(r.name, b->name, sizeof r.name);
-    const Pick kindPick = Choose(o->kind != 0, a.kind != 0, b->kind != 0);
+    const Pick kindPick = Choose(o->kind != LevelKind::Action, a.kind != LevelKind::Action, b->kind != LevelKind::Action);
     if (kindPick == Pick::Theirs) {
         CopyLevel(scope, kTheirs, *b, r);
         if (namePick != Pick::Theirs) std::memcpy(r.name, a.name, sizeof r.name);
         return;
     }
-    if (kindPick == Pick::Conflict || (a.kind != 0) != (b->kind != 0) || (o->kind != 0) != (a.kind != 0)) {
+    if (kindPick == Pick::Conflict || (a.kind != LevelKind::Action) != (b->kind != LevelKind::Action) ||
+        (o->kind != LevelKind::Action) != (a.kind != LevelKind::Action)) {
         // Ours' level as it is, with the merged name.
         CopyLevel(scope, kOurs, a, r);
         if (namePick == Pick::Theirs) std::memcpy(r.name, b->name, sizeof r.name);
-        if (kindPick == Pick::Conflict) Conflicted(scope + ", kind", o->kind ? "story text" : "action", a.kind ? "story text" : "action",
-                                                   b->kind ? "story text" : "action");
+        if (kindPick == Pick::Conflict)
+            Conflicted(scope + ", kind", o->kind != LevelKind::Action ? "story text" : "action",
+                       a.kind != LevelKind::Action ? "story text" : "action",
+                       b->kind != LevelKind::Action ? "story text" : "action");
         return;
     }
-    if (a.kind != 0) {
+    if (a.kind != LevelKind::Action) {
         const Pick textPick = Choose(TextView(*o), TextView(a), TextView(*b));
         if (textPick == Pick::Conflict) Conflicted(scope + ", story text", "as it was", "changed", "changed otherwise");
         if (textPick == Pick::Theirs) std::memcpy(r.text, b->text, sizeof r.text);
@@ -741,10 +744,10 @@ Outcome Merger::Run() {
             if (Outcome d = DecodeSide(b, k, "theirs"); !d) return d;
             out_.selectedEpisode = static_cast<std::int32_t>(n);
             MergeEpisode(scope);
-            const EncodeResult encoded = EncodeEpisode(out_);
+            const EncodeOutcome encoded = EncodeEpisode(out_);
             out_.selectedEpisode = -1;
-            if (!encoded.ok) {
-                Conflicted(scope, "-", "-", "the merged episode cannot be stored (" + encoded.reason + "); ours kept whole");
+            if (!encoded) {
+                Conflicted(scope, "-", "-", "the merged episode cannot be stored (" + encoded.Reason() + "); ours kept whole");
                 std::memcpy(&slot, &sa, sizeof(EpisodeSlot));
             }
         }

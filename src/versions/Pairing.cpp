@@ -233,7 +233,7 @@ bool SameObjectContent(const ObjectRecord& a, const ObjectRecord& b) {
 
 bool SameLevel(const LevelRecord& a, const LevelRecord& b, const NumberMap& map) {
     if (NameView(a.name) != NameView(b.name) || a.kind != b.kind) return false;
-    if (a.kind != 0) return TextView(a) == TextView(b);
+    if (a.kind != LevelKind::Action) return TextView(a) == TextView(b);
     if (a.width != b.width || a.height != b.height || a.placedCount != b.placedCount ||
         a.ceilingColor != b.ceilingColor || a.floorColor != b.floorColor)
         return false;
@@ -274,7 +274,14 @@ std::string PlacedTypeText(int type) {
     return "object " + std::to_string(type);
 }
 
-std::string QuotedName(std::string_view bytes) { return "\"" + json::Latin1ToUtf8(bytes) + "\""; }
+std::string QuotedName(std::string_view bytes) {
+    // Appended piece by piece: g++ 12 at -O3 warns falsely (stringop-overflow)
+    // about "\"" + a std::string temporary.
+    std::string text = "\"";
+    text += json::Latin1ToUtf8(bytes);
+    text += '"';
+    return text;
+}
 
 std::string EpisodeScope(int episode, std::string_view name) {
     return "episode " + std::to_string(episode) + " " + QuotedName(name);

@@ -157,21 +157,18 @@ bool SetWallCornerImage(EditorModel& model, bool on) {
     return true;
 }
 
-TransparencyResult SetWallTransparency(EditorModel& model, WallPicture which, bool on) {
+OutcomeOf<bool> SetWallTransparency(EditorModel& model, WallPicture which, bool on) {
     TouchWall(model, model.selectedWall);
-    TransparencyResult result;
-    if (!CanSetWallTransparency(model, which)) return result;
+    if (!CanSetWallTransparency(model, which)) return OutcomeOf<bool>::Done(false);
     PictureSlot& picture = WallPictureSlot(model.walls[model.selectedWall], which);
     const std::uint8_t byte1 = static_cast<std::uint8_t>(on ? (picture[1] | 0x80) : (picture[1] & 0x7F));
-    result.neededBytes = PictureLength(picture[0], byte1);
-    if (byte1 == picture[1]) return result;
-    if (result.neededBytes > kPictureCapacity) {
-        result.refused = true;
-        return result;
-    }
+    if (byte1 == picture[1]) return OutcomeOf<bool>::Done(false);
+    if (const int needed = PictureLength(picture[0], byte1); needed > kPictureCapacity)
+        return Outcome::Refused("With transparency the picture would need " + std::to_string(needed) + " bytes, " +
+                                std::to_string(needed - kPictureCapacity) + " more than the " +
+                                std::to_string(kPictureCapacity) + " bytes a picture may take. Make it smaller first.");
     picture[1] = byte1;
-    result.changed = true;
-    return result;
+    return OutcomeOf<bool>::Done(true);
 }
 
 PictureSlot* WallPictureToEdit(EditorModel& model, WallPicture which) {

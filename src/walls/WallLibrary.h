@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/EditorModel.h"
+#include "model/Outcome.h"
 
 namespace corvane {
 
@@ -48,16 +49,11 @@ WallMove MoveWallDown(EditorModel& model);
 // off. False when nothing changed.
 bool SetWallCornerImage(EditorModel& model, bool on);
 
-struct TransparencyResult {
-    bool changed = false;
-    bool refused = false;   // the masked picture would not fit its slot
-    int neededBytes = 0;    // length the picture would have had
-};
 // Sets or clears the mask flag of the selected wall's picture; the bits after
-// the pixels become the mask. Nothing changes unless CanSetWallTransparency;
-// refused, with nothing changed, when the masked picture would need more than
-// the slot holds.
-TransparencyResult SetWallTransparency(EditorModel& model, WallPicture which, bool on);
+// the pixels become the mask. Done with whether anything changed (nothing does
+// unless CanSetWallTransparency); refused, with nothing changed, when the
+// masked picture would need more than the slot holds (the reason says how much).
+OutcomeOf<bool> SetWallTransparency(EditorModel& model, WallPicture which, bool on);
 
 // The slot that the Image Editor edits for the selected wall: nullptr without a
 // selection, and for the corner picture while the wall has none.

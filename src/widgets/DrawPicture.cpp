@@ -10,7 +10,7 @@ void DrawPicture(ImageControl& image, const PictureSlot& picture, int transposed
     const PictureHeader h = ReadPictureHeader(picture);
     const int shownWidth = transposed ? h.height : h.width;
     const int shownHeight = transposed ? h.width : h.height;
-    QImage& bitmap = image.resizeBitmap(2 * shownWidth, 2 * shownHeight);
+    QImage& bitmap = image.ResizeBitmap(2 * shownWidth, 2 * shownHeight);
     if (bitmap.isNull()) return;
     for (int x = 0; x < h.width; ++x) {
         for (int y = 0; y < h.height; ++y) {

@@ -24,7 +24,7 @@ public:
     // When set, the cell shows text after editing (string grid): the value as
     // stored, which getEditText gives (the text typed when it gives nothing);
     // otherwise the cell is only repainted from the model (owner-drawn grid).
-    void setKeepsText(bool keeps) { keepsText_ = keeps; }
+    void SetKeepsText(bool keeps) { keepsText_ = keeps; }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;

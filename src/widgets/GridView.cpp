@@ -17,36 +17,36 @@ GridView::GridView(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setAutoFillBackground(false);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    updateScrollBars();
+    UpdateScrollBars();
 }
 
-void GridView::setCellPainter(CellPainter painter) {
+void GridView::SetCellPainter(CellPainter painter) {
     painter_ = std::move(painter);
     viewport()->update();
 }
 
-void GridView::setPaintBegin(std::function<void()> begin) { paintBegin_ = std::move(begin); }
+void GridView::SetPaintBegin(std::function<void()> begin) { paintBegin_ = std::move(begin); }
 
-void GridView::setCellSize(int pixels) {
+void GridView::SetCellSize(int pixels) {
     if (zooming_) {
-        setCellSizeAround(pixels, zoomAnchor_);
+        SetCellSizeAround(pixels, zoomAnchor_);
         return;
     }
     pixels = std::max(1, pixels);
     if (pixels == cellSize_) return;
     cellSize_ = pixels;
-    updateScrollBars();
+    UpdateScrollBars();
     viewport()->update();
 }
 
-void GridView::setCellSizeAround(int pixels, const QPoint& viewportPoint) {
+void GridView::SetCellSizeAround(int pixels, const QPoint& viewportPoint) {
     pixels = std::max(1, pixels);
     if (pixels == cellSize_) return;
     // The anchor in cells (with the fraction), the same before and after.
-    const QPointF anchor = QPointF(toGrid(viewportPoint)) / pitch();
+    const QPointF anchor = QPointF(ToGrid(viewportPoint)) / Pitch();
     cellSize_ = pixels;
-    updateScrollBars();
-    const QPointF grid = anchor * pitch();
+    UpdateScrollBars();
+    const QPointF grid = anchor * Pitch();
     horizontalScrollBar()->setValue(qRound(grid.x()) - viewportPoint.x());
     verticalScrollBar()->setValue(qRound(grid.y()) - viewportPoint.y());
     viewport()->update();
@@ -77,105 +77,105 @@ void GridView::wheelEvent(QWheelEvent* event) {
     }
 }
 
-void GridView::setColumnCount(int columns) {
+void GridView::SetColumnCount(int columns) {
     columns = std::max(1, columns);
     if (columns == columns_) return;
     columns_ = columns;
-    clampSelection();
-    updateScrollBars();
+    ClampSelection();
+    UpdateScrollBars();
     viewport()->update();
 }
 
-void GridView::setRowCount(int rows) {
+void GridView::SetRowCount(int rows) {
     rows = std::max(1, rows);
     if (rows == rows_) return;
     rows_ = rows;
-    clampSelection();
-    updateScrollBars();
+    ClampSelection();
+    UpdateScrollBars();
     viewport()->update();
 }
 
-void GridView::setGridLineWidth(int pixels) {
+void GridView::SetGridLineWidth(int pixels) {
     pixels = std::clamp(pixels, 0, 1);
     if (pixels == gridLineWidth_) return;
     gridLineWidth_ = pixels;
-    updateScrollBars();
+    UpdateScrollBars();
     viewport()->update();
 }
 
-void GridView::setOverdraw(int cells) { overdraw_ = std::max(0, cells); }
+void GridView::SetOverdraw(int cells) { overdraw_ = std::max(0, cells); }
 
-void GridView::setRangeSelectEnabled(bool on) {
+void GridView::SetRangeSelectEnabled(bool on) {
     rangeSelect_ = on;
     selecting_ = false;
 }
 
-QPoint GridView::clampCell(const QPoint& cell) const {
+QPoint GridView::ClampCell(const QPoint& cell) const {
     return QPoint(std::clamp(cell.x(), 0, columns_ - 1), std::clamp(cell.y(), 0, rows_ - 1));
 }
 
-void GridView::setSelection(const QRect& cells) {
+void GridView::SetSelection(const QRect& cells) {
     const QRect previous = selection_;
     const QRect wanted = cells.normalized();
-    const QPoint topLeft = clampCell(wanted.topLeft());
-    const QPoint bottomRight = clampCell(wanted.bottomRight());
+    const QPoint topLeft = ClampCell(wanted.topLeft());
+    const QPoint bottomRight = ClampCell(wanted.bottomRight());
     selection_ = QRect(topLeft, bottomRight);
     if (selection_ != previous) emit selectionChanged(previous, selection_);
 }
 
-void GridView::clampSelection() { setSelection(selection_); }
+void GridView::ClampSelection() { SetSelection(selection_); }
 
-QPoint GridView::hitTest(const QPoint& gridPoint) const {
+QPoint GridView::HitTest(const QPoint& gridPoint) const {
     if (gridPoint.x() < 0 || gridPoint.y() < 0) return QPoint(-1, -1);
-    const int c = gridPoint.x() / pitch();
-    const int r = gridPoint.y() / pitch();
+    const int c = gridPoint.x() / Pitch();
+    const int r = gridPoint.y() / Pitch();
     if (c >= columns_ || r >= rows_) return QPoint(-1, -1);
     return QPoint(c, r);
 }
 
-QRect GridView::cellRect(int column, int row) const {
-    return QRect(column * pitch(), row * pitch(), cellSize_, cellSize_);
+QRect GridView::CellRect(int column, int row) const {
+    return QRect(column * Pitch(), row * Pitch(), cellSize_, cellSize_);
 }
 
-QPoint GridView::toGrid(const QPoint& viewportPoint) const {
+QPoint GridView::ToGrid(const QPoint& viewportPoint) const {
     return viewportPoint + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
 }
 
-QPoint GridView::toViewport(const QPoint& gridPoint) const {
+QPoint GridView::ToViewport(const QPoint& gridPoint) const {
     return gridPoint - QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
 }
 
-void GridView::scrollToCell(int column, int row) {
-    horizontalScrollBar()->setValue(column * pitch());
-    verticalScrollBar()->setValue(row * pitch());
+void GridView::ScrollToCell(int column, int row) {
+    horizontalScrollBar()->setValue(column * Pitch());
+    verticalScrollBar()->setValue(row * Pitch());
 }
 
-void GridView::updateCell(int column, int row) { updateCells(QRect(column, row, 1, 1)); }
+void GridView::UpdateCell(int column, int row) { UpdateCells(QRect(column, row, 1, 1)); }
 
-void GridView::updateCells(const QRect& cells) {
+void GridView::UpdateCells(const QRect& cells) {
     const QRect block = cells.normalized();
-    const QRect pixels(block.left() * pitch(), block.top() * pitch(), block.width() * pitch(),
-                       block.height() * pitch());
-    viewport()->update(QRect(toViewport(pixels.topLeft()), pixels.size()));
+    const QRect pixels(block.left() * Pitch(), block.top() * Pitch(), block.width() * Pitch(),
+                       block.height() * Pitch());
+    viewport()->update(QRect(ToViewport(pixels.topLeft()), pixels.size()));
 }
 
-void GridView::updateAll() { viewport()->update(); }
+void GridView::UpdateAll() { viewport()->update(); }
 
-void GridView::updateScrollBars() {
+void GridView::UpdateScrollBars() {
     const QSize view = viewport()->size();
-    const int width = columns_ * pitch();
-    const int height = rows_ * pitch();
+    const int width = columns_ * Pitch();
+    const int height = rows_ * Pitch();
     horizontalScrollBar()->setRange(0, std::max(0, width - view.width()));
     horizontalScrollBar()->setPageStep(view.width());
-    horizontalScrollBar()->setSingleStep(pitch());
+    horizontalScrollBar()->setSingleStep(Pitch());
     verticalScrollBar()->setRange(0, std::max(0, height - view.height()));
     verticalScrollBar()->setPageStep(view.height());
-    verticalScrollBar()->setSingleStep(pitch());
+    verticalScrollBar()->setSingleStep(Pitch());
 }
 
 void GridView::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
-    updateScrollBars();
+    UpdateScrollBars();
 }
 
 void GridView::scrollContentsBy(int, int) { viewport()->update(); }
@@ -195,15 +195,15 @@ void GridView::paintEvent(QPaintEvent* event) {
     PaintGrid(painter, layout, event->rect().translated(offset), paintBegin_, painter_);
 }
 
-void GridView::extendSelectionTo(const QPoint& cell) {
-    const QPoint target = clampCell(cell);
-    setSelection(QRect(QPoint(std::min(anchor_.x(), target.x()), std::min(anchor_.y(), target.y())),
+void GridView::ExtendSelectionTo(const QPoint& cell) {
+    const QPoint target = ClampCell(cell);
+    SetSelection(QRect(QPoint(std::min(anchor_.x(), target.x()), std::min(anchor_.y(), target.y())),
                        QPoint(std::max(anchor_.x(), target.x()), std::max(anchor_.y(), target.y()))));
 }
 
-void GridView::setPointerHandler(PointerHandler handler) { pointer_ = std::move(handler); }
+void GridView::SetPointerHandler(PointerHandler handler) { pointer_ = std::move(handler); }
 
-bool GridView::offerPointer(PointerEvent::Kind kind, const QMouseEvent* event) {
+bool GridView::OfferPointer(PointerEvent::Kind kind, const QMouseEvent* event) {
     if (!pointer_) return false;
     PointerEvent offered;
     offered.kind = kind;
@@ -211,50 +211,50 @@ bool GridView::offerPointer(PointerEvent::Kind kind, const QMouseEvent* event) {
         offered.button = event->button();
         offered.buttons = event->buttons();
         offered.modifiers = event->modifiers();
-        offered.point = toGrid(event->position().toPoint());
+        offered.point = ToGrid(event->position().toPoint());
     }
     return pointer_(offered);
 }
 
 bool GridView::viewportEvent(QEvent* event) {
-    if (event->type() == QEvent::Leave) offerPointer(PointerEvent::Leave, nullptr);
+    if (event->type() == QEvent::Leave) OfferPointer(PointerEvent::Leave, nullptr);
     return QAbstractScrollArea::viewportEvent(event);
 }
 
-void GridView::mousePressEvent(QMouseEvent* event) { press(event, PointerEvent::Press); }
+void GridView::mousePressEvent(QMouseEvent* event) { Press(event, PointerEvent::Press); }
 
 // A double click's second press is a press of the grid's own.
-void GridView::mouseDoubleClickEvent(QMouseEvent* event) { press(event, PointerEvent::DoubleClick); }
+void GridView::mouseDoubleClickEvent(QMouseEvent* event) { Press(event, PointerEvent::DoubleClick); }
 
-void GridView::press(QMouseEvent* event, PointerEvent::Kind kind) {
-    if (offerPointer(kind, event)) return;
-    const QPoint point = toGrid(event->position().toPoint());
+void GridView::Press(QMouseEvent* event, PointerEvent::Kind kind) {
+    if (OfferPointer(kind, event)) return;
+    const QPoint point = ToGrid(event->position().toPoint());
     if (rangeSelect_ && event->button() == Qt::LeftButton) {
-        const QPoint cell = hitTest(point);
+        const QPoint cell = HitTest(point);
         if (cell.x() >= 0) {
             selecting_ = true;
             anchor_ = cell;
-            extendSelectionTo(cell);
+            ExtendSelectionTo(cell);
         }
     }
     emit mouseDown(event->button(), point);
 }
 
 void GridView::mouseMoveEvent(QMouseEvent* event) {
-    if (offerPointer(PointerEvent::Move, event)) return;
-    const QPoint point = toGrid(event->position().toPoint());
+    if (OfferPointer(PointerEvent::Move, event)) return;
+    const QPoint point = ToGrid(event->position().toPoint());
     if (selecting_ && (event->buttons() & Qt::LeftButton)) {
         // Outside the grid the rectangle follows the nearest cell.
-        const int p = pitch();
+        const int p = Pitch();
         const QPoint cell(point.x() < 0 ? 0 : point.x() / p, point.y() < 0 ? 0 : point.y() / p);
-        extendSelectionTo(cell);
+        ExtendSelectionTo(cell);
     }
     emit mouseMove(event->buttons(), point);
 }
 
 void GridView::mouseReleaseEvent(QMouseEvent* event) {
-    if (offerPointer(PointerEvent::Release, event)) return;
-    const QPoint point = toGrid(event->position().toPoint());
+    if (OfferPointer(PointerEvent::Release, event)) return;
+    const QPoint point = ToGrid(event->position().toPoint());
     if (event->button() == Qt::LeftButton) selecting_ = false;
     emit mouseUp(event->button(), point);
 }

@@ -6,16 +6,16 @@
 // at the top-left corner of cell (0, 0), independent of scrolling):
 //   cell (c, r) covers x = c * (cellSize + 1) .. + cellSize - 1 and
 //   y = r * (cellSize + 1) .. + cellSize - 1; the 1-pixel grid line of a cell
-//   lies right of it and below it. cellRect() gives the rectangle without the
+//   lies right of it and below it. CellRect() gives the rectangle without the
 //   grid line; hit testing gives a grid line to the cell left of / above it.
-//   With setGridLineWidth(0) there are no grid lines and cells lie cellSize
+//   With SetGridLineWidth(0) there are no grid lines and cells lie cellSize
 //   apart.
 //
 // Painting (PaintGrid, shared with images of a whole grid): the grid fills what is exposed with its background colour, draws
 // its grid lines, then calls the cell painter for every cell in view, row by
 // row and left to right within a row, with a painter in grid pixels. Only the
 // cells that meet the exposed area are painted. A painter may draw outside its
-// cell (towards the left and the top only); setOverdraw(n) makes a partial
+// cell (towards the left and the top only); SetOverdraw(n) makes a partial
 // repaint also paint the n cells around the exposed area (clipped to it), so
 // that such marks come out the same as in a full repaint.
 //
@@ -71,52 +71,52 @@ public:
 
     explicit GridView(QWidget* parent = nullptr);
 
-    void setCellPainter(CellPainter painter);
+    void SetCellPainter(CellPainter painter);
     // Runs once per repaint, before the first cell is painted.
-    void setPaintBegin(std::function<void()> begin);
-    void setPointerHandler(PointerHandler handler);
+    void SetPaintBegin(std::function<void()> begin);
+    void SetPointerHandler(PointerHandler handler);
 
-    int cellSize() const { return cellSize_; }
-    void setCellSize(int pixels);                 // at least 1
+    int CellSize() const { return cellSize_; }
+    void SetCellSize(int pixels);                 // at least 1
     // Sets the cell size and scrolls so that the grid point under
     // `viewportPoint` stays under it (as far as the scroll range allows).
-    void setCellSizeAround(int pixels, const QPoint& viewportPoint);
+    void SetCellSizeAround(int pixels, const QPoint& viewportPoint);
     // The cell size one zoom step up or down from `pixels`.
     static int ZoomStep(int pixels, bool larger);
-    int columnCount() const { return columns_; }
-    int rowCount() const { return rows_; }
-    void setColumnCount(int columns);             // at least 1
-    void setRowCount(int rows);                   // at least 1
+    int ColumnCount() const { return columns_; }
+    int RowCount() const { return rows_; }
+    void SetColumnCount(int columns);             // at least 1
+    void SetRowCount(int rows);                   // at least 1
 
     // Width of the grid lines right of and below each cell: 1 (the default) or
     // 0, for cells that draw their own borders and lie cellSize apart.
-    int gridLineWidth() const { return gridLineWidth_; }
-    void setGridLineWidth(int pixels);
-    void setOverdraw(int cells);
+    int GridLineWidth() const { return gridLineWidth_; }
+    void SetGridLineWidth(int pixels);
+    void SetOverdraw(int cells);
 
     // Rectangular selection of whole cells: left/top/right/bottom are column and
     // row numbers, all inclusive (QRect's left(), top(), right(), bottom()).
-    bool rangeSelectEnabled() const { return rangeSelect_; }
-    void setRangeSelectEnabled(bool on);
-    QRect selection() const { return selection_; }
-    void setSelection(const QRect& cells);
+    bool RangeSelectEnabled() const { return rangeSelect_; }
+    void SetRangeSelectEnabled(bool on);
+    QRect Selection() const { return selection_; }
+    void SetSelection(const QRect& cells);
 
     // Cell under a point in grid pixels, (-1, -1) when it lies on no cell.
-    QPoint hitTest(const QPoint& gridPoint) const;
-    QRect cellRect(int column, int row) const;
+    QPoint HitTest(const QPoint& gridPoint) const;
+    QRect CellRect(int column, int row) const;
     // Grid pixel of a point given in viewport coordinates, and back.
-    QPoint toGrid(const QPoint& viewportPoint) const;
-    QPoint toViewport(const QPoint& gridPoint) const;
+    QPoint ToGrid(const QPoint& viewportPoint) const;
+    QPoint ToViewport(const QPoint& gridPoint) const;
 
     // Scrolls so that the cell lies at the top-left corner of the view, as far
     // as the scroll range allows.
-    void scrollToCell(int column, int row);
+    void ScrollToCell(int column, int row);
 
     // Schedule a repaint of one cell, of a block of cells (inclusive column and
-    // row numbers as in selection()), or of everything in view.
-    void updateCell(int column, int row);
-    void updateCells(const QRect& cells);
-    void updateAll();
+    // row numbers as in Selection()), or of everything in view.
+    void UpdateCell(int column, int row);
+    void UpdateCells(const QRect& cells);
+    void UpdateAll();
 
 signals:
     void mouseDown(Qt::MouseButton button, QPoint gridPoint);
@@ -139,14 +139,14 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
-    int pitch() const { return cellSize_ + gridLineWidth_; }
-    void updateScrollBars();
-    void clampSelection();
-    void extendSelectionTo(const QPoint& cell);
-    QPoint clampCell(const QPoint& cell) const;
+    int Pitch() const { return cellSize_ + gridLineWidth_; }
+    void UpdateScrollBars();
+    void ClampSelection();
+    void ExtendSelectionTo(const QPoint& cell);
+    QPoint ClampCell(const QPoint& cell) const;
     // Offers a mouse event to the pointer handler; true when it took it.
-    bool offerPointer(PointerEvent::Kind kind, const QMouseEvent* event);
-    void press(QMouseEvent* event, PointerEvent::Kind kind);
+    bool OfferPointer(PointerEvent::Kind kind, const QMouseEvent* event);
+    void Press(QMouseEvent* event, PointerEvent::Kind kind);
 
     CellPainter painter_;
     std::function<void()> paintBegin_;

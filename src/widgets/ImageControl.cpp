@@ -7,7 +7,7 @@ namespace corvane {
 
 ImageControl::ImageControl(QWidget* parent) : QWidget(parent) {}
 
-QImage& ImageControl::resizeBitmap(int width, int height) {
+QImage& ImageControl::ResizeBitmap(int width, int height) {
     if (width <= 0 || height <= 0) {
         if (!bitmap_.isNull()) bitmap_ = QImage();
     } else if (bitmap_.width() != width || bitmap_.height() != height) {

@@ -14,11 +14,11 @@ class ImageControl : public QWidget {
 public:
     explicit ImageControl(QWidget* parent = nullptr);
 
-    const QImage& bitmap() const { return bitmap_; }
+    const QImage& Bitmap() const { return bitmap_; }
     // Gives the bitmap the size width x height (RGB32). The pixel buffer is kept
     // when the size does not change; a side of 0 gives the empty bitmap.
-    QImage& resizeBitmap(int width, int height);
-    void clearBitmap() { resizeBitmap(0, 0); }
+    QImage& ResizeBitmap(int width, int height);
+    void ClearBitmap() { ResizeBitmap(0, 0); }
 
 signals:
     void mousePressed(Qt::MouseButton button, QPoint point);

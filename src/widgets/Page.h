@@ -19,7 +19,7 @@ namespace corvane {
 class Page : public QWidget {
     Q_OBJECT
 public:
-    Page(PageHost& host, const QString& objectName, PageNumber page, QWidget* parent = nullptr)
+    Page(PageHost& host, const QString& objectName, corvane::PageNumber page, QWidget* parent = nullptr)
         : QWidget(parent), host_(host), page_(page) {
         setObjectName(objectName);
     }
@@ -29,8 +29,8 @@ public:
         setObjectName(objectName);
     }
 
-    std::int32_t pageNumber() const { return page_; }
-    const std::vector<Action*>& actions() const { return actions_; }
+    std::int32_t PageNumber() const { return page_; }
+    const std::vector<Action*>& Actions() const { return actions_; }
     // Sets the enabled state of every action (and so of its buttons) from its
     // can-check; a rebuild ends with it.
     void UpdateActions() {
@@ -38,8 +38,8 @@ public:
     }
 
 protected:
-    PageHost& host() { return host_; }
-    EditorModel& model() { return host_.model(); }
+    PageHost& Host() { return host_; }
+    EditorModel& Model() { return host_.Model(); }
 
     // A command of the page. A button of the page with the same object name
     // (its layout name) runs it and is enabled exactly while it is.
@@ -57,7 +57,7 @@ protected:
     template <class F>
     bool Edit(const QString& stepName, F&& command, StepKind kind = StepKind::Plain) {
         const std::string name = ToLatin1Bytes(stepName);
-        DocumentEdit edit(host_.history(), model(), page_, name, kind);
+        DocumentEdit edit(host_.History(), Model(), page_, name, kind);
         std::forward<F>(command)();
         return edit.End();
     }

@@ -20,11 +20,11 @@ enum PageNumber : std::int32_t { kEpisodesPage = 0, kMapPage, kStoryTextPage, kW
 class PageHost {
 public:
     virtual ~PageHost() = default;
-    virtual EditorModel& model() = 0;
-    virtual DialogService& dialogs() = 0;
+    virtual EditorModel& Model() = 0;
+    virtual DialogService& Dialogs() = 0;
     // The document history every command writes through (DocumentEdit); null
     // where nothing is recorded.
-    virtual DocumentHistory* history() { return nullptr; }
+    virtual DocumentHistory* History() { return nullptr; }
     // The document was saved to its file / replaced by New or Open.
     virtual void DocumentSaved() {}
     virtual void DocumentReplaced() {}

@@ -21,7 +21,7 @@ class Actions : public MainWindow {
 protected:
     // Lays out model state `s` with the core's commands and rebuilds the pages.
     std::string layOut(int s) {
-        EditorModel& m = model();
+        EditorModel& m = Model();
         NewDocument(m);
         std::string state = "no episode";
         if (s > 0) {
@@ -77,7 +77,7 @@ TEST_F(Actions, EveryButtonIsEnabledExactlyWhileItsActionCanRun) {
         Page* page = get<Page>(sheet);
         for (QAbstractButton* button : page->findChildren<QAbstractButton*>()) {
             bool found = false;
-            for (Action* action : page->actions()) found = found || action->objectName() == button->objectName();
+            for (Action* action : page->Actions()) found = found || action->objectName() == button->objectName();
             EXPECT_TRUE(found) << sheet << ": " << button->objectName().toStdString() << " has no action";
         }
     }
@@ -87,7 +87,7 @@ TEST_F(Actions, EveryButtonIsEnabledExactlyWhileItsActionCanRun) {
         const std::string state = layOut(s);
         for (const char* sheet : sheets) {
             Page* page = get<Page>(sheet);
-            for (Action* action : page->actions()) {
+            for (Action* action : page->Actions()) {
                 auto* button = page->findChild<QAbstractButton*>(action->objectName());
                 // A command without a button has its keys (the lists' Ctrl+C and Ctrl+V).
                 if (button == nullptr && !action->shortcut().isEmpty()) continue;
@@ -112,7 +112,7 @@ TEST_F(Actions, EveryButtonIsEnabledExactlyWhileItsActionCanRun) {
 // (FileCommands.ShortcutsRunTheFileCommandsFromAnyPage presses them).
 TEST_F(Actions, TheWindowHoldsItsOwnShortcutsAndThoseOfThePagesActions) {
     std::map<QString, Action*> byKeys;
-    for (Action* action : form.windowActions())
+    for (Action* action : form.WindowActions())
         for (const QKeySequence& keys : action->shortcuts()) {
             EXPECT_EQ(byKeys.count(keys.toString()), 0u) << keys.toString().toStdString() << " twice";
             byKeys[keys.toString()] = action;

@@ -52,12 +52,12 @@ class Document {
 public:
     Document() : form(&dialogs) {
         form.show();
-        EditorModel& m = model();
+        EditorModel& m = Model();
         for (int i = 0; i < 3; ++i) AddEpisode(m);
         SelectEpisode(m, 1);
         for (int i = 0; i < 3; ++i) AddLevel(m);
         SelectLevel(m, 1);
-        SetLevelKind(m, 1);
+        SetLevelKind(m, LevelKind::StoryText);
         StoreSelectedStoryText(m, "Once upon a time there was a level that was a story and its lines were long enough "
                                   "to wrap.\nA second line.");
         for (int i = 0; i < 3; ++i) AddWall(m);
@@ -82,8 +82,8 @@ public:
         form.RefreshEpisodesPage();
         Rebuild();
     }
-    EditorModel& model() { return form.model(); }
-    DocumentHistory& history() { return *form.history(); }
+    EditorModel& Model() { return form.Model(); }
+    DocumentHistory& History() { return *form.History(); }
     template <class T = QWidget>
     T* get(const char* name) { return FindWidget<T>(form, name); }
     // Rebuilds every page from the model after a state was laid out with the core.
@@ -129,7 +129,7 @@ void TypeIntoCell(Document& d, const char* name, int row, int column, const char
 void Stroke(GridView& grid, QPoint from, QPoint to) {
     QWidget* view = grid.viewport();
     auto send = [&](QEvent::Type type, QPoint cell, Qt::MouseButton button, Qt::MouseButtons held) {
-        const QPoint at = grid.toViewport(grid.cellRect(cell.x(), cell.y()).center());
+        const QPoint at = grid.ToViewport(grid.CellRect(cell.x(), cell.y()).center());
         QMouseEvent event(type, QPointF(at), view->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
         QApplication::sendEvent(view, &event);
     };
@@ -149,7 +149,7 @@ void EditPictureWider(Document& d, const char* button) {
 // A block of the map chosen with "Select:".
 void SelectBlock(Document& d) {
     Click(d, "MapRad4");
-    Stroke(d.get<MapPage>("TabSheet2")->grid(), {1, 1}, {3, 3});
+    Stroke(d.get<MapPage>("TabSheet2")->Grid(), {1, 1}, {3, 3});
 }
 
 struct Use {
@@ -168,32 +168,32 @@ void Nothing(Document&) {}
 
 // The states where a control cannot act.
 void NoEpisode(Document& d) {
-    SelectEpisode(d.model(), -1);
+    SelectEpisode(d.Model(), -1);
     d.Rebuild();
 }
 void NoLevel(Document& d) {
-    SelectLevel(d.model(), -1);
+    SelectLevel(d.Model(), -1);
     d.Rebuild();
 }
 void Level(Document& d, int index) {
-    SelectLevel(d.model(), index);
+    SelectLevel(d.Model(), index);
     d.Rebuild();
 }
 void Wall(Document& d, int index) {
-    d.model().selectedWall = index;
+    d.Model().selectedWall = index;
     d.Rebuild();
 }
 void Object(Document& d, int index) {
-    d.model().selectedObject = index;
-    d.model().selectedPicture = index >= 0 ? 1 : -1;
+    d.Model().selectedObject = index;
+    d.Model().selectedPicture = index >= 0 ? 1 : -1;
     d.Rebuild();
 }
 void Picture(Document& d, int index) {
-    d.model().selectedPicture = index;
+    d.Model().selectedPicture = index;
     d.Rebuild();
 }
 void Placed(Document& d, int index) {
-    SelectPlaced(d.model(), index);
+    SelectPlaced(d.Model(), index);
     d.Rebuild();
 }
 
@@ -220,12 +220,12 @@ std::vector<Use> Inventory() {
     auto placed = [](int index) { return [index](Document& d) { Placed(d, index); }; };
     // A picture 40 high, whose shift "Ceiling" and "Floor" change.
     auto tall = [](Document& d) {
-        d.model().objects[1].pictures[1].vertSize = 40;
+        d.Model().objects[1].pictures[1].vertSize = 40;
         d.Rebuild();
     };
     auto full = [](bool (*add)(EditorModel&)) {
         return [add](Document& d) {
-            while (add(d.model())) {}
+            while (add(d.Model())) {}
             d.Rebuild();
         };
     };
@@ -236,12 +236,12 @@ std::vector<Use> Inventory() {
         {"TabSheet1", "EpBtn3", Nothing, rename("EpBtn3"), NoEpisode},
         {"TabSheet1", "EpBtn11", Nothing, click("EpBtn11"),
          [](Document& d) {
-             SelectEpisode(d.model(), 0);
+             SelectEpisode(d.Model(), 0);
              d.Rebuild();
          }},
         {"TabSheet1", "EpBtn12", Nothing, click("EpBtn12"),
          [](Document& d) {
-             SelectEpisode(d.model(), 2);
+             SelectEpisode(d.Model(), 2);
              d.Rebuild();
          }},
         {"TabSheet1", "EpBtn8", Nothing, click("EpBtn8"), NoEpisode},
@@ -273,7 +273,7 @@ std::vector<Use> Inventory() {
              Click(d, "MapRad1");   // "Draw" with wall 1
              d.get<QComboBox>("MapList1")->setCurrentIndex(1);
          },
-         [](Document& d) { Stroke(d.get<MapPage>("TabSheet2")->grid(), {1, 1}, {1, 4}); }, {}},
+         [](Document& d) { Stroke(d.get<MapPage>("TabSheet2")->Grid(), {1, 1}, {1, 4}); }, {}},
         {"TabSheet2", "MapEd2", Nothing, step("MapEd2"), {}},
         {"TabSheet2", "MapEd3", Nothing, step("MapEd3"), {}},
         {"TabSheet2", "MapList4", Nothing, nextItem("MapList4"), {}},
@@ -290,7 +290,7 @@ std::vector<Use> Inventory() {
         {"TabSheet2", "MapList2", Nothing, nextItem("MapList2"), {}},
         {"TabSheet2", "MapBtn3", Nothing, click("MapBtn3"),
          [](Document& d) {
-             while (AddPlacedObject(d.model(), 0) == PlacedOutcome::Done) {}
+             while (AddPlacedObject(d.Model(), 0) == PlacedOutcome::Done) {}
              d.Rebuild();
          }},
         {"TabSheet2", "MapBtn4", Nothing, yes("MapBtn4"), placed(-1)},
@@ -299,7 +299,7 @@ std::vector<Use> Inventory() {
         {"TabSheet2", "MapBtn7", Nothing,
          [](Document& d) {
              Click(d, "MapBtn7");
-             GridView& grid = d.get<MapPage>("TabSheet2")->grid();
+             GridView& grid = d.get<MapPage>("TabSheet2")->Grid();
              Stroke(grid, {2, 2}, {2, 2});
          },
          placed(-1)},
@@ -399,10 +399,10 @@ TEST(ControlInventory, EveryControlThatChangesTheDocumentRecordsOneStepOrSaysWhy
             d.show(u.sheet);
             QWidget* control = d.get(u.name);
             ASSERT_TRUE(control->isEnabled()) << "can act, yet disabled";
-            const std::int32_t steps = d.history().StepCount();
+            const std::int32_t steps = d.History().StepCount();
             const int messages = d.messages();
             u.use(d);
-            EXPECT_EQ(d.history().StepCount(), steps + 1) << "one step";
+            EXPECT_EQ(d.History().StepCount(), steps + 1) << "one step";
             EXPECT_EQ(d.messages(), messages);
         }
         if (!u.cannot) continue;
@@ -412,10 +412,10 @@ TEST(ControlInventory, EveryControlThatChangesTheDocumentRecordsOneStepOrSaysWhy
         d.show(u.sheet);
         QWidget* control = d.get(u.name);
         if (!control->isEnabled()) continue;
-        const std::int32_t steps = d.history().StepCount();
+        const std::int32_t steps = d.History().StepCount();
         const int messages = d.messages();
         (u.cannotUse ? u.cannotUse : u.use)(d);
-        EXPECT_EQ(d.history().StepCount(), steps) << "cannot act, yet a step";
+        EXPECT_EQ(d.History().StepCount(), steps) << "cannot act, yet a step";
         EXPECT_EQ(d.messages(), messages + 1) << "cannot act: enabled, so it must say why";
     }
 }
@@ -436,7 +436,7 @@ public:
     }
     std::string picture() {
         std::string text;
-        ExportEditorPicture(form.state(), text);
+        ExportEditorPicture(form.State(), text);
         return text;
     }
     template <class T = QWidget>
@@ -481,7 +481,7 @@ TEST(ControlInventory, EveryControlOfTheImageEditorChangesThePictureByOneStepOrS
              QWidget* view = grid->viewport();
              for (auto [type, x] : {std::pair{QEvent::MouseButtonPress, 0}, {QEvent::MouseMove, 3},
                                     {QEvent::MouseButtonRelease, 3}}) {
-                 const QPoint at = grid->toViewport(grid->cellRect(x, 0).center());
+                 const QPoint at = grid->ToViewport(grid->CellRect(x, 0).center());
                  QMouseEvent event(type, QPointF(at), view->mapToGlobal(QPointF(at)),
                                    type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
                                    type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);

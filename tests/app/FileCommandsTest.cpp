@@ -50,8 +50,8 @@ TEST_F(FileCommands, SaveWithoutANameRunsSaveAsAndCancelWritesNothing) {
     click("EpBtn6");
     EXPECT_FALSE(QFileInfo::exists(path("plain")));
     EXPECT_EQ(text("EpLbl1"), path("plain.ep"));
-    EXPECT_EQ(text("EpLbl2"), QString::number(4 + 32 + model().episodes[0].length));
-    EXPECT_GT(model().episodes[0].length, 12);  // stored before writing
+    EXPECT_EQ(text("EpLbl2"), QString::number(4 + 32 + Model().episodes[0].length));
+    EXPECT_GT(Model().episodes[0].length, 12);  // stored before writing
 
     // Save now writes to that name without asking.
     click("EpBtn8");
@@ -189,7 +189,7 @@ TEST_F(FileCommands, SaveFailuresAreReportedAndChangeNothing) {
     clickRow("EpList2", 1);
     dialogs.inputAnswers = {QStringLiteral("Huge hall")};
     click("EpBtn10");
-    LevelRecord& level = model().levels[1];
+    LevelRecord& level = Model().levels[1];
     level.width = 255;
     level.height = 255;
     for (int x = 0; x < 255; ++x)
@@ -204,7 +204,7 @@ TEST_F(FileCommands, SaveFailuresAreReportedAndChangeNothing) {
     ASSERT_EQ(dialogs.count("error"), 3);
     EXPECT_EQ(dialogs.last("error")->caption, "Select episode");
     EXPECT_TRUE(dialogs.last("error")->text.contains("Huge hall"));
-    EXPECT_EQ(model().selectedEpisode, 1);
+    EXPECT_EQ(Model().selectedEpisode, 1);
     EXPECT_EQ(selectedRow("EpList1"), 1);
     EXPECT_EQ(items("EpList2"), "Untitled,Huge hall");
     EXPECT_EQ(level.width, 255);
@@ -212,7 +212,7 @@ TEST_F(FileCommands, SaveFailuresAreReportedAndChangeNothing) {
     level.width = 3;
     level.height = 3;
     clickRow("EpList1", 0);
-    EXPECT_EQ(model().selectedEpisode, 0);
+    EXPECT_EQ(Model().selectedEpisode, 0);
     EXPECT_EQ(dialogs.count("error"), 3);
 }
 
@@ -220,7 +220,7 @@ TEST_F(FileCommands, ADamagedEpisodeIsReportedWithTheSectionThatWasLost) {
     saveTwoEpisodes();
     clickRow("EpList1", 0);
     // Cut the stored "Second" inside its level section.
-    model().episodes[1].length = 10;
+    Model().episodes[1].length = 10;
     clickRow("EpList1", 1);
     ASSERT_NE(dialogs.last("warning"), nullptr);
     EXPECT_EQ(dialogs.last("warning")->caption, "Select episode");
@@ -258,12 +258,12 @@ TEST_F(FileCommands, TheCommandLineFileOpensAsOpenWould) {
     corvane::MainWindow other(&otherDialogs);
     other.show();
     other.OpenEpisodeFile(path("doc.ep"));
-    EXPECT_EQ(other.model().episodeCount, 2);
+    EXPECT_EQ(other.Model().episodeCount, 2);
     EXPECT_EQ(other.findChild<QLabel*>("EpLbl1")->text(), path("doc.ep"));
 
     other.OpenEpisodeFile(path("missing.ep"));
     EXPECT_EQ(otherDialogs.count("error"), 1);
-    EXPECT_EQ(other.model().episodeCount, 2);
+    EXPECT_EQ(other.Model().episodeCount, 2);
 }
 
 // The command line's file opens once the window is on the screen; a file that
@@ -294,9 +294,9 @@ TEST_F(FileCommands, AFileThatCannotBeOpenedAtTheStartIsReportedOverTheShownWind
         EXPECT_EQ(startDialogs.count("error"), 0) << "nothing before the window is on the screen";
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&started));
         // The open runs from the event loop once the window is exposed.
-        for (int wait = 0; wait < 100 && started.model().episodeCount == 0 && startDialogs.count("error") == 0; ++wait)
+        for (int wait = 0; wait < 100 && started.Model().episodeCount == 0 && startDialogs.count("error") == 0; ++wait)
             QTest::qWait(10);
-        EXPECT_EQ(started.model().episodeCount, c.episodes) << c.file;
+        EXPECT_EQ(started.Model().episodeCount, c.episodes) << c.file;
         ASSERT_EQ(startDialogs.count("error"), c.errors) << c.file;
         if (c.errors == 0) continue;
         EXPECT_TRUE(exposedWhenAsked);

@@ -80,7 +80,7 @@ struct Editor {
     corvane::MainWindow form{&dialogs};
 
     Editor() { form.show(); }
-    EditorModel& m() { return form.model(); }
+    EditorModel& m() { return form.Model(); }
     template <class W = QWidget>
     W* get(const char* name) { return test::FindWidget<W>(form, name); }
 

@@ -78,7 +78,7 @@ protected:
         for (int i = 0; i < levels; ++i) click("EpBtn8");
     }
 
-    EditorModel& model() { return form.model(); }
+    EditorModel& Model() { return form.Model(); }
 
     ScriptedDialogs dialogs;
     corvane::MainWindow form;

@@ -35,17 +35,17 @@ TEST_F(MainWindow, StartsWithTheEmptyUntitledDocument) {
     EXPECT_EQ(text("EpLbl1"), "");
     EXPECT_EQ(text("EpLbl2"), "4");
 
-    EXPECT_EQ(model().episodeCount, 0);
-    EXPECT_EQ(model().selectedEpisode, -1);
-    EXPECT_EQ(model().selectedLevel, -1);
-    EXPECT_EQ(model().selectedPlaced, -1);
-    EXPECT_EQ(model().selectedWall, -1);
-    EXPECT_EQ(model().selectedObject, -1);
-    EXPECT_EQ(model().selectedPicture, 0);
+    EXPECT_EQ(Model().episodeCount, 0);
+    EXPECT_EQ(Model().selectedEpisode, -1);
+    EXPECT_EQ(Model().selectedLevel, -1);
+    EXPECT_EQ(Model().selectedPlaced, -1);
+    EXPECT_EQ(Model().selectedWall, -1);
+    EXPECT_EQ(Model().selectedObject, -1);
+    EXPECT_EQ(Model().selectedPicture, 0);
 
     // The Image Editor exists from the start and stays hidden.
-    EXPECT_EQ(&form.imageEditor(), form.findChild<ImageEditorWindow*>("Form2"));
-    EXPECT_FALSE(form.imageEditor().isVisible());
+    EXPECT_EQ(&form.ImageEditor(), form.findChild<ImageEditorWindow*>("Form2"));
+    EXPECT_FALSE(form.ImageEditor().isVisible());
 }
 
 TEST_F(MainWindow, ControlsStandAtTheirLayoutPositions) {
@@ -98,7 +98,7 @@ TEST_F(MainWindow, SelectionsDecideWhichPagesAreShown) {
     EXPECT_EQ(selectedRow("EpList1"), -1);
 
     clickRow("EpList1", 0);
-    EXPECT_EQ(model().selectedEpisode, 0);
+    EXPECT_EQ(Model().selectedEpisode, 0);
     EXPECT_EQ(visibleTabs(), "Episodes,Walls,Objects");
     click("EpBtn8");
     click("EpBtn8");
@@ -106,12 +106,12 @@ TEST_F(MainWindow, SelectionsDecideWhichPagesAreShown) {
     EXPECT_EQ(selectedRow("EpList2"), -1);
 
     clickRow("EpList2", 1);
-    EXPECT_EQ(model().selectedLevel, 1);
+    EXPECT_EQ(Model().selectedLevel, 1);
     EXPECT_EQ(visibleTabs(), "Episodes,Level map,Walls,Objects");
     EXPECT_TRUE(get<QRadioButton>("EpRad1")->isChecked());
 
     click("EpRad2");
-    EXPECT_EQ(model().levels[1].kind, 1);
+    EXPECT_EQ(Model().levels[1].kind, LevelKind::StoryText);
     EXPECT_EQ(visibleTabs(), "Episodes,Story text,Walls,Objects");
     EXPECT_TRUE(get<QRadioButton>("EpRad2")->isChecked());
     EXPECT_FALSE(get<QRadioButton>("EpRad1")->isChecked());
@@ -122,7 +122,7 @@ TEST_F(MainWindow, SelectionsDecideWhichPagesAreShown) {
 
     // Clicking the selected episode again stores and rereads it: no level selected.
     clickRow("EpList1", 0);
-    EXPECT_EQ(model().selectedLevel, -1);
+    EXPECT_EQ(Model().selectedLevel, -1);
     EXPECT_EQ(selectedRow("EpList2"), -1);
     EXPECT_EQ(visibleTabs(), "Episodes,Walls,Objects");
     // Without a level the kind buttons show no kind and cannot be used.
@@ -134,15 +134,15 @@ TEST_F(MainWindow, SelectionsDecideWhichPagesAreShown) {
     QTest::mouseClick(get<QListWidget>("EpList1")->viewport(), Qt::LeftButton, {}, QPoint(50, 150));
     QCoreApplication::processEvents();
     EXPECT_EQ(selectedRow("EpList1"), 0);
-    EXPECT_EQ(model().selectedEpisode, 0);
+    EXPECT_EQ(Model().selectedEpisode, 0);
 
     // The keyboard moves the selection like a click.
     key("EpList1", Qt::Key_Down);
-    EXPECT_EQ(model().selectedEpisode, 1);
+    EXPECT_EQ(Model().selectedEpisode, 1);
     EXPECT_EQ(items("EpList2"), "");
     key("EpList1", Qt::Key_Up);
     EXPECT_EQ(items("EpList2"), "Untitled,Untitled");
-    EXPECT_EQ(model().levels[1].kind, 1);
+    EXPECT_EQ(Model().levels[1].kind, LevelKind::StoryText);
 }
 
 TEST_F(MainWindow, TheSizeFigureFollowsTheStoredEpisodes) {
@@ -155,8 +155,8 @@ TEST_F(MainWindow, TheSizeFigureFollowsTheStoredEpisodes) {
     EXPECT_EQ(text("EpLbl2"), "68");  // unchanged since it was read: not stored again
     click("EpBtn8");
     clickRow("EpList1", 0);
-    EXPECT_EQ(text("EpLbl2"), QString::number(4 + 2 * 32 + model().episodes[1].length));
-    EXPECT_GT(model().episodes[1].length, 12);
+    EXPECT_EQ(text("EpLbl2"), QString::number(4 + 2 * 32 + Model().episodes[1].length));
+    EXPECT_GT(Model().episodes[1].length, 12);
 }
 
 TEST_F(MainWindow, RenameTakesTheInputAndCancelKeepsTheName) {
@@ -186,7 +186,7 @@ TEST_F(MainWindow, RenameTakesTheInputAndCancelKeepsTheName) {
     click("EpBtn10");
     EXPECT_EQ(dialogs.last("input")->caption, "Rename level");
     EXPECT_EQ(items("EpList2"), QString::fromUtf8("Entr\u00e9e ? hall"));
-    EXPECT_EQ(NameView(model().levels[0].name), "Entr\xe9" "e ? hall");
+    EXPECT_EQ(NameView(Model().levels[0].name), "Entr\xe9" "e ? hall");
 }
 
 TEST_F(MainWindow, DeletionsAskFirstAndOnlyYesDeletes) {
@@ -198,7 +198,7 @@ TEST_F(MainWindow, DeletionsAskFirstAndOnlyYesDeletes) {
     ASSERT_NE(dialogs.last("confirm"), nullptr);
     EXPECT_EQ(dialogs.last("confirm")->caption, "Delete episode");
     EXPECT_EQ(dialogs.last("confirm")->text, "Are you sure?");
-    EXPECT_EQ(model().episodeCount, 3);
+    EXPECT_EQ(Model().episodeCount, 3);
 
     clickRow("EpList2", 0);
     dialogs.confirmAnswers = {true};
@@ -213,7 +213,7 @@ TEST_F(MainWindow, DeletionsAskFirstAndOnlyYesDeletes) {
 
     dialogs.confirmAnswers = {true};
     click("EpBtn2");  // the middle episode: the following one is selected
-    EXPECT_EQ(model().episodeCount, 2);
+    EXPECT_EQ(Model().episodeCount, 2);
     EXPECT_EQ(selectedRow("EpList1"), 1);
     EXPECT_EQ(visibleTabs(), "Episodes,Walls,Objects");
     dialogs.confirmAnswers = {true};

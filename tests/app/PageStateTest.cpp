@@ -90,12 +90,12 @@ TEST_F(PageState, EpisodeButtonsAreEnabledWhileTheirCommandCanAct) {
                    Case{"last episode, last level", 3, 2, 2, 1, "1111011110111"},
                    Case{"16 episodes, first level", 16, 5, 2, 0, "0111111101111"},
                    Case{"256 levels", 1, 0, 256, 3, "1110001111011"}}) {
-        model().episodeCount = c.episodes;
-        for (int i = 0; i < c.episodes; ++i) SetName(model().episodes[i].name, "E");
-        model().selectedEpisode = c.episode;
-        model().levelCount = c.levels;
-        for (int i = 0; i < c.levels; ++i) InitNewLevel(model().levels[i]);
-        model().selectedLevel = c.level;
+        Model().episodeCount = c.episodes;
+        for (int i = 0; i < c.episodes; ++i) SetName(Model().episodes[i].name, "E");
+        Model().selectedEpisode = c.episode;
+        Model().levelCount = c.levels;
+        for (int i = 0; i < c.levels; ++i) InitNewLevel(Model().levels[i]);
+        Model().selectedLevel = c.level;
         form.RefreshEpisodesPage();
         std::string enabled;
         for (const char* name : names) enabled += get<QAbstractButton>(name)->isEnabled() ? '1' : '0';
@@ -119,7 +119,7 @@ TEST_F(PageState, PagesShowNothingLeftFromAnEarlierDocumentOrLevel) {
         click("EpBtn4");
         addEpisode(1);
         clickRow("EpList2", 0);
-        EditorModel& m = model();
+        EditorModel& m = Model();
         LevelRecord& level = m.levels[0];
         level.placedCount = 1;
         level.placed[0] = {1, 1, 46};
@@ -205,16 +205,16 @@ TEST_F(PageState, StoringAnEpisodeAsksBeforeDroppingEditedPictures) {
     EXPECT_EQ(dialogs.last("confirm")->caption, "Save episode");
     EXPECT_TRUE(dialogs.last("confirm")->text.contains("object 0: picture 1")) << dialogs.last("confirm")->text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(file)) << "No: nothing is saved";
-    EXPECT_EQ(model().selectedEpisode, 0);
+    EXPECT_EQ(Model().selectedEpisode, 0);
 
     // Leaving the episode: No keeps it selected with its tables.
     dialogs.confirmAnswers = {false};
     clickRow("EpList1", 1);
     EXPECT_EQ(dialogs.count("confirm"), 2);
     EXPECT_EQ(dialogs.last("confirm")->caption, "Select episode");
-    EXPECT_EQ(model().selectedEpisode, 0);
+    EXPECT_EQ(Model().selectedEpisode, 0);
     EXPECT_EQ(selectedRow("EpList1"), 0);
-    EXPECT_EQ(model().objects[0].pictureCount, 1);
+    EXPECT_EQ(Model().objects[0].pictureCount, 1);
 
     // Yes saves without the picture, and the same picture is not asked about again.
     dialogs.saveAnswers = {file};
@@ -225,10 +225,10 @@ TEST_F(PageState, StoringAnEpisodeAsksBeforeDroppingEditedPictures) {
     EXPECT_EQ(dialogs.count("confirm"), 3);
 
     // A picture used by a frame is stored without a question.
-    model().objects[0].frames[0] = 1;
+    Model().objects[0].frames[0] = 1;
     click("EpBtn6");
     EXPECT_EQ(dialogs.count("confirm"), 3);
-    model().objects[0].frames[0] = 0;
+    Model().objects[0].frames[0] = 0;
 
     // Switching with Yes drops it: back in the episode, the object has no picture.
     showTab(kObjectsTab);
@@ -239,9 +239,9 @@ TEST_F(PageState, StoringAnEpisodeAsksBeforeDroppingEditedPictures) {
     clickRow("EpList1", 1);
     EXPECT_EQ(dialogs.count("confirm"), 4);
     EXPECT_TRUE(dialogs.last("confirm")->text.contains("object 0: picture 2")) << dialogs.last("confirm")->text.toStdString();
-    EXPECT_EQ(model().selectedEpisode, 1);
+    EXPECT_EQ(Model().selectedEpisode, 1);
     clickRow("EpList1", 0);
-    EXPECT_EQ(model().objects[0].pictureCount, 0);
+    EXPECT_EQ(Model().objects[0].pictureCount, 0);
     EXPECT_EQ(dialogs.count("confirm"), 4);
 }
 

@@ -37,12 +37,12 @@ void WriteDocument(const std::string& path) {
     EditorModel& m = *model;
     ResetModelSelections(m);
     ASSERT_TRUE(AddEpisode(m));
-    ASSERT_TRUE(SelectEpisode(m, 0).encode.ok);
+    ASSERT_TRUE(SelectEpisode(m, 0).encode.IsDone());
     AddLevel(m);
     SelectLevel(m, 0);
     RenameLevel(m, "Level");
-    ASSERT_TRUE(SelectEpisode(m, -1).encode.ok);
-    ASSERT_TRUE(SaveEpisodeFile(m, path).ok);
+    ASSERT_TRUE(SelectEpisode(m, -1).encode.IsDone());
+    ASSERT_TRUE(SaveEpisodeFile(m, path).IsDone());
 }
 
 void SelectFirst(MainWindow& window, const char* list) {
@@ -71,9 +71,9 @@ void OpenAndRename(MainWindow& window, test::ScriptedDialogs& dialogs, const std
 std::pair<std::string, std::string> LevelInCopy(const std::string& file) {
     ModelPtr model = AllocateModel();
     ResetModelSelections(*model);
-    const FileResult opened = OpenRecoveryFile(*model, file);
-    if (!opened.ok) return {"(" + opened.reason + ")", ""};
-    if (!SelectEpisode(*model, 0).encode.ok || model->levelCount < 1) return {"(no level)", ""};
+    const Outcome opened = OpenRecoveryFile(*model, file);
+    if (!opened.IsDone()) return {"(" + opened.Reason() + ")", ""};
+    if (!SelectEpisode(*model, 0).encode.IsDone() || model->levelCount < 1) return {"(no level)", ""};
     return {std::string(NameView(model->levels[0].name)), std::string(FileNameView(*model))};
 }
 
@@ -103,8 +103,8 @@ std::int64_t NowMs() {
 
 class Recovery : public test::MainWindow {
 protected:
-    Recovery() { form.SetRecoveryFolder(QString::fromStdString(folder())); }
-    std::string folder() { return (dir / "data").string(); }
+    Recovery() { form.SetRecoveryFolder(QString::fromStdString(Folder())); }
+    std::string Folder() { return (dir / "data").string(); }
     std::string file(const char* name) { return (dir / name).string(); }
     // "story.ep", opened in the window with its level renamed to `name`.
     std::string EditStory(const QString& name) {
@@ -116,8 +116,8 @@ protected:
     // The copies (or lock files) in the data folder, by file name.
     std::vector<std::string> copies(const char* extension = ".rcopy") {
         std::vector<std::string> names;
-        if (fs::is_directory(folder()))
-            for (const auto& item : fs::directory_iterator(folder()))
+        if (fs::is_directory(Folder()))
+            for (const auto& item : fs::directory_iterator(Folder()))
                 if (item.path().extension() == extension) names.push_back(item.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
@@ -200,13 +200,13 @@ TEST_F(Recovery, ClosingAModifiedWindowKeepsACopyThatTheNextStartOffersUntilItIs
     EXPECT_TRUE(copies().empty()) << "written a few seconds after an edit, not at once";
     form.close();
     ASSERT_EQ(copies().size(), 1u);
-    const std::string copy = folder() + "/" + copies()[0];
+    const std::string copy = Folder() + "/" + copies()[0];
     const std::string copyBytes = test::ReadFile(copy);
     EXPECT_EQ(test::ReadFile(story), bytes) << "the document's own file is never touched";
 
     // Escape and Keep leave the copy as it is; the offer comes back.
     for (const char* answer : {"Escape", "Keep"}) {
-        NextRun next(folder());
+        NextRun next(Folder());
         test::WhenModalShown<RecoveryOfferDialog>([&](RecoveryOfferDialog* offer) {
             ASSERT_EQ(OfferedRows(offer), 1);
             EXPECT_TRUE(RowText(offer, 0).contains(QStringLiteral("story.ep"))) << RowText(offer, 0).toStdString();
@@ -217,16 +217,16 @@ TEST_F(Recovery, ClosingAModifiedWindowKeepsACopyThatTheNextStartOffersUntilItIs
         EXPECT_EQ(test::ReadFile(copy), copyBytes) << answer;
     }
     // Open: the document under its own name, marked modified.
-    NextRun next(folder());
+    NextRun next(Folder());
     next.form.show();
     test::WhenModalShown<RecoveryOfferDialog>([&](RecoveryOfferDialog* offer) { Press(offer, "Open", 0); });
     ASSERT_TRUE(next.form.OfferRecovery());
-    EXPECT_EQ(std::string(FileNameView(next.form.model())), story);
+    EXPECT_EQ(std::string(FileNameView(next.form.Model())), story);
     EXPECT_EQ(next.form.windowTitle(), "story.ep* - Corvane Episode Editor");
     SelectFirst(next.form, "EpList1");
-    EXPECT_EQ(NameView(next.form.model().levels[0].name), "Renamed");
+    EXPECT_EQ(NameView(next.form.Model().levels[0].name), "Renamed");
     EXPECT_TRUE(fs::exists(copy)) << "kept until the document is saved";
-    EXPECT_EQ(next.form.recovery().copyPath(), copy) << "the copy opened is this editor's copy from now on";
+    EXPECT_EQ(next.form.Keeper().CopyPath(), copy) << "the copy opened is this editor's copy from now on";
 
     EXPECT_EQ(locks().size(), 1u) << "the copy opened is locked by this editor";
 
@@ -242,10 +242,10 @@ TEST_F(Recovery, ClosingAModifiedWindowKeepsACopyThatTheNextStartOffersUntilItIs
     next.form.WriteRecoveryNow();
     EXPECT_EQ(copies().size(), 1u);
     EXPECT_EQ(locks().size(), 1u);
-    EXPECT_TRUE(RecoveryCopyInUse(folder(), fs::path(copies()[0]).stem().string())) << "locked while the editor runs";
+    EXPECT_TRUE(RecoveryCopyInUse(Folder(), fs::path(copies()[0]).stem().string())) << "locked while the editor runs";
     QTest::mouseClick(test::FindWidget<QAbstractButton>(next.form, "EpBtn6"), Qt::LeftButton);
     next.form.WriteRecoveryNow();
-    EXPECT_TRUE(fs::is_empty(folder())) << "no copy and no lock file";
+    EXPECT_TRUE(fs::is_empty(Folder())) << "no copy and no lock file";
 }
 
 TEST_F(Recovery, AKeptCopyStaysWhateverTheNextEditorDoes) {
@@ -255,24 +255,24 @@ TEST_F(Recovery, AKeptCopyStaysWhateverTheNextEditorDoes) {
     OpenAndRename(form, dialogs, story, "Kept");
     form.close();
     ASSERT_EQ(copies().size(), 1u);
-    const std::string kept = folder() + "/" + copies()[0];
+    const std::string kept = Folder() + "/" + copies()[0];
     const std::string keptBytes = test::ReadFile(kept);
 
     // A file on the command line: the offer first, then the file.
-    NextRun next(folder());
+    NextRun next(Folder());
     next.form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&next.form));
     next.form.OpenAtStartUp(QString::fromStdString(other));
     bool offeredBeforeTheFile = false;
     test::WhenModalShown<RecoveryOfferDialog>([&](RecoveryOfferDialog* offer) {
-        offeredBeforeTheFile = FileNameView(next.form.model()).empty();
+        offeredBeforeTheFile = FileNameView(next.form.Model()).empty();
         Press(offer, "Keep", 0);
     });
     QElapsedTimer waited;
     waited.start();
-    while (FileNameView(next.form.model()).empty() && waited.elapsed() < 10000) QTest::qWait(10);
+    while (FileNameView(next.form.Model()).empty() && waited.elapsed() < 10000) QTest::qWait(10);
     EXPECT_TRUE(offeredBeforeTheFile);
-    EXPECT_EQ(std::string(FileNameView(next.form.model())), other);
+    EXPECT_EQ(std::string(FileNameView(next.form.Model())), other);
     EXPECT_EQ(test::ReadFile(kept), keptBytes) << "opening the start-up file";
 
     // Edits (with this editor's own copy written), Open of another file,
@@ -295,7 +295,7 @@ TEST_F(Recovery, AKeptCopyStaysWhateverTheNextEditorDoes) {
     next.form.close();
     EXPECT_EQ(test::ReadFile(kept), keptBytes) << "close";
     EXPECT_EQ(copies().size(), 1u);
-    EXPECT_EQ(ListRecoveryCopies(folder(), "").size(), 1u) << "offered again at the next start";
+    EXPECT_EQ(ListRecoveryCopies(Folder(), "").size(), 1u) << "offered again at the next start";
 }
 
 // Delete asks first (No is the default answer). Copies whose header cannot be
@@ -307,17 +307,17 @@ TEST_F(Recovery, DeleteAsksAndCopiesThatCannotBeReadAreOfferedForDeleteWithTheRe
     const std::string story = EditStory("Renamed");
     form.close();
     ASSERT_EQ(copies().size(), 1u);
-    const std::string good = folder() + "/" + copies()[0];
+    const std::string good = Folder() + "/" + copies()[0];
     std::string damaged = test::ReadFile(good);
     const std::size_t name = damaged.find("story.ep");
     ASSERT_NE(name, std::string::npos);
     damaged.replace(name, 8, "storm.ep");   // the header still fits; the checksum does not
-    test::WriteFile(folder() + "/editor-1.rcopy", damaged);
-    fs::create_directory(folder() + "/editor-2.rcopy");
-    ASSERT_EQ(::mkfifo((folder() + "/editor-3.rcopy").c_str(), 0644), 0);
-    test::WriteFile(folder() + "/editor-4.rcopy", damaged.substr(0, 30));
+    test::WriteFile(Folder() + "/editor-1.rcopy", damaged);
+    fs::create_directory(Folder() + "/editor-2.rcopy");
+    ASSERT_EQ(::mkfifo((Folder() + "/editor-3.rcopy").c_str(), 0644), 0);
+    test::WriteFile(Folder() + "/editor-4.rcopy", damaged.substr(0, 30));
 
-    NextRun next(folder());
+    NextRun next(Folder());
     next.dialogs.confirmAnswers = {false, true, true};
     int goodRow = -1, damagedRow = -1;
     test::WhenModalShown<RecoveryOfferDialog>([&](RecoveryOfferDialog* offer) {
@@ -366,7 +366,7 @@ TEST_F(Recovery, DeleteAsksAndCopiesThatCannotBeReadAreOfferedForDeleteWithTheRe
     EXPECT_TRUE(next.dialogs.last("confirm")->text.contains(QStringLiteral("4 recovery copies that cannot be read")))
         << next.dialogs.last("confirm")->text.toStdString();
     ASSERT_EQ(copies().size(), 1u);
-    EXPECT_EQ(folder() + "/" + copies()[0], good);
+    EXPECT_EQ(Folder() + "/" + copies()[0], good);
 }
 
 TEST_F(Recovery, NewAndUndoToTheSavedStateGiveUpTheOwnCopyAndACleanCloseLeavesNothing) {
@@ -378,7 +378,7 @@ TEST_F(Recovery, NewAndUndoToTheSavedStateGiveUpTheOwnCopyAndACleanCloseLeavesNo
     form.WriteRecoveryNow();
     EXPECT_TRUE(copies().empty());
     OpenAndRename(form, dialogs, story, "A longer name");
-    const EpisodeSlot& slot = form.model().episodes[0];
+    const EpisodeSlot& slot = form.Model().episodes[0];
     const std::vector<std::uint8_t> stored(slot.data, slot.data + slot.length);
     form.WriteRecoveryNow();
     ASSERT_EQ(copies().size(), 1u);
@@ -388,7 +388,7 @@ TEST_F(Recovery, NewAndUndoToTheSavedStateGiveUpTheOwnCopyAndACleanCloseLeavesNo
     form.WriteRecoveryNow();
     EXPECT_TRUE(copies().empty());
     form.close();
-    EXPECT_TRUE(fs::is_empty(folder())) << "no copy and no lock file";
+    EXPECT_TRUE(fs::is_empty(Folder())) << "no copy and no lock file";
 }
 
 // Two editors run; one is killed; a third start offers the killed one's copy
@@ -397,15 +397,15 @@ TEST_F(Recovery, AThirdEditorOffersOnlyTheCopyOfTheEditorThatWasKilled) {
     const std::string one = file("one.ep"), two = file("two.ep");
     WriteDocument(one);
     WriteDocument(two);
-    EditorProcess first(one, folder(), QStringLiteral("First editor"), false);
-    EditorProcess second(two, folder(), QStringLiteral("Second editor"), false);
-    ASSERT_TRUE(first.WaitForCopy(folder())) << "no copy within 30 s";
-    ASSERT_TRUE(second.WaitForCopy(folder())) << "no copy within 30 s";
-    const std::string killedCopy = first.copy(folder()), liveCopy = second.copy(folder());
+    EditorProcess first(one, Folder(), QStringLiteral("First editor"), false);
+    EditorProcess second(two, Folder(), QStringLiteral("Second editor"), false);
+    ASSERT_TRUE(first.WaitForCopy(Folder())) << "no copy within 30 s";
+    ASSERT_TRUE(second.WaitForCopy(Folder())) << "no copy within 30 s";
+    const std::string killedCopy = first.copy(Folder()), liveCopy = second.copy(Folder());
     first.Kill();
     EXPECT_EQ(first.process.exitStatus(), QProcess::CrashExit);
 
-    NextRun third(folder());
+    NextRun third(Folder());
     test::WhenModalShown<RecoveryOfferDialog>([&](RecoveryOfferDialog* offer) {
         ASSERT_EQ(OfferedRows(offer), 1);
         EXPECT_TRUE(RowText(offer, 0).contains(QStringLiteral("one.ep"))) << RowText(offer, 0).toStdString();
@@ -417,7 +417,7 @@ TEST_F(Recovery, AThirdEditorOffersOnlyTheCopyOfTheEditorThatWasKilled) {
 
     // Once the second one is gone too, both are offered.
     second.Kill();
-    EXPECT_EQ(ListRecoveryCopies(folder(), "").size(), 2u);
+    EXPECT_EQ(ListRecoveryCopies(Folder(), "").size(), 2u);
 }
 
 // Edits without a pause for 20 s, then SIGKILL. Every copy is watched as it
@@ -428,9 +428,9 @@ TEST_F(Recovery, AThirdEditorOffersOnlyTheCopyOfTheEditorThatWasKilled) {
 TEST_F(Recovery, AnEditorKilledWhileTheUserKeepsTypingLosesAtMostTheLastFiveSeconds) {
     const std::string story = file("typing.ep");
     WriteDocument(story);
-    EditorProcess editor(story, folder(), QStringLiteral("Start"), true);
-    ASSERT_TRUE(editor.WaitForCopy(folder())) << "no copy within 30 s of typing";
-    const std::string copy = editor.copy(folder()), seenCopy = file("seen.rcopy");
+    EditorProcess editor(story, Folder(), QStringLiteral("Start"), true);
+    ASSERT_TRUE(editor.WaitForCopy(Folder())) << "no copy within 30 s of typing";
+    const std::string copy = editor.copy(Folder()), seenCopy = file("seen.rcopy");
     struct Seen {
         std::int64_t writtenAt, editedAt;
     };
@@ -503,8 +503,8 @@ TEST_F(Recovery, WhenTheCopyCannotBeWrittenTheWindowSaysSoAndCloseAsks) {
     EXPECT_TRUE(form.recoveryNote->isHidden()) << "saved: nothing is left unprotected";
     ModelPtr saved = AllocateModel();
     ResetModelSelections(*saved);
-    ASSERT_TRUE(OpenDocument(*saved, story).ok);
-    ASSERT_TRUE(SelectEpisode(*saved, 0).encode.ok);
+    ASSERT_TRUE(OpenDocument(*saved, story).IsDone());
+    ASSERT_TRUE(SelectEpisode(*saved, 0).encode.IsDone());
     EXPECT_EQ(NameView(saved->levels[0].name), "Second");
 
     // The folder can be made again: the next copy is written and the note goes.
@@ -515,7 +515,7 @@ TEST_F(Recovery, WhenTheCopyCannotBeWrittenTheWindowSaysSoAndCloseAsks) {
     EXPECT_TRUE(form.recoveryNote->isHidden()) << form.recoveryNote->text().toStdString();
     EXPECT_EQ(form.windowTitle(), "story.ep* - Corvane Episode Editor");
     EXPECT_EQ(dialogs.count("warning"), 1);
-    EXPECT_EQ(LevelInCopy(form.recovery().copyPath()), std::make_pair(std::string("Third"), story));
+    EXPECT_EQ(LevelInCopy(form.Keeper().CopyPath()), std::make_pair(std::string("Third"), story));
 }
 
 // After a save, this editor's copy cannot be removed (its folder was replaced
@@ -526,8 +526,8 @@ TEST_F(Recovery, WhenTheCopyCannotBeRemovedTheWindowSaysSoUntilItIs) {
     form.WriteRecoveryNow();
     ASSERT_EQ(copies().size(), 1u);
     const fs::path moved = dir / "moved";
-    fs::rename(folder(), moved);
-    test::WriteFile(folder(), std::string("a file where the folder was"));
+    fs::rename(Folder(), moved);
+    test::WriteFile(Folder(), std::string("a file where the folder was"));
     click("EpBtn6");   // Save: the worker removes the copy
     EXPECT_TRUE(QTest::qWaitFor([&] { return !form.recoveryNote->isHidden(); }, 10000));
     EXPECT_EQ(dialogs.count("warning"), 1);
@@ -541,8 +541,8 @@ TEST_F(Recovery, WhenTheCopyCannotBeRemovedTheWindowSaysSoUntilItIs) {
 
     // The folder back. An edit's copy written over the old one: the copy holds
     // the document again, and the note goes.
-    fs::remove(folder());
-    fs::rename(moved, folder());
+    fs::remove(Folder());
+    fs::rename(moved, Folder());
     Rename(form, dialogs, "Edited");
     form.WriteRecoveryNow();
     EXPECT_TRUE(form.recoveryNote->isHidden()) << form.recoveryNote->text().toStdString();
@@ -581,7 +581,7 @@ TEST_F(Recovery, ACopyOfTheOlderFormIsOfferedAndGoesWhenDeletedOrOpenedAndSaved)
 
     plant(true);
     {
-        NextRun next(folder());
+        NextRun next(Folder());
         next.dialogs.confirmAnswers = {true};
         EXPECT_FALSE(offered(next, "story.ep", "Delete"));
         EXPECT_EQ(next.dialogs.count("confirm"), 1);
@@ -591,7 +591,7 @@ TEST_F(Recovery, ACopyOfTheOlderFormIsOfferedAndGoesWhenDeletedOrOpenedAndSaved)
 
     plant(false);
     {
-        NextRun next(folder());
+        NextRun next(Folder());
         ASSERT_TRUE(offered(next, "Untitled", "Open"));
         EXPECT_EQ(next.form.windowTitle(), "Untitled* - Corvane Episode Editor");
         EXPECT_TRUE(fs::exists(legacyCopy)) << "kept until the document is saved";
@@ -605,16 +605,16 @@ TEST_F(Recovery, ACopyOfTheOlderFormIsOfferedAndGoesWhenDeletedOrOpenedAndSaved)
 
     plant(true);
     {
-        NextRun next(folder());
+        NextRun next(Folder());
         ASSERT_TRUE(offered(next, "story.ep", "Open"));
         EXPECT_EQ(next.form.windowTitle(), "story.ep* - Corvane Episode Editor");
         next.form.close();
         EXPECT_FALSE(fs::exists(legacyCopy));
         EXPECT_FALSE(fs::exists(legacyPath));
         ASSERT_EQ(copies().size(), 1u);
-        EXPECT_EQ(LevelInCopy(folder() + "/" + copies()[0]), std::make_pair(std::string("Level"), story));
+        EXPECT_EQ(LevelInCopy(Folder() + "/" + copies()[0]), std::make_pair(std::string("Level"), story));
     }
-    EXPECT_EQ(ListRecoveryCopies(folder(), "", dir.path().string()).size(), 1u) << "offered once, in the new form";
+    EXPECT_EQ(ListRecoveryCopies(Folder(), "", dir.path().string()).size(), 1u) << "offered once, in the new form";
 }
 
 namespace {
@@ -646,21 +646,21 @@ TEST_F(Recovery, TenThousandCopiesAndHugeSparseOnesAreOfferedAtOnceAndDeletedTog
     EditStory("Renamed");
     form.close();
     ASSERT_EQ(copies().size(), 1u);
-    const std::string one = test::ReadFile(folder() + "/" + copies()[0]);
+    const std::string one = test::ReadFile(Folder() + "/" + copies()[0]);
     for (int i = 0; i < 10000; ++i)
-        test::WriteFile(folder() + "/editor-many-" + std::to_string(i) + ".rcopy", WithTime(one, 1000000 + i));
+        test::WriteFile(Folder() + "/editor-many-" + std::to_string(i) + ".rcopy", WithTime(one, 1000000 + i));
     const std::uint64_t sparseDocument = (64ull << 20) - one.find("CRVN", 40);
     std::string sparseHeader = one.substr(0, one.find("CRVN", 40));
     for (int i = 0; i < 8; ++i) sparseHeader[24 + i] = static_cast<char>((sparseDocument >> (8 * i)) & 0xff);
     for (int i = 0; i < 100; ++i) {
-        const std::string path = folder() + "/editor-sparse-" + std::to_string(i) + ".rcopy";
+        const std::string path = Folder() + "/editor-sparse-" + std::to_string(i) + ".rcopy";
         test::WriteFile(path, sparseHeader);
         fs::resize_file(path, 64ull << 20);
     }
-    test::WriteFile(folder() + "/editor-before.rcopy", WithTime(one, static_cast<std::uint64_t>(INT64_MIN)));
-    test::WriteFile(folder() + "/editor-after.rcopy", WithTime(one, 1ull << 62));
+    test::WriteFile(Folder() + "/editor-before.rcopy", WithTime(one, static_cast<std::uint64_t>(INT64_MIN)));
+    test::WriteFile(Folder() + "/editor-after.rcopy", WithTime(one, 1ull << 62));
 
-    NextRun next(folder());
+    NextRun next(Folder());
     next.form.show();
     next.dialogs.confirmAnswers = {true};
     const long long before = BytesReadSoFar();
@@ -703,18 +703,18 @@ TEST_F(Recovery, TenThousandCopiesAndHugeSparseOnesAreOfferedAtOnceAndDeletedTog
 // holds all of it and opens as the document that a save then writes.
 TEST_F(Recovery, ACopyTakenAfterEditsThatGrewTheEpisodeOpensAsTheDocument) {
     const std::string story = EditStory("Grown");
-    const std::int32_t stored = form.model().episodes[0].length;
+    const std::int32_t stored = form.Model().episodes[0].length;
     for (int i = 0; i < 40; ++i) click("EpBtn15");   // Duplicate
-    ASSERT_EQ(form.model().levelCount, 41);
+    ASSERT_EQ(form.Model().levelCount, 41);
     form.WriteRecoveryNow();
     ModelPtr copy = AllocateModel();
     ResetModelSelections(*copy);
-    const FileResult opened = OpenRecoveryFile(*copy, form.recovery().copyPath());
-    ASSERT_TRUE(opened.ok) << opened.reason;
+    const Outcome opened = OpenRecoveryFile(*copy, form.Keeper().CopyPath());
+    ASSERT_TRUE(opened.IsDone()) << opened.Reason();
     std::vector<std::uint8_t> fromCopy;
-    ASSERT_TRUE(EncodeEpisodeFile(*copy, fromCopy).ok);
+    ASSERT_TRUE(EncodeEpisodeFile(*copy, fromCopy).IsDone());
     click("EpBtn6");   // Save
-    EXPECT_GT(form.model().episodes[0].length, stored + 1000) << "the episode grew";
+    EXPECT_GT(form.Model().episodes[0].length, stored + 1000) << "the episode grew";
     const std::string saved = test::ReadFile(story);
     EXPECT_EQ(std::string(fromCopy.begin(), fromCopy.end()), saved);
 }

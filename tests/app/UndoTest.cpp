@@ -35,7 +35,7 @@ void WriteDocument(const std::string& path) {
     ResetModelSelections(m);
     for (int e = 0; e < 2; ++e) {
         ASSERT_TRUE(AddEpisode(m));
-        ASSERT_TRUE(SelectEpisode(m, e).encode.ok);
+        ASSERT_TRUE(SelectEpisode(m, e).encode.IsDone());
         RenameEpisode(m, e == 0 ? "First" : "Second");
         for (int w = 0; w < 3; ++w) AddWall(m);
         for (int l = 0; l < (e == 0 ? 3 : 1); ++l) {
@@ -46,8 +46,8 @@ void WriteDocument(const std::string& path) {
             for (int y = 0; y < 8; ++y) ApplyMapTool(m, MapMode::Draw, 0, 5, y, l, 0);
         }
     }
-    ASSERT_TRUE(SelectEpisode(m, -1).encode.ok);
-    ASSERT_TRUE(SaveEpisodeFile(m, path).ok);
+    ASSERT_TRUE(SelectEpisode(m, -1).encode.IsDone());
+    ASSERT_TRUE(SaveEpisodeFile(m, path).IsDone());
 }
 
 class Undo : public test::MainWindow {
@@ -57,8 +57,8 @@ protected:
         QCoreApplication::processEvents();
     }
     void mouse(QEvent::Type type, int column, int row, Qt::MouseButton button, Qt::MouseButtons held) {
-        GridView& grid = get<MapPage>("TabSheet2")->grid();
-        const QPointF at(grid.toViewport(grid.cellRect(column, row).center()));
+        GridView& grid = get<MapPage>("TabSheet2")->Grid();
+        const QPointF at(grid.ToViewport(grid.CellRect(column, row).center()));
         QMouseEvent event(type, at, grid.viewport()->mapToGlobal(at), button, held, Qt::NoModifier);
         QApplication::sendEvent(grid.viewport(), &event);
     }
@@ -68,7 +68,7 @@ protected:
         dialogs.saveAnswers = {QString::fromStdString(path)};
         click("EpBtn7");
     }
-    WallCode left(int level, int x, int y) { return model().levels[level].cells[x][y].leftWall; }
+    WallCode left(int level, int x, int y) { return Model().levels[level].cells[x][y].leftWall; }
 
     test::TempDir dir{"corvane-undo"};
 };
@@ -94,11 +94,11 @@ TEST_F(Undo, CtrlZTakesBackEachStepOnItsPageAndCtrlYDoesItAgain) {
     mouse(QEvent::MouseMove, 7, 2, Qt::NoButton, Qt::LeftButton);
     mouse(QEvent::MouseButtonRelease, 7, 2, Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(left(0, 3, 2), 1);
-    EXPECT_EQ(form.history()->StepCount(), 1) << "the whole stroke is one step";
+    EXPECT_EQ(form.History()->StepCount(), 1) << "the whole stroke is one step";
     EXPECT_TRUE(marked());
     // 2. "Clear" on a block.
     get<QRadioButton>("MapRad4")->click();
-    get<MapPage>("TabSheet2")->grid().setSelection(QRect(QPoint(4, 0), QPoint(6, 3)));
+    get<MapPage>("TabSheet2")->Grid().SetSelection(QRect(QPoint(4, 0), QPoint(6, 3)));
     click("MapBtn2");
     EXPECT_EQ(left(0, 5, 1), kNoWall);
     EXPECT_EQ(left(0, 5, 2), kNoWall);
@@ -107,7 +107,7 @@ TEST_F(Undo, CtrlZTakesBackEachStepOnItsPageAndCtrlYDoesItAgain) {
     clickRow("WallList1", 0);
     dialogs.confirmAnswers = {true};
     click("WallBtn2");
-    EXPECT_EQ(model().wallCount, 2);
+    EXPECT_EQ(Model().wallCount, 2);
     EXPECT_EQ(left(2, 5, 7), 1);
     // 4. Deleting level 1 on the Episodes page.
     showPage("TabSheet1");
@@ -124,27 +124,27 @@ TEST_F(Undo, CtrlZTakesBackEachStepOnItsPageAndCtrlYDoesItAgain) {
     // Step by step back, each on the episode, level and page it was made on.
     ctrl(Qt::Key_Z);
     EXPECT_EQ(form.windowTitle(), "after.ep* - Corvane Episode Editor");
-    EXPECT_EQ(model().selectedEpisode, 0);
+    EXPECT_EQ(Model().selectedEpisode, 0);
     EXPECT_EQ(page(), kEpisodesPage);
     EXPECT_EQ(items("EpList2"), "Untitled,Untitled,Untitled");
     EXPECT_EQ(selectedRow("EpList2"), 1);
 
     ctrl(Qt::Key_Z);
     EXPECT_EQ(page(), kWallsPage);
-    EXPECT_EQ(model().wallCount, 3);
+    EXPECT_EQ(Model().wallCount, 3);
     EXPECT_EQ(selectedRow("WallList1"), 0);
     EXPECT_EQ(left(2, 5, 7), 2);
 
     ctrl(Qt::Key_Z);
     EXPECT_EQ(page(), kMapPage);
-    EXPECT_EQ(model().selectedLevel, 0);
+    EXPECT_EQ(Model().selectedLevel, 0);
     EXPECT_EQ(left(0, 5, 1), 0);
     EXPECT_EQ(left(0, 5, 2), 1);
 
     ctrl(Qt::Key_Z);
     EXPECT_EQ(left(0, 3, 2), kNoWall);
     EXPECT_EQ(left(0, 5, 2), 0);
-    EXPECT_FALSE(form.history()->CanUndo());
+    EXPECT_FALSE(form.History()->CanUndo());
     ctrl(Qt::Key_Z);   // nothing more: nothing happens
     EXPECT_EQ(page(), kMapPage);
 
@@ -163,7 +163,7 @@ TEST_F(Undo, CtrlZTakesBackEachStepOnItsPageAndCtrlYDoesItAgain) {
     ctrl(Qt::Key_Z, Qt::ShiftModifier);
     EXPECT_EQ(page(), kEpisodesPage);
     EXPECT_EQ(items("EpList2"), "Untitled,Untitled");
-    EXPECT_FALSE(form.history()->CanRedo());
+    EXPECT_FALSE(form.History()->CanRedo());
     const std::string again = (dir / "again.ep").string();
     saveAs(again);
     EXPECT_EQ(Bytes(again), Bytes(after));
@@ -183,16 +183,16 @@ TEST_F(Undo, TypingIsOneStepAndTheTextFieldLeavesCtrlZToTheDocument) {
     auto* memo = get<QPlainTextEdit>("TextMemo1");
     memo->setFocus();
     QTest::keyClicks(memo, "Once upon");
-    const int steps = form.history()->StepCount();
+    const int steps = form.History()->StepCount();
     ctrl(Qt::Key_Z);
     EXPECT_EQ(memo->toPlainText(), "");
-    EXPECT_EQ(TextView(model().levels[0]), "");
-    EXPECT_EQ(form.history()->StepCount(), steps) << "typing was one step";
+    EXPECT_EQ(TextView(Model().levels[0]), "");
+    EXPECT_EQ(form.History()->StepCount(), steps) << "typing was one step";
     ctrl(Qt::Key_Y);
     EXPECT_EQ(memo->toPlainText(), "Once upon");
     ctrl(Qt::Key_Z);
     ctrl(Qt::Key_Z);   // the kind switch before the typing
-    EXPECT_EQ(model().levels[0].kind, 0);
+    EXPECT_EQ(Model().levels[0].kind, LevelKind::Action);
     EXPECT_EQ(page(), kEpisodesPage) << "the story page is hidden for an action level";
 }
 
@@ -209,15 +209,15 @@ TEST_F(Undo, CtrlZDuringTheFirstStrokeEndsItAndTakesItBack) {
     get<QRadioButton>("MapRad1")->click();
     get<QComboBox>("MapList1")->setCurrentIndex(1);
     const WallCode before = left(0, 3, 2);
-    ASSERT_FALSE(form.history()->CanUndo());
+    ASSERT_FALSE(form.History()->CanUndo());
 
     mouse(QEvent::MouseButtonPress, 1, 2, Qt::LeftButton, Qt::LeftButton);
     mouse(QEvent::MouseMove, 3, 2, Qt::NoButton, Qt::LeftButton);
     ASSERT_EQ(left(0, 3, 2), 1);
     ctrl(Qt::Key_Z);
     EXPECT_EQ(left(0, 3, 2), before) << "the stroke is taken back";
-    EXPECT_EQ(form.history()->StepCount(), 1);
-    EXPECT_EQ(form.history()->UndoCount(), 0);
+    EXPECT_EQ(form.History()->StepCount(), 1);
+    EXPECT_EQ(form.History()->UndoCount(), 0);
     EXPECT_FALSE(marked());
     mouse(QEvent::MouseButtonRelease, 3, 2, Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(left(0, 3, 2), before);

@@ -253,7 +253,7 @@ Expected ReferenceReach(const LevelRecord& level) {
     run("bottom", 0, h - 1, 1, 0, w, false, false);
     for (int id = 0; id < static_cast<int>(infos.size()); ++id) {
         const Info& info = infos[static_cast<std::size_t>(id)];
-        const std::string cell = "(" + std::to_string(info.x) + "," + std::to_string(info.y) + ")";
+        const std::string cell = std::string("(").append(std::to_string(info.x)).append(",").append(std::to_string(info.y)).append(")");
         if (id == hero) continue;
         if (info.objects > 0)
             objects.push_back("unreachable-objects " + cell + " [" + std::to_string(info.cells) + " " +
@@ -340,7 +340,7 @@ TEST_F(Checks, StoryTextAndNames) {
     test::DrawLevel(m.levels[2], kRoom, "Level");
     InitNewLevel(m.levels[3]);
     SetName(m.levels[3].name, "Story");
-    m.levels[3].kind = 1;
+    m.levels[3].kind = LevelKind::StoryText;
     std::memcpy(m.levels[3].text, " \n  \n", 6);
     EXPECT_EQ(LevelFindings(1), Expected{"level-name-empty level"});
     EXPECT_EQ(LevelFindings(2), Expected{"level-name-duplicate level"});  // same as level 0: figure 0
@@ -372,7 +372,7 @@ TEST_F(Checks, LibraryUseAndFrames) {
     m.levels[0].cells[2][1].topWall = kDoorFlag | 2;
     m.levelCount = 2;
     test::DrawLevel(m.levels[1], {" 1", "  "}, "Story");
-    m.levels[1].kind = 1;
+    m.levels[1].kind = LevelKind::StoryText;
     std::memcpy(m.levels[1].text, "Text", 5);
 
     // Objects 0 and 1 are placed; 2 is the power-up of enemy 4, 3 the
@@ -493,7 +493,7 @@ TEST_F(Checks, ExampleEpisodeGivesOnlyNotes) {
     std::ifstream in(std::filesystem::path(CORVANE_SOURCE_DIR) / "examples" / "example.json");
     ASSERT_TRUE(in);
     const std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_EQ(cli::BuildDocumentFromText(json, m), "");
+    ASSERT_EQ(cli::BuildDocumentFromText(json, m).Reason(), "");
     std::vector<std::string> found;
     for (int e = 0; e < m.episodeCount; ++e) {
         m.selectedEpisode = e;

@@ -44,27 +44,27 @@ protected:
             if (test::Pick(rng, 0, 4) == 0) continue;
             m.selectedEpisode = e;
             test::FillRandomEpisode(m, rng);
-            ASSERT_TRUE(EncodeEpisode(m).ok);
+            ASSERT_TRUE(EncodeEpisode(m).IsDone());
         }
         m.selectedEpisode = -1;
     }
 
     std::string DumpFile(const fs::path& path) {
         ModelPtr model = AllocateModel();
-        const FileResult loaded = LoadEpisodeFile(*model, path.string());
-        EXPECT_TRUE(loaded.ok) << loaded.reason;
+        const Outcome loaded = LoadEpisodeFile(*model, path.string());
+        EXPECT_TRUE(loaded.IsDone()) << loaded.Reason();
         return cli::FormatJson(cli::DumpDocument(*model));
     }
 
     // Builds the JSON text into `out`; the error message or empty.
     std::string BuildFile(const std::string& json, const fs::path& out) {
         ModelPtr model = AllocateModel();
-        const std::string error = cli::BuildDocumentFromText(json, *model);
-        if (error.empty()) {
-            const FileResult saved = SaveEpisodeFile(*model, out.string());
-            EXPECT_TRUE(saved.ok) << saved.reason;
+        const Outcome built = cli::BuildDocumentFromText(json, *model);
+        if (built) {
+            const Outcome saved = SaveEpisodeFile(*model, out.string());
+            EXPECT_TRUE(saved.IsDone()) << saved.Reason();
         }
-        return error;
+        return built.Reason();
     }
 
     ModelPtr model_;
@@ -96,7 +96,7 @@ TEST_F(Cli, SeededRandomFilesSurviveDumpAndBuildByteForByte) {
     std::mt19937 rng(99);
     for (int round = 0; round < 40; ++round) {
         FillRandomDocument(rng);
-        ASSERT_TRUE(SaveEpisodeFile(m, Path("a.ep").string()).ok);
+        ASSERT_TRUE(SaveEpisodeFile(m, Path("a.ep").string()).IsDone());
         const std::string dump = DumpFile(Path("a.ep"));
         ASSERT_EQ(BuildFile(dump, Path("b.ep")), "") << "round " << round;
         ASSERT_EQ(ReadFile(Path("b.ep")), ReadFile(Path("a.ep"))) << "round " << round;
@@ -112,12 +112,12 @@ TEST_F(Cli, DumpShowsWhatTheEditorDecodesAndNamesAsCharacters) {
     do test::FillRandomEpisode(m, rng);
     while (m.levelCount == 0 || m.wallCount == 0);
     m.objectCount = 0;
-    ASSERT_TRUE(EncodeEpisode(m).ok);
+    ASSERT_TRUE(EncodeEpisode(m).IsDone());
     // Episode 1: the data of episode 0 without the object count and the last
     // byte of the last wall picture.
     std::memcpy(&m.episodes[1], &m.episodes[0], sizeof(EpisodeSlot));
     m.episodes[1].length -= 5;
-    ASSERT_TRUE(SaveEpisodeFile(m, Path("d.ep").string()).ok);
+    ASSERT_TRUE(SaveEpisodeFile(m, Path("d.ep").string()).IsDone());
 
     const Json dump = Json::parse(DumpFile(Path("d.ep")));
     const Json& good = dump["episodes"][0];
@@ -223,14 +223,14 @@ TEST_F(Cli, ExitCodesAndMessages) {
     ASSERT_EQ(BuildFile(kSmall, Path("good.ep")), "");
     // The same episode with its data cut inside the objects section.
     ModelPtr damaged = AllocateModel();
-    ASSERT_TRUE(LoadEpisodeFile(*damaged, Path("good.ep").string()).ok);
+    ASSERT_TRUE(LoadEpisodeFile(*damaged, Path("good.ep").string()).IsDone());
     damaged->episodeCount = 3;
     std::memcpy(&damaged->episodes[1], &damaged->episodes[0], sizeof(EpisodeSlot));
     SetName(damaged->episodes[1].name, "Cut");
     damaged->episodes[1].length -= 5;
     SetName(damaged->episodes[2].name, "New");
     damaged->episodes[2].length = 0;
-    ASSERT_TRUE(SaveEpisodeFile(*damaged, Path("damaged.ep").string()).ok);
+    ASSERT_TRUE(SaveEpisodeFile(*damaged, Path("damaged.ep").string()).IsDone());
     WriteText(Path("text.ep"), "not an episode file");
     WriteText(Path("doc.json"), kSmall);
     WriteText(Path("bad.json"), "{\"episodes\": [");
@@ -238,12 +238,12 @@ TEST_F(Cli, ExitCodesAndMessages) {
     // changes another.
     for (const auto& [name, x, value] : {std::tuple{"ours.ep", 1, 0}, std::tuple{"theirs.ep", 1, 64}, std::tuple{"other.ep", 3, 0}}) {
         ModelPtr side = AllocateModel();
-        ASSERT_TRUE(LoadEpisodeFile(*side, Path("good.ep").string()).ok);
+        ASSERT_TRUE(LoadEpisodeFile(*side, Path("good.ep").string()).IsDone());
         side->selectedEpisode = 0;
         ASSERT_EQ(DecodeEpisode(*side), DecodeSection::None);
         side->levels[0].cells[x][2].leftWall = static_cast<WallCode>(value);
-        ASSERT_TRUE(EncodeEpisode(*side).ok);
-        ASSERT_TRUE(SaveEpisodeFile(*side, Path(name).string()).ok);
+        ASSERT_TRUE(EncodeEpisode(*side).IsDone());
+        ASSERT_TRUE(SaveEpisodeFile(*side, Path(name).string()).IsDone());
     }
 
     struct Case {

@@ -27,12 +27,12 @@ protected:
         for (int e : {0, 1}) {
             m.selectedEpisode = e;
             SetName(m.episodes[e].name, e == 0 ? "Keep" : "Copy");
-            EXPECT_TRUE(EncodeEpisode(m).ok);
+            EXPECT_TRUE(EncodeEpisode(m).IsDone());
         }
         m.selectedEpisode = -1;
-        EXPECT_TRUE(SaveEpisodeFile(m, Path("keep.ep")).ok);
+        EXPECT_TRUE(SaveEpisodeFile(m, Path("keep.ep")).IsDone());
         m.episodes[1].length -= 3;
-        EXPECT_TRUE(SaveEpisodeFile(m, Path("damaged.ep")).ok);
+        EXPECT_TRUE(SaveEpisodeFile(m, Path("damaged.ep")).IsDone());
     }
 
     std::string Path(const std::string& name) const { return (temp_ / name).string(); }

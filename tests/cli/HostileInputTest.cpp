@@ -70,8 +70,8 @@ TEST_F(Hostile, CommandsRefuseWhatTheyCannotUse) {
     ModelPtr model = AllocateModel();
     LevelRecord& level = test::SelectEmptyLevel(*model, 255, 255, 1);
     for (int y = 0; y < 255; y += 64) level.cells[0][y].leftWall = 0;
-    ASSERT_TRUE(EncodeEpisode(*model).ok);
-    ASSERT_TRUE(SaveEpisodeFile(*model, Path("large.ep").string()).ok);
+    ASSERT_TRUE(EncodeEpisode(*model).IsDone());
+    ASSERT_TRUE(SaveEpisodeFile(*model, Path("large.ep").string()).IsDone());
 
     const std::string ep = "'" + example + "'";
     const std::string at = " --episode 0 --level 1 -o " + Quoted("view.png");
@@ -198,7 +198,7 @@ TEST_F(Hostile, ALinkToAFileIsWrittenThrough) {
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_TRUE(fs::is_symlink(Path("link.ep")));
     ModelPtr model = AllocateModel();
-    EXPECT_TRUE(LoadEpisodeFile(*model, Path("target.ep").string()).ok);
+    EXPECT_TRUE(LoadEpisodeFile(*model, Path("target.ep").string()).IsDone());
     EXPECT_EQ(model->episodeCount, 1);
 }
 

@@ -28,28 +28,28 @@ namespace fs = std::filesystem;
 
 namespace {
 
-using Outcome = test::ProgramRun;
+using test::ProgramRun;
 
 class ImageCli : public ::testing::Test {
 protected:
     fs::path Path(const std::string& name) const { return temp_ / name; }
 
-    Outcome Ep(const std::string& arguments) const { return test::RunProgram(CORVANE_EP_PATH, arguments, temp_.path()); }
+    ProgramRun Ep(const std::string& arguments) const { return test::RunProgram(CORVANE_EP_PATH, arguments, temp_.path()); }
 
     std::string Dump(const fs::path& file, bool readable) {
         ModelPtr model = AllocateModel();
-        const FileResult loaded = LoadEpisodeFile(*model, file.string());
-        EXPECT_TRUE(loaded.ok) << loaded.reason;
+        const Outcome loaded = LoadEpisodeFile(*model, file.string());
+        EXPECT_TRUE(loaded.IsDone()) << loaded.Reason();
         return cli::FormatJson(cli::DumpDocument(*model, readable));
     }
 
     std::string Build(const std::string& json, const fs::path& out) {
         ModelPtr model = AllocateModel();
-        const std::string error = cli::BuildDocumentFromText(json, *model);
-        if (error.empty()) {
-            EXPECT_TRUE(SaveEpisodeFile(*model, out.string()).ok);
+        const Outcome built = cli::BuildDocumentFromText(json, *model);
+        if (built) {
+            EXPECT_TRUE(SaveEpisodeFile(*model, out.string()).IsDone());
         }
-        return error;
+        return built.Reason();
     }
 
     test::TempDir temp_{"corvane-image-cli"};
@@ -103,10 +103,10 @@ TEST_F(ImageCli, ReadableDumpOfRandomFilesBuildsTheSameBytes) {
             test::RandomName(rng, model->episodes[e].name);
             model->selectedEpisode = e;
             test::FillRandomEpisode(*model, rng);
-            ASSERT_TRUE(EncodeEpisode(*model).ok);
+            ASSERT_TRUE(EncodeEpisode(*model).IsDone());
         }
         model->selectedEpisode = -1;
-        ASSERT_TRUE(SaveEpisodeFile(*model, Path("a.ep").string()).ok);
+        ASSERT_TRUE(SaveEpisodeFile(*model, Path("a.ep").string()).IsDone());
         const std::string readable = Dump(Path("a.ep"), true);
         ASSERT_EQ(Build(readable, Path("b.ep")), "") << "round " << round;
         ASSERT_EQ(test::ReadFile(Path("b.ep")), test::ReadFile(Path("a.ep"))) << "round " << round;
@@ -138,7 +138,7 @@ TEST_F(ImageCli, ReadableEdgesOutOfRangeAreNamed) {
 // cell (c, r) starts at (17 c, 17 r).
 TEST_F(ImageCli, RenderDrawsTheMapViewsPixels) {
     ASSERT_TRUE(fs::exists(Example()));
-    const Outcome run = Ep("render " + Example().string() + " --episode 0 --level 1 -o " + Path("gate.png").string());
+    const ProgramRun run = Ep("render " + Example().string() + " --episode 0 --level 1 -o " + Path("gate.png").string());
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.err, "");
     QImage image(QString::fromStdString(Path("gate.png").string()));
@@ -189,7 +189,7 @@ TEST_F(ImageCli, RenderAndPicturesRefuseWhatTheyCannotDo) {
              Case{"pictures " + ep, "the output folder is missing"},
              Case{"pictures " + ep + " -o " + Path("p").string() + " --scale 0", "--scale takes a number from 1 to 16"},
          }) {
-        const Outcome run = Ep(c.arguments);
+        const ProgramRun run = Ep(c.arguments);
         EXPECT_EQ(run.code, 2) << c.arguments;
         EXPECT_NE(run.err.find(c.err), std::string::npos) << c.arguments << ": " << run.err;
     }
@@ -197,12 +197,12 @@ TEST_F(ImageCli, RenderAndPicturesRefuseWhatTheyCannotDo) {
 }
 
 TEST_F(ImageCli, PicturesWritesEveryPictureNamedByWhereItBelongs) {
-    const Outcome run = Ep("pictures " + Example().string() + " -o " + Path("out").string());
+    const ProgramRun run = Ep("pictures " + Example().string() + " -o " + Path("out").string());
     ASSERT_EQ(run.code, 0) << run.err;
 
     // What the example holds, file by file.
     ModelPtr model = AllocateModel();
-    ASSERT_TRUE(LoadEpisodeFile(*model, Example().string()).ok);
+    ASSERT_TRUE(LoadEpisodeFile(*model, Example().string()).IsDone());
     std::set<std::string> expected;
     for (int e = 0; e < model->episodeCount; ++e) {
         model->selectedEpisode = e;

@@ -38,10 +38,10 @@ protected:
         test::OneLevelEpisode(m, lines, 1, 0, "Castle");
         SetName(m.levels[0].name, "Hall");
         change(m);
-        EXPECT_TRUE(EncodeEpisode(m).ok);
+        EXPECT_TRUE(EncodeEpisode(m).IsDone());
         m.selectedEpisode = -1;
         const fs::path path = temp_ / name;
-        EXPECT_TRUE(SaveEpisodeFile(m, path.string()).ok);
+        EXPECT_TRUE(SaveEpisodeFile(m, path.string()).IsDone());
         return path;
     }
     fs::path File(const std::string& name, const std::vector<std::string>& lines) {
@@ -70,7 +70,7 @@ TEST_F(Lint, ExitCodesAndLinesOnATableOfFiles) {
     const fs::path warning = File("warning.ep", {"+-+d+-+ ", "|H    | ", "+ + + + ", "|     | ", "+-+-+-+ ", "        "});
     const fs::path error = File("error.ep", {"+-+-+ + ", "|H    | ", "+ + + + ", "|     | ", "+-+-+-+ ", "        "});
     const fs::path damaged = File("damaged.ep", kRoom, [](EditorModel& model) {
-        ASSERT_TRUE(EncodeEpisode(model).ok);  // a second episode: the first one's data cut short
+        ASSERT_TRUE(EncodeEpisode(model).IsDone());  // a second episode: the first one's data cut short
         model.episodeCount = 2;
         std::memcpy(&model.episodes[1], &model.episodes[0], sizeof(EpisodeSlot));
         SetName(model.episodes[1].name, "Cut");

@@ -38,8 +38,8 @@ void WriteEpisode(const std::filesystem::path& path, std::initializer_list<int> 
     int w = 0;
     for (const int tag : tags) model->walls[w++] = Wall(tag);
     for (int o = 0; o < objects; ++o) model->objects[o].params[1] = o + 1;
-    ASSERT_TRUE(EncodeEpisode(*model).ok);
-    ASSERT_TRUE(SaveEpisodeFile(*model, path.string()).ok);
+    ASSERT_TRUE(EncodeEpisode(*model).IsDone());
+    ASSERT_TRUE(SaveEpisodeFile(*model, path.string()).IsDone());
 }
 
 class PartCommandsTest : public ::testing::Test {
@@ -47,7 +47,7 @@ protected:
     // Reads episode 0 of `path` into `model`.
     void Load(const std::filesystem::path& path) {
         ResetModelSelections(*model);
-        ASSERT_TRUE(LoadEpisodeFile(*model, path.string()).ok);
+        ASSERT_TRUE(LoadEpisodeFile(*model, path.string()).IsDone());
         model->selectedEpisode = 0;
         ASSERT_EQ(DecodeEpisode(*model), DecodeSection::None);
     }

@@ -31,7 +31,7 @@ protected:
         ModelPtr model = AllocateModel();
         EditorModel& m = *model;
         test::SelectEmptyLevel(m, 4, 4, 1, 2);
-        m.levels[0].kind = 1;
+        m.levels[0].kind = LevelKind::StoryText;
         LevelRecord& room = m.levels[1];
         test::LeftWalls(room, 0, 0, 2, 0);
         test::LeftWalls(room, 3, 0, 2, 0);
@@ -41,9 +41,9 @@ protected:
         room.floorColor = 3;
         test::Place(room, 1, 1, 45);
         test::MakePicture(m.walls[0].image, 4, 6, true, [](int, int v) { return v < 3 ? 0 : 2; });
-        EXPECT_TRUE(EncodeEpisode(m).ok);
+        EXPECT_TRUE(EncodeEpisode(m).IsDone());
         const std::string path = (dir_ / "room.ep").string();
-        EXPECT_TRUE(SaveEpisodeFile(m, path).ok);
+        EXPECT_TRUE(SaveEpisodeFile(m, path).IsDone());
         return path;
     }
 
@@ -177,9 +177,9 @@ std::string WriteTwoRooms(const std::filesystem::path& dir) {
     m.objectCount = 1;
     test::SolidObject(m, 0, 1);
     for (int x = 0; x < 7; ++x) test::Place(level, x, 1, 0);
-    EXPECT_TRUE(EncodeEpisode(m).ok);
+    EXPECT_TRUE(EncodeEpisode(m).IsDone());
     const std::string path = (dir / "rooms.ep").string();
-    EXPECT_TRUE(SaveEpisodeFile(m, path).ok);
+    EXPECT_TRUE(SaveEpisodeFile(m, path).IsDone());
     return path;
 }
 

@@ -35,7 +35,7 @@ TEST(EpisodeCanChecks, AgreeWithTheirCommands) {
                                 {"AddLevel", CanAddLevel, AddLevel},
                                 {"DeleteLevel", CanDeleteLevel, DeleteLevel},
                                 {"RenameLevel", CanDeleteLevel, [](EditorModel& m) { return RenameLevel(m, "x"); }},
-                                {"SetLevelKind", CanDeleteLevel, [](EditorModel& m) { return SetLevelKind(m, 1); }},
+                                {"SetLevelKind", CanDeleteLevel, [](EditorModel& m) { return SetLevelKind(m, LevelKind::StoryText); }},
                                 {"MoveLevelUp", CanMoveLevelUp, MoveLevelUp},
                                 {"MoveLevelDown", CanMoveLevelDown, MoveLevelDown},
                                 {"DuplicateLevel", CanDuplicateLevel, DuplicateLevel}});

@@ -23,15 +23,15 @@ protected:
         ResetModelSelections(m);
         for (int e = 0; e < 3; ++e) {
             ASSERT_TRUE(AddEpisode(m));
-            ASSERT_TRUE(SelectEpisode(m, e).encode.ok);
-            RenameEpisode(m, "E" + std::to_string(e));
+            ASSERT_TRUE(SelectEpisode(m, e).encode.IsDone());
+            RenameEpisode(m, std::string("E").append(std::to_string(e)));
             for (int l = 0; l <= e; ++l) {
                 ASSERT_TRUE(AddLevel(m));
                 SelectLevel(m, l);
-                RenameLevel(m, "L" + std::to_string(e) + std::to_string(l));
+                RenameLevel(m, std::string("L").append(std::to_string(e)).append(std::to_string(l)));
             }
         }
-        ASSERT_TRUE(SelectEpisode(m, -1).encode.ok);
+        ASSERT_TRUE(SelectEpisode(m, -1).encode.IsDone());
     }
 
     std::string LevelNames() const {
@@ -69,7 +69,7 @@ void MakeEmptyLargeMap(LevelRecord& level) {
 }  // namespace
 
 TEST_F(Episodes, SelectingStoresTheOldEpisodeAndReadsTheNewOne) {
-    ASSERT_TRUE(SelectEpisode(m, 1).encode.ok);
+    ASSERT_TRUE(SelectEpisode(m, 1).encode.IsDone());
     EXPECT_EQ(LevelNames(), "L10 L11 ");
     EXPECT_EQ(m.selectedLevel, -1);
     SelectLevel(m, 1);
@@ -177,7 +177,7 @@ TEST_F(Episodes, LevelCommandsNeedASelectedEpisode) {
     EXPECT_FALSE(DeleteLevel(m));
     EXPECT_FALSE(RenameLevel(m, "x"));
     EXPECT_FALSE(DuplicateLevel(m));
-    EXPECT_FALSE(SetLevelKind(m, 1));
+    EXPECT_FALSE(SetLevelKind(m, LevelKind::StoryText));
 }
 
 TEST_F(Episodes, AddedLevelsStartAsNewLevelsAtTheEnd) {
@@ -189,7 +189,7 @@ TEST_F(Episodes, AddedLevelsStartAsNewLevelsAtTheEnd) {
     EXPECT_EQ(m.levelCount, 2);
     EXPECT_EQ(m.selectedLevel, 0);
     EXPECT_EQ(Name(level.name), "Untitled");
-    EXPECT_EQ(level.kind, 0);
+    EXPECT_EQ(level.kind, LevelKind::Action);
     EXPECT_EQ(level.width, 1);
     EXPECT_EQ(level.cells[0][0].leftWall, -1);
 }
@@ -237,24 +237,24 @@ TEST_F(Episodes, ChangingTheKindKeepsMapAndTextUntilTheEpisodeIsStored) {
     level.cells[0][0].leftWall = 9;
     std::memcpy(level.text, "story", 6);
 
-    ASSERT_TRUE(SetLevelKind(m, 1));
-    ASSERT_TRUE(SetLevelKind(m, 0));
+    ASSERT_TRUE(SetLevelKind(m, LevelKind::StoryText));
+    ASSERT_TRUE(SetLevelKind(m, LevelKind::Action));
     EXPECT_EQ(level.cells[0][0].leftWall, 9);
     EXPECT_EQ(TextView(level), "story");
 
     // Stored as a story level: the text comes back, the map does not count.
-    SetLevelKind(m, 1);
+    SetLevelKind(m, LevelKind::StoryText);
     SelectEpisode(m, 1);
     SelectEpisode(m, 0);
-    EXPECT_EQ(level.kind, 1);
+    EXPECT_EQ(level.kind, LevelKind::StoryText);
     EXPECT_EQ(TextView(level), "story");
     // Stored as an action level: the text is gone.
     SelectLevel(m, 0);
-    SetLevelKind(m, 0);
+    SetLevelKind(m, LevelKind::Action);
     level.cells[0][0].leftWall = 9;
     SelectEpisode(m, 1);
     SelectEpisode(m, 0);
-    EXPECT_EQ(level.kind, 0);
+    EXPECT_EQ(level.kind, LevelKind::Action);
     EXPECT_EQ(level.cells[0][0].leftWall, 9);
     EXPECT_EQ(TextView(level), "");
 }
@@ -265,8 +265,8 @@ TEST_F(Episodes, AnEpisodeThatCannotBeStoredKeepsItsSelectionAndTables) {
     const std::int32_t storedLength = m.episodes[1].length;
 
     const SelectEpisodeResult result = SelectEpisode(m, 2);
-    EXPECT_FALSE(result.encode.ok);
-    EXPECT_NE(result.encode.reason.find("L11"), std::string::npos) << result.encode.reason;
+    EXPECT_FALSE(result.encode.IsDone());
+    EXPECT_NE(result.encode.Reason().find("L11"), std::string::npos) << result.encode.Reason();
     EXPECT_EQ(m.selectedEpisode, 1);
     EXPECT_EQ(LevelNames(), "L10 L11 ");
     EXPECT_EQ(m.levels[1].width, 255);
@@ -274,7 +274,7 @@ TEST_F(Episodes, AnEpisodeThatCannotBeStoredKeepsItsSelectionAndTables) {
 
     m.levels[1].width = 2;
     m.levels[1].height = 2;
-    EXPECT_TRUE(SelectEpisode(m, 2).encode.ok);
+    EXPECT_TRUE(SelectEpisode(m, 2).encode.IsDone());
     EXPECT_EQ(LevelNames(), "L20 L21 L22 ");
 }
 
@@ -313,7 +313,7 @@ TEST_F(Files, SaveStoresTheSelectedEpisodeAndOpenReadsItBack) {
     SelectLevel(m, 0);
     RenameLevel(m, "saved");
     const std::string path = Path("doc.ep");
-    ASSERT_TRUE(SaveDocument(m, path).ok);
+    ASSERT_TRUE(SaveDocument(m, path).IsDone());
     EXPECT_EQ(FileNameView(m), path);
     EXPECT_EQ(m.selectedEpisode, 1);
     EXPECT_EQ(m.selectedLevel, 0);
@@ -324,7 +324,7 @@ TEST_F(Files, SaveStoresTheSelectedEpisodeAndOpenReadsItBack) {
     EXPECT_EQ(FileNameView(m), "");
     EXPECT_EQ(DocumentSizeFigure(m), 4);
 
-    ASSERT_TRUE(OpenDocument(m, path).ok);
+    ASSERT_TRUE(OpenDocument(m, path).IsDone());
     EXPECT_EQ(FileNameView(m), path);
     EXPECT_EQ(EpisodeNames(), "E0 E1 E2 ");
     EXPECT_FALSE(EpisodeSelected(m));
@@ -335,15 +335,15 @@ TEST_F(Files, SaveStoresTheSelectedEpisodeAndOpenReadsItBack) {
 
 TEST_F(Files, AFailedOpenKeepsTheDocumentAndItsName) {
     const std::string good = Path("good.ep");
-    ASSERT_TRUE(SaveDocument(m, good).ok);
+    ASSERT_TRUE(SaveDocument(m, good).IsDone());
     SelectEpisode(m, 2);
     const std::string junk = Path("junk.ep");
     std::ofstream(junk) << "not an episode file";
 
     for (const std::string& path : {junk, Path("missing.ep"), dir.string()}) {
-        const FileResult result = OpenDocument(m, path);
-        EXPECT_FALSE(result.ok) << path;
-        EXPECT_FALSE(result.reason.empty()) << path;
+        const Outcome result = OpenDocument(m, path);
+        EXPECT_FALSE(result.IsDone()) << path;
+        EXPECT_FALSE(result.Reason().empty()) << path;
         EXPECT_EQ(FileNameView(m), good);
         EXPECT_EQ(EpisodeNames(), "E0 E1 E2 ");
         EXPECT_EQ(m.selectedEpisode, 2);
@@ -353,15 +353,15 @@ TEST_F(Files, AFailedOpenKeepsTheDocumentAndItsName) {
 
 TEST_F(Files, AFailedSaveKeepsTheNameAndTheFileOnDisk) {
     const std::string good = Path("good.ep");
-    ASSERT_TRUE(SaveDocument(m, good).ok);
+    ASSERT_TRUE(SaveDocument(m, good).IsDone());
     const auto bytes = std::filesystem::file_size(good);
 
     // Into a folder that does not exist, and over a folder.
     for (const std::string& path : {Path("no/such/folder.ep"), dir.string()}) {
-        const SaveResult result = SaveDocument(m, path);
-        EXPECT_FALSE(result.ok) << path;
+        const SaveOutcome result = SaveDocument(m, path);
+        EXPECT_FALSE(result.IsDone()) << path;
         EXPECT_FALSE(result.encodeFailed);
-        EXPECT_FALSE(result.reason.empty());
+        EXPECT_FALSE(result.Reason().empty());
         EXPECT_EQ(FileNameView(m), good);
     }
 
@@ -369,11 +369,11 @@ TEST_F(Files, AFailedSaveKeepsTheNameAndTheFileOnDisk) {
     SelectEpisode(m, 0);
     AddEpisode(m);
     DrawFullMap(m.levels[0]);
-    const SaveResult result = SaveDocument(m, good);
-    EXPECT_FALSE(result.ok);
+    const SaveOutcome result = SaveDocument(m, good);
+    EXPECT_FALSE(result.IsDone());
     EXPECT_TRUE(result.encodeFailed);
-    EXPECT_NE(result.reason.find("bytes"), std::string::npos) << result.reason;
+    EXPECT_NE(result.Reason().find("bytes"), std::string::npos) << result.Reason();
     EXPECT_EQ(std::filesystem::file_size(good), bytes);
-    EXPECT_FALSE(SaveDocument(m, Path("other.ep")).ok);
+    EXPECT_FALSE(SaveDocument(m, Path("other.ep")).IsDone());
     EXPECT_FALSE(std::filesystem::exists(Path("other.ep")));
 }

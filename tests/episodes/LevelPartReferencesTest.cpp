@@ -42,9 +42,9 @@ TEST_F(LevelPartReferences, ALevelBringsTheObjectsItsObjectsNameAndTheyNameEachO
     EXPECT_EQ(part->objectNumber[1], 2);
     EXPECT_EQ(part->objectNumber[2], 4);
 
-    const LevelInsertResult done = InsertLevelPart(*target, *part);
-    ASSERT_TRUE(done.done) << done.message;
-    EXPECT_EQ(done.message, "3 objects added to the library");
+    const OutcomeOf<LevelInserted> done = InsertLevelPart(*target, *part);
+    ASSERT_TRUE(done) << done.Reason();
+    EXPECT_EQ(done.Value().added, "3 objects added to the library");
     ASSERT_EQ(target->objectCount, 5);   // source 0, 2, 4 at 2, 3, 4
     EXPECT_EQ(target->objects[2].params[kEnemyPowerUpSlot], 3);
     EXPECT_EQ(target->objects[3].params[kWeaponDamageSlot], -4);

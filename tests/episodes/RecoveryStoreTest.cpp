@@ -37,7 +37,7 @@ void FillDocument(EditorModel& m, unsigned seed, const std::string& path) {
         SetName(m.episodes[e].name, "Episode " + std::to_string(e));
         m.selectedEpisode = e;
         test::FillRandomEpisode(m, rng);
-        ASSERT_TRUE(EncodeEpisode(m).ok);
+        ASSERT_TRUE(EncodeEpisode(m).IsDone());
     }
     DecodeEpisode(m);
     m.levelCount = std::max(m.levelCount, 1);
@@ -48,18 +48,18 @@ void FillDocument(EditorModel& m, unsigned seed, const std::string& path) {
 // The document a copy holds, as the file it would be saved to.
 std::vector<std::uint8_t> Saved(EditorModel& m) {
     std::vector<std::uint8_t> file;
-    EXPECT_TRUE(EncodeEpisodeFile(m, file).ok);
+    EXPECT_TRUE(EncodeEpisodeFile(m, file).IsDone());
     return file;
 }
 
 class RecoveryStore : public ::testing::Test {
 protected:
-    std::string folder() const { return (dir / "recovery").string(); }
-    std::string write(EditorModel& m, const std::string& id, std::int64_t when) {
+    std::string Folder() const { return (dir / "recovery").string(); }
+    Outcome write(EditorModel& m, const std::string& id, std::int64_t when) {
         RecoverySnapshot snapshot;
         TakeRecoverySnapshot(m, snapshot);
-        fs::create_directories(folder());
-        return WriteRecoveryFile(RecoveryCopyPath(folder(), id), snapshot, when);
+        fs::create_directories(Folder());
+        return WriteRecoveryFile(RecoveryCopyPath(Folder(), id), snapshot, when);
     }
     test::TempDir dir{"corvane-store"};
     ModelPtr model = AllocateModel();
@@ -71,29 +71,29 @@ protected:
 TEST_F(RecoveryStore, ACopyHoldsTheDocumentAsItStandsWithItsFileNameAndTime) {
     FillDocument(m, 7, "/somewhere/story.ep");
     const EpisodeSlot before = m.episodes[1];
-    ASSERT_EQ(write(m, "a", 1234567), "");
+    ASSERT_TRUE(write(m, "a", 1234567));
     EXPECT_EQ(std::memcmp(&before, &m.episodes[1], sizeof before), 0) << "taking the copy stores nothing";
 
-    const std::vector<RecoveryEntry> entries = ListRecoveryCopies(folder(), "");
+    const std::vector<RecoveryEntry> entries = ListRecoveryCopies(Folder(), "");
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_TRUE(entries[0].readable) << entries[0].reason;
     EXPECT_EQ(entries[0].id, "a");
     EXPECT_EQ(entries[0].originalPath, "/somewhere/story.ep");
     EXPECT_EQ(entries[0].writtenAtMs, 1234567);
     EXPECT_GT(entries[0].size, 0);
-    EXPECT_TRUE(ListRecoveryCopies(folder(), "a").empty()) << "an editor's own copy is not offered to it";
+    EXPECT_TRUE(ListRecoveryCopies(Folder(), "a").empty()) << "an editor's own copy is not offered to it";
 
     // Opened, it is the document with the working tables' change stored.
     ModelPtr other = AllocateModel();
     ResetModelSelections(*other);
-    ASSERT_TRUE(OpenRecoveryFile(*other, entries[0].file).ok);
+    ASSERT_TRUE(OpenRecoveryFile(*other, entries[0].file).IsDone());
     EXPECT_EQ(FileNameView(*other), "/somewhere/story.ep");
-    ASSERT_TRUE(EncodeEpisode(m).ok);
+    ASSERT_TRUE(EncodeEpisode(m).IsDone());
     EXPECT_EQ(Saved(*other), Saved(m));
     // An untitled document keeps no name.
     SetFileName(m, "");
-    ASSERT_EQ(write(m, "b", 1), "");
-    ASSERT_TRUE(OpenRecoveryFile(*other, RecoveryCopyPath(folder(), "b")).ok);
+    ASSERT_TRUE(write(m, "b", 1));
+    ASSERT_TRUE(OpenRecoveryFile(*other, RecoveryCopyPath(Folder(), "b")).IsDone());
     EXPECT_EQ(FileNameView(*other), "");
 }
 
@@ -111,12 +111,12 @@ TEST_F(RecoveryStore, TablesTooLargeToStoreLeaveTheEpisodeAsLastStored) {
             for (int y = 0; y < kMaxMapDimension; ++y) m.levels[i].cells[x][y] = {1, 1};
     }
     std::vector<std::uint8_t> scratch(kEpisodeDataCapacity);
-    EXPECT_FALSE(EncodeEpisodeData(m, scratch).ok);
-    EXPECT_FALSE(EncodeEpisodeData(m, scratch, true).ok);
-    ASSERT_EQ(write(m, "full", 1), "");
+    EXPECT_FALSE(EncodeEpisodeData(m, scratch).IsDone());
+    EXPECT_FALSE(EncodeEpisodeData(m, scratch, true).IsDone());
+    ASSERT_TRUE(write(m, "full", 1));
     ModelPtr other = AllocateModel();
     ResetModelSelections(*other);
-    ASSERT_TRUE(OpenRecoveryFile(*other, RecoveryCopyPath(folder(), "full")).ok);
+    ASSERT_TRUE(OpenRecoveryFile(*other, RecoveryCopyPath(Folder(), "full")).IsDone());
     EXPECT_EQ(std::vector<std::uint8_t>(other->episodes[1].data, other->episodes[1].data + other->episodes[1].length),
               stored);
 }
@@ -127,8 +127,8 @@ TEST_F(RecoveryStore, TablesTooLargeToStoreLeaveTheEpisodeAsLastStored) {
 // opened.
 TEST_F(RecoveryStore, CopiesThatCannotBeReadAreListedWithTheReason) {
     FillDocument(m, 3, "/doc.ep");
-    ASSERT_EQ(write(m, "whole", 10), "");
-    const std::string whole = test::ReadFile(RecoveryCopyPath(folder(), "whole"));
+    ASSERT_TRUE(write(m, "whole", 10));
+    const std::string whole = test::ReadFile(RecoveryCopyPath(Folder(), "whole"));
     struct Case {
         const char* id;
         std::string bytes;  // written as a file unless a folder, pipe or link is wanted
@@ -143,8 +143,8 @@ TEST_F(RecoveryStore, CopiesThatCannotBeReadAreListedWithTheReason) {
         RecoverySnapshot snapshot;
         TakeRecoverySnapshot(m, snapshot);
         snapshot.originalPath = path;
-        const std::string scratch = RecoveryCopyPath(folder(), "scratch");
-        EXPECT_EQ(WriteRecoveryFile(scratch, snapshot, 10), "");
+        const std::string scratch = RecoveryCopyPath(Folder(), "scratch");
+        EXPECT_TRUE(WriteRecoveryFile(scratch, snapshot, 10));
         const std::string bytes = test::ReadFile(scratch);
         fs::remove(scratch);
         return bytes;
@@ -164,7 +164,7 @@ TEST_F(RecoveryStore, CopiesThatCannotBeReadAreListedWithTheReason) {
         {"link", "", "symbolic link"},
     };
     for (const Case& c : cases) {
-        const std::string path = RecoveryCopyPath(folder(), c.id);
+        const std::string path = RecoveryCopyPath(Folder(), c.id);
         if (std::string(c.id) == "sparse") {
             // A whole header that announces 60 MiB of document, and a hole.
             std::string header = whole.substr(0, 40);
@@ -174,10 +174,10 @@ TEST_F(RecoveryStore, CopiesThatCannotBeReadAreListedWithTheReason) {
             fs::resize_file(path, 40 + (60ull << 20));
         } else if (std::string(c.id) == "folder") fs::create_directories(path + "/inside");
         else if (std::string(c.id) == "pipe") ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
-        else if (std::string(c.id) == "link") fs::create_symlink(RecoveryCopyPath(folder(), "whole"), path);
+        else if (std::string(c.id) == "link") fs::create_symlink(RecoveryCopyPath(Folder(), "whole"), path);
         else test::WriteFile(path, c.bytes);
     }
-    const std::vector<RecoveryEntry> entries = ListRecoveryCopies(folder(), "");
+    const std::vector<RecoveryEntry> entries = ListRecoveryCopies(Folder(), "");
     ASSERT_EQ(entries.size(), cases.size() + 1);
     for (const Case& c : cases) {
         const auto found = std::find_if(entries.begin(), entries.end(), [&](const RecoveryEntry& e) { return e.id == c.id; });
@@ -185,15 +185,15 @@ TEST_F(RecoveryStore, CopiesThatCannotBeReadAreListedWithTheReason) {
         EXPECT_EQ(found->readable, c.headerWhole) << c.id << ": " << found->reason;
         ModelPtr other = AllocateModel();
         ResetModelSelections(*other);
-        const FileResult opened = OpenRecoveryFile(*other, found->file);
-        EXPECT_FALSE(opened.ok) << c.id;
-        const std::string& reason = c.headerWhole ? opened.reason : found->reason;
+        const Outcome opened = OpenRecoveryFile(*other, found->file);
+        EXPECT_FALSE(opened.IsDone()) << c.id;
+        const std::string& reason = c.headerWhole ? opened.Reason() : found->reason;
         EXPECT_NE(reason.find(c.reason), std::string::npos) << c.id << ": " << reason;
         EXPECT_EQ(other->episodeCount, 0) << c.id;
-        EXPECT_EQ(RemoveRecoveryFiles(folder(), c.id, true), "") << c.id;
+        EXPECT_TRUE(RemoveRecoveryFiles(Folder(), c.id, true)) << c.id;
         EXPECT_FALSE(fs::exists(fs::symlink_status(found->file))) << c.id;
     }
-    EXPECT_TRUE(fs::exists(RecoveryCopyPath(folder(), "whole"))) << "removing a link leaves what it points to";
+    EXPECT_TRUE(fs::exists(RecoveryCopyPath(Folder(), "whole"))) << "removing a link leaves what it points to";
 }
 
 // Editors of an older version kept "recovery.ep" (the document as an episode
@@ -202,7 +202,7 @@ TEST_F(RecoveryStore, CopiesThatCannotBeReadAreListedWithTheReason) {
 // Open checks a file; a path file that cannot be read leaves it untitled.
 TEST_F(RecoveryStore, TheOlderFormsPairIsListedOpenedAndRemovedWithItsPathFile) {
     FillDocument(m, 9, "");
-    ASSERT_TRUE(EncodeEpisode(m).ok);
+    ASSERT_TRUE(EncodeEpisode(m).IsDone());
     const std::vector<std::uint8_t> saved = Saved(m);
     const std::string document(saved.begin(), saved.end());
     enum Kind { kBytes, kNone, kFolder, kPipe };
@@ -246,7 +246,7 @@ TEST_F(RecoveryStore, TheOlderFormsPairIsListedOpenedAndRemovedWithItsPathFile) 
         fs::create_directories(data);
         make(data + "/recovery.ep", c.copyKind, c.copy);
         make(data + "/recovery.path", c.pathKind, c.path);
-        const std::vector<RecoveryEntry> entries = ListRecoveryCopies(folder(), "", data);
+        const std::vector<RecoveryEntry> entries = ListRecoveryCopies(Folder(), "", data);
         ASSERT_EQ(entries.size(), 1u) << c.name;
         const RecoveryEntry& entry = entries[0];
         EXPECT_TRUE(entry.legacy) << c.name;
@@ -257,9 +257,9 @@ TEST_F(RecoveryStore, TheOlderFormsPairIsListedOpenedAndRemovedWithItsPathFile) 
         ModelPtr other = AllocateModel();
         ResetModelSelections(*other);
         SetFileName(*other, "/untouched.ep");
-        const FileResult opened = OpenRecoveryEntry(*other, entry);
-        EXPECT_EQ(opened.ok, c.opens) << c.name;
-        const std::string& reason = c.readable ? opened.reason : entry.reason;
+        const Outcome opened = OpenRecoveryEntry(*other, entry);
+        EXPECT_EQ(opened.IsDone(), c.opens) << c.name;
+        const std::string& reason = c.readable ? opened.Reason() : entry.reason;
         EXPECT_NE(reason.find(c.reason), std::string::npos) << c.name << ": " << reason;
         if (c.opens) {
             EXPECT_EQ(Saved(*other), saved) << c.name;
@@ -269,54 +269,54 @@ TEST_F(RecoveryStore, TheOlderFormsPairIsListedOpenedAndRemovedWithItsPathFile) 
             EXPECT_EQ(FileNameView(*other), "/untouched.ep") << c.name;
         }
 
-        EXPECT_EQ(RemoveRecoveryEntry(folder(), entry), "") << c.name;
+        EXPECT_TRUE(RemoveRecoveryEntry(Folder(), entry)) << c.name;
         EXPECT_TRUE(fs::is_empty(data)) << c.name << ": both files go";
-        EXPECT_TRUE(ListRecoveryCopies(folder(), "", data).empty()) << c.name;
+        EXPECT_TRUE(ListRecoveryCopies(Folder(), "", data).empty()) << c.name;
     }
     // A path file alone is no copy; without a folder to look in, none is looked for.
     const std::string data = (dir / "path-only").string();
     fs::create_directories(data);
     test::WriteFile(data + "/recovery.path", std::string("/work/story.ep"));
-    EXPECT_TRUE(ListRecoveryCopies(folder(), "", data).empty());
+    EXPECT_TRUE(ListRecoveryCopies(Folder(), "", data).empty());
     test::WriteFile(data + "/recovery.ep", document);
-    EXPECT_EQ(ListRecoveryCopies(folder(), "", data).size(), 1u);
+    EXPECT_EQ(ListRecoveryCopies(Folder(), "", data).size(), 1u);
     EXPECT_TRUE(ListRecoveryCopies(data, "").empty());
 }
 
 TEST_F(RecoveryStore, ACopyWhoseEditorRunsIsNotListedUntilItsLockGoes) {
     FillDocument(m, 4, "/doc.ep");
     RecoveryLock lock;
-    ASSERT_EQ(lock.Acquire(folder(), "live"), "");
-    ASSERT_EQ(write(m, "live", 1), "");
-    ASSERT_EQ(write(m, "gone", 2), "");
-    EXPECT_TRUE(RecoveryCopyInUse(folder(), "live"));
-    std::vector<RecoveryEntry> entries = ListRecoveryCopies(folder(), "");
+    ASSERT_TRUE(lock.Acquire(Folder(), "live"));
+    ASSERT_TRUE(write(m, "live", 1));
+    ASSERT_TRUE(write(m, "gone", 2));
+    EXPECT_TRUE(RecoveryCopyInUse(Folder(), "live"));
+    std::vector<RecoveryEntry> entries = ListRecoveryCopies(Folder(), "");
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].id, "gone");
     RecoveryLock second;
-    EXPECT_NE(second.Acquire(folder(), "live"), "") << "one editor at a time holds a copy";
+    EXPECT_FALSE(second.Acquire(Folder(), "live")) << "one editor at a time holds a copy";
 
     // A process that ends lets go of its lock however it ends.
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         RecoveryLock held;
-        if (!held.Acquire(folder(), "killed").empty()) ::_exit(1);
+        if (!held.Acquire(Folder(), "killed")) ::_exit(1);
         ::pause();
         ::_exit(0);
     }
-    while (!RecoveryCopyInUse(folder(), "killed")) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_EQ(write(m, "killed", 3), "");
-    EXPECT_EQ(ListRecoveryCopies(folder(), "").size(), 1u);
+    while (!RecoveryCopyInUse(Folder(), "killed")) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(write(m, "killed", 3));
+    EXPECT_EQ(ListRecoveryCopies(Folder(), "").size(), 1u);
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
-    EXPECT_EQ(ListRecoveryCopies(folder(), "").size(), 2u);
+    EXPECT_EQ(ListRecoveryCopies(Folder(), "").size(), 2u);
 
     lock.Release(false);
-    entries = ListRecoveryCopies(folder(), "");
+    entries = ListRecoveryCopies(Folder(), "");
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].id, "live") << "oldest first";
-    EXPECT_EQ(second.Acquire(folder(), "live"), "");
+    EXPECT_TRUE(second.Acquire(Folder(), "live"));
 }
 
 // Run only by the test below, as a process of its own: writes copies of two
@@ -330,18 +330,18 @@ TEST_F(RecoveryStore, DISABLED_WriterThatIsKilled) {
         TakeRecoverySnapshot(m, snapshots[i]);
     }
     for (std::int64_t n = 0;; ++n)
-        ASSERT_EQ(WriteRecoveryFile(std::string(data) + "/copy.rcopy", snapshots[n % 2], n), "");
+        ASSERT_TRUE(WriteRecoveryFile(std::string(data) + "/copy.rcopy", snapshots[n % 2], n));
 }
 
 TEST_F(RecoveryStore, AWriteKilledAtAnyMomentLeavesTheOldCopyOrTheNewOneWithItsFileName) {
     std::vector<std::uint8_t> expected[2];
     for (int i = 0; i < 2; ++i) {
         FillDocument(m, 100 + static_cast<unsigned>(i), "");
-        ASSERT_TRUE(EncodeEpisode(m).ok);
+        ASSERT_TRUE(EncodeEpisode(m).IsDone());
         expected[i] = Saved(m);
     }
-    fs::create_directories(folder());
-    const std::string copy = folder() + "/copy.rcopy";
+    fs::create_directories(Folder());
+    const std::string copy = Folder() + "/copy.rcopy";
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     std::mt19937 rng(5);
     int seen[2] = {0, 0};
@@ -349,7 +349,7 @@ TEST_F(RecoveryStore, AWriteKilledAtAnyMomentLeavesTheOldCopyOrTheNewOneWithItsF
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            ::setenv("CORVANE_TEST_DATA", folder().c_str(), 1);
+            ::setenv("CORVANE_TEST_DATA", Folder().c_str(), 1);
             ::execl(self.c_str(), self.c_str(), "--gtest_also_run_disabled_tests",
                     "--gtest_filter=RecoveryStore.DISABLED_WriterThatIsKilled", static_cast<char*>(nullptr));
             ::_exit(127);
@@ -371,14 +371,14 @@ TEST_F(RecoveryStore, AWriteKilledAtAnyMomentLeavesTheOldCopyOrTheNewOneWithItsF
         EXPECT_EQ(entry.writtenAtMs % 2, which) << "the name belongs to the document written with it";
         ModelPtr opened = AllocateModel();
         ResetModelSelections(*opened);
-        ASSERT_TRUE(OpenRecoveryFile(*opened, copy).ok);
+        ASSERT_TRUE(OpenRecoveryFile(*opened, copy).IsDone());
         EXPECT_EQ(Saved(*opened), expected[which]) << "round " << round;
         ++seen[which];
     }
     EXPECT_GT(seen[0] + seen[1], 0);
     // The kills left temporary files; the next write of the copy removes them.
-    ASSERT_EQ(write(m, "copy", 1), "");
-    for (const auto& item : fs::directory_iterator(folder()))
+    ASSERT_TRUE(write(m, "copy", 1));
+    for (const auto& item : fs::directory_iterator(Folder()))
         EXPECT_EQ(item.path().filename().string().find(".copy.rcopy.tmp"), std::string::npos) << item.path();
 }
 
@@ -400,7 +400,7 @@ TEST(AtomicFile, AWriteRemovesTheTemporaryFilesThatKilledWritesOfTheSameFileLeft
     for (const auto& name : kept) test::WriteFile(dir / name, std::string("mine"));
     fs::create_directory(dir / (".doc.ep.tmp" + dead + "-5"));   // a folder is never ours
     const std::uint8_t bytes[] = {1, 2, 3};
-    ASSERT_EQ(WriteFileAtomically((dir / "doc.ep").string(), {std::span<const std::uint8_t>(bytes)}), "");
+    ASSERT_TRUE(WriteFileAtomically((dir / "doc.ep").string(), {std::span<const std::uint8_t>(bytes)}));
     for (const auto& name : removed) EXPECT_FALSE(fs::exists(dir / name)) << name;
     for (const auto& name : kept) EXPECT_TRUE(fs::exists(dir / name)) << name;
     EXPECT_TRUE(fs::is_directory(dir / (".doc.ep.tmp" + dead + "-5")));

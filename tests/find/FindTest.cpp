@@ -29,7 +29,7 @@ struct TwoKeeps {
         for (int e : {1, 0}) {
             m.selectedEpisode = e;
             SetName(m.episodes[e].name, e == 0 ? "Keep" : "Copy");
-            EXPECT_TRUE(EncodeEpisode(m).ok);
+            EXPECT_TRUE(EncodeEpisode(m).IsDone());
         }
     }
 };
@@ -124,7 +124,7 @@ TEST(Find, StoredEpisodesAndWorkingTablesAgree) {
         m.episodeCount = 1;
         m.selectedEpisode = 0;
         test::FillRandomEpisode(m, rng);
-        ASSERT_TRUE(EncodeEpisode(m).ok);
+        ASSERT_TRUE(EncodeEpisode(m).IsDone());
         for (const char* query : queries) {
             m.selectedEpisode = 0;
             const std::vector<std::string> working = Lines(m, query);

@@ -21,7 +21,7 @@ inline void BuildKeep(EditorModel& m) {
     LevelRecord& story = m.levels[0];
     InitNewLevel(story);
     SetName(story.name, "Intro");
-    story.kind = 1;
+    story.kind = LevelKind::StoryText;
     const char text[] = "Find the KEY\nno door here\nthe key, the key";
     std::memcpy(story.text, text, sizeof text);
 

@@ -76,7 +76,7 @@ TEST(EditorHistory, AFullRingDropsTheOldestSteps) {
         s->pixels[99][99] = i;
         history.Record(*s);
     }
-    EXPECT_EQ(history.snapshotCount(), 3);
+    EXPECT_EQ(history.SnapshotCount(), 3);
     ASSERT_TRUE(history.Undo(*s));
     EXPECT_EQ(s->pixels[99][99], 4);
     ASSERT_TRUE(history.Undo(*s));
@@ -96,7 +96,7 @@ TEST(EditorHistory, AFullRingDropsTheOldestSteps) {
         small->pixels[1][0] = i / 4;
         few.Record(*small);
     }
-    EXPECT_EQ(few.snapshotCount(), 4);
+    EXPECT_EQ(few.SnapshotCount(), 4);
     while (few.Undo(*small)) {
     }
     EXPECT_EQ(small->pixels[0][0], 7 % 4);

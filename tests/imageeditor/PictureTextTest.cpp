@@ -74,14 +74,12 @@ TEST(PictureText, ReadSaysWhatIsWrongWithTheText) {
     };
     for (const Case& c : cases) {
         PictureSlot slot;
-        std::string reason = "untouched";
-        EXPECT_FALSE(ReadPictureText(c.text, slot, &reason)) << c.text;
-        EXPECT_EQ(reason, c.reason) << '"' << c.text << '"';
+        const Outcome read = ReadPictureText(c.text, slot);
+        EXPECT_FALSE(read) << c.text;
+        EXPECT_EQ(read.Reason(), c.reason) << '"' << c.text << '"';
     }
     PictureSlot slot;
-    std::string reason = "untouched";
-    EXPECT_TRUE(ReadPictureText("3, 1, 0", slot, &reason));
-    EXPECT_EQ(reason, "untouched") << "a picture that reads has no reason";
+    EXPECT_EQ(ReadPictureText("3, 1, 0", slot).Reason(), "") << "a picture that reads has no reason";
 }
 
 TEST(PictureText, WritesDecimalWithCommaBlank) {

@@ -390,9 +390,9 @@ TEST_F(RegionsTest, UndoOfAPasteGivesTheExactBytesBackAndRedoThePaste) {
     // The episode's stored bytes: what the level and the library keep.
     const auto stored = [&] {
         std::vector<std::uint8_t> bytes(kEpisodeDataCapacity);
-        const EncodeResult encoded = EncodeEpisodeData(*model, bytes);
-        EXPECT_TRUE(encoded.ok) << encoded.reason;
-        bytes.resize(static_cast<std::size_t>(encoded.length));
+        const EncodeOutcome encoded = EncodeEpisodeData(*model, bytes);
+        EXPECT_TRUE(encoded.IsDone()) << encoded.Reason();
+        bytes.resize(static_cast<std::size_t>(encoded.Value()));
         return bytes;
     };
     const std::vector<std::uint8_t> before = stored();

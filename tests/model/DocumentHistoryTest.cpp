@@ -40,7 +40,7 @@ ModelPtr Snapshot(const EditorModel& m) {
 // selected its slot is only a cache of the working tables.
 ::testing::AssertionResult SameDocument(EditorModel& m, const EditorModel& expected) {
     ModelPtr want = Snapshot(expected);
-    if (!EncodeEpisode(*want).ok || !EncodeEpisode(m).ok) return ::testing::AssertionFailure() << "cannot store";
+    if (!EncodeEpisode(*want).IsDone() || !EncodeEpisode(m).IsDone()) return ::testing::AssertionFailure() << "cannot store";
     std::string where;
     if (UsedPartsEqual(m, *want, &where)) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "differs at " << where;
@@ -61,7 +61,7 @@ void BuildDocument(EditorModel& m) {
     ASSERT_TRUE(AddEpisode(m));
     ASSERT_TRUE(AddEpisode(m));
     for (int e = 1; e >= 0; --e) {
-        ASSERT_TRUE(SelectEpisode(m, e).encode.ok);
+        ASSERT_TRUE(SelectEpisode(m, e).encode.IsDone());
         RenameEpisode(m, "Episode " + std::to_string(e));
         for (int w = 0; w < 3; ++w) {
             ASSERT_TRUE(AddWall(m));
@@ -79,7 +79,7 @@ void BuildDocument(EditorModel& m) {
         ApplyMapTool(m, MapMode::Door, 0, 3, 3, 1, 1);
         SetCeilingColor(m, 1);
         SelectLevel(m, 1);
-        SetLevelKind(m, 1);
+        SetLevelKind(m, LevelKind::StoryText);
         StoreSelectedStoryText(m, "Once upon a time\nthere was a map");
         SelectLevel(m, 2);
         SetMapWidth(m, 5);
@@ -103,8 +103,8 @@ void BuildDocument(EditorModel& m) {
             ASSERT_TRUE(PlaceSelectedAt(m, 2 + k, 1 + k));
         }
     }
-    ASSERT_TRUE(SelectEpisode(m, 1).encode.ok);
-    ASSERT_TRUE(SelectEpisode(m, 0).encode.ok);
+    ASSERT_TRUE(SelectEpisode(m, 1).encode.IsDone());
+    ASSERT_TRUE(SelectEpisode(m, 0).encode.IsDone());
     SelectLevel(m, 0);
     m.selectedWall = 0;
     SelectObject(m, 0);
@@ -162,8 +162,8 @@ const CommandCase kCases[] = {
     {"rename level", nullptr, [](EditorModel& m) { RenameLevel(m, "Hall"); }},
     {"move level", nullptr, [](EditorModel& m) { MoveLevelDown(m); }},
     {"duplicate level", nullptr, [](EditorModel& m) { DuplicateLevel(m); }},
-    {"to story level", nullptr, [](EditorModel& m) { SetLevelKind(m, 1); }},
-    {"to action level", [](EditorModel& m) { Select(m, 1); }, [](EditorModel& m) { SetLevelKind(m, 0); }},
+    {"to story level", nullptr, [](EditorModel& m) { SetLevelKind(m, LevelKind::StoryText); }},
+    {"to action level", [](EditorModel& m) { Select(m, 1); }, [](EditorModel& m) { SetLevelKind(m, LevelKind::Action); }},
     {"add wall", nullptr, [](EditorModel& m) { AddWall(m); }},
     {"delete wall", nullptr, [](EditorModel& m) { DeleteWall(m); }},
     {"move wall", [](EditorModel& m) { m.selectedWall = 1; }, [](EditorModel& m) { MoveWallDown(m); }},
@@ -197,8 +197,8 @@ const CommandCase kCases[] = {
 // The working tables of the step's episode, as the main window selects them
 // before it takes a step back: the other episode is stored, this one read.
 void SwitchAwayAndBackTo(EditorModel& m, std::int32_t episode) {
-    ASSERT_TRUE(SelectEpisode(m, episode == 0 ? 1 : 0).encode.ok);
-    ASSERT_TRUE(SelectEpisode(m, episode).encode.ok);
+    ASSERT_TRUE(SelectEpisode(m, episode == 0 ? 1 : 0).encode.IsDone());
+    ASSERT_TRUE(SelectEpisode(m, episode).encode.IsDone());
 }
 
 // A built document and an empty history.
@@ -208,7 +208,7 @@ protected:
     // The Episodes page's switch: the tables are stored only when they changed.
     void SwitchTo(std::int32_t episode) {
         const SelectEpisodeResult result = SelectEpisode(m, episode, history.WorkingTablesChanged());
-        ASSERT_TRUE(result.encode.ok);
+        ASSERT_TRUE(result.encode.IsDone());
         history.WorkingTablesStored(result.damaged == DecodeSection::None);
     }
 
@@ -334,7 +334,7 @@ TEST_F(History, TypingInOneLevelIsOneStepUntilSomethingElseHappens) {
     EXPECT_EQ(history.StepCount(), 2);
     {
         DocumentEdit e(&history, m, 2);
-        SetLevelKind(m, 1);       // changes nothing: no step, but typing goes on
+        SetLevelKind(m, LevelKind::StoryText);       // changes nothing: no step, but typing goes on
     }
     type(text += "!");
     EXPECT_EQ(history.StepCount(), 2);
@@ -640,7 +640,7 @@ TEST_F(SmallBudget, TheSavePointStaysWhereItWasWhenOldStepsAreDropped) {
 TEST_F(History, TypingInAnotherStoryLevelIsAnotherStep) {
     ASSERT_TRUE(AddLevel(m));
     SelectLevel(m, 3);
-    ASSERT_TRUE(SetLevelKind(m, 1));
+    ASSERT_TRUE(SetLevelKind(m, LevelKind::StoryText));
     auto typeIn = [&](int level, const std::string& text) {
         SelectLevel(m, level);
         DocumentEdit e(&history, m, 2, StepKind::Typing);
@@ -664,10 +664,10 @@ TEST(DocumentHistory, MovingTheSelectedEpisodePastAnEqualOneIsAStep) {
     ASSERT_TRUE(AddEpisode(m));
     ASSERT_TRUE(AddEpisode(m));
     for (int e : {1, 0}) {
-        ASSERT_TRUE(SelectEpisode(m, e).encode.ok);
+        ASSERT_TRUE(SelectEpisode(m, e).encode.IsDone());
         RenameEpisode(m, "Same");
     }
-    ASSERT_TRUE(SelectEpisode(m, 0).encode.ok);
+    ASSERT_TRUE(SelectEpisode(m, 0).encode.IsDone());
     ModelPtr before = Snapshot(m);
     for (auto command : {+[](EditorModel& model) { return AddLevel(model); },
                          +[](EditorModel& model) { return MoveEpisodeDown(model); }}) {

@@ -87,7 +87,7 @@ TEST(EditorModel, NewLevelValues) {
     level.text[0] = 'x';
     InitNewLevel(level);
     EXPECT_EQ(NameView(level.name), "Untitled");
-    EXPECT_EQ(level.kind, 0);
+    EXPECT_EQ(level.kind, LevelKind::Action);
     EXPECT_EQ(level.width, 1);
     EXPECT_EQ(level.height, 1);
     EXPECT_EQ(level.cells[0][0].topWall, -1);

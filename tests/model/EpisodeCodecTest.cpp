@@ -35,8 +35,8 @@ protected:
     }
 
     Bytes Encoded() {
-        const EncodeResult result = EncodeEpisode(m);
-        EXPECT_TRUE(result.ok) << result.reason;
+        const EncodeOutcome result = EncodeEpisode(m);
+        EXPECT_TRUE(result.IsDone()) << result.Reason();
         const EpisodeSlot& slot = m.episodes[0];
         return Bytes(slot.data, slot.data + slot.length);
     }
@@ -89,7 +89,7 @@ TEST_F(Codec, ActionAndStoryLevelsEncodeToTheirKnownBytes) {
     LevelRecord& story = m.levels[m.levelCount++];
     InitNewLevel(story);
     SetName(story.name, "Intro");
-    story.kind = 1;
+    story.kind = LevelKind::StoryText;
     std::memcpy(story.text, "Hi\nyou", 7);
 
     Bytes first = Name32("Cave");
@@ -148,7 +148,7 @@ TEST_F(Codec, SeededRandomEpisodesSurviveEncodingAndDecoding) {
 
 TEST_F(Codec, StoryTextLimitsAndNewLevelMapValues) {
     LevelRecord& level = AddActionLevel("Text", 9, 9);
-    level.kind = 1;
+    level.kind = LevelKind::StoryText;
     level.placedCount = 4;
     level.cells[0][0] = {1, 2};
     std::memset(level.text, 'a', kMaxTextLength);
@@ -156,7 +156,7 @@ TEST_F(Codec, StoryTextLimitsAndNewLevelMapValues) {
     Encoded();
     ASSERT_EQ(DecodeEpisode(m), DecodeSection::None);
     EXPECT_EQ(TextView(m.levels[0]).size(), 4095u);
-    EXPECT_EQ(m.levels[0].kind, 1);
+    EXPECT_EQ(m.levels[0].kind, LevelKind::StoryText);
     EXPECT_EQ(m.levels[0].placedCount, 0);
     EXPECT_EQ(m.levels[0].width, 1);
     EXPECT_EQ(m.levels[0].height, 1);
@@ -344,7 +344,7 @@ TEST_F(Codec, WithoutSelectionNothingIsEncodedOrDecoded) {
     m.levelCount = 2;
     for (int selected : {-1, 1}) {
         m.selectedEpisode = selected;
-        EXPECT_TRUE(EncodeEpisode(m).ok);
+        EXPECT_TRUE(EncodeEpisode(m).IsDone());
         EXPECT_EQ(DecodeEpisode(m), DecodeSection::None);
         EXPECT_EQ(m.episodes[0].length, 5);
         EXPECT_EQ(m.levelCount, 2);
@@ -372,9 +372,9 @@ TEST_F(Codec, EpisodesTheFormatCannotHoldAreRefusedAndTheSlotKept) {
         AddActionLevel("Small", 1, 1);
         LevelRecord& level = AddActionLevel("Big", c.width, c.height);
         if (c.x >= 0) level.cells[c.x][c.y].leftWall = static_cast<WallCode>(c.wallValue);
-        const EncodeResult result = EncodeEpisode(m);
-        EXPECT_FALSE(result.ok) << c.what;
-        EXPECT_NE(result.reason.find(c.reasonPart), std::string::npos) << c.what << ": " << result.reason;
+        const EncodeOutcome result = EncodeEpisode(m);
+        EXPECT_FALSE(result.IsDone()) << c.what;
+        EXPECT_NE(result.Reason().find(c.reasonPart), std::string::npos) << c.what << ": " << result.Reason();
         EXPECT_EQ(Bytes(m.episodes[0].data, m.episodes[0].data + m.episodes[0].length), before) << c.what;
     }
 
@@ -385,12 +385,12 @@ TEST_F(Codec, EpisodesTheFormatCannotHoldAreRefusedAndTheSlotKept) {
         for (int x = 0; x < 250; ++x)
             for (int y = 0; y < 100; ++y) level.cells[x][y] = {1, 2};
     }
-    const EncodeResult result = EncodeEpisode(m);
-    EXPECT_FALSE(result.ok);
-    EXPECT_NE(result.reason.find("needs " + std::to_string(40 * (4 + 32 + 2 + 4 * 25000 + 4 + 2 + 1) + 4 + 4 + 4) +
+    const EncodeOutcome result = EncodeEpisode(m);
+    EXPECT_FALSE(result.IsDone());
+    EXPECT_NE(result.Reason().find("needs " + std::to_string(40 * (4 + 32 + 2 + 4 * 25000 + 4 + 2 + 1) + 4 + 4 + 4) +
                                  " bytes, more than the 120007"),
               std::string::npos)
-        << result.reason;
+        << result.Reason();
     EXPECT_EQ(m.episodes[0].length, 3);
     EXPECT_EQ(m.episodes[0].data[0], 9);
 
@@ -401,11 +401,11 @@ TEST_F(Codec, EpisodesTheFormatCannotHoldAreRefusedAndTheSlotKept) {
     LevelRecord& full = AddActionLevel("Full", 255, 255);
     for (int x = 0; x < 255; ++x)
         for (int y = 0; y < 255; ++y) full.cells[x][y] = {3, 4};
-    const EncodeResult whole = EncodeEpisode(m);
-    EXPECT_FALSE(whole.ok);
-    EXPECT_NE(whole.reason.find("needs " + std::to_string(4 + 4 + 32 + 2 + 255 * 255 * 4 + 1 + 4 + 2 + 4 + 4) +
+    const EncodeOutcome whole = EncodeEpisode(m);
+    EXPECT_FALSE(whole.IsDone());
+    EXPECT_NE(whole.Reason().find("needs " + std::to_string(4 + 4 + 32 + 2 + 255 * 255 * 4 + 1 + 4 + 2 + 4 + 4) +
                                 " bytes"),
               std::string::npos)
-        << whole.reason;
+        << whole.Reason();
     EXPECT_EQ(m.episodes[0].length, 3);
 }

@@ -42,7 +42,7 @@ protected:
         for (int e : {0, 2}) {
             m.selectedEpisode = e;
             test::FillRandomEpisode(m, rng);
-            ASSERT_TRUE(EncodeEpisode(m).ok);
+            ASSERT_TRUE(EncodeEpisode(m).IsDone());
         }
         m.selectedEpisode = -1;
     }
@@ -59,18 +59,18 @@ protected:
 
 TEST_F(EpisodeFile, AnEmptyDocumentIsTheHeaderAndAnEmptyBlock) {
     m.episodeCount = 0;
-    ASSERT_TRUE(SaveEpisodeFile(m, Path("empty.ep")).ok);
+    ASSERT_TRUE(SaveEpisodeFile(m, Path("empty.ep")).IsDone());
     EXPECT_EQ(ReadAll(Path("empty.ep")), (Bytes{'C', 'R', 'V', 'N', 0, 0, 0, 0, 0x11, 0, 0}));
     m.episodeCount = 5;
-    const FileResult loaded = LoadEpisodeFile(m, Path("empty.ep"));
-    ASSERT_TRUE(loaded.ok) << loaded.reason;
+    const Outcome loaded = LoadEpisodeFile(m, Path("empty.ep"));
+    ASSERT_TRUE(loaded.IsDone()) << loaded.Reason();
     EXPECT_EQ(m.episodeCount, 0);
 }
 
 TEST_F(EpisodeFile, DocumentsSurviveSavingAndLoading) {
     FillDocument(1);
     m.episodes[0].name[10] = 'x';  // after the zero: normalised away on saving
-    ASSERT_TRUE(SaveEpisodeFile(m, Path("doc.ep")).ok);
+    ASSERT_TRUE(SaveEpisodeFile(m, Path("doc.ep")).IsDone());
     const Bytes file = ReadAll(Path("doc.ep"));
     ASSERT_GE(file.size(), 20u);
     std::int32_t sizes[3];
@@ -81,8 +81,8 @@ TEST_F(EpisodeFile, DocumentsSurviveSavingAndLoading) {
     ModelPtr other = AllocateModel();
     other->selectedEpisode = 2;
     other->selectedLevel = 1;
-    const FileResult loaded = LoadEpisodeFile(*other, Path("doc.ep"));
-    ASSERT_TRUE(loaded.ok) << loaded.reason;
+    const Outcome loaded = LoadEpisodeFile(*other, Path("doc.ep"));
+    ASSERT_TRUE(loaded.IsDone()) << loaded.Reason();
     EXPECT_EQ(other->episodeCount, 3);
     EXPECT_EQ(other->selectedEpisode, -1);
     EXPECT_EQ(other->selectedLevel, -1);
@@ -98,48 +98,48 @@ TEST_F(EpisodeFile, DocumentsSurviveSavingAndLoading) {
     EXPECT_EQ(NameView(other->episodes[2].name), std::string(32, 'N'));
 
     // Saving what was loaded gives the same bytes.
-    ASSERT_TRUE(SaveEpisodeFile(*other, Path("again.ep")).ok);
+    ASSERT_TRUE(SaveEpisodeFile(*other, Path("again.ep")).IsDone());
     EXPECT_EQ(ReadAll(Path("again.ep")), file);
 }
 
 TEST_F(EpisodeFile, FilesThatAreNotEpisodeFilesAreRefusedAndTheDocumentKept) {
     FillDocument(2);
-    ASSERT_TRUE(SaveEpisodeFile(m, Path("good.ep")).ok);
+    ASSERT_TRUE(SaveEpisodeFile(m, Path("good.ep")).IsDone());
     const Bytes good = ReadAll(Path("good.ep"));
 
     const std::int32_t length0 = m.episodes[0].length;
     for (const test::RefusedFile& f : test::RefusedFiles()) {
         test::WriteFile(Path("bad.ep"), f.bytes);
         m.selectedEpisode = 0;
-        const FileResult result = LoadEpisodeFile(m, Path("bad.ep"));
-        EXPECT_FALSE(result.ok) << f.name;
-        EXPECT_EQ(result.reason.rfind("This is not an episode file: ", 0), 0u) << f.name << ": " << result.reason;
-        EXPECT_NE(result.reason.find(f.reason), std::string::npos) << f.name << ": " << result.reason;
+        const Outcome result = LoadEpisodeFile(m, Path("bad.ep"));
+        EXPECT_FALSE(result.IsDone()) << f.name;
+        EXPECT_EQ(result.Reason().rfind("This is not an episode file: ", 0), 0u) << f.name << ": " << result.Reason();
+        EXPECT_NE(result.Reason().find(f.reason), std::string::npos) << f.name << ": " << result.Reason();
         EXPECT_EQ(m.episodeCount, 3) << f.name;
         EXPECT_EQ(m.episodes[0].length, length0) << f.name;
         EXPECT_EQ(m.selectedEpisode, 0) << f.name;
     }
 
-    const FileResult missing = LoadEpisodeFile(m, Path("missing.ep"));
-    EXPECT_FALSE(missing.ok);
-    EXPECT_NE(missing.reason.find("does not exist"), std::string::npos) << missing.reason;
-    const FileResult folder = LoadEpisodeFile(m, dir_.string());
-    EXPECT_FALSE(folder.ok);
-    EXPECT_NE(folder.reason.find("folder"), std::string::npos) << folder.reason;
+    const Outcome missing = LoadEpisodeFile(m, Path("missing.ep"));
+    EXPECT_FALSE(missing.IsDone());
+    EXPECT_NE(missing.Reason().find("does not exist"), std::string::npos) << missing.Reason();
+    const Outcome folder = LoadEpisodeFile(m, dir_.string());
+    EXPECT_FALSE(folder.IsDone());
+    EXPECT_NE(folder.Reason().find("folder"), std::string::npos) << folder.Reason();
     EXPECT_EQ(m.episodeCount, 3);
     // A huge file is refused before it is read (sparse: it takes no disk space).
     test::WriteFile(Path("huge.ep"), good);
     fs::resize_file(Path("huge.ep"), (64u << 20) + 1);
-    const FileResult huge = LoadEpisodeFile(m, Path("huge.ep"));
-    EXPECT_FALSE(huge.ok);
-    EXPECT_NE(huge.reason.find("far too large"), std::string::npos) << huge.reason;
+    const Outcome huge = LoadEpisodeFile(m, Path("huge.ep"));
+    EXPECT_FALSE(huge.IsDone());
+    EXPECT_NE(huge.Reason().find("far too large"), std::string::npos) << huge.Reason();
 
     // Only bytes 2 and 3 of the signature are examined.
     Bytes changed = good;
     changed[0] = 'X';
     changed[1] = 'Y';
     test::WriteFile(Path("ok.ep"), changed);
-    EXPECT_TRUE(LoadEpisodeFile(m, Path("ok.ep")).ok);
+    EXPECT_TRUE(LoadEpisodeFile(m, Path("ok.ep")).IsDone());
 }
 
 TEST_F(EpisodeFile, AFailedSaveLeavesThePreviousFileAsItWas) {
@@ -149,11 +149,11 @@ TEST_F(EpisodeFile, AFailedSaveLeavesThePreviousFileAsItWas) {
     test::WriteFile(target, old);
 
     // No such folder; a folder in the file's place.
-    EXPECT_FALSE(SaveEpisodeFile(m, (dir_ / "no-such-folder" / "x.ep").string()).ok);
+    EXPECT_FALSE(SaveEpisodeFile(m, (dir_ / "no-such-folder" / "x.ep").string()).IsDone());
     fs::create_directories(Path("taken.ep"));
-    const FileResult onFolder = SaveEpisodeFile(m, Path("taken.ep"));
-    EXPECT_FALSE(onFolder.ok);
-    EXPECT_NE(onFolder.reason.find("folder"), std::string::npos) << onFolder.reason;
+    const Outcome onFolder = SaveEpisodeFile(m, Path("taken.ep"));
+    EXPECT_FALSE(onFolder.IsDone());
+    EXPECT_NE(onFolder.Reason().find("folder"), std::string::npos) << onFolder.Reason();
 
     // The disk fills up midway: the process may write only 100 bytes per file.
     rlimit saved{};
@@ -164,13 +164,13 @@ TEST_F(EpisodeFile, AFailedSaveLeavesThePreviousFileAsItWas) {
     rlimit tiny = saved;
     tiny.rlim_cur = 100;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
-    const FileResult midway = SaveEpisodeFile(m, target);
+    const Outcome midway = SaveEpisodeFile(m, target);
     setrlimit(RLIMIT_FSIZE, &saved);
     sigaction(SIGXFSZ, &previous, nullptr);
 
-    EXPECT_FALSE(midway.ok);
-    EXPECT_NE(midway.reason.find("too large"), std::string::npos) << midway.reason;
-    EXPECT_NE(midway.reason.find("left as it was"), std::string::npos) << midway.reason;
+    EXPECT_FALSE(midway.IsDone());
+    EXPECT_NE(midway.Reason().find("too large"), std::string::npos) << midway.Reason();
+    EXPECT_NE(midway.Reason().find("left as it was"), std::string::npos) << midway.Reason();
     EXPECT_EQ(ReadAll(target), old);
     int entries = 0;
     for (const auto& entry : fs::directory_iterator(dir_)) entries += entry.is_regular_file();
@@ -184,11 +184,11 @@ TEST_F(EpisodeFile, SavingKeepsPermissionsAndSymbolicLinks) {
     ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
     fs::create_symlink(target, Path("link.ep"));
 
-    ASSERT_TRUE(SaveEpisodeFile(m, Path("link.ep").string()).ok);
+    ASSERT_TRUE(SaveEpisodeFile(m, Path("link.ep").string()).IsDone());
     EXPECT_TRUE(fs::is_symlink(Path("link.ep")));
     struct stat info {};
     ASSERT_EQ(::stat(target.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
     EXPECT_GT(info.st_size, 8);
-    EXPECT_TRUE(LoadEpisodeFile(m, target.string()).ok);
+    EXPECT_TRUE(LoadEpisodeFile(m, target.string()).IsDone());
 }

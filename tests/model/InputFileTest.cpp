@@ -56,10 +56,10 @@ TEST(InputFile, OnlyRegularFilesAreReadOrReplaced) {
         SCOPED_TRACE(c.path);
         struct stat before {};
         ASSERT_EQ(::lstat(c.path.c_str(), &before), 0);
-        const FileResult loaded = LoadEpisodeFile(*model, c.path);
-        EXPECT_FALSE(loaded.ok);
-        EXPECT_EQ(loaded.reason, std::string("The file could not be opened. ") + c.read);
-        EXPECT_EQ(WriteFileAtomically(c.path, {bytes}), std::string(c.write) + " The file on disk was left as it was.");
+        const Outcome loaded = LoadEpisodeFile(*model, c.path);
+        EXPECT_FALSE(loaded.IsDone());
+        EXPECT_EQ(loaded.Reason(), std::string("The file could not be opened. ") + c.read);
+        EXPECT_EQ(WriteFileAtomically(c.path, {bytes}).Reason(), std::string(c.write) + " The file on disk was left as it was.");
         struct stat after {};
         ASSERT_EQ(::lstat(c.path.c_str(), &after), 0);
         EXPECT_EQ(after.st_mode, before.st_mode);
@@ -75,9 +75,9 @@ TEST(InputFile, OnlyRegularFilesAreReadOrReplaced) {
     // A link to a regular file is read and written through; it stays a link.
     fs::create_symlink(dir / "file.ep", dir / "link.ep");
     test::WriteFile(dir / "file.ep", std::string("old"));
-    EXPECT_EQ(WriteFileAtomically((dir / "link.ep").string(), {bytes}), "");
+    EXPECT_TRUE(WriteFileAtomically((dir / "link.ep").string(), {bytes}));
     EXPECT_TRUE(fs::is_symlink(dir / "link.ep"));
-    EXPECT_TRUE(LoadEpisodeFile(*model, (dir / "link.ep").string()).ok);
+    EXPECT_TRUE(LoadEpisodeFile(*model, (dir / "link.ep").string()).IsDone());
 }
 
 }  // namespace

@@ -69,7 +69,7 @@ TEST_F(PartJsonTest, RegionsLevelsAndLibraryPartsComeBackFromTheirTextAndTheirBy
     EXPECT_EQ(back->heroCarried, 1);
     ASSERT_TRUE(CopyLevelToPart(*model, 0, *part));
     check("level");
-    model->levels[0].kind = 1;
+    model->levels[0].kind = LevelKind::StoryText;
     SetName(model->levels[0].name, "Epilogue");
     std::strcpy(reinterpret_cast<char*>(model->levels[0].text), "The end.\r\nOr is it?");
     ASSERT_TRUE(CopyLevelToPart(*model, 0, *part));

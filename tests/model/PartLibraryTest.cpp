@@ -156,10 +156,10 @@ TEST_F(PartLibraryTest, ALevelComesWithItsWallsAndObjectsAndIsOneUndoStep) {
     DocumentHistory history(std::size_t{16} << 20);
     {
         DocumentEdit edit(&history, *target, 0);
-        const LevelInsertResult result = InsertLevelPart(*target, *part);
-        ASSERT_TRUE(result.done) << result.message;
-        EXPECT_EQ(result.message, "1 wall and 1 object added to the library");
-        EXPECT_EQ(result.level, 1);
+        const OutcomeOf<LevelInserted> result = InsertLevelPart(*target, *part);
+        ASSERT_TRUE(result) << result.Reason();
+        EXPECT_EQ(result.Value().added, "1 wall and 1 object added to the library");
+        EXPECT_EQ(result.Value().level, 1);
     }
     ASSERT_EQ(target->levelCount, 2);
     const LevelRecord& inserted = target->levels[1];
@@ -175,7 +175,7 @@ TEST_F(PartLibraryTest, ALevelComesWithItsWallsAndObjectsAndIsOneUndoStep) {
 
     target->levelCount = kMaxLevels;
     EXPECT_FALSE(CanInsertLevelPart(*target, *part));
-    EXPECT_EQ(InsertLevelPart(*target, *part).message, "The episode holds 256 levels, as many as it can.");
+    EXPECT_EQ(InsertLevelPart(*target, *part).Reason(), "The episode holds 256 levels, as many as it can.");
 }
 
 TEST_F(PartLibraryTest, PastedWallsAndObjectsAreFoundWhenTheLibraryHoldsThemAlready) {

@@ -31,7 +31,7 @@ protected:
     }
     // Stores and reads back the episode, as an episode switch does.
     void StoreAndRead() {
-        ASSERT_TRUE(EncodeEpisode(m).ok);
+        ASSERT_TRUE(EncodeEpisode(m).IsDone());
         ASSERT_EQ(DecodeEpisode(m), DecodeSection::None);
     }
 

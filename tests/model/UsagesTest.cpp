@@ -23,7 +23,7 @@ protected:
         test::OneLevelEpisode(m, {"+-+1+3+ ", "|H1  0| ", "+ +D+2+ ", "|3   2| ", "+-+-+-+ ", "        "}, 4, 5);
         m.levelCount = 3;
         test::DrawLevel(m.levels[1], {" 1", "  "}, "Story");
-        m.levels[1].kind = 1;
+        m.levels[1].kind = LevelKind::StoryText;
         test::DrawLevel(m.levels[2], {"+1", "|H"}, "Small");
     }
 

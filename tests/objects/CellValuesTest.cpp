@@ -18,13 +18,13 @@ struct Case {
 };
 
 void Check(const CellValue& got, const Case& c, const char* range) {
-    EXPECT_EQ(got.value, c.value) << c.text;
+    EXPECT_EQ(got ? std::optional<std::int32_t>(got.Value()) : std::nullopt, c.value) << c.text;
     if (c.value) {
-        EXPECT_EQ(got.refusal, "") << c.text;
+        EXPECT_EQ(got.Reason(), "") << c.text;
         return;
     }
-    EXPECT_EQ(got.refusal.rfind(c.refusalStart, 0), 0u) << got.refusal;
-    EXPECT_NE(got.refusal.find(range), std::string::npos) << got.refusal;
+    EXPECT_EQ(got.Reason().rfind(c.refusalStart, 0), 0u) << got.Reason();
+    EXPECT_NE(got.Reason().find(range), std::string::npos) << got.Reason();
 }
 
 }  // namespace
@@ -45,8 +45,8 @@ TEST(CellValues, AParameterIsASigned32BitNumber) {
     // A long text is cut in the sentence.
     const std::string digits(400, '9');
     const CellValue got = ParameterCellValue(digits);
-    EXPECT_FALSE(got.value);
-    EXPECT_LT(got.refusal.size(), 200u) << got.refusal;
+    EXPECT_FALSE(got);
+    EXPECT_LT(got.Reason().size(), 200u) << got.Reason();
 }
 
 TEST(CellValues, AFrameIsNoneOrOneOfTheObjectsPictures) {

@@ -121,7 +121,7 @@ TEST_F(Frames, PicturesAboveTheLargestEntryAreDroppedByTheStoredForm) {
     object().frames[0] = 1;
     object().frames[40] = 2;
     object().frames[7] = 1;
-    ASSERT_TRUE(EncodeEpisode(m()).ok);
+    ASSERT_TRUE(EncodeEpisode(m()).IsDone());
     ASSERT_EQ(DecodeEpisode(m()), DecodeSection::None);
     ASSERT_EQ(m().objectCount, 1);
     EXPECT_EQ(object().pictureCount, 2);

@@ -25,7 +25,7 @@ protected:
         for (int i = 0; i < n; ++i) ASSERT_TRUE(AddObject(m()));
     }
     // A level whose list is `types`: entry 0 is the hero (its byte a direction).
-    void AddLevel(std::vector<int> types, int kind = 0) {
+    void AddLevel(std::vector<int> types, LevelKind kind = LevelKind::Action) {
         LevelRecord& level = m().levels[m().levelCount++];
         level.kind = kind;
         level.placedCount = static_cast<int>(types.size());
@@ -143,7 +143,7 @@ TEST_F(ObjectLibrary, DeletingRenumbersPlacedEntriesOnEveryLevelAndPowerUps) {
     SetType(4, kFriend);
     m().objects[4].params[kEnemyPowerUpSlot] = 5;   // a waypoint, not a reference
     AddLevel({5, 4, 3, 5, 2, 253, 254, 255});       // hero direction 5
-    AddLevel({4, 4}, /*kind=*/1);                   // a story text level's list too
+    AddLevel({4, 4}, LevelKind::StoryText);         // a story text level's list too
     m().selectedObject = 3;
 
     ASSERT_TRUE(DeleteObject(m()));

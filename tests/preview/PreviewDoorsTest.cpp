@@ -53,16 +53,16 @@ TEST_F(Doors, WalkingIntoADoorFromEitherSideOpensItAndLetsTheViewerThrough) {
             WalkRunner walk(level, {fromWest ? 1.5 : 5.5, 1.5, fromWest ? 90.0 : 270.0}, std::string(20, 'w'));
             while (walk.Next()) {
             }
-            EXPECT_EQ(walk.frames(), 20 + kDoorMoveTicks);
-            EXPECT_NEAR(walk.state().camera.x, fromWest ? 4.5 : 2.5, 1e-9);
-            EXPECT_TRUE(walk.state().doors.Passable(kDoor));
+            EXPECT_EQ(walk.Frames(), 20 + kDoorMoveTicks);
+            EXPECT_NEAR(walk.State().camera.x, fromWest ? 4.5 : 2.5, 1e-9);
+            EXPECT_TRUE(walk.State().doors.Passable(kDoor));
             // A wall stops the same walk.
             ViewCamera blocked{fromWest ? 1.5 : 5.5, 0.5, fromWest ? 90.0 : 270.0};
             WalkRunner wall(level, blocked, std::string(20, 'w'));
             while (wall.Next()) {
             }
-            EXPECT_EQ(wall.frames(), 20);
-            EXPECT_EQ(static_cast<int>(wall.state().camera.x), fromWest ? 2 : 3);
+            EXPECT_EQ(wall.Frames(), 20);
+            EXPECT_EQ(static_cast<int>(wall.State().camera.x), fromWest ? 2 : 3);
         }
     }
 }
@@ -84,7 +84,7 @@ TEST_F(Doors, AnOpenDoorClosesAfterTheViewerLeftItsDoorway) {
     EXPECT_FALSE(state.doors.Passable(kDoor));
     for (int t = 1; t < kDoorMoveTicks; ++t) state.doors.Tick(level, state.camera);
     EXPECT_FALSE(state.doors.Holds(kDoor));
-    EXPECT_EQ(state.doors.count(), 0);
+    EXPECT_EQ(state.doors.Count(), 0);
     // Closed again: walking into it from here does not pass.
     ViewCamera camera = {3.5, 1.5, 270};
     EXPECT_FALSE(WalkCamera(level, camera, 1.0, 0, &state.doors) && camera.x < 3);
@@ -296,28 +296,31 @@ TEST_F(Doors, AWalkRunsFrameByFrameAndChecksItsKeys) {
     // Turning and stepping sideways: d turns east, e steps south, q north, a turns back.
     WalkRunner walk(level, {1.5, 1.5, 0}, "ddddddddd" "e" "q" "s" "a");
     for (int i = 0; i < 9; ++i) ASSERT_TRUE(walk.Next());
-    EXPECT_NEAR(walk.state().camera.degrees, 90, 1e-9);
+    EXPECT_NEAR(walk.State().camera.degrees, 90, 1e-9);
     ASSERT_TRUE(walk.Next());
-    EXPECT_NEAR(walk.state().camera.y, 1.5 + kPreviewStep, 1e-9);
+    EXPECT_NEAR(walk.State().camera.y, 1.5 + kPreviewStep, 1e-9);
     ASSERT_TRUE(walk.Next());
-    EXPECT_NEAR(walk.state().camera.y, 1.5, 1e-9);
+    EXPECT_NEAR(walk.State().camera.y, 1.5, 1e-9);
     ASSERT_TRUE(walk.Next());
-    EXPECT_NEAR(walk.state().camera.x, 1.5 - kPreviewStep, 1e-9);
+    EXPECT_NEAR(walk.State().camera.x, 1.5 - kPreviewStep, 1e-9);
     ASSERT_TRUE(walk.Next());
-    EXPECT_NEAR(walk.state().camera.degrees, 80, 1e-9);
+    EXPECT_NEAR(walk.State().camera.degrees, 80, 1e-9);
     EXPECT_FALSE(walk.Next());
-    EXPECT_EQ(walk.frames(), 13);
+    EXPECT_EQ(walk.Frames(), 13);
 
-    EXPECT_EQ(WalkStepsProblem("wasdqe"), "");
-    EXPECT_EQ(WalkStepsProblem(""), "the walk has no steps");
-    EXPECT_EQ(WalkStepsProblem("wwW"), "step 3 is not one of the keys w, a, s, d, q, e");
-    EXPECT_EQ(WalkStepsProblem(std::string(kMaxWalkSteps + 1, 'w')), "the walk has more than 4096 steps");
+    EXPECT_TRUE(CheckWalkSteps("wasdqe"));
+    EXPECT_EQ(CheckWalkSteps("").Reason(), "the walk has no steps");
+    EXPECT_EQ(CheckWalkSteps("wwW").Reason(), "step 3 is not one of the keys w, a, s, d, q, e");
+    EXPECT_EQ(CheckWalkSteps(std::string(kMaxWalkSteps + 1, 'w')).Reason(), "the walk has more than 4096 steps");
 
     // A strip: frames 0, 5, 10 of 12 and the last, side by side; frame 0 is the start.
     std::vector<std::uint8_t> pixels, start(16 * 10);
     int width = 0;
     ViewCamera end;
-    ASSERT_EQ(RenderWalk(m, level, {1.5, 1.5, 90}, "wwwwwwssssss", 16, 10, 5, pixels, width, end), "");
+    {
+        const Outcome rendered = RenderWalk(m, level, {1.5, 1.5, 90}, "wwwwwwssssss", 16, 10, 5, pixels, width, end);
+        ASSERT_TRUE(rendered) << rendered.Reason();
+    }
     EXPECT_EQ(width, 4 * 16);
     ASSERT_EQ(pixels.size(), 4u * 16 * 10);
     PreviewRenderer renderer;
@@ -328,7 +331,7 @@ TEST_F(Doors, AWalkRunsFrameByFrameAndChecksItsKeys) {
     EXPECT_EQ(StripFrameCount(12, 5), 4);
     EXPECT_EQ(StripFrameCount(10, 5), 3);
     EXPECT_EQ(StripFrameCount(3, 1), 4);
-    EXPECT_NE(RenderWalk(m, level, {1.5, 1.5, 90}, std::string(4096, 'a'), 4096, 4096, 1, pixels, width, end), "");
+    EXPECT_FALSE(RenderWalk(m, level, {1.5, 1.5, 90}, std::string(4096, 'a'), 4096, 4096, 1, pixels, width, end));
     EXPECT_EQ(width, 4 * 16);  // nothing written
 }
 
@@ -373,7 +376,7 @@ TEST_F(Doors, ExtremeCamerasAreRenderedAndWalked) {
             while (walk.Next()) {
             }
             if (outside) {
-                EXPECT_EQ(walk.state().camera.x, camera.x);
+                EXPECT_EQ(walk.State().camera.x, camera.x);
             }
         }
         UseDoorInFront(level, state);

@@ -33,7 +33,7 @@ protected:
             SCOPED_TRACE(e.name);
             const int warningsBefore = dialogs.count("warning");
             clickRow("EpList1", i);
-            ASSERT_EQ(model().selectedEpisode, i);
+            ASSERT_EQ(Model().selectedEpisode, i);
             const DecodeSection expected = fromFile ? e.damaged : DecodeSection::None;
             if (expected == DecodeSection::None) {
                 EXPECT_EQ(dialogs.count("warning"), warningsBefore);
@@ -44,9 +44,9 @@ protected:
                     << dialogs.last("warning")->text.toStdString();
             }
             EXPECT_EQ(dialogs.count("error"), 0);
-            EXPECT_EQ(model().levelCount, e.levels);
-            EXPECT_EQ(model().wallCount, e.walls);
-            EXPECT_EQ(model().objectCount, e.objects);
+            EXPECT_EQ(Model().levelCount, e.levels);
+            EXPECT_EQ(Model().wallCount, e.walls);
+            EXPECT_EQ(Model().objectCount, e.objects);
             EXPECT_EQ(rows("EpList2"), e.levels);
 
             EXPECT_TRUE(showTab("Walls"));
@@ -57,7 +57,7 @@ protected:
             for (int k = 0; k < e.levels; ++k) {
                 showTab("Episodes");
                 clickRow("EpList2", k);
-                EXPECT_TRUE(showTab(model().levels[k].kind == 0 ? "Level map" : "Story text"));
+                EXPECT_TRUE(showTab(Model().levels[k].kind == LevelKind::Action ? "Level map" : "Story text"));
             }
             showTab("Episodes");
         }
@@ -102,7 +102,7 @@ TEST_F(HostileFiles, RefusedFilesLeaveTheOpenDocumentAsItWas) {
     WriteFile(good, Container({{"Good", Join({GoodLevels(), GoodWalls(), GoodObjects()})}}));
     open(good);
     clickRow("EpList1", 0);
-    ASSERT_EQ(model().levelCount, 2);
+    ASSERT_EQ(Model().levelCount, 2);
     clickRow("EpList2", 0);
     ASSERT_TRUE(showTab("Level map"));
 
@@ -115,10 +115,10 @@ TEST_F(HostileFiles, RefusedFilesLeaveTheOpenDocumentAsItWas) {
         open(file);
         ASSERT_EQ(dialogs.count("error"), ++errors);
         EXPECT_EQ(dialogs.last("error")->caption, "Open episode");
-        EXPECT_EQ(model().episodeCount, 1);
-        EXPECT_EQ(model().selectedEpisode, 0);
-        EXPECT_EQ(model().levelCount, 2);
-        EXPECT_EQ(std::string(FileNameView(model())), good);
+        EXPECT_EQ(Model().episodeCount, 1);
+        EXPECT_EQ(Model().selectedEpisode, 0);
+        EXPECT_EQ(Model().levelCount, 2);
+        EXPECT_EQ(std::string(FileNameView(Model())), good);
         EXPECT_EQ(rows("EpList1"), 1);
         EXPECT_TRUE(showTab("Level map"));
     }
@@ -143,16 +143,16 @@ TEST_F(HostileFiles, AnEpisodeTooLargeToStoreAgainStaysSelectedUntilItFits) {
     open(file);
     clickRow("EpList1", 0);
     ASSERT_EQ(dialogs.count("warning"), 0);
-    ASSERT_EQ(model().levelCount, 256);
-    EXPECT_EQ(model().levels[255].width, 20);
-    EXPECT_EQ(model().levels[255].cells[19][19].topWall, 399 % 64);
+    ASSERT_EQ(Model().levelCount, 256);
+    EXPECT_EQ(Model().levels[255].width, 20);
+    EXPECT_EQ(Model().levels[255].cells[19][19].topWall, 399 % 64);
 
     // Unchanged, it keeps the bytes it was read from: nothing to store.
     clickRow("EpList1", 1);
     ASSERT_EQ(dialogs.count("error"), 0);
-    EXPECT_EQ(model().selectedEpisode, 1);
+    EXPECT_EQ(Model().selectedEpisode, 1);
     clickRow("EpList1", 0);
-    ASSERT_EQ(model().levelCount, 256);
+    ASSERT_EQ(Model().levelCount, 256);
 
     // Changed, it must be stored, and it does not fit.
     clickRow("EpList2", 0);
@@ -161,8 +161,8 @@ TEST_F(HostileFiles, AnEpisodeTooLargeToStoreAgainStaysSelectedUntilItFits) {
     clickRow("EpList1", 1);
     ASSERT_EQ(dialogs.count("error"), 1);
     EXPECT_EQ(dialogs.last("error")->caption, "Select episode");
-    EXPECT_EQ(model().selectedEpisode, 0);
-    EXPECT_EQ(model().levelCount, 256);
+    EXPECT_EQ(Model().selectedEpisode, 0);
+    EXPECT_EQ(Model().levelCount, 256);
 
     click("EpBtn6");
     ASSERT_EQ(dialogs.count("error"), 2);
@@ -171,14 +171,14 @@ TEST_F(HostileFiles, AnEpisodeTooLargeToStoreAgainStaysSelectedUntilItFits) {
 
     clickRow("EpList2", 0);
     int deleted = 0;
-    while (model().levelCount > 0) {
+    while (Model().levelCount > 0) {
         dialogs.confirmAnswers = {true};
         click("EpBtn9");
         ++deleted;
         dialogs.asked.clear();
         click("EpBtn6");
         if (dialogs.count("error") == 0) break;
-        if (!LevelSelected(model())) clickRow("EpList2", 0);
+        if (!LevelSelected(Model())) clickRow("EpList2", 0);
     }
     EXPECT_GT(deleted, 100);
     EXPECT_LT(deleted, 256);
@@ -186,7 +186,7 @@ TEST_F(HostileFiles, AnEpisodeTooLargeToStoreAgainStaysSelectedUntilItFits) {
     EXPECT_EQ(check.exitCode, cli::kExitOk) << check.output;
     open(file);
     clickRow("EpList1", 0);
-    EXPECT_EQ(model().levelCount, 256 - deleted);
+    EXPECT_EQ(Model().levelCount, 256 - deleted);
     EXPECT_EQ(dialogs.count("error") + dialogs.count("warning"), 0);
 }
 

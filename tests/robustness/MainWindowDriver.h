@@ -64,7 +64,7 @@ public:
         return false;
     }
 
-    EditorModel& model() { return form.model(); }
+    EditorModel& Model() { return form.Model(); }
 
     ScriptedDialogs dialogs;
     corvane::MainWindow form;

@@ -22,7 +22,7 @@ TEST(ImageEditorMessages, APictureTooLargeForItsSlotIsReportedThroughTheWindowsD
     w.click("WallBtn1");
     w.clickRow("WallList1", 0);
 
-    ImageEditorWindow& editor = w.form.imageEditor();
+    ImageEditorWindow& editor = w.form.ImageEditor();
     bool sawMessageBox = false;
     bool stayedOpen = false;
     WhenModalShown<ImageEditorWindow>([&](ImageEditorWindow*) {
@@ -46,7 +46,7 @@ TEST(ImageEditorMessages, APictureTooLargeForItsSlotIsReportedThroughTheWindowsD
     EXPECT_TRUE(stayedOpen) << "OK must not close on a picture that does not fit";
     ASSERT_EQ(w.dialogs.count("warning"), 1);
     EXPECT_EQ(w.dialogs.last("warning")->caption, "Picture too large");
-    EXPECT_EQ(w.model().walls[0].image[0], 3) << "the wall keeps its picture";
+    EXPECT_EQ(w.Model().walls[0].image[0], 3) << "the wall keeps its picture";
 }
 
 // Closing the shown window while a map size edit holds typed text: the edit
@@ -63,7 +63,7 @@ TEST(MainWindowTeardown, ASizeEditCommittingWhileTheWindowIsDestroyedFindsTheMod
     ASSERT_TRUE(w->showTab("Level map"));
     QSpinBox* height = w->find<QSpinBox>("MapEd3");
     ASSERT_NE(height, nullptr);
-    void* model = &w->model();  // the start of the model's own mapping
+    void* model = &w->Model();  // the start of the model's own mapping
     bool editGone = false, modelMapped = false;
     QObject::connect(height, &QObject::destroyed, [model, &editGone, &modelMapped] {
         editGone = true;

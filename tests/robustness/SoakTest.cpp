@@ -114,7 +114,7 @@ std::string ModelFault(const EditorModel& m) {
         const std::string at = "level " + std::to_string(i) + ": ";
         if (level.name[kNameLength] != 0) return at + "name not terminated";
         if (!Terminated(level.text, sizeof level.text)) return at + "text not terminated";
-        if (level.kind != 0) continue;
+        if (level.kind != LevelKind::Action) continue;
         if (!within(level.width, 1, kMaxMapDimension) || !within(level.height, 0, kMaxMapDimension))
             return at + "map size " + std::to_string(level.width) + " x " + std::to_string(level.height);
         if (!within(level.placedCount, 0, kMaxPlaced)) return at + "placedCount " + std::to_string(level.placedCount);
@@ -151,8 +151,8 @@ std::string StoredDifference(const EditorModel& a, const EditorModel& b) {
         const LevelRecord& q = b.levels[i];
         const std::string at = "level " + std::to_string(i) + " ";
         if (NameView(p.name) != NameView(q.name)) return at + "name";
-        if ((p.kind != 0) != (q.kind != 0)) return at + "kind";
-        if (p.kind != 0) {
+        if ((p.kind != LevelKind::Action) != (q.kind != LevelKind::Action)) return at + "kind";
+        if (p.kind != LevelKind::Action) {
             if (TextView(p) != TextView(q)) return at + "text";
             continue;
         }
@@ -260,7 +260,7 @@ public:
     Soak(MainWindowDriver& window, std::uint32_t seed, const QString& folder)
         : w_(window), rng_(seed), seed_(seed), folder_(folder), readback_(AllocateModel()) {
         ResetModelSelections(*readback_);
-        editor_ = &w_.form.imageEditor();
+        editor_ = &w_.form.ImageEditor();
         editor_->installEventFilter(this);
         files_ = {folder_ + "/soak.ep", folder_ + "/soak-copy.ep"};
     }
@@ -273,11 +273,11 @@ public:
             // Every third action is watched: one that makes one step is taken
             // back and done again with Ctrl+Z and Ctrl+Y; one that makes none
             // leaves the document as it was.
-            const DocumentHistory& history = *w_.form.history();
+            const DocumentHistory& history = *w_.form.History();
             const bool watched = action_ % 3 == 0;
             const std::int32_t steps = history.UndoCount();
             const std::uint64_t generation = history.Generation();
-            if (watched) CopyUsedParts(*before_, w_.model());
+            if (watched) CopyUsedParts(*before_, w_.Model());
             storing_ = false;
             OneAction();
             QCoreApplication::processEvents();
@@ -440,7 +440,7 @@ private:
         QCoreApplication::processEvents();
         for (int i = 0; i < 2; ++i)
             if (Stamp(files_[static_cast<std::size_t>(i)]) != before[i]) {
-                if (QFile::encodeName(files_[static_cast<std::size_t>(i)]).toStdString() != FileNameView(w_.model()))
+                if (QFile::encodeName(files_[static_cast<std::size_t>(i)]).toStdString() != FileNameView(w_.Model()))
                     return Fail("a file was written that the document is not named after");
                 if (d.count("error") > 0) return Fail("a save that reported an error wrote the file");
                 CheckSavedFile();
@@ -654,7 +654,7 @@ private:
             }
             if (target != nullptr && std::memcmp(before, *target, sizeof before) != 0)
                 return Fail("the picture slot changed before OK");
-            if (const std::string fault = ModelFault(w_.model()); !fault.empty()) return Fail(fault);
+            if (const std::string fault = ModelFault(w_.Model()); !fault.empty()) return Fail(fault);
         }
         const int end = Pick(0, 9);
         const bool ok = end < 6;
@@ -729,7 +729,7 @@ private:
     // The document after Ctrl+Z is exactly the one before the action, after
     // Ctrl+Y the one after it: whatever a command changes, it records.
     void UndoAndRedo() {
-        EditorModel& m = w_.model();
+        EditorModel& m = w_.Model();
         CopyUsedParts(*after_, m);
         for (const bool undo : {true, false}) {
             const std::string keys = undo ? "Ctrl+Z" : "Ctrl+Y";
@@ -746,7 +746,7 @@ private:
     // An action that recorded nothing changed nothing of the document but the
     // selection.
     void Unchanged() {
-        EditorModel& m = w_.model();
+        EditorModel& m = w_.Model();
         EditorModel& b = *before_;
         if (m.selectedEpisode != b.selectedEpisode) return;   // another episode's tables
         for (auto selection : {&EditorModel::selectedLevel, &EditorModel::selectedPlaced, &EditorModel::selectedWall,
@@ -768,15 +768,15 @@ private:
     // ---- checks ----
 
     void Check() {
-        const EditorModel& m = w_.model();
+        const EditorModel& m = w_.Model();
         if (std::string fault = ModelFault(m); !fault.empty()) return Fail(fault);
         if (w_.rows("EpList1") != m.episodeCount) return Fail("the episode list does not show the episodes");
         if (EpisodeSelected(m) && w_.rows("EpList2") != m.levelCount)
             return Fail("the level list does not show the levels");
         const LevelRecord* level = SelectedLevel(m);
         QTabWidget* tabs = w_.form.PageControl1;
-        if (tabs->isTabVisible(1) != (level != nullptr && level->kind == 0) ||
-            tabs->isTabVisible(2) != (level != nullptr && level->kind != 0) ||
+        if (tabs->isTabVisible(1) != (level != nullptr && level->kind == LevelKind::Action) ||
+            tabs->isTabVisible(2) != (level != nullptr && level->kind != LevelKind::Action) ||
             tabs->isTabVisible(3) != EpisodeSelected(m) || tabs->isTabVisible(4) != EpisodeSelected(m))
             return Fail("the visible tabs do not match the selection");
     }
@@ -784,14 +784,14 @@ private:
     // The file just saved reads back, every episode decodes cleanly and
     // encodes to the same bytes, and it holds what the editor holds.
     void CheckSavedFile() {
-        EditorModel& m = w_.model();
+        EditorModel& m = w_.Model();
         const std::string path(FileNameView(m));
         if (path.empty()) return;
         ++saves_;
         EditorModel& r = *readback_;
         ResetModelSelections(r);
-        const FileResult read = LoadEpisodeFile(r, path);
-        if (!read.ok) return Fail("the saved file does not read back: " + read.reason);
+        const Outcome read = LoadEpisodeFile(r, path);
+        if (!read.IsDone()) return Fail("the saved file does not read back: " + read.Reason());
         if (r.episodeCount != m.episodeCount) return Fail("the saved file holds another episode count");
         static std::uint8_t again[kEpisodeDataCapacity];
         for (int i = 0; i < r.episodeCount; ++i) {
@@ -805,8 +805,8 @@ private:
             if (const DecodeSection damaged = DecodeEpisode(r); damaged != DecodeSection::None)
                 return Fail(at + "does not decode, " + SectionName(damaged));
             if (saved.length > 0) {
-                const EncodeResult encoded = EncodeEpisodeData(r, again);
-                if (!encoded.ok || encoded.length != saved.length ||
+                const EncodeOutcome encoded = EncodeEpisodeData(r, again);
+                if (!encoded.IsDone() || encoded.Value() != saved.length ||
                     std::memcmp(again, saved.data, static_cast<std::size_t>(saved.length)) != 0)
                     return Fail(at + "encodes to other bytes after reading");
             }
@@ -818,10 +818,10 @@ private:
 
     // After an Open: the document is the file.
     void CheckOpenedDocument() {
-        EditorModel& m = w_.model();
+        EditorModel& m = w_.Model();
         EditorModel& r = *readback_;
         ResetModelSelections(r);
-        if (!LoadEpisodeFile(r, std::string(FileNameView(m))).ok) return Fail("the opened file does not read");
+        if (!LoadEpisodeFile(r, std::string(FileNameView(m))).IsDone()) return Fail("the opened file does not read");
         if (r.episodeCount != m.episodeCount || m.selectedEpisode != -1) return Fail("Open did not take the file");
         for (int i = 0; i < r.episodeCount; ++i)
             if (r.episodes[i].length != m.episodes[i].length ||

@@ -25,7 +25,7 @@ protected:
         for (int e : {1, 0}) {
             m.selectedEpisode = e;
             SetName(m.episodes[e].name, e == 0 ? "Keep" : "Copy");
-            EXPECT_TRUE(EncodeEpisode(m).ok);
+            EXPECT_TRUE(EncodeEpisode(m).IsDone());
         }
         m.selectedEpisode = -1;
     }

@@ -37,8 +37,8 @@ inline void FillRandomEpisode(EditorModel& model, std::mt19937& rng) {
     for (int i = 0; i < model.levelCount; ++i) {
         LevelRecord& level = model.levels[i];
         RandomName(rng, level.name);
-        level.kind = Pick(rng, 0, 3) == 0 ? 1 : 0;
-        if (level.kind == 1) {
+        level.kind = Pick(rng, 0, 3) == 0 ? LevelKind::StoryText : LevelKind::Action;
+        if (level.kind == LevelKind::StoryText) {
             ResetLevelMap(level);
             const int length = Pick(rng, 0, 300);
             for (int k = 0; k < length; ++k)
@@ -102,7 +102,7 @@ inline std::string TablesDifference(const EditorModel& a, const EditorModel& b) 
         const std::string at = "level " + std::to_string(i) + " ";
         if (NameView(p.name) != NameView(q.name)) return at + "name";
         if (p.kind != q.kind) return at + "kind";
-        if (p.kind != 0) {
+        if (p.kind != LevelKind::Action) {
             if (TextView(p) != TextView(q)) return at + "text";
             continue;
         }

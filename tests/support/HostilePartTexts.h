@@ -19,14 +19,14 @@ inline std::vector<HostilePartText> HostilePartTexts() {
     std::string deepMember = R"({"part": "library", "walls": [], "objects": [{"params": )";
     for (int k = 0; k < 100000; ++k) deepMember += R"({"a": )";
     std::string many = R"({"part": "library")";
-    for (int k = 0; k < 200000; ++k) many += ", \"m" + std::to_string(k) + "\": 0";
+    for (int k = 0; k < 200000; ++k) many.append(", \"m").append(std::to_string(k)).append("\": 0");
     return {
         {"deep", std::string(100000, '['), "part: expected an object with the member \"part\", found an array"},
         {"deep-member", deepMember, "nested more than 32 levels deep"},
         {"many", many + "}", "m63: more than 64 members in one object"},
-        {"long-string", R"({"part": "level", "name": ")" + std::string(1 << 20, 'a') + "\"}",
+        {"long-string", std::string(R"({"part": "level", "name": ")").append(1 << 20, 'a').append("\"}"),
          "name: a string of more than 65536 bytes"},
-        {"long-number", R"({"part": "region", "width": )" + std::string(1 << 20, '7') + "}",
+        {"long-number", std::string(R"({"part": "region", "width": )").append(1 << 20, '7').append("}"),
          "width: a number of more than 64 characters"},
     };
 }

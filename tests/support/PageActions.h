@@ -55,7 +55,7 @@ inline void ExpectBothAnswers(const CanAnswers& answers, std::initializer_list<c
 // A page host whose commands are recorded in a document history.
 class RecordingHost : public TestHost {
 public:
-    DocumentHistory* history() override { return &history_; }
+    DocumentHistory* History() override { return &history_; }
     DocumentHistory& steps() { return history_; }
     std::string undoName() const { return std::string(history_.UndoName()); }
 

@@ -11,11 +11,11 @@ namespace corvane::test {
 class TestHost : public PageHost {
 public:
     TestHost() : model_(AllocateModel()), form2_(dialogs_) { ResetModelSelections(*model_); }
-    EditorModel& model() override { return *model_; }
-    DialogService& dialogs() override { return dialogs_; }
+    EditorModel& Model() override { return *model_; }
+    DialogService& Dialogs() override { return dialogs_; }
     void RefreshEpisodesPage() override { ++refreshes; }
     bool EditPicture(PictureSlot& picture, bool transposed) override { return form2_.Edit(picture, transposed); }
-    ImageEditorWindow& imageEditor() { return form2_; }
+    ImageEditorWindow& ImageEditor() { return form2_; }
 
     ScriptedDialogs& scripted() { return dialogs_; }
     int refreshes = 0;

@@ -32,7 +32,7 @@ void GreyPicture(PictureSlot& picture, int grey) {
 
 void Encode(EditorModel& model, int episode) {
     model.selectedEpisode = episode;
-    ASSERT_TRUE(EncodeEpisode(model).ok);
+    ASSERT_TRUE(EncodeEpisode(model).IsDone());
     model.selectedEpisode = -1;
 }
 
@@ -67,7 +67,7 @@ ModelPtr BaseDocument() {
     }
     InitNewLevel(m.levels[2]);
     SetName(m.levels[2].name, "Intro");
-    m.levels[2].kind = 1;
+    m.levels[2].kind = LevelKind::StoryText;
     std::strcpy(reinterpret_cast<char*>(m.levels[2].text), "First line\nSecond line\nThird line");
     m.wallCount = 3;
     for (int w = 0; w < 3; ++w) {
@@ -193,7 +193,7 @@ TEST(Diff, EachKindOfChangeInTheEditorsWords) {
          },
          {kHall + "renamed \"Great hall\"", kHall + "size 8 x 6 -> 9 x 6", kHall + "ceiling grey 3 -> 1",
           kHall + "floor grey 3 -> 0", kHall + "edge 8,0 top: empty -> wall 3"}},
-        {"level kind", [](EditorModel& m) { m.levels[0].kind = 1; }, {kGate + "kind action -> story text"}},
+        {"level kind", [](EditorModel& m) { m.levels[0].kind = LevelKind::StoryText; }, {kGate + "kind action -> story text"}},
         {"levels added, removed, moved", [](EditorModel& m) {
              LevelRecord& moved = m.levels[3];
              std::memcpy(&moved, &m.levels[0], sizeof(LevelRecord));  // Gate to the end
@@ -452,7 +452,7 @@ TEST(Merge, WallsAndStoredBytesBeyondTheCapacityAreConflictsAndTheFileStaysValid
     // Story texts that fill the Cellars' 120007 bytes once both sides' levels are in.
     auto story = [](EditorModel& m, int level, char c, int length) {
         InitNewLevel(m.levels[level]);
-        m.levels[level].kind = 1;
+        m.levels[level].kind = LevelKind::StoryText;
         std::memset(m.levels[level].text, c, static_cast<std::size_t>(length));
         m.levels[level].text[length] = 0;
     };
@@ -583,7 +583,7 @@ TEST(Merge, RandomEditsOfDifferentLevelsOnTwoSidesAreBothKept) {
         auto editLevel = [&](int level) {
             return [&, level](EditorModel& m) {
                 LevelRecord& l = m.levels[level];
-                if (l.kind != 0) {
+                if (l.kind != LevelKind::Action) {
                     l.text[0] = 'Z';
                     return;
                 }
@@ -617,13 +617,13 @@ TEST(Merge, RandomEditsOnBothSidesGiveADocumentThatDecodes) {
         for (int n = Pick(rng, 0, 6); n-- > 0;) {
             switch (Pick(rng, 0, 6)) {
                 case 0:  // edges
-                    if (m.levelCount > 0 && m.levels[0].kind == 0 && m.levels[0].height > 0)
+                    if (m.levelCount > 0 && m.levels[0].kind == LevelKind::Action && m.levels[0].height > 0)
                         for (int k = 0; k < 8; ++k)
                             m.levels[0].cells[Pick(rng, 0, m.levels[0].width - 1)][Pick(rng, 0, m.levels[0].height - 1)].topWall =
                                 static_cast<WallCode>(Pick(rng, -1, 127));
                     break;
                 case 1:  // a size
-                    if (m.levelCount > 0 && m.levels[m.levelCount - 1].kind == 0) {
+                    if (m.levelCount > 0 && m.levels[m.levelCount - 1].kind == LevelKind::Action) {
                         LevelRecord& l = m.levels[m.levelCount - 1];
                         const int width = Pick(rng, 1, 40), height = Pick(rng, 1, 40);
                         for (int x = 0; x < width; ++x)
@@ -645,7 +645,7 @@ TEST(Merge, RandomEditsOnBothSidesGiveADocumentThatDecodes) {
                     break;
                 case 3:  // placed entries added
                     for (int l = 0; l < m.levelCount; ++l)
-                        if (m.levels[l].kind == 0 && m.levels[l].placedCount < kMaxPlaced)
+                        if (m.levels[l].kind == LevelKind::Action && m.levels[l].placedCount < kMaxPlaced)
                             m.levels[l].placed[m.levels[l].placedCount++] = {static_cast<std::uint8_t>(Pick(rng, 0, 255)),
                                                                              static_cast<std::uint8_t>(Pick(rng, 0, 255)),
                                                                              static_cast<std::uint8_t>(Pick(rng, 0, 255))};

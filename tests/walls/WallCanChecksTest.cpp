@@ -40,7 +40,7 @@ TEST(WallCanChecks, AgreeWithTheirCommands) {
          {"Edit corner", [](const EditorModel& m) { return CanEditWallPicture(m, WallPicture::Corner); },
           [](EditorModel& m) { return WallPictureToEdit(m, WallPicture::Corner) != nullptr; }},
          {"Face transparency", [](const EditorModel& m) { return CanSetWallTransparency(m, WallPicture::Face); },
-          [](EditorModel& m) { return SetWallTransparency(m, WallPicture::Face, true).changed; }},
+          [](EditorModel& m) { return SetWallTransparency(m, WallPicture::Face, true).Value(); }},
          {"Corner transparency", [](const EditorModel& m) { return CanSetWallTransparency(m, WallPicture::Corner); },
-          [](EditorModel& m) { return SetWallTransparency(m, WallPicture::Corner, true).changed; }}});
+          [](EditorModel& m) { return SetWallTransparency(m, WallPicture::Corner, true).Value(); }}});
 }

@@ -33,7 +33,7 @@ struct Library {
             for (int x = 0; x < 4; ++x)
                 for (int y = 0; y < 4; ++y) level.cells[x][y] = MapCell{-1, -1};
         }
-        m.levels[1].kind = 1;  // a story text level's cells are renumbered as well
+        m.levels[1].kind = LevelKind::StoryText;  // a story text level's cells are renumbered as well
     }
     // Original wall number of library entry i.
     int Origin(int i) const { return m.walls[i].image[2]; }
@@ -167,18 +167,18 @@ TEST(WallLibrary, TransparencyMasksWithTheBitsAfterThePixelsAndStaysInTheSlot) {
     Library lib(1);
     lib.m.selectedWall = 0;
     lib.m.walls[0].image[2] = 0;
-    TransparencyResult r = SetWallTransparency(lib.m, WallPicture::Face, true);
-    EXPECT_TRUE(r.changed);
+    OutcomeOf<bool> r = SetWallTransparency(lib.m, WallPicture::Face, true);
+    EXPECT_TRUE(r && r.Value());
     EXPECT_EQ(lib.m.walls[0].image[1], 129);
     EXPECT_EQ(PicturePixelColor(lib.m.walls[0].image, 0, 0), 0xFFFF00u) << "mask bit 2 of byte 2 is 0";
-    EXPECT_FALSE(SetWallTransparency(lib.m, WallPicture::Face, true).changed);
-    EXPECT_TRUE(SetWallTransparency(lib.m, WallPicture::Face, false).changed);
+    EXPECT_FALSE(SetWallTransparency(lib.m, WallPicture::Face, true).Value());
+    EXPECT_TRUE(SetWallTransparency(lib.m, WallPicture::Face, false).Value());
     EXPECT_EQ(lib.m.walls[0].image[1], 1);
 
     // Without its corner image a wall keeps no corner picture: nothing to switch.
     ASSERT_EQ(lib.m.walls[0].useCornerImage, 0);
     EXPECT_FALSE(CanSetWallTransparency(lib.m, WallPicture::Corner));
-    EXPECT_FALSE(SetWallTransparency(lib.m, WallPicture::Corner, true).changed);
+    EXPECT_FALSE(SetWallTransparency(lib.m, WallPicture::Corner, true).Value());
     EXPECT_EQ(lib.m.walls[0].cornerImage[1], 1);
     ASSERT_TRUE(SetWallCornerImage(lib.m, true));
 
@@ -186,11 +186,11 @@ TEST(WallLibrary, TransparencyMasksWithTheBitsAfterThePixelsAndStaysInTheSlot) {
     lib.m.walls[0].cornerImage[0] = 115 * 2 + 1;
     lib.m.walls[0].cornerImage[1] = 115;
     r = SetWallTransparency(lib.m, WallPicture::Corner, true);
-    EXPECT_TRUE(r.refused);
-    EXPECT_FALSE(r.changed);
-    EXPECT_EQ(r.neededBytes, 4962);
+    EXPECT_FALSE(r);
+    EXPECT_EQ(r.Reason(), "With transparency the picture would need 4962 bytes, 1648 more than the 3314 bytes a picture "
+                          "may take. Make it smaller first.");
     EXPECT_EQ(lib.m.walls[0].cornerImage[1], 115);
     lib.m.walls[0].cornerImage[0] = 93 * 2 + 1;  // 93 x 93 fits with a mask
     lib.m.walls[0].cornerImage[1] = 93;
-    EXPECT_TRUE(SetWallTransparency(lib.m, WallPicture::Corner, true).changed);
+    EXPECT_TRUE(SetWallTransparency(lib.m, WallPicture::Corner, true).Value());
 }

@@ -52,13 +52,13 @@ TEST_F(BesideWindow, TheCheckAndAnimationWindowsOpenBesideTheMainWindowWithTheFo
         {"Check (F7)",
          [this]() -> QWidget* {
              QTest::keyClick(&form, Qt::Key_F7);
-             return form.checkWindow();
+             return form.ChecksWindow();
          }},
         {"Animation...",
          [this]() -> QWidget* {
              showPage("TabSheet5");
              click("ObjBtn12");
-             return &get<ObjectsPage>("TabSheet5")->animationPreview();
+             return &get<ObjectsPage>("TabSheet5")->AnimationPreviewWidget();
          }},
     };
     for (const Case& c : cases) {

@@ -31,7 +31,7 @@ TEST(DrawPicture, TwoByTwoBlocksAsStoredOrTransposed) {
     ImageControl image;
     for (int transposed : {0, 1}) {
         DrawPicture(image, slot, transposed);
-        const QImage& bitmap = image.bitmap();
+        const QImage& bitmap = image.Bitmap();
         ASSERT_EQ(bitmap.width(), transposed ? 10 : 6);
         ASSERT_EQ(bitmap.height(), transposed ? 6 : 10);
         for (int x = 0; x < 3; ++x)
@@ -53,14 +53,14 @@ TEST(DrawPicture, OneBitValueOneIsDarkGreyAndZeroSideIsEmpty) {
     slot[2] = 0b10;
     ImageControl image;
     DrawPicture(image, slot, 0);
-    ASSERT_EQ(image.bitmap().size(), QSize(4, 2));
-    EXPECT_EQ(At(image.bitmap(), 0, 0), 0x000000u);
-    EXPECT_EQ(At(image.bitmap(), 3, 1), 0x808080u);
+    ASSERT_EQ(image.Bitmap().size(), QSize(4, 2));
+    EXPECT_EQ(At(image.Bitmap(), 0, 0), 0x000000u);
+    EXPECT_EQ(At(image.Bitmap(), 3, 1), 0x808080u);
 
     slot[0] = 0x01;  // width 0
     slot[1] = 0x05;
     DrawPicture(image, slot, 1);
-    EXPECT_TRUE(image.bitmap().isNull());
+    EXPECT_TRUE(image.Bitmap().isNull());
 }
 
 TEST(DrawPicture, ControlShowsTheBitmapUnscaledAtTopLeft) {

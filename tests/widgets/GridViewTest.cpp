@@ -20,9 +20,9 @@ void SendMouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButton bu
 
 TEST(GridView, HitTestGivesGridLinesToTheCellBefore) {
     GridView grid;
-    grid.setCellSize(10);   // pitch 11
-    grid.setColumnCount(4);
-    grid.setRowCount(3);
+    grid.SetCellSize(10);   // pitch 11
+    grid.SetColumnCount(4);
+    grid.SetRowCount(3);
     struct Case {
         QPoint point;
         QPoint cell;
@@ -32,18 +32,18 @@ TEST(GridView, HitTestGivesGridLinesToTheCellBefore) {
         {{11, 0}, {1, 0}},  {{43, 32}, {3, 2}}, {{44, 0}, {-1, -1}},
         {{0, 33}, {-1, -1}}, {{-1, 5}, {-1, -1}}, {{5, -1}, {-1, -1}},
     };
-    for (const Case& c : cases) EXPECT_EQ(grid.hitTest(c.point), c.cell) << c.point.x() << "," << c.point.y();
-    EXPECT_EQ(grid.cellRect(2, 1), QRect(22, 11, 10, 10));
+    for (const Case& c : cases) EXPECT_EQ(grid.HitTest(c.point), c.cell) << c.point.x() << "," << c.point.y();
+    EXPECT_EQ(grid.CellRect(2, 1), QRect(22, 11, 10, 10));
 }
 
 TEST(GridView, PaintsOnlyCellsInViewAndDrawsGridLines) {
     GridView grid;
     grid.resize(200, 150);
-    grid.setCellSize(16);
-    grid.setColumnCount(100);
-    grid.setRowCount(100);
+    grid.SetCellSize(16);
+    grid.SetColumnCount(100);
+    grid.SetRowCount(100);
     std::vector<QPoint> painted;
-    grid.setCellPainter([&](QPainter& painter, int c, int r, const QRect& cell) {
+    grid.SetCellPainter([&](QPainter& painter, int c, int r, const QRect& cell) {
         painted.emplace_back(c, r);
         painter.fillRect(cell, QColor(0x10, 0x20, 0x30));
     });
@@ -63,8 +63,8 @@ TEST(GridView, PaintsOnlyCellsInViewAndDrawsGridLines) {
 
     // Scrolled: the painter still works in grid pixels.
     painted.clear();
-    grid.setOverdraw(0);
-    grid.scrollToCell(10, 20);
+    grid.SetOverdraw(0);
+    grid.ScrollToCell(10, 20);
     grid.viewport()->render(&image);
     EXPECT_EQ(painted.front(), QPoint(10, 20));
 }
@@ -72,9 +72,9 @@ TEST(GridView, PaintsOnlyCellsInViewAndDrawsGridLines) {
 // 8 x 6 cells of pitch 10, shown.
 void ShowEightBySix(GridView& grid) {
     grid.resize(300, 300);
-    grid.setCellSize(9);
-    grid.setColumnCount(8);
-    grid.setRowCount(6);
+    grid.SetCellSize(9);
+    grid.SetColumnCount(8);
+    grid.SetRowCount(6);
     grid.show();
 }
 
@@ -84,7 +84,7 @@ TEST(GridView, LeftDragSelectsARectangleAndMouseSignalsCarryGridPoints) {
     std::vector<QString> log;
     QObject::connect(&grid, &GridView::mouseDown, [&](Qt::MouseButton b, QPoint p) {
         log.push_back(QStringLiteral("down %1 %2,%3 sel %4,%5").arg(int(b)).arg(p.x()).arg(p.y())
-                          .arg(grid.selection().left()).arg(grid.selection().top()));
+                          .arg(grid.Selection().left()).arg(grid.Selection().top()));
     });
     QObject::connect(&grid, &GridView::mouseMove, [&](Qt::MouseButtons, QPoint p) {
         log.push_back(QStringLiteral("move %1,%2").arg(p.x()).arg(p.y()));
@@ -95,9 +95,9 @@ TEST(GridView, LeftDragSelectsARectangleAndMouseSignalsCarryGridPoints) {
     QWidget* view = grid.viewport();
     SendMouse(view, QEvent::MouseButtonPress, {55, 25}, Qt::LeftButton, Qt::LeftButton);
     SendMouse(view, QEvent::MouseMove, {25, 45}, Qt::NoButton, Qt::LeftButton);
-    EXPECT_EQ(grid.selection(), QRect(QPoint(2, 2), QPoint(5, 4)));   // anchor (5, 2), pointer (2, 4)
+    EXPECT_EQ(grid.Selection(), QRect(QPoint(2, 2), QPoint(5, 4)));   // anchor (5, 2), pointer (2, 4)
     SendMouse(view, QEvent::MouseMove, {500, 500}, Qt::NoButton, Qt::LeftButton);
-    EXPECT_EQ(grid.selection(), QRect(QPoint(5, 2), QPoint(7, 5)));   // kept inside the grid
+    EXPECT_EQ(grid.Selection(), QRect(QPoint(5, 2), QPoint(7, 5)));   // kept inside the grid
     SendMouse(view, QEvent::MouseButtonRelease, {500, 500}, Qt::LeftButton, Qt::NoButton);
     ASSERT_EQ(log.size(), 4u);
     EXPECT_EQ(log[0], QStringLiteral("down 1 55,25 sel 5,2"));   // selection updated first
@@ -109,14 +109,14 @@ TEST(GridView, LeftDragSelectsARectangleAndMouseSignalsCarryGridPoints) {
     SendMouse(view, QEvent::MouseButtonPress, {5, 5}, Qt::RightButton, Qt::RightButton);
     SendMouse(view, QEvent::MouseMove, {15, 15}, Qt::NoButton, Qt::RightButton);
     SendMouse(view, QEvent::MouseButtonRelease, {15, 15}, Qt::RightButton, Qt::NoButton);
-    EXPECT_EQ(grid.selection(), QRect(QPoint(5, 2), QPoint(7, 5)));
-    grid.setRangeSelectEnabled(false);
+    EXPECT_EQ(grid.Selection(), QRect(QPoint(5, 2), QPoint(7, 5)));
+    grid.SetRangeSelectEnabled(false);
     SendMouse(view, QEvent::MouseButtonPress, {5, 5}, Qt::LeftButton, Qt::LeftButton);
     SendMouse(view, QEvent::MouseButtonRelease, {5, 5}, Qt::LeftButton, Qt::NoButton);
-    EXPECT_EQ(grid.selection(), QRect(QPoint(5, 2), QPoint(7, 5)));
+    EXPECT_EQ(grid.Selection(), QRect(QPoint(5, 2), QPoint(7, 5)));
 
-    grid.setColumnCount(3);   // shrinking keeps the selection inside the grid
-    EXPECT_EQ(grid.selection(), QRect(QPoint(2, 2), QPoint(2, 5)));
+    grid.SetColumnCount(3);   // shrinking keeps the selection inside the grid
+    EXPECT_EQ(grid.Selection(), QRect(QPoint(2, 2), QPoint(2, 5)));
 }
 
 // The pointer handler sees each event first, in grid pixels with its kind,
@@ -128,7 +128,7 @@ TEST(GridView, APointerHandlerSeesTheMouseFirstAndWhatItTakesTheGridLeaves) {
     std::vector<QString> seen;
     int signalled = 0;
     bool take = true;
-    grid.setPointerHandler([&](const GridView::PointerEvent& e) {
+    grid.SetPointerHandler([&](const GridView::PointerEvent& e) {
         seen.push_back(QStringLiteral("%1 %2 %3 %4,%5 alt %6")
                            .arg(int(e.kind)).arg(int(e.button)).arg(int(e.buttons)).arg(e.point.x()).arg(e.point.y())
                            .arg((e.modifiers & Qt::AltModifier) ? 1 : 0));
@@ -142,7 +142,7 @@ TEST(GridView, APointerHandlerSeesTheMouseFirstAndWhatItTakesTheGridLeaves) {
         QMouseEvent event(type, QPointF(at), view->mapToGlobal(QPointF(at)), button, held, Qt::AltModifier);
         QApplication::sendEvent(view, &event);
     };
-    grid.setSelection(QRect(0, 0, 1, 1));
+    grid.SetSelection(QRect(0, 0, 1, 1));
     send(QEvent::MouseButtonPress, {55, 25}, Qt::LeftButton, Qt::LeftButton);
     send(QEvent::MouseMove, {25, 45}, Qt::NoButton, Qt::LeftButton);
     send(QEvent::MouseButtonRelease, {25, 45}, Qt::LeftButton, Qt::NoButton);
@@ -151,14 +151,14 @@ TEST(GridView, APointerHandlerSeesTheMouseFirstAndWhatItTakesTheGridLeaves) {
     QApplication::sendEvent(view, &leave);
     EXPECT_EQ(seen, (std::vector<QString>{"0 1 1 55,25 alt 1", "2 0 1 25,45 alt 1", "3 1 0 25,45 alt 1",
                                           "1 1 1 25,45 alt 1", "4 0 0 0,0 alt 0"}));
-    EXPECT_EQ(grid.selection(), QRect(0, 0, 1, 1)) << "taken: nothing selected";
+    EXPECT_EQ(grid.Selection(), QRect(0, 0, 1, 1)) << "taken: nothing selected";
     EXPECT_EQ(signalled, 0);
 
     take = false;
     send(QEvent::MouseButtonPress, {55, 25}, Qt::LeftButton, Qt::LeftButton);
     send(QEvent::MouseMove, {25, 45}, Qt::NoButton, Qt::LeftButton);
     send(QEvent::MouseButtonRelease, {25, 45}, Qt::LeftButton, Qt::NoButton);
-    EXPECT_EQ(grid.selection(), QRect(QPoint(2, 2), QPoint(5, 4)));
+    EXPECT_EQ(grid.Selection(), QRect(QPoint(2, 2), QPoint(5, 4)));
     EXPECT_EQ(signalled, 3);
 }
 
@@ -166,12 +166,12 @@ TEST(GridView, PartialRepaintWithOverdrawMatchesAFullRepaint) {
     // A painter whose marks reach into the cell on the left, as door marks do.
     GridView grid;
     grid.resize(200, 120);
-    grid.setCellSize(10);
-    grid.setColumnCount(30);
-    grid.setRowCount(10);
-    grid.setOverdraw(1);
+    grid.SetCellSize(10);
+    grid.SetColumnCount(30);
+    grid.SetRowCount(10);
+    grid.SetOverdraw(1);
     int marked = 5;
-    grid.setCellPainter([&](QPainter& painter, int c, int r, const QRect& cell) {
+    grid.SetCellPainter([&](QPainter& painter, int c, int r, const QRect& cell) {
         painter.fillRect(cell, Qt::white);
         if (c == marked && r == 3) painter.fillRect(QRect(cell.left() - 6, cell.top() + 4, 10, 1), Qt::black);
     });
@@ -211,35 +211,35 @@ void CtrlWheel(GridView& grid, QPoint at, int delta) {
 TEST(GridView, CtrlWheelZoomsAroundThePointer) {
     for (int lines : {1, 0}) {
         GridView grid;
-        grid.setGridLineWidth(lines);
+        grid.SetGridLineWidth(lines);
         grid.resize(300, 200);
-        grid.setCellSize(10);
-        grid.setColumnCount(200);
-        grid.setRowCount(200);
+        grid.SetCellSize(10);
+        grid.SetColumnCount(200);
+        grid.SetRowCount(200);
         grid.show();
-        grid.scrollToCell(50, 60);
+        grid.ScrollToCell(50, 60);
         const QPoint pointer(123, 77);
-        const QPointF before = QPointF(grid.toGrid(pointer)) / (grid.cellSize() + lines);
+        const QPointF before = QPointF(grid.ToGrid(pointer)) / (grid.CellSize() + lines);
         const int scrolled = grid.verticalScrollBar()->value();
         CtrlWheel(grid, pointer, 120);
-        EXPECT_EQ(grid.cellSize(), 10) << "nobody answered";
+        EXPECT_EQ(grid.CellSize(), 10) << "nobody answered";
         EXPECT_EQ(grid.verticalScrollBar()->value(), scrolled) << "Ctrl+wheel does not scroll";
 
         std::vector<int> asked;
         QObject::connect(&grid, &GridView::zoomRequested, &grid, [&](int size) {
             asked.push_back(size);
-            grid.setCellSize(std::min(size, 40));
+            grid.SetCellSize(std::min(size, 40));
         });
         for (int delta : {120, 240, 60, 60, -120, 480, 120}) {
             CtrlWheel(grid, pointer, delta);
-            const QPointF after = QPointF(grid.toGrid(pointer)) / (grid.cellSize() + lines);
+            const QPointF after = QPointF(grid.ToGrid(pointer)) / (grid.CellSize() + lines);
             // Within whole pixels of scrolling, rounded at each step.
-            EXPECT_NEAR(after.x(), before.x(), 0.25) << delta << " -> " << grid.cellSize();
-            EXPECT_NEAR(after.y(), before.y(), 0.25) << delta << " -> " << grid.cellSize();
-            EXPECT_EQ(grid.hitTest(grid.toGrid(pointer)), QPoint(int(before.x()), int(before.y())));
+            EXPECT_NEAR(after.x(), before.x(), 0.25) << delta << " -> " << grid.CellSize();
+            EXPECT_NEAR(after.y(), before.y(), 0.25) << delta << " -> " << grid.CellSize();
+            EXPECT_EQ(grid.HitTest(grid.ToGrid(pointer)), QPoint(int(before.x()), int(before.y())));
         }
         EXPECT_EQ(asked, (std::vector<int>{12, 15, 18, 22, 17, 21, 26, 32, 40, 50}));
-        EXPECT_EQ(grid.cellSize(), 40);
+        EXPECT_EQ(grid.CellSize(), 40);
     }
 }
 

@@ -16,7 +16,7 @@ namespace corvane {
 
 namespace {
 
-constexpr int kFindingRole = Qt::UserRole;      // index into findings(), -1 for a group row
+constexpr int kFindingRole = Qt::UserRole;      // index into Findings(), -1 for a group row
 constexpr int kLevelRole = Qt::UserRole + 1;    // a level group's level, else -1
 
 // Group keys: the episode first, then the levels in order, the walls, the objects.
@@ -111,7 +111,7 @@ void CheckWindow::showEvent(QShowEvent* event) {
 }
 
 void CheckWindow::Refresh() {
-    const EditorModel& model = host_.model();
+    const EditorModel& model = host_.Model();
     fresh_.clear();
     checker_.CheckEpisode(model, fresh_);
     const bool same = fresh_ == findings_ && checkedEpisode_ == model.selectedEpisode;
@@ -133,7 +133,7 @@ void CheckWindow::Refresh() {
 }
 
 void CheckWindow::Rebuild() {
-    const EditorModel& model = host_.model();
+    const EditorModel& model = host_.Model();
     // Keep the selected finding and the scroll position where they still are.
     const QTreeWidgetItem* current = findingList->currentItem();
     const int currentFinding = current != nullptr ? current->data(0, kFindingRole).toInt() : -1;
@@ -209,12 +209,12 @@ void CheckWindow::ShowCurrentPlace() {
     if (level < 0) return;
     Place place;
     place.kind = PlaceKind::Level;
-    place.episode = static_cast<std::int16_t>(host_.model().selectedEpisode);
+    place.episode = static_cast<std::int16_t>(host_.Model().selectedEpisode);
     place.level = static_cast<std::int16_t>(level);
     host_.ShowPlace(place);
 }
 
-QTreeWidgetItem* CheckWindow::itemOf(int index) const {
+QTreeWidgetItem* CheckWindow::ItemOf(int index) const {
     for (int g = 0; g < findingList->topLevelItemCount(); ++g) {
         QTreeWidgetItem* group = findingList->topLevelItem(g);
         for (int c = 0; c < group->childCount(); ++c)

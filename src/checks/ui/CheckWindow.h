@@ -29,12 +29,12 @@ public:
     // Runs the checks of the selected episode again; the list is rebuilt only
     // when the findings changed, keeping the selected finding.
     void Refresh();
-    // Shows the place of finding `index` (of findings()) through the host.
+    // Shows the place of finding `index` (of Findings()) through the host.
     void ShowFinding(int index);
 
-    const std::vector<Finding>& findings() const { return findings_; }
+    const std::vector<Finding>& Findings() const { return findings_; }
     // The list row of finding `index`, nullptr when it has none.
-    QTreeWidgetItem* itemOf(int index) const;
+    QTreeWidgetItem* ItemOf(int index) const;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -142,18 +142,18 @@ EpisodesPage::EpisodesPage(PageHost& host, QWidget* parent)
     };
     for (const Command& c : kCommands) {
         std::function<bool()> can;
-        if (c.can != nullptr) can = [this, check = c.can] { return check(model()); };
+        if (c.can != nullptr) can = [this, check = c.can] { return check(Model()); };
         AddAction(QLatin1String(c.name), QLatin1String(c.caption), [this, run = c.run] { (this->*run)(); },
                   std::move(can), c.keys != nullptr ? QKeySequence(QLatin1String(c.keys)) : QKeySequence());
     }
-    AddAction(QStringLiteral("EpBtnCheck"), QStringLiteral("Check"), [this] { this->host().ShowChecks(); });
+    AddAction(QStringLiteral("EpBtnCheck"), QStringLiteral("Check"), [this] { this->Host().ShowChecks(); });
     // Ctrl+C and Ctrl+V while the level list has the focus. A paste into a
     // full episode says why it cannot be done, as a key has no grey to show.
     BindListCopyPaste(*levelList,
                       *AddAction(QStringLiteral("EpLevelCopy"), QStringLiteral("Copy level"), [this] { CopyLevel(); },
-                                 [this] { return CanDeleteLevel(model()); }),
+                                 [this] { return CanDeleteLevel(Model()); }),
                       *AddAction(QStringLiteral("EpLevelPaste"), QStringLiteral("Paste level"), [this] { PasteLevel(); },
-                                 [this] { return EpisodeSelected(model()) && ClipboardMayHoldPart(); }));
+                                 [this] { return EpisodeSelected(Model()) && ClipboardMayHoldPart(); }));
     // What a paste added to the library, until the page is rebuilt again.
     pasteLabel = Place(new QLabel(this), "EpLbl3", 360, 304, 792 - 8 - 360, 48);
     pasteLabel->setWordWrap(true);
@@ -165,7 +165,7 @@ EpisodesPage::EpisodesPage(PageHost& host, QWidget* parent)
 }
 
 void EpisodesPage::Rebuild() {
-    const EditorModel& m = model();
+    const EditorModel& m = Model();
     FillNameList(*episodeList, std::clamp(m.episodeCount, 0, kMaxEpisodes), m.selectedEpisode,
                  [&m](int i) { return FromLatin1Bytes(NameView(m.episodes[i].name)); });
     FillNameList(*levelList, EpisodeSelected(m) ? std::clamp(m.levelCount, 0, kMaxLevels) : 0, m.selectedLevel,
@@ -177,8 +177,8 @@ void EpisodesPage::Rebuild() {
         const QSignalBlocker block2(storyLevelRadio);
         actionLevelRadio->setAutoExclusive(false);
         storyLevelRadio->setAutoExclusive(false);
-        actionLevelRadio->setChecked(level != nullptr && level->kind == 0);
-        storyLevelRadio->setChecked(level != nullptr && level->kind != 0);
+        actionLevelRadio->setChecked(level != nullptr && level->kind == LevelKind::Action);
+        storyLevelRadio->setChecked(level != nullptr && level->kind != LevelKind::Action);
         actionLevelRadio->setAutoExclusive(true);
         storyLevelRadio->setAutoExclusive(true);
     }
@@ -191,23 +191,23 @@ void EpisodesPage::Rebuild() {
     UpdateActions();
 }
 
-QString EpisodesPage::EpisodeName(int index) { return FromLatin1Bytes(NameView(model().episodes[index].name)); }
+QString EpisodesPage::EpisodeName(int index) { return FromLatin1Bytes(NameView(Model().episodes[index].name)); }
 
 // The next save writes back only what could be read, so the user must know.
 void EpisodesPage::WarnDamaged(const QString& caption, DecodeSection section) {
     if (section == DecodeSection::None) return;
-    host().dialogs().warning(caption,
+    Host().Dialogs().warning(caption,
                              QStringLiteral("Episode \"%1\" is damaged: its %2 could not be read completely.\n"
                                             "What could be read is shown; saving stores only that.")
-                                 .arg(EpisodeName(model().selectedEpisode), QLatin1String(SectionName(section))));
+                                 .arg(EpisodeName(Model().selectedEpisode), QLatin1String(SectionName(section))));
 }
 
 // ---- episodes ----
 
 bool EpisodesPage::DropUnusedPictures(const QString& caption, const QString& goBack) {
-    const std::string lost = LostPicturesText(model());
+    const std::string lost = LostPicturesText(Model());
     if (lost.empty()) return true;
-    return host().dialogs().confirm(
+    return Host().Dialogs().confirm(
         caption, QStringLiteral("Pictures that no frame uses are not stored. These pictures were added or changed "
                                 "and would be lost:\n\n%1\n\nStore the episode without them?\n(No: %2)")
                      .arg(FromLatin1Bytes(lost), goBack));
@@ -216,21 +216,21 @@ bool EpisodesPage::DropUnusedPictures(const QString& caption, const QString& goB
 void EpisodesPage::SelectClickedEpisode() { SwitchEpisode(SelectedRow(episodeList), QStringLiteral("Select episode")); }
 
 bool EpisodesPage::SwitchEpisode(int index, const QString& caption) {
-    const int previous = model().selectedEpisode;
+    const int previous = Model().selectedEpisode;
     if (!DropUnusedPictures(caption, QStringLiteral("go back; nothing is stored and the episode stays selected."))) {
-        host().RefreshEpisodesPage();
+        Host().RefreshEpisodesPage();
         return false;
     }
     // Tables that are still what was read from the slot need not be stored.
-    DocumentHistory* history = host().history();
+    DocumentHistory* history = Host().History();
     const SelectEpisodeResult result =
-        SelectEpisode(model(), index, history == nullptr || history->WorkingTablesChanged());
-    if (result.encode.ok && history != nullptr) history->WorkingTablesStored(result.damaged == DecodeSection::None);
-    host().RefreshEpisodesPage();
-    if (!result.encode.ok) {
-        host().dialogs().error(
+        SelectEpisode(Model(), index, history == nullptr || history->WorkingTablesChanged());
+    if (result.encode.IsDone() && history != nullptr) history->WorkingTablesStored(result.damaged == DecodeSection::None);
+    Host().RefreshEpisodesPage();
+    if (!result.encode.IsDone()) {
+        Host().Dialogs().error(
             caption, QStringLiteral("Episode \"%1\" cannot be stored, so it stays selected:\n%2")
-                         .arg(EpisodeName(previous), QString::fromStdString(result.encode.reason)));
+                         .arg(EpisodeName(previous), QString::fromStdString(result.encode.Reason())));
         return false;
     }
     WarnDamaged(caption, result.damaged);
@@ -243,149 +243,149 @@ QString Numbered(const char* format, int index) { return QString::fromLatin1(for
 }  // namespace
 
 void EpisodesPage::AddEpisode() {
-    Edit(QStringLiteral("Add episode"), [this] { corvane::AddEpisode(model()); });
-    host().RefreshEpisodesPage();
+    Edit(QStringLiteral("Add episode"), [this] { corvane::AddEpisode(Model()); });
+    Host().RefreshEpisodesPage();
 }
 
 void EpisodesPage::DeleteEpisode() {
-    if (!EpisodeSelected(model())) return;
-    if (!host().dialogs().confirm(QStringLiteral("Delete episode"), QStringLiteral("Are you sure?"))) return;
+    if (!EpisodeSelected(Model())) return;
+    if (!Host().Dialogs().confirm(QStringLiteral("Delete episode"), QStringLiteral("Are you sure?"))) return;
     DecodeSection damaged = DecodeSection::None;
-    Edit(Numbered("Delete episode %1", model().selectedEpisode), [&] { corvane::DeleteEpisode(model(), &damaged); });
-    host().RefreshEpisodesPage();
+    Edit(Numbered("Delete episode %1", Model().selectedEpisode), [&] { corvane::DeleteEpisode(Model(), &damaged); });
+    Host().RefreshEpisodesPage();
     WarnDamaged(QStringLiteral("Delete episode"), damaged);
 }
 
 void EpisodesPage::RenameEpisode() {
-    if (!EpisodeSelected(model())) return;
-    const QString name = host().dialogs().inputText(QStringLiteral("Rename episode"), QString(),
-                                                    EpisodeName(model().selectedEpisode));
-    Edit(Numbered("Rename episode %1", model().selectedEpisode),
-         [&] { corvane::RenameEpisode(model(), ToLatin1Bytes(name)); });
-    host().RefreshEpisodesPage();
+    if (!EpisodeSelected(Model())) return;
+    const QString name = Host().Dialogs().inputText(QStringLiteral("Rename episode"), QString(),
+                                                    EpisodeName(Model().selectedEpisode));
+    Edit(Numbered("Rename episode %1", Model().selectedEpisode),
+         [&] { corvane::RenameEpisode(Model(), ToLatin1Bytes(name)); });
+    Host().RefreshEpisodesPage();
 }
 
 void EpisodesPage::MoveEpisodeUp() {
-    Edit(Numbered("Move episode %1 up", model().selectedEpisode), [this] { corvane::MoveEpisodeUp(model()); });
-    host().RefreshEpisodesPage();
+    Edit(Numbered("Move episode %1 up", Model().selectedEpisode), [this] { corvane::MoveEpisodeUp(Model()); });
+    Host().RefreshEpisodesPage();
 }
 
 void EpisodesPage::MoveEpisodeDown() {
-    Edit(Numbered("Move episode %1 down", model().selectedEpisode), [this] { corvane::MoveEpisodeDown(model()); });
-    host().RefreshEpisodesPage();
+    Edit(Numbered("Move episode %1 down", Model().selectedEpisode), [this] { corvane::MoveEpisodeDown(Model()); });
+    Host().RefreshEpisodesPage();
 }
 
 // ---- levels ----
 
 void EpisodesPage::SelectClickedLevel() {
-    SelectLevel(model(), SelectedRow(levelList));
-    host().RefreshEpisodesPage();
+    SelectLevel(Model(), SelectedRow(levelList));
+    Host().RefreshEpisodesPage();
 }
 
 void EpisodesPage::EditLevel(const char* stepFormat, bool (*command)(EditorModel&)) {
-    Edit(Numbered(stepFormat, model().selectedLevel), [&] { command(model()); });
-    host().RefreshEpisodesPage();
+    Edit(Numbered(stepFormat, Model().selectedLevel), [&] { command(Model()); });
+    Host().RefreshEpisodesPage();
 }
 
 void EpisodesPage::AddLevel() {
-    Edit(QStringLiteral("Add level"), [this] { corvane::AddLevel(model()); });
-    host().RefreshEpisodesPage();
+    Edit(QStringLiteral("Add level"), [this] { corvane::AddLevel(Model()); });
+    Host().RefreshEpisodesPage();
 }
 
 void EpisodesPage::DeleteLevel() {
-    if (!LevelSelected(model())) return;
-    if (!host().dialogs().confirm(QStringLiteral("Delete level"), QStringLiteral("Are you sure?"))) return;
+    if (!LevelSelected(Model())) return;
+    if (!Host().Dialogs().confirm(QStringLiteral("Delete level"), QStringLiteral("Are you sure?"))) return;
     EditLevel("Delete level %1", corvane::DeleteLevel);
 }
 
 void EpisodesPage::RenameLevel() {
-    const LevelRecord* level = SelectedLevel(model());
+    const LevelRecord* level = SelectedLevel(Model());
     if (level == nullptr) return;
-    const QString name = host().dialogs().inputText(QStringLiteral("Rename level"), QString(),
+    const QString name = Host().Dialogs().inputText(QStringLiteral("Rename level"), QString(),
                                                     FromLatin1Bytes(NameView(level->name)));
-    Edit(Numbered("Rename level %1", model().selectedLevel), [&] { corvane::RenameLevel(model(), ToLatin1Bytes(name)); });
-    host().RefreshEpisodesPage();
+    Edit(Numbered("Rename level %1", Model().selectedLevel), [&] { corvane::RenameLevel(Model(), ToLatin1Bytes(name)); });
+    Host().RefreshEpisodesPage();
 }
 
 void EpisodesPage::MoveLevelUp() { EditLevel("Move level %1 up", corvane::MoveLevelUp); }
 void EpisodesPage::MoveLevelDown() { EditLevel("Move level %1 down", corvane::MoveLevelDown); }
 void EpisodesPage::DuplicateLevel() { EditLevel("Duplicate level %1", corvane::DuplicateLevel); }
 void EpisodesPage::MakeActionLevel() {
-    EditLevel("Make level %1 an action level", [](EditorModel& m) { return SetLevelKind(m, 0); });
+    EditLevel("Make level %1 an action level", [](EditorModel& m) { return SetLevelKind(m, LevelKind::Action); });
 }
 void EpisodesPage::MakeStoryTextLevel() {
-    EditLevel("Make level %1 a story text level", [](EditorModel& m) { return SetLevelKind(m, 1); });
+    EditLevel("Make level %1 a story text level", [](EditorModel& m) { return SetLevelKind(m, LevelKind::StoryText); });
 }
 
 void EpisodesPage::CopyLevel() {
-    if (CopyLevelToPart(model(), model().selectedLevel, *part_)) PutPartOnClipboard(*part_);
+    if (CopyLevelToPart(Model(), Model().selectedLevel, *part_)) PutPartOnClipboard(*part_);
 }
 
 void EpisodesPage::PasteLevel() {
     const QString caption = QStringLiteral("Paste level");
-    const std::optional<QString> said = PasteFromClipboard(host().dialogs(), caption, *part_, [&](const Part& part) {
-        LevelInsertResult result;
-        Edit(caption, [&] { result = InsertLevelPart(model(), part); });
-        if (!result.done) return PasteOutcome{false, result.message};
-        std::string text = "Pasted as level " + std::to_string(result.level);
-        if (!result.message.empty()) text += "; " + result.message;
+    const std::optional<QString> said = PasteFromClipboard(Host().Dialogs(), caption, *part_, [&](const Part& part) {
+        OutcomeOf<LevelInserted> result;
+        Edit(caption, [&] { result = InsertLevelPart(Model(), part); });
+        if (!result) return PasteOutcome{false, result.Reason()};
+        std::string text = "Pasted as level " + std::to_string(result.Value().level);
+        if (!result.Value().added.empty()) text += "; " + result.Value().added;
         return PasteOutcome{true, text + "."};
     });
-    host().RefreshEpisodesPage();
+    Host().RefreshEpisodesPage();
     if (said) pasteLabel->setText(*said);
 }
 
 // ---- file commands ----
 
 void EpisodesPage::NewFile() {
-    if (!host().dialogs().confirm(QStringLiteral("New file"), QStringLiteral("Are you sure?"))) return;
-    NewDocument(model());
-    host().DocumentReplaced();
-    host().RefreshEpisodesPage();
+    if (!Host().Dialogs().confirm(QStringLiteral("New file"), QStringLiteral("Are you sure?"))) return;
+    NewDocument(Model());
+    Host().DocumentReplaced();
+    Host().RefreshEpisodesPage();
 }
 
 void EpisodesPage::OpenFile() {
     // Opening gives up the changes not saved (and their recovery copy).
-    if (const DocumentHistory* history = host().history(); history != nullptr && history->Modified()) {
-        const QString name = FileNameView(model()).empty() ? QStringLiteral("the untitled document")
-                                                           : QStringLiteral("\"%1\"").arg(PathText(model()));
-        if (!host().dialogs().confirm(QStringLiteral("Open episode"),
+    if (const DocumentHistory* history = Host().History(); history != nullptr && history->Modified()) {
+        const QString name = FileNameView(Model()).empty() ? QStringLiteral("the untitled document")
+                                                           : QStringLiteral("\"%1\"").arg(PathText(Model()));
+        if (!Host().Dialogs().confirm(QStringLiteral("Open episode"),
                                       QStringLiteral("The changes to %1 are not saved. Open another file and give "
                                                      "them up?")
                                           .arg(name)))
             return;
     }
-    const QString path = host().dialogs().openFileName();
+    const QString path = Host().Dialogs().openFileName();
     if (path.isEmpty()) return;
     OpenEpisodeFile(path);
 }
 
 void EpisodesPage::OpenEpisodeFile(const QString& path, bool atStartUp) {
-    const FileResult result = OpenDocument(model(), PathBytes(path));
-    if (result.ok) host().DocumentReplaced();
-    host().RefreshEpisodesPage();
-    if (!result.ok) {
+    const Outcome result = OpenDocument(Model(), PathBytes(path));
+    if (result.IsDone()) Host().DocumentReplaced();
+    Host().RefreshEpisodesPage();
+    if (!result.IsDone()) {
         const QString after = atStartUp ? QStringLiteral("The editor starts with a new, empty document.")
                                         : QStringLiteral("The current document stays open.");
-        host().dialogs().error(QStringLiteral("Open episode"), QStringLiteral("\"%1\" could not be opened:\n%2\n%3")
-                                                                   .arg(path, QString::fromStdString(result.reason), after));
+        Host().Dialogs().error(QStringLiteral("Open episode"), QStringLiteral("\"%1\" could not be opened:\n%2\n%3")
+                                                                   .arg(path, QString::fromStdString(result.Reason()), after));
     }
 }
 
 void EpisodesPage::Save() {
-    if (FileNameView(model()).empty()) {
+    if (FileNameView(Model()).empty()) {
         SaveAs();
         return;
     }
-    SaveTo(std::string(FileNameView(model())));
+    SaveTo(std::string(FileNameView(Model())));
 }
 
 void EpisodesPage::SaveAs() {
-    const QString path = host().dialogs().saveFileName();
+    const QString path = Host().Dialogs().saveFileName();
     if (path.isEmpty()) return;
     const SaveAsName name = EpisodeSaveAsName(PathBytes(path));
     if (name.askToReplace &&
-        !host().dialogs().confirm(QStringLiteral("Save episode"),
+        !Host().Dialogs().confirm(QStringLiteral("Save episode"),
                                   QStringLiteral("\"%1\" already exists. Replace it?\n(No: nothing is saved.)")
                                       .arg(QFileInfo(QFile::decodeName(name.path.c_str())).fileName())))
         return;
@@ -394,20 +394,20 @@ void EpisodesPage::SaveAs() {
 
 void EpisodesPage::SaveTo(const std::string& path) {
     if (!DropUnusedPictures(QStringLiteral("Save episode"), QStringLiteral("go back; nothing is saved."))) return;
-    const SaveResult result = SaveDocument(model(), path);
-    if (result.ok) {
-        ForgetLostPictures(model());
-        host().DocumentSaved();
+    const SaveOutcome result = SaveDocument(Model(), path);
+    if (result.IsDone()) {
+        ForgetLostPictures(Model());
+        Host().DocumentSaved();
     }
-    host().RefreshEpisodesPage();
-    if (result.ok) return;
-    const QString reason = QString::fromStdString(result.reason);
+    Host().RefreshEpisodesPage();
+    if (result.IsDone()) return;
+    const QString reason = QString::fromStdString(result.Reason());
     if (result.encodeFailed) {
-        host().dialogs().error(QStringLiteral("Save episode"),
+        Host().Dialogs().error(QStringLiteral("Save episode"),
                                QStringLiteral("Nothing was saved: episode \"%1\" cannot be stored:\n%2")
-                                   .arg(EpisodeName(model().selectedEpisode), reason));
+                                   .arg(EpisodeName(Model().selectedEpisode), reason));
     } else {
-        host().dialogs().error(QStringLiteral("Save episode"),
+        Host().Dialogs().error(QStringLiteral("Save episode"),
                                QStringLiteral("\"%1\" could not be saved:\n%2").arg(QFile::decodeName(path.c_str()), reason));
     }
 }

@@ -50,9 +50,9 @@ ImageEditorWindow::ImageEditorWindow(DialogService& dialogs, QWidget* parent) : 
     ResetEditorState(*state_);
 
     pixelGrid = Place(new GridView(this), "Grid", 8, 8, 545, 545);
-    pixelGrid->setGridLineWidth(0);  // each cell draws its own left and top border
-    pixelGrid->setCellSize(14);
-    pixelGrid->setCellPainter(
+    pixelGrid->SetGridLineWidth(0);  // each cell draws its own left and top border
+    pixelGrid->SetCellSize(14);
+    pixelGrid->SetCellPainter(
         [this](QPainter& painter, int column, int row, const QRect& rect) { DrawPixelCell(painter, column, row, rect); });
     connect(pixelGrid, &GridView::mouseDown, this, &ImageEditorWindow::GridMouseDown);
     connect(pixelGrid, &GridView::mouseMove, this, [this](Qt::MouseButtons, QPoint point) { GridMouseMove(point); });
@@ -185,14 +185,14 @@ void ImageEditorWindow::LoadTargetPicture() {
 }
 
 void ImageEditorWindow::ShowState() {
-    pixelGrid->setColumnCount(state_->width);
-    pixelGrid->setRowCount(state_->height);
+    pixelGrid->SetColumnCount(state_->width);
+    pixelGrid->SetRowCount(state_->height);
     {
         const QSignalBlocker b2(widthEdit), b3(heightEdit);
         widthEdit->setValue(state_->width);
         heightEdit->setValue(state_->height);
     }
-    pixelGrid->updateAll();
+    pixelGrid->UpdateAll();
     DrawEditorPalette();
     DrawEditorPreview();
     ShowSize();
@@ -264,15 +264,15 @@ void ImageEditorWindow::GridMouseMove(QPoint gridPoint) {
     const bool fill = fillCheckBox->isChecked();
     if (!PaintLine(*state_, from.x(), from.y(), cell.x(), cell.y(), fill)) return;
     if (fill)
-        pixelGrid->updateAll();
+        pixelGrid->UpdateAll();
     else
-        pixelGrid->updateCells(QRect(QPoint(std::min(from.x(), cell.x()), std::min(from.y(), cell.y())),
+        pixelGrid->UpdateCells(QRect(QPoint(std::min(from.x(), cell.x()), std::min(from.y(), cell.y())),
                                 QPoint(std::max(from.x(), cell.x()), std::max(from.y(), cell.y()))));
 }
 
 QPoint ImageEditorWindow::CellAt(QPoint gridPoint) const {
     // Also outside the grid, so that a line leaving or entering it is whole.
-    const int size = pixelGrid->cellSize();
+    const int size = pixelGrid->CellSize();
     const auto floorDiv = [size](int v) { return v >= 0 ? v / size : -((-v + size - 1) / size); };
     return QPoint(floorDiv(gridPoint.x()), floorDiv(gridPoint.y()));
 }
@@ -284,21 +284,21 @@ void ImageEditorWindow::GridMouseUp(Qt::MouseButton button) {
 }
 
 void ImageEditorWindow::PaintAtPoint(QPoint gridPoint) {
-    const QPoint cell = pixelGrid->hitTest(gridPoint);
+    const QPoint cell = pixelGrid->HitTest(gridPoint);
     if (cell.x() < 0) return;
     const bool fill = fillCheckBox->isChecked();
     if (!PaintCell(*state_, cell.x(), cell.y(), fill)) return;
     if (fill)
-        pixelGrid->updateAll();
+        pixelGrid->UpdateAll();
     else
-        pixelGrid->updateCell(cell.x(), cell.y());
+        pixelGrid->UpdateCell(cell.x(), cell.y());
 }
 
 void ImageEditorWindow::PaletteMouseDown(Qt::MouseButton button, QPoint point) {
     if (PickPaletteColor(*state_, ButtonCode(button), point.x())) DrawEditorPalette();
 }
 
-void ImageEditorWindow::SetGridSize(int value) { pixelGrid->setCellSize(value); }
+void ImageEditorWindow::SetGridSize(int value) { pixelGrid->SetCellSize(value); }
 
 void ImageEditorWindow::ChangeWidth(int value) {
     if (SetEditorWidth(*state_, value)) PictureChanged();
@@ -310,7 +310,7 @@ void ImageEditorWindow::ChangeHeight(int value) {
 
 void ImageEditorWindow::DrawEditorPalette() {
     const ImageEditorState& s = *state_;
-    QImage& bitmap = paletteImage->resizeBitmap(s.paletteCount * kPaletteBoxWidth + 1, 20);
+    QImage& bitmap = paletteImage->ResizeBitmap(s.paletteCount * kPaletteBoxWidth + 1, 20);
     if (bitmap.isNull()) return;
     QPainter painter(&bitmap);
     painter.fillRect(bitmap.rect(), Qt::white);
@@ -325,7 +325,7 @@ void ImageEditorWindow::DrawEditorPalette() {
 
 void ImageEditorWindow::DrawEditorPreview() {
     const ImageEditorState& s = *state_;
-    QImage& bitmap = previewImage->resizeBitmap(2 * s.width, 2 * s.height);
+    QImage& bitmap = previewImage->ResizeBitmap(2 * s.width, 2 * s.height);
     if (bitmap.isNull()) return;
     for (int y = 0; y < s.height; ++y) {
         auto* top = reinterpret_cast<QRgb*>(bitmap.scanLine(2 * y));
@@ -368,12 +368,12 @@ void ImageEditorWindow::CopyToClipboard() {
 }
 
 void ImageEditorWindow::PasteFromClipboard() {
-    std::string reason;
-    if (ImportEditorPicture(*state_, ToLatin1Bytes(QApplication::clipboard()->text()), &reason))
+    const Outcome imported = ImportEditorPicture(*state_, ToLatin1Bytes(QApplication::clipboard()->text()));
+    if (imported)
         PictureChanged();
     else
         dialogs_.warning(QStringLiteral("Import (Paste)"),
-                         QStringLiteral("The clipboard holds no picture. ") + FromLatin1Bytes(reason));
+                         QStringLiteral("The clipboard holds no picture. ") + FromLatin1Bytes(imported.Reason()));
 }
 
 void ImageEditorWindow::ImportImage() {
@@ -391,7 +391,7 @@ void ImageEditorWindow::ImportImage() {
     dialog.tooLarge = [this, &caption](int needed) { SayTooLarge(caption, needed); };
     if (!(runImportDialog ? runImportDialog(dialog) : dialog.exec() == QDialog::Accepted)) return;
     int needed = 0;
-    if (!TakeImportedPicture(*state_, dialog.result(), needed)) {
+    if (!TakeImportedPicture(*state_, dialog.Result(), needed)) {
         SayTooLarge(caption, needed);
         return;
     }
@@ -410,9 +410,9 @@ void ImageEditorWindow::ExportImage() {
     const int w = state_->width * *scale, h = state_->height * *scale;
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h);
     EditorImagePixels(*state_, *scale, pixels);
-    if (const std::string reason = WritePngFile(ArgbImage(w, h, pixels), QFile::encodeName(path).toStdString()); !reason.empty())
+    if (const Outcome written = WritePngFile(ArgbImage(w, h, pixels), QFile::encodeName(path).toStdString()); !written)
         dialogs_.error(caption, QStringLiteral("%1 could not be written. %2")
-                                     .arg(QDir::toNativeSeparators(path), QString::fromStdString(reason)));
+                                     .arg(QDir::toNativeSeparators(path), QString::fromStdString(written.Reason())));
 }
 
 }  // namespace corvane

@@ -57,8 +57,8 @@ public:
     // the window does. Tests call it to use the window without showing it.
     void LoadTargetPicture();
 
-    const ImageEditorState& state() const { return *state_; }
-    const std::vector<Action*>& actions() const { return actions_; }
+    const ImageEditorState& State() const { return *state_; }
+    const std::vector<Action*>& Actions() const { return actions_; }
     // Sets the enabled state of every action (and so of its button) from its can-check.
     void UpdateActions();
     bool Undo();

@@ -58,7 +58,7 @@ ImportImageDialog::ImportImageDialog(const QImage& image, const ImageEditorState
         const int factor = std::min(8, kShownSide / std::max(shown.width(), shown.height()));
         if (factor > 1) shown = shown.scaled(shown.size() * factor, Qt::KeepAspectRatio, Qt::FastTransformation);
     }
-    QImage& sourceBitmap = source_->resizeBitmap(shown.width(), shown.height());
+    QImage& sourceBitmap = source_->ResizeBitmap(shown.width(), shown.height());
     if (!sourceBitmap.isNull()) {
         sourceBitmap.fill(0xFFFFFF00u);  // yellow behind transparent parts, as in the editor
         QPainter(&sourceBitmap).drawImage(0, 0, shown);
@@ -113,7 +113,7 @@ ImportImageDialog::ImportImageDialog(const QImage& image, const ImageEditorState
 
 ImportImageDialog::~ImportImageDialog() = default;
 
-ImportOptions ImportImageDialog::options() const {
+ImportOptions ImportImageDialog::Options() const {
     ImportOptions o;
     o.size = sizeFit_->isChecked() ? ImportSize::FitCurrent : ImportSize::KeepOwn;
     o.depth = depth_->currentIndex() == 0 ? 1 : 2;
@@ -135,11 +135,11 @@ void ImportImageDialog::accept() {
 
 void ImportImageDialog::Convert() {
     const GreyAlphaImage image{imageWidth_, imageHeight_, grey_, alpha_};
-    ImportImage(image, options(), currentWidth_, currentHeight_, *result_);
+    ImportImage(image, Options(), currentWidth_, currentHeight_, *result_);
     const ImageEditorState& s = *result_;
     // As large as the control allows, at least twice the picture's size.
     const int scale = std::clamp(kShownSide / std::max({s.width, s.height, 1}), 2, 8);
-    QImage& bitmap = preview_->resizeBitmap(scale * s.width, scale * s.height);
+    QImage& bitmap = preview_->ResizeBitmap(scale * s.width, scale * s.height);
     if (!bitmap.isNull())
         for (int y = 0; y < scale * s.height; ++y) {
             auto* line = reinterpret_cast<QRgb*>(bitmap.scanLine(y));

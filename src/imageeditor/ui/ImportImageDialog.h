@@ -35,7 +35,7 @@ public:
     ImportImageDialog(const QImage& image, const ImageEditorState& current, QWidget* parent = nullptr);
     ~ImportImageDialog() override;
 
-    ImportOptions options() const;
+    ImportOptions Options() const;
     // "OK" with a result too large for a picture: the dialog stays open with
     // its choices, and this is told the bytes the result needs (the window
     // says so through its dialog service).
@@ -43,7 +43,7 @@ public:
 
     void accept() override;
     // The picture the choices make, as the editor would show it.
-    const ImageEditorState& result() const { return *result_; }
+    const ImageEditorState& Result() const { return *result_; }
 
 private:
     void Convert();

@@ -25,15 +25,15 @@
 #include "widgets/DialogService.h"
 #include "map/PlacedObjects.h"
 #include "widgets/GridView.h"
-#include "widgets/MapList3DrawItem.h"
+#include "widgets/PlacedEntryPainter.h"
 #include "widgets/OwnerDrawList.h"
-#include "widgets/WallListPainter.h"
+#include "widgets/WallEntryPainter.h"
 #include "widgets/Controls.h"
 #include "widgets/Latin1.h"
 #include "widgets/paint/MapImage.h"
 #include "widgets/paint/PngFile.h"
 #include "model/ObjectTypes.h"
-#include "widgets/ObjList1DrawItem.h"
+#include "widgets/ObjectEntryPainter.h"
 #include "widgets/ListClick.h"
 #include "widgets/PartClipboard.h"
 #include "widgets/Colors.h"
@@ -78,7 +78,7 @@ const QStringList& GreyItems() {
 }  // namespace
 
 MapPage::MapPage(PageHost& host, QWidget* parent)
-    : Page(host, QStringLiteral("TabSheet2"), kMapPage, parent), cellPainter_(host.model()), part_(AllocatePart()),
+    : Page(host, QStringLiteral("TabSheet2"), kMapPage, parent), cellPainter_(host.Model()), part_(AllocatePart()),
       pointer_(*this, *part_) {
     const auto label = [this](const char* name, int x, int y, const QString& text) {
         return Place(new QLabel(text, this), name, x, y);
@@ -117,11 +117,11 @@ MapPage::MapPage(PageHost& host, QWidget* parent)
     pointerLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 
     mapGrid = Place(new GridView(this), "MapGrid", 8, 8, 473, 521);
-    mapGrid->setCellSize(16);
-    mapGrid->setOverdraw(1);   // door marks reach into the left and upper neighbours
-    mapGrid->setRangeSelectEnabled(true);
-    mapGrid->setPaintBegin([this] { cellPainter_.prepare(); });
-    mapGrid->setCellPainter(
+    mapGrid->SetCellSize(16);
+    mapGrid->SetOverdraw(1);   // door marks reach into the left and upper neighbours
+    mapGrid->SetRangeSelectEnabled(true);
+    mapGrid->SetPaintBegin([this] { cellPainter_.Prepare(); });
+    mapGrid->SetCellPainter(
         [this](QPainter& painter, int column, int row, const QRect& cell) { DrawGridCell(painter, column, row, cell); });
     mapGrid->viewport()->setMouseTracking(true);   // the pointer label follows the pointer
     pointer_.Attach(*mapGrid);
@@ -130,10 +130,10 @@ MapPage::MapPage(PageHost& host, QWidget* parent)
     mapWidthEdit = spin("MapEd2", 560, 8, 0, kMaxMapDimension, 1, 0);
     mapHeightEdit = spin("MapEd3", 560, 32, 0, kMaxMapDimension, 1, 0);
 
-    const EditorModel& data = host.model();
+    const EditorModel& data = host.Model();
     wallChoice = new OwnerDrawComboBox(
         [&data](QPainter& painter, int index, const QRect& rect, bool selected, bool listHasFocus) {
-            MapList1DrawItem(painter, data, index, rect, selected, listHasFocus);
+            PaintWallEntry(painter, data, index, rect, selected, listHasFocus);
         },
         this);
     Place(wallChoice, "MapList1", 536, 64, 121, kOwnerDrawBoxHeight);
@@ -156,14 +156,14 @@ MapPage::MapPage(PageHost& host, QWidget* parent)
     button("MapBtn2", 696, 184, QStringLiteral("Clear"));
 
     objectChoice = new OwnerDrawComboBox(
-        ObjList1Painter(data, ObjectList::Objects, [this](int index) { return objectChoice->itemText(index); }), this);
+        ObjectEntryPainter(data, ObjectList::Objects, [this](int index) { return objectChoice->itemText(index); }), this);
     Place(objectChoice, "MapList2", 536, 168, 145, kOwnerDrawBoxHeight);
     placedList = Place(new QListWidget(this), "MapList3", 496, 232, 185, 297);
     placedList->setUniformItemSizes(true);
     placedList->setSelectionMode(QAbstractItemView::SingleSelection);
     // Entries are as wide as the list; only the vertical scroll bar is needed.
     placedList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    placedList->setItemDelegate(new OwnerDrawDelegate(MapList3Painter(data), placedList));
+    placedList->setItemDelegate(new OwnerDrawDelegate(PlacedEntryPainter(data), placedList));
     button("MapBtn3", 696, 232, QStringLiteral("Add"));
     button("MapBtn4", 696, 264, QStringLiteral("Delete"));
     button("MapBtn5", 696, 296, QStringLiteral("Move up"));
@@ -206,27 +206,27 @@ MapPage::MapPage(PageHost& host, QWidget* parent)
 // while the action's can-check holds.
 void MapPage::AddActions() {
     // The drawing modes need a wall to draw with.
-    const auto canDraw = [this] { return MapToolBlocker(model(), MapMode::Draw, 0) == nullptr; };
+    const auto canDraw = [this] { return MapToolBlocker(Model(), MapMode::Draw, 0) == nullptr; };
     AddAction(QStringLiteral("MapRad1"), QStringLiteral("Draw"), [this] { ModeChanged(); }, canDraw);
     AddAction(QStringLiteral("MapRad2"), QStringLiteral("Door"), [this] { ModeChanged(); }, canDraw);
     AddAction(QStringLiteral("MapRad3"), QStringLiteral("Clear"), [this] { ModeChanged(); }, canDraw);
     AddAction(QStringLiteral("MapRad4"), QStringLiteral("Select:"), [this] { ModeChanged(); });
     AddAction(QStringLiteral("MapBtn1"), QStringLiteral("Room"), [this] { FillRoom(); },
-              [this] { return CanMapRoom(model(), mode(), wallChoice->currentIndex()); });
+              [this] { return CanMapRoom(Model(), Mode(), wallChoice->currentIndex()); });
     AddAction(QStringLiteral("MapBtn2"), QStringLiteral("Clear"), [this] { ClearBlock(); },
-              [this] { return CanMapClearBlock(model(), mode()); });
+              [this] { return CanMapClearBlock(Model(), Mode()); });
     AddAction(QStringLiteral("MapBtn3"), QStringLiteral("Add"), [this] { AddObject(); },
-              [this] { return CanAddPlacedObject(model()); });
+              [this] { return CanAddPlacedObject(Model()); });
     AddAction(QStringLiteral("MapBtn4"), QStringLiteral("Delete"), [this] { DeleteObject(); },
-              [this] { return PlacedSelected(model()); });
+              [this] { return PlacedSelected(Model()); });
     AddAction(QStringLiteral("MapBtn5"), QStringLiteral("Move up"), [this] { MoveObjectUp(); },
-              [this] { return CanMovePlacedUp(model()); });
+              [this] { return CanMovePlacedUp(Model()); });
     AddAction(QStringLiteral("MapBtn6"), QStringLiteral("Move down"), [this] { MoveObjectDown(); },
-              [this] { return CanMovePlacedDown(model()); });
+              [this] { return CanMovePlacedDown(Model()); });
     AddAction(QStringLiteral("MapBtn7"), QStringLiteral("Set position"), [this] { StartSetPosition(); },
-              [this] { return CanArmPlacement(model(), pointer_.setPosition().armed()); });
+              [this] { return CanArmPlacement(Model(), pointer_.SetPosition().Armed()); });
     AddAction(QStringLiteral("MapBtn8"), QStringLiteral("Preview"), [this] { OpenPreview(); });
-    AddAction(QStringLiteral("MapBtnCheck"), QStringLiteral("Check"), [this] { host().ShowChecks(); });
+    AddAction(QStringLiteral("MapBtnCheck"), QStringLiteral("Check"), [this] { Host().ShowChecks(); });
     AddAction(QStringLiteral("MapExportBtn"), QStringLiteral("Export map image..."), [this] { ExportMapImage(); });
 
     // The region commands: keys of the map grid only, while it has the
@@ -234,8 +234,8 @@ void MapPage::AddActions() {
     // the other pages and the text fields keep their own Ctrl+C, Ctrl+V and
     // Delete. The keys that act on a floating region do nothing else while
     // none floats.
-    const auto canCopy = [this] { return !regionFloats() && CanCopyRegion(model(), mode(), selectedBlock()); };
-    const auto floats = [this] { return regionFloats() && !pointer_.floating().moving; };
+    const auto canCopy = [this] { return !RegionFloats() && CanCopyRegion(Model(), Mode(), SelectedBlock()); };
+    const auto floats = [this] { return RegionFloats() && !pointer_.Floating().moving; };
     AddRegionAction("MapCopyRegion", QStringLiteral("Copy region"), [this] { CopyRegionToClipboard(); }, canCopy,
                     {QKeySequence(QKeySequence::Copy)});
     AddRegionAction("MapCutRegion", QStringLiteral("Cut region"), [this] { CutRegionToClipboard(); }, canCopy,
@@ -243,12 +243,12 @@ void MapPage::AddActions() {
     AddRegionAction("MapClearRegion", QStringLiteral("Clear region"), [this] { ClearSelectedRegion(); }, canCopy,
                     {QKeySequence(Qt::Key_Delete)});
     AddRegionAction("MapPasteRegion", QStringLiteral("Paste region"), [this] { StartPaste(); },
-                    [this] { return !pointer_.floating().moving && CanPasteRegion(model()) && ClipboardMayHoldPart(); },
+                    [this] { return !pointer_.Floating().moving && CanPasteRegion(Model()) && ClipboardMayHoldPart(); },
                     {QKeySequence(QKeySequence::Paste)});
     AddRegionAction("MapPlaceRegion", QStringLiteral("Place region"), [this] { PlaceFloatingRegion(); }, floats,
                     {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     AddRegionAction("MapDropRegion", QStringLiteral("Drop region"), [this] { DropFloatingRegion(); },
-                    [this] { return regionFloats(); }, {QKeySequence(Qt::Key_Escape)});
+                    [this] { return RegionFloats(); }, {QKeySequence(Qt::Key_Escape)});
     AddRegionAction("MapMirrorRegionX", QStringLiteral("Mirror left-right"),
                     [this] { TransformFloatingRegion(RegionTransform::MirrorX); }, floats, {QKeySequence(Qt::Key_X)});
     AddRegionAction("MapMirrorRegionY", QStringLiteral("Mirror top-bottom"),
@@ -278,10 +278,10 @@ void MapPage::showEvent(QShowEvent* event) {
 
 void MapPage::hideEvent(QHideEvent* event) {
     Page::hideEvent(event);
-    if (regionFloats()) DropFloatingRegion();
+    if (RegionFloats()) DropFloatingRegion();
 }
 
-MapMode MapPage::mode() const {
+MapMode MapPage::Mode() const {
     if (drawModeRadio->isChecked()) return MapMode::Draw;
     if (doorModeRadio->isChecked()) return MapMode::Door;
     if (clearModeRadio->isChecked()) return MapMode::Clear;
@@ -289,13 +289,13 @@ MapMode MapPage::mode() const {
     return MapMode::None;
 }
 
-CellBlock MapPage::selectedBlock() const {
-    const QRect block = mapGrid->selection();
+CellBlock MapPage::SelectedBlock() const {
+    const QRect block = mapGrid->Selection();
     return CellBlock{block.left(), block.top(), block.right(), block.bottom()};
 }
 
 void MapPage::RefreshMapPage() {
-    EditorModel& data = model();
+    EditorModel& data = Model();
     if (const LevelRecord* level = SelectedLevel(data)) {
         // The spin boxes show the stored size; the grid follows it directly, so
         // showing the page stores nothing.
@@ -303,8 +303,8 @@ void MapPage::RefreshMapPage() {
         const QSignalBlocker heightBlocker(mapHeightEdit);
         mapWidthEdit->setValue(level->width);
         mapHeightEdit->setValue(level->height);
-        mapGrid->setColumnCount(std::clamp(level->width, 1, kMaxMapDimension));
-        mapGrid->setRowCount(std::clamp(level->height, 1, kMaxMapDimension));
+        mapGrid->SetColumnCount(std::clamp(level->width, 1, kMaxMapDimension));
+        mapGrid->SetRowCount(std::clamp(level->height, 1, kMaxMapDimension));
     }
     FillWallChoice(0);
     // A stroke, a pending placement or a floating region ends before the
@@ -318,13 +318,13 @@ void MapPage::RefreshMapPage() {
 void MapPage::FillWallChoice(int keep) {
     const QSignalBlocker blocker(wallChoice);
     wallChoice->clear();
-    const int walls = std::clamp(model().wallCount, 0, kMaxWalls);
+    const int walls = std::clamp(Model().wallCount, 0, kMaxWalls);
     for (int i = 0; i < walls; ++i) wallChoice->addItem(QString::number(i));
     wallChoice->setCurrentIndex(walls > 0 ? std::clamp(keep, 0, walls - 1) : -1);
 }
 
 void MapPage::RefreshPlacedObjects() {
-    const EditorModel& data = model();
+    const EditorModel& data = Model();
     const LevelRecord* level = SelectedLevel(data);
     // With the hero or nothing selected, the choice keeps what the next "Add" places.
     const int chosen = objectChoice->currentIndex();
@@ -347,12 +347,12 @@ void MapPage::RefreshPlacedObjects() {
         floorColorList->setCurrentIndex(level->floorColor >= 0 && level->floorColor <= 3 ? level->floorColor : -1);
     }
     UpdateControls();
-    mapGrid->updateAll();
+    mapGrid->UpdateAll();
     RefreshPointerLabel();
 }
 
 void MapPage::UpdateControls() {
-    const EditorModel& data = model();
+    const EditorModel& data = Model();
     UpdateActions();
     // Why the drawing modes are off, where they are.
     const char* noDrawing = MapToolBlocker(data, MapMode::Draw, 0);
@@ -369,26 +369,26 @@ int MapPage::ChosenWall() const { return wallChoice->currentIndex(); }
 int MapPage::ChosenDoorKind() const { return doorKindList->currentIndex(); }
 
 bool MapPage::PreviewTakesPress(QPoint cell) {
-    if (host().PreviewCamera() == nullptr) return false;
-    if (cell.x() >= 0) host().MovePreviewCamera(cell.x(), cell.y());
+    if (Host().PreviewCamera() == nullptr) return false;
+    if (cell.x() >= 0) Host().MovePreviewCamera(cell.x(), cell.y());
     return true;
 }
 
 void MapPage::ShowPointerInfo(QPoint gridPoint) {
-    const QPoint cell = mapGrid->hitTest(gridPoint);
+    const QPoint cell = mapGrid->HitTest(gridPoint);
     // What a paste or move did stays until the pointer leaves its cell.
     if (reportCell_.x() >= 0 && cell == reportCell_) return;
     reportCell_ = QPoint(-1, -1);
     pointerCell_ = cell;
-    SetPointerText(CellInfoText(model(), pointerCell_.x(), pointerCell_.y()));
+    SetPointerText(CellInfoText(Model(), pointerCell_.x(), pointerCell_.y()));
 }
 
 void MapPage::RefreshPointerLabel() {
     reportCell_ = QPoint(-1, -1);
-    if (regionFloats())
-        SetPointerText(FloatText(model(), pointer_.floating(), *part_));
+    if (RegionFloats())
+        SetPointerText(FloatText(Model(), pointer_.Floating(), *part_));
     else if (pointerCell_.x() >= 0)
-        SetPointerText(CellInfoText(model(), pointerCell_.x(), pointerCell_.y()));
+        SetPointerText(CellInfoText(Model(), pointerCell_.x(), pointerCell_.y()));
 }
 
 void MapPage::SetPointerText(const std::string& text) {
@@ -405,7 +405,7 @@ void MapPage::PointerLeft(bool keepLabel) {
 }
 
 void MapPage::FloatMoved() {
-    mapGrid->updateAll();
+    mapGrid->UpdateAll();
     RefreshPointerLabel();
 }
 
@@ -421,7 +421,7 @@ void MapPage::ZoomGrid(int cellSize) { gridSizeEdit->setValue(cellSize); }
 // The object choice: "0" .. objectCount - 1, then the marker items. Items are
 // reused, so a rebuild from the list's own change handler keeps its popup.
 void MapPage::FillObjectChoice() {
-    const EditorModel& data = model();
+    const EditorModel& data = Model();
     const QSignalBlocker blocker(objectChoice);
     const int objects = ObjectChoiceCount(data) - kPlacedMarkerCount;
     const int count = ObjectChoiceCount(data);
@@ -439,62 +439,62 @@ void MapPage::FillObjectChoice() {
     objectChoice->update();
 }
 
-void MapPage::SetGridSize(int value) { mapGrid->setCellSize(value); }
+void MapPage::SetGridSize(int value) { mapGrid->SetCellSize(value); }
 
 void MapPage::ChangeMapWidth(int value) {
     bool changed = false;
-    Edit(QStringLiteral("Map width"), [&] { changed = SetMapWidth(model(), value); });
-    if (changed) mapGrid->setColumnCount(value);
+    Edit(QStringLiteral("Map width"), [&] { changed = SetMapWidth(Model(), value); });
+    if (changed) mapGrid->SetColumnCount(value);
     RefreshPointerLabel();
 }
 
 void MapPage::ChangeMapHeight(int value) {
     bool changed = false;
-    Edit(QStringLiteral("Map height"), [&] { changed = SetMapHeight(model(), value); });
-    if (changed) mapGrid->setRowCount(value);
+    Edit(QStringLiteral("Map height"), [&] { changed = SetMapHeight(Model(), value); });
+    if (changed) mapGrid->SetRowCount(value);
     RefreshPointerLabel();
 }
 
 void MapPage::ModeChanged() {
     UpdateControls();
-    mapGrid->updateAll();
+    mapGrid->UpdateAll();
 }
 
 void MapPage::ChangeCeilingColor() {
-    Edit(QStringLiteral("Ceiling color"), [&] { SetCeilingColor(model(), ceilingColorList->currentIndex()); });
+    Edit(QStringLiteral("Ceiling color"), [&] { SetCeilingColor(Model(), ceilingColorList->currentIndex()); });
 }
 
 void MapPage::ChangeFloorColor() {
-    Edit(QStringLiteral("Floor color"), [&] { SetFloorColor(model(), floorColorList->currentIndex()); });
+    Edit(QStringLiteral("Floor color"), [&] { SetFloorColor(Model(), floorColorList->currentIndex()); });
 }
 
 void MapPage::FillRoom() {
     bool changed = false;
-    Edit(QStringLiteral("Room"), [&] { changed = MapRoom(model(), mode(), selectedBlock(), wallChoice->currentIndex()); });
-    if (changed) mapGrid->updateAll();
+    Edit(QStringLiteral("Room"), [&] { changed = MapRoom(Model(), Mode(), SelectedBlock(), wallChoice->currentIndex()); });
+    if (changed) mapGrid->UpdateAll();
     RefreshPointerLabel();
 }
 
 void MapPage::ClearBlock() {
     bool changed = false;
-    Edit(QStringLiteral("Clear block"), [&] { changed = MapClearBlock(model(), mode(), selectedBlock()); });
-    if (changed) mapGrid->updateAll();
+    Edit(QStringLiteral("Clear block"), [&] { changed = MapClearBlock(Model(), Mode(), SelectedBlock()); });
+    if (changed) mapGrid->UpdateAll();
     RefreshPointerLabel();
 }
 
 void MapPage::CopyRegionToClipboard() {
-    if (CopyRegion(model(), selectedBlock(), *part_, false)) PutPartOnClipboard(*part_);
+    if (CopyRegion(Model(), SelectedBlock(), *part_, false)) PutPartOnClipboard(*part_);
     UpdateActions();
 }
 
 void MapPage::CutRegionToClipboard() {
-    Edit(QStringLiteral("Cut region"), [&] { CutRegion(model(), selectedBlock(), *part_); });
+    Edit(QStringLiteral("Cut region"), [&] { CutRegion(Model(), SelectedBlock(), *part_); });
     if (part_->kind == PartKind::Region) PutPartOnClipboard(*part_);
     RefreshPlacedObjects();
 }
 
 void MapPage::ClearSelectedRegion() {
-    Edit(QStringLiteral("Clear region"), [&] { ClearRegion(model(), selectedBlock()); });
+    Edit(QStringLiteral("Clear region"), [&] { ClearRegion(Model(), SelectedBlock()); });
     RefreshPlacedObjects();
 }
 
@@ -502,14 +502,14 @@ void MapPage::StartPaste() {
     std::string problem = TakePartFromClipboard(*part_);
     if (problem.empty()) problem = CheckFloat(*part_).Reason();
     if (!problem.empty()) {
-        host().dialogs().error(QStringLiteral("Paste region"), QString::fromStdString(problem));
+        Host().Dialogs().error(QStringLiteral("Paste region"), QString::fromStdString(problem));
         return;
     }
     // It floats under the pointer, or at the top-left cell in view.
     const QPoint pointer = mapGrid->viewport()->mapFromGlobal(QCursor::pos());
-    QPoint cell = mapGrid->viewport()->rect().contains(pointer) ? mapGrid->hitTest(mapGrid->toGrid(pointer))
+    QPoint cell = mapGrid->viewport()->rect().contains(pointer) ? mapGrid->HitTest(mapGrid->ToGrid(pointer))
                                                                  : QPoint(-1, -1);
-    if (cell.x() < 0) cell = mapGrid->hitTest(mapGrid->toGrid(QPoint(0, 0)));
+    if (cell.x() < 0) cell = mapGrid->HitTest(mapGrid->ToGrid(QPoint(0, 0)));
     pointer_.paste().Start(std::max(cell.x(), 0), std::max(cell.y(), 0));
 }
 
@@ -520,41 +520,41 @@ void MapPage::DropFloatingRegion() { pointer_.paste().Drop(); }
 void MapPage::TransformFloatingRegion(RegionTransform transform) { pointer_.paste().Transform(transform); }
 
 void MapPage::RegionRefused(const QString& caption, const std::string& reason) {
-    mapGrid->updateAll();
+    mapGrid->UpdateAll();
     UpdateActions();
-    host().dialogs().warning(caption, QString::fromStdString(reason));
+    Host().Dialogs().warning(caption, QString::fromStdString(reason));
 }
 
 void MapPage::RegionLanded(const PasteReport& report, const CellBlock* placed) {
     if (placed != nullptr)
-        mapGrid->setSelection(QRect(QPoint(placed->left, placed->top), QPoint(placed->right, placed->bottom)));
+        mapGrid->SetSelection(QRect(QPoint(placed->left, placed->top), QPoint(placed->right, placed->bottom)));
     // Walls the paste added to the library can be chosen at once.
-    if (wallChoice->count() != std::clamp(model().wallCount, 0, kMaxWalls)) FillWallChoice(wallChoice->currentIndex());
+    if (wallChoice->count() != std::clamp(Model().wallCount, 0, kMaxWalls)) FillWallChoice(wallChoice->currentIndex());
     RefreshPlacedObjects();
     const std::string said = PasteText(report);
     if (!said.empty()) {
         SetPointerText(said);
         reportCell_ = pointerCell_;
     }
-    if (report.wallsAdded > 0 || report.objectsAdded > 0) host().RefreshEpisodesPage();
+    if (report.wallsAdded > 0 || report.objectsAdded > 0) Host().RefreshEpisodesPage();
 }
 
 void MapPage::GridSelectionChanged(QRect previous, QRect current) {
     UpdateActions();
-    if (mode() != MapMode::Select) return;
-    mapGrid->updateCells(previous);
-    mapGrid->updateCells(current);
+    if (Mode() != MapMode::Select) return;
+    mapGrid->UpdateCells(previous);
+    mapGrid->UpdateCells(current);
 }
 
 void MapPage::DrawGridCell(QPainter& painter, int column, int row, const QRect& cell) {
-    const bool highlighted = mode() == MapMode::Select && mapGrid->selection().contains(column, row);
-    cellPainter_.paint(painter, column, row, cell, highlighted);
+    const bool highlighted = Mode() == MapMode::Select && mapGrid->Selection().contains(column, row);
+    cellPainter_.Paint(painter, column, row, cell, highlighted);
     int rx = 0, ry = 0;
-    if (FloatingCellAt(pointer_.floating(), *part_, column, row, rx, ry)) PaintFloatingCell(painter, cell, rx, ry);
-    if (const ViewCamera* camera = host().PreviewCamera())
+    if (FloatingCellAt(pointer_.Floating(), *part_, column, row, rx, ry)) PaintFloatingCell(painter, cell, rx, ry);
+    if (const ViewCamera* camera = Host().PreviewCamera())
         if (static_cast<int>(std::floor(camera->x)) == column && static_cast<int>(std::floor(camera->y)) == row)
             PaintViewCamera(painter, *camera, cell);
-    if (column == mark_.x() && row == mark_.y() && model().selectedLevel == markLevel_) PaintMark(painter, cell, markSide_);
+    if (column == mark_.x() && row == mark_.y() && Model().selectedLevel == markLevel_) PaintMark(painter, cell, markSide_);
 }
 
 // One cell of the floating region over the map: its cells tinted, its walls,
@@ -571,9 +571,9 @@ void MapPage::PaintFloatingCell(QPainter& painter, const QRect& cell, int rx, in
     if (inRegion) {
         for (int k = 0; k < std::clamp(part.placedCount, 0, kMaxPlaced - 1); ++k)
             if (part.placed[k].x == rx && part.placed[k].y == ry)
-                PaintEntrySquare(painter, cell, Rgb(PlacedObjectColor(model(), part.placed[k].type)));
+                PaintEntrySquare(painter, cell, Rgb(PlacedObjectColor(Model(), part.placed[k].type)));
         if (part.hasHero != 0 && part.heroCarried != 0 && part.hero.x == rx && part.hero.y == ry) {
-            PaintEntrySquare(painter, cell, Rgb(PlacedObjectColor(model(), -1)));
+            PaintEntrySquare(painter, cell, Rgb(PlacedObjectColor(Model(), -1)));
             PaintHeroArrow(painter, cell, part.hero.type * 2);
         }
     }
@@ -590,70 +590,70 @@ void MapPage::PaintFloatingCell(QPainter& painter, const QRect& cell, int rx, in
 
 void MapPage::MarkCell(int column, int row, std::optional<EdgeSide> side) {
     ClearMark();
-    if (!LevelSelected(model()) || column < 0 || row < 0 || column >= mapGrid->columnCount() ||
-        row >= mapGrid->rowCount())
+    if (!LevelSelected(Model()) || column < 0 || row < 0 || column >= mapGrid->ColumnCount() ||
+        row >= mapGrid->RowCount())
         return;
     mark_ = QPoint(column, row);
     markSide_ = side;
-    markLevel_ = model().selectedLevel;
+    markLevel_ = Model().selectedLevel;
     // A few cells of context above and to the left of it.
-    mapGrid->scrollToCell(std::max(0, column - 4), std::max(0, row - 4));
-    mapGrid->updateCell(column, row);
+    mapGrid->ScrollToCell(std::max(0, column - 4), std::max(0, row - 4));
+    mapGrid->UpdateCell(column, row);
 }
 
 void MapPage::ClearMark() {
-    if (mark_.x() >= 0) mapGrid->updateCell(mark_.x(), mark_.y());
+    if (mark_.x() >= 0) mapGrid->UpdateCell(mark_.x(), mark_.y());
     mark_ = QPoint(-1, -1);
     markSide_.reset();
 }
 
-void MapPage::OpenPreview() { host().OpenPreview(); }
+void MapPage::OpenPreview() { Host().OpenPreview(); }
 
-void MapPage::PreviewCameraChanged() { mapGrid->updateAll(); }
+void MapPage::PreviewCameraChanged() { mapGrid->UpdateAll(); }
 
-void MapPage::EndStroke() { pointer_.stroke().End(); }
+void MapPage::EndStroke() { pointer_.Stroke().End(); }
 
 void MapPage::AddObject() {
     PlacedOutcome outcome = PlacedOutcome::Unchanged;
-    Edit(QStringLiteral("Add object"), [&] { outcome = AddPlacedObject(model(), objectChoice->currentIndex()); });
+    Edit(QStringLiteral("Add object"), [&] { outcome = AddPlacedObject(Model(), objectChoice->currentIndex()); });
     if (outcome == PlacedOutcome::ReservedValue) WarnReservedValue(QStringLiteral("Add object"));
     if (outcome == PlacedOutcome::Done) {
-        pointer_.setPosition().Arm();   // the next click on the map places it
+        pointer_.SetPosition().Arm();   // the next click on the map places it
         RefreshPlacedObjects();
     }
 }
 
 void MapPage::DeleteObject() {
-    if (!PlacedSelected(model())) return;
-    if (!host().dialogs().confirm(QStringLiteral("Delete object"), QStringLiteral("Are you sure?"))) return;
-    Edit(QStringLiteral("Delete placed object"), [&] { DeletePlacedObject(model()); });
+    if (!PlacedSelected(Model())) return;
+    if (!Host().Dialogs().confirm(QStringLiteral("Delete object"), QStringLiteral("Are you sure?"))) return;
+    Edit(QStringLiteral("Delete placed object"), [&] { DeletePlacedObject(Model()); });
     RefreshPlacedObjects();
 }
 
 void MapPage::MoveObjectUp() {
     bool moved = false;
-    Edit(QStringLiteral("Move placed object up"), [&] { moved = MovePlacedUp(model()); });
+    Edit(QStringLiteral("Move placed object up"), [&] { moved = MovePlacedUp(Model()); });
     if (moved) RefreshPlacedObjects();
 }
 
 void MapPage::MoveObjectDown() {
     bool moved = false;
-    Edit(QStringLiteral("Move placed object down"), [&] { moved = MovePlacedDown(model()); });
+    Edit(QStringLiteral("Move placed object down"), [&] { moved = MovePlacedDown(Model()); });
     if (moved) RefreshPlacedObjects();
 }
 
 void MapPage::StartSetPosition() {
-    if (pointer_.setPosition().Arm()) RefreshPlacedObjects();
+    if (pointer_.SetPosition().Arm()) RefreshPlacedObjects();
 }
 
 void MapPage::SelectClickedEntry() {
-    SelectPlaced(model(), placedList->currentRow());
+    SelectPlaced(Model(), placedList->currentRow());
     RefreshPlacedObjects();
 }
 
 void MapPage::ChooseObject(int item) {
     PlacedOutcome outcome = PlacedOutcome::Unchanged;
-    Edit(QStringLiteral("Choose object"), [&] { outcome = SetPlacedObjectChoice(model(), item); });
+    Edit(QStringLiteral("Choose object"), [&] { outcome = SetPlacedObjectChoice(Model(), item); });
     if (outcome == PlacedOutcome::ReservedValue) WarnReservedValue(QStringLiteral("Object"));
     // A refused choice is taken back: the list shows the entry's type again.
     if (outcome != PlacedOutcome::Unchanged) RefreshPlacedObjects();
@@ -661,36 +661,36 @@ void MapPage::ChooseObject(int item) {
 
 void MapPage::ChangeHeroDirection(int degrees) {
     bool changed = false;
-    Edit(QStringLiteral("Hero direction"), [&] { changed = SetHeroDirection(model(), degrees); });
+    Edit(QStringLiteral("Hero direction"), [&] { changed = SetHeroDirection(Model(), degrees); });
     if (changed) RefreshPlacedObjects();
 }
 
 void MapPage::WarnReservedValue(const QString& caption) {
-    host().dialogs().warning(caption, QStringLiteral("Objects 253 to 255 cannot be placed on a map: a placed entry "
+    Host().Dialogs().warning(caption, QStringLiteral("Objects 253 to 255 cannot be placed on a map: a placed entry "
                                                      "with such a number is read as a marker."));
 }
 
 void MapPage::ExportMapImage() {
     const QString caption = QStringLiteral("Export map image");
-    const LevelRecord* level = SelectedLevel(model());
-    if (level == nullptr || level->kind != 0) return;
-    const std::optional<int> grid = host().dialogs().inputNumber(
+    const LevelRecord* level = SelectedLevel(Model());
+    if (level == nullptr || level->kind != LevelKind::Action) return;
+    const std::optional<int> grid = Host().Dialogs().inputNumber(
         caption, QStringLiteral("Grid size in pixels (%1 to %2):").arg(kMinMapGridSize).arg(kMaxMapGridSize),
         gridSizeEdit->value(), kMinMapGridSize, kMaxMapGridSize);
     if (!grid) return;
-    if (const std::string refused = MapImageRefusal(model(), *grid); !refused.empty()) {
-        host().dialogs().error(caption, QString::fromStdString(refused));
+    if (const Outcome paintable = CanPaintMapImage(Model(), *grid); !paintable) {
+        Host().Dialogs().error(caption, QString::fromStdString(paintable.Reason()));
         return;
     }
     QString name = FromLatin1Bytes(NameView(level->name)).trimmed();
     name.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|]")), QStringLiteral("_"));
     const QString path =
-        host().dialogs().saveImageFileName(caption, (name.isEmpty() ? QStringLiteral("level") : name) + ".png");
+        Host().Dialogs().saveImageFileName(caption, (name.isEmpty() ? QStringLiteral("level") : name) + ".png");
     if (path.isEmpty()) return;
-    if (const std::string reason = WritePngFile(PaintMapImage(model(), *grid), QFile::encodeName(path).toStdString());
-        !reason.empty())
-        host().dialogs().error(caption, QStringLiteral("%1 could not be written. %2")
-                                            .arg(QDir::toNativeSeparators(path), QString::fromStdString(reason)));
+    if (const Outcome written = WritePngFile(PaintMapImage(Model(), *grid), QFile::encodeName(path).toStdString());
+        !written)
+        Host().Dialogs().error(caption, QStringLiteral("%1 could not be written. %2")
+                                            .arg(QDir::toNativeSeparators(path), QString::fromStdString(written.Reason())));
 }
 
 }  // namespace corvane

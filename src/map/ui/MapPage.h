@@ -52,12 +52,12 @@ public:
     // another cell is marked or ClearMark. A cell outside the map is not marked.
     void MarkCell(int column, int row, std::optional<EdgeSide> side);
     void ClearMark();
-    QPoint markedCell() const { return mark_; }            // (-1, -1): none
-    std::optional<EdgeSide> markedSide() const { return markSide_; }
+    QPoint MarkedCell() const { return mark_; }            // (-1, -1): none
+    std::optional<EdgeSide> MarkedSide() const { return markSide_; }
 
     // The chosen mode radio button.
-    MapMode mode() const;
-    GridView& grid() { return *mapGrid; }
+    MapMode Mode() const;
+    GridView& Grid() { return *mapGrid; }
 
     void SetGridSize(int value);
     void ChangeMapWidth(int value);
@@ -74,9 +74,9 @@ public:
     // button's release does it too).
     void EndStroke();
     // The stroke's button (kLeftButton, kOtherButton), kNoStroke when none draws.
-    int strokeButton() const { return pointer_.stroke().button(); }
+    int StrokeButton() const { return pointer_.Stroke().Button(); }
     // "Set position" waits for its click on the map.
-    bool placementArmed() const { return pointer_.setPosition().armed(); }
+    bool PlacementArmed() const { return pointer_.SetPosition().Armed(); }
     // Ctrl + wheel: the next grid size up or down, around the pointer.
     void ZoomGrid(int cellSize);
 
@@ -101,8 +101,8 @@ public:
     void PlaceFloatingRegion();
     void DropFloatingRegion();
     void TransformFloatingRegion(RegionTransform transform);
-    bool regionFloats() const { return pointer_.floating().active; }
-    const FloatingRegion& floatingRegion() const { return pointer_.floating(); }
+    bool RegionFloats() const { return pointer_.Floating().active; }
+    const FloatingRegion& Floating() const { return pointer_.Floating(); }
     void OpenPreview();
     // The preview's camera moved, or the preview opened or closed.
     void PreviewCameraChanged();
@@ -114,7 +114,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    CellBlock selectedBlock() const;
+    CellBlock SelectedBlock() const;
     void FillObjectChoice();
     void WarnReservedValue(const QString& caption);
     void GridSelectionChanged(QRect previous, QRect current);
@@ -132,13 +132,13 @@ private:
     void PaintFloatingCell(QPainter& painter, const QRect& cell, int rx, int ry);
 
     // What the pointer tools do on this page (MapToolSite).
-    EditorModel& ToolModel() override { return model(); }
-    DocumentHistory* ToolHistory() override { return host().history(); }
+    EditorModel& ToolModel() override { return Model(); }
+    DocumentHistory* ToolHistory() override { return Host().History(); }
     GridView& ToolGrid() override { return *mapGrid; }
-    MapMode ToolMode() const override { return mode(); }
+    MapMode ToolMode() const override { return Mode(); }
     int ChosenWall() const override;
     int ChosenDoorKind() const override;
-    CellBlock ChosenBlock() const override { return selectedBlock(); }
+    CellBlock ChosenBlock() const override { return SelectedBlock(); }
     void RunStep(const QString& stepName, const std::function<void()>& command) override { Edit(stepName, command); }
     bool PreviewTakesPress(QPoint cell) override;
     void PlacedChanged() override { RefreshPlacedObjects(); }

@@ -52,9 +52,9 @@ bool StrokeTool::Move(const MapPointerEvent& event) {
     // Every cell on the way from the last point is drawn, however far the
     // pointer moved between two events.
     const GridView& grid = site_.ToolGrid();
-    QPoint lastCell = grid.hitTest(last_);
+    QPoint lastCell = grid.HitTest(last_);
     WalkLine(last_.x(), last_.y(), event.point.x(), event.point.y(), [&](int x, int y) {
-        const QPoint cell = grid.hitTest(QPoint(x, y));
+        const QPoint cell = grid.HitTest(QPoint(x, y));
         if (cell == lastCell) return;
         lastCell = cell;
         Apply(QPoint(x, y));
@@ -76,15 +76,15 @@ void StrokeTool::End() {
 
 void StrokeTool::Apply(QPoint point) {
     GridView& grid = site_.ToolGrid();
-    const QPoint cell = grid.hitTest(point);
+    const QPoint cell = grid.HitTest(point);
     if (!ApplyMapTool(site_.ToolModel(), site_.ToolMode(), button_, cell.x(), cell.y(), site_.ChosenWall(),
                       site_.ChosenDoorKind()))
         return;
     // The edge's marks reach into the cell left of it (left edge) or above it (top edge).
     if (button_ == kLeftButton)
-        grid.updateCells(QRect(cell.x() - 1, cell.y(), 2, 1));
+        grid.UpdateCells(QRect(cell.x() - 1, cell.y(), 2, 1));
     else
-        grid.updateCells(QRect(cell.x(), cell.y() - 1, 1, 2));
+        grid.UpdateCells(QRect(cell.x(), cell.y() - 1, 1, 2));
     site_.EdgesDrawn();
 }
 
@@ -207,18 +207,18 @@ MapPointer::MapPointer(MapToolSite& site, Part& part)
     : site_(site), stroke_(site), setPosition_(site), paste_(site, floating_, part), move_(site, floating_, part) {}
 
 void MapPointer::Attach(GridView& grid) {
-    grid.setPointerHandler([this](const GridView::PointerEvent& event) { return Event(event); });
+    grid.SetPointerHandler([this](const GridView::PointerEvent& event) { return Event(event); });
 }
 
 MapTool& MapPointer::Active() {
     if (floating_.active) return floating_.moving ? static_cast<MapTool&>(move_) : paste_;
-    if (setPosition_.armed()) return setPosition_;
+    if (setPosition_.Armed()) return setPosition_;
     return stroke_;
 }
 
 bool MapPointer::Event(const GridView::PointerEvent& event) {
     if (event.kind == Kind::Leave) {
-        site_.PointerLeft(stroke_.button() != kNoStroke || floating_.active);
+        site_.PointerLeft(stroke_.Button() != kNoStroke || floating_.active);
         return false;
     }
     MapPointerEvent at;
@@ -226,13 +226,13 @@ bool MapPointer::Event(const GridView::PointerEvent& event) {
     at.button = event.button;
     at.modifiers = event.modifiers;
     at.point = event.point;
-    at.cell = site_.ToolGrid().hitTest(event.point);
+    at.cell = site_.ToolGrid().HitTest(event.point);
     if (!floating_.active) {
         // An Alt press in the "Select:" block takes the block along.
         if (at.kind == Kind::Press && at.button == Qt::LeftButton && (at.modifiers & Qt::AltModifier) &&
-            !setPosition_.armed() && move_.Start(at))
+            !setPosition_.Armed() && move_.Start(at))
             return true;
-        if (at.pressed()) {
+        if (at.Pressed()) {
             site_.PointerOver(at.cell);
             // Ctrl+click while the preview is open moves its camera there.
             if ((QGuiApplication::keyboardModifiers() & Qt::ControlModifier) && site_.PreviewTakesPress(at.cell))

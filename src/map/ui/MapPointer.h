@@ -73,7 +73,7 @@ struct MapPointerEvent {
     QPoint point;   // grid pixels
     QPoint cell;    // (-1, -1) on no cell
 
-    bool pressed() const {
+    bool Pressed() const {
         return kind == GridView::PointerEvent::Press || kind == GridView::PointerEvent::DoubleClick;
     }
 };
@@ -101,7 +101,7 @@ public:
     // The stroke's step ends and the button draws no more.
     void End() override;
     // kLeftButton or kOtherButton while a stroke draws, else kNoStroke.
-    int button() const { return button_; }
+    int Button() const { return button_; }
 
 private:
     void Apply(QPoint point);
@@ -123,7 +123,7 @@ public:
     void End() override { armed_ = false; }
     // Arms it while an entry is selected; false when nothing was armed.
     bool Arm();
-    bool armed() const { return armed_; }
+    bool Armed() const { return armed_; }
 
 private:
     MapToolSite& site_;
@@ -195,12 +195,12 @@ public:
     // Ends every tool: the stroke's step, "Set position", a floating region.
     void EndAll();
 
-    StrokeTool& stroke() { return stroke_; }
-    const StrokeTool& stroke() const { return stroke_; }
-    SetPositionTool& setPosition() { return setPosition_; }
-    const SetPositionTool& setPosition() const { return setPosition_; }
+    StrokeTool& Stroke() { return stroke_; }
+    const StrokeTool& Stroke() const { return stroke_; }
+    SetPositionTool& SetPosition() { return setPosition_; }
+    const SetPositionTool& SetPosition() const { return setPosition_; }
     PasteTool& paste() { return paste_; }
-    const FloatingRegion& floating() const { return floating_; }
+    const FloatingRegion& Floating() const { return floating_; }
 
 private:
     MapToolSite& site_;

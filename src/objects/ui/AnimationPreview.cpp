@@ -60,11 +60,11 @@ AnimationPreview::AnimationPreview(const EditorModel& model, QWidget* parent)
     Refresh();
 }
 
-int AnimationPreview::animation() const { return animationBox_->currentIndex(); }
+int AnimationPreview::Animation() const { return animationBox_->currentIndex(); }
 
 void AnimationPreview::Step() {
     const ObjectRecord* object = SelectedObject(model_);
-    Show(object == nullptr ? -1 : NextAnimationFrame(*object, animation(), frame_));
+    Show(object == nullptr ? -1 : NextAnimationFrame(*object, Animation(), frame_));
 }
 
 void AnimationPreview::UpdateActions() {
@@ -79,19 +79,19 @@ void AnimationPreview::Refresh() {
         return;
     }
     // The frame shown stays when it still names a picture.
-    Show(NextAnimationFrame(*object, animation(), frame_ < 0 ? -1 : frame_ - 1));
+    Show(NextAnimationFrame(*object, Animation(), frame_ < 0 ? -1 : frame_ - 1));
 }
 
 void AnimationPreview::Show(int frame) {
     frame_ = frame;
     const ObjectRecord* object = SelectedObject(model_);
     if (object == nullptr || frame < 0) {
-        image_->clearBitmap();
+        image_->ClearBitmap();
         frameLabel_->setText(object == nullptr ? QStringLiteral("No object selected")
                                                : QStringLiteral("No frames in this animation"));
         return;
     }
-    const int entry = object->frames[animation() * kFramesPerAnimation + frame];
+    const int entry = object->frames[Animation() * kFramesPerAnimation + frame];
     DrawPicture(*image_, object->pictures[entry - 1].picture, 0);
     frameLabel_->setText(QStringLiteral("Frame %1: picture %2").arg(frame + 1).arg(entry));
 }

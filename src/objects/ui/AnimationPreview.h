@@ -34,10 +34,10 @@ public:
     // Sets the enabled state of the window's actions from their can-checks.
     void UpdateActions();
 
-    int animation() const;
-    int frame() const { return frame_; }        // 0..5, -1 when none is shown
-    bool playing() const { return playing_; }
-    QTimer& timer() { return timer_; }
+    int Animation() const;
+    int Frame() const { return frame_; }        // 0..5, -1 when none is shown
+    bool Playing() const { return playing_; }
+    QTimer& Timer() { return timer_; }
 
 protected:
     void showEvent(QShowEvent* event) override;

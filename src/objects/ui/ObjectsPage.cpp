@@ -23,7 +23,7 @@
 #include "objects/ui/AnimationPreview.h"
 #include "widgets/OwnerDrawList.h"
 #include "widgets/GridCellDelegate.h"
-#include "widgets/ObjList1DrawItem.h"
+#include "widgets/ObjectEntryPainter.h"
 #include "widgets/DrawPicture.h"
 #include "widgets/ImageControl.h"
 #include "widgets/ListClick.h"
@@ -59,7 +59,7 @@ QListWidget* MakeObjectList(QWidget* parent, const EditorModel& model, ObjectLis
     list->setUniformItemSizes(true);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setItemDelegate(new OwnerDrawDelegate(
-        ObjList1Painter(model, kind, [list](int index) { return list->item(index)->text(); }), list));
+        ObjectEntryPainter(model, kind, [list](int index) { return list->item(index)->text(); }), list));
     return list;
 }
 
@@ -145,8 +145,8 @@ ObjectsPage::ObjectsPage(PageHost& host, QWidget* parent)
 void ObjectsPage::BuildListsAndButtons() {
     MakeLabel(this, "Label16", "Objects:", 8, 8);
     MakeLabel(this, "Label18", "Pictures:", 264, 8);
-    objectList = MakeObjectList(this, model(), ObjectList::Objects, "ObjList1", QRect(8, 24, 153, 241));
-    pictureList = MakeObjectList(this, model(), ObjectList::Pictures, "ObjList3", QRect(264, 24, 153, 241));
+    objectList = MakeObjectList(this, Model(), ObjectList::Objects, "ObjList1", QRect(8, 24, 153, 241));
+    pictureList = MakeObjectList(this, Model(), ObjectList::Pictures, "ObjList3", QRect(264, 24, 153, 241));
     // A list emptied by a rebuild selects nothing new.
     ConnectListClick(objectList, [this] { if (objectList->currentRow() >= 0) SelectClickedObject(); });
     ConnectListClick(pictureList, [this] { if (pictureList->currentRow() >= 0) SelectClickedPicture(); });
@@ -177,16 +177,16 @@ void ObjectsPage::BuildListsAndButtons() {
     for (const Button& b : buttons) {
         MakeButton(this, b.name, b.caption, b.geometry);
         std::function<bool()> canRun;
-        if (b.canRun != nullptr) canRun = [this, can = b.canRun] { return can(model()); };
+        if (b.canRun != nullptr) canRun = [this, can = b.canRun] { return can(Model()); };
         AddAction(QString::fromLatin1(b.name), QString::fromLatin1(b.caption), [this, run = b.run] { (this->*run)(); },
                   std::move(canRun));
     }
     // Ctrl+C and Ctrl+V while the object list has the focus.
     BindListCopyPaste(*objectList,
                       *AddAction(QStringLiteral("ObjCopy"), QStringLiteral("Copy object"), [this] { CopyObject(); },
-                                 [this] { return CanDeleteObject(model()); }),
+                                 [this] { return CanDeleteObject(Model()); }),
                       *AddAction(QStringLiteral("ObjPaste"), QStringLiteral("Paste object"), [this] { PasteObject(); },
-                                 [this] { return CanPasteIntoLibrary(model()) && ClipboardMayHoldPart(); }));
+                                 [this] { return CanPasteIntoLibrary(Model()) && ClipboardMayHoldPart(); }));
     // Where the selected object is used (all of it in the tool tip); after a
     // paste, first what it added.
     usesLabel = Place(new QLabel(this), "ObjLbl1", 168, 152, 90, 112);
@@ -234,7 +234,7 @@ void ObjectsPage::BuildPropertyControls() {
     auto* delegate = new GridCellDelegate(
         parameterGrid, [this](int column, int row) { return ParameterEditText(column, row); },
         [this](int column, int row, const QString& text) { SetParameter(column, row, text); });
-    delegate->setKeepsText(true);   // a cell left with text that cannot be stored shows the stored value
+    delegate->SetKeepsText(true);   // a cell left with text that cannot be stored shows the stored value
     parameterGrid->setItemDelegate(delegate);
 }
 
@@ -261,8 +261,8 @@ void ObjectsPage::BuildFrameGrid() {
     connect(frameGrid, &QTableWidget::cellClicked, this, [this](int row, int column) { FrameCellChosen(column, row); });
 }
 
-AnimationPreview& ObjectsPage::animationPreview() {
-    if (preview_ == nullptr) preview_ = new AnimationPreview(model(), this);
+AnimationPreview& ObjectsPage::AnimationPreviewWidget() {
+    if (preview_ == nullptr) preview_ = new AnimationPreview(Model(), this);
     return *preview_;
 }
 
@@ -272,11 +272,11 @@ void ObjectsPage::showEvent(QShowEvent* event) {
 }
 
 void ObjectsPage::RefreshObjectsPage() {
-    EditorModel& m = model();
+    EditorModel& m = Model();
     FillNumberList(*objectList, std::max(m.objectCount, 0), 0, m.selectedObject);
     RefreshTypeAndParameters();
 
-    pictureImage->clearBitmap();
+    pictureImage->ClearBitmap();
     usesLabel->clear();
     usesLabel->setToolTip(QString());
     if (SelectedObject(m) != nullptr) {
@@ -301,14 +301,14 @@ void ObjectsPage::RefreshObjectsPage() {
 }
 
 void ObjectsPage::MarkUnstoredPictures() {
-    const ObjectRecord* object = SelectedObject(model());
+    const ObjectRecord* object = SelectedObject(Model());
     for (int i = 0; i < pictureList->count(); ++i)
         pictureList->item(i)->setToolTip(object != nullptr && !PictureStored(*object, i) ? NotStoredTip() : QString());
     pictureList->viewport()->update();
 }
 
 void ObjectsPage::UpdateControls() {
-    const EditorModel& m = model();
+    const EditorModel& m = Model();
     UpdateActions();
     // The value controls have no action: they follow their can-checks here.
     for (QSpinBox* spin : placementEdits_) spin->setEnabled(CanEditObjectPicture(m));
@@ -318,7 +318,7 @@ void ObjectsPage::UpdateControls() {
 void ObjectsPage::RefreshTypeAndParameters() {
     const QSignalBlocker boxBlocker(typeList);
     const QSignalBlocker gridBlocker(parameterGrid);
-    const ObjectRecord* object = SelectedObject(model());
+    const ObjectRecord* object = SelectedObject(Model());
     if (object == nullptr) {
         typeList->clear();
         parameterGrid->setRowCount(1);  // the title row only
@@ -346,45 +346,45 @@ void ObjectsPage::RefreshTypeAndParameters() {
 }
 
 void ObjectsPage::SelectClickedObject() {
-    SelectObject(model(), objectList->currentRow());
+    SelectObject(Model(), objectList->currentRow());
     RefreshObjectsPage();
 }
 
 void ObjectsPage::AddObject() {
     bool added = false;
-    Edit(QStringLiteral("Add object"), [&] { added = corvane::AddObject(model()); });
+    Edit(QStringLiteral("Add object"), [&] { added = corvane::AddObject(Model()); });
     if (added) RefreshObjectsPage();
 }
 
 void ObjectsPage::DeleteObject() {
-    if (SelectedObject(model()) == nullptr) return;
+    if (SelectedObject(Model()) == nullptr) return;
     // Say first what happens to the references to it and to the objects after it.
-    FindObjectUses(model(), model().selectedObject, uses_);
-    const std::string consequences = ObjectDeleteConsequences(uses_, model().selectedObject, model().objectCount);
+    FindObjectUses(Model(), Model().selectedObject, uses_);
+    const std::string consequences = ObjectDeleteConsequences(uses_, Model().selectedObject, Model().objectCount);
     QString question = QStringLiteral("Are you sure?");
     if (!consequences.empty()) question.prepend(QString::fromStdString(consequences) + QStringLiteral("\n\n"));
-    if (!host().dialogs().confirm(QStringLiteral("Delete object"), question)) return;
-    Edit(QStringLiteral("Delete object %1").arg(model().selectedObject), [&] { corvane::DeleteObject(model()); });
+    if (!Host().Dialogs().confirm(QStringLiteral("Delete object"), question)) return;
+    Edit(QStringLiteral("Delete object %1").arg(Model().selectedObject), [&] { corvane::DeleteObject(Model()); });
     RefreshObjectsPage();
 }
 
 void ObjectsPage::MoveObjectUp() {
     MoveOutcome outcome = MoveOutcome::NotMoved;
-    Edit(QStringLiteral("Move object %1 up").arg(model().selectedObject),
-         [&] { outcome = corvane::MoveObjectUp(model()); });
+    Edit(QStringLiteral("Move object %1 up").arg(Model().selectedObject),
+         [&] { outcome = corvane::MoveObjectUp(Model()); });
     ShowMoveOutcome(outcome);
 }
 
 void ObjectsPage::MoveObjectDown() {
     MoveOutcome outcome = MoveOutcome::NotMoved;
-    Edit(QStringLiteral("Move object %1 down").arg(model().selectedObject),
-         [&] { outcome = corvane::MoveObjectDown(model()); });
+    Edit(QStringLiteral("Move object %1 down").arg(Model().selectedObject),
+         [&] { outcome = corvane::MoveObjectDown(Model()); });
     ShowMoveOutcome(outcome);
 }
 
 void ObjectsPage::ShowMoveOutcome(MoveOutcome outcome) {
     if (outcome == MoveOutcome::ReservedValue) {
-        host().dialogs().warning(QStringLiteral("Move object"),
+        Host().Dialogs().warning(QStringLiteral("Move object"),
                                  QStringLiteral("Object 252 is placed on a level map, and placed objects can only "
                                                 "be 0 to 252, so it cannot become object 253."));
     }
@@ -392,14 +392,14 @@ void ObjectsPage::ShowMoveOutcome(MoveOutcome outcome) {
 }
 
 void ObjectsPage::CopyObject() {
-    const int object = model().selectedObject;
-    if (CopyObjectsToPart(model(), object, object + 1, *part_)) PutPartOnClipboard(*part_);
+    const int object = Model().selectedObject;
+    if (CopyObjectsToPart(Model(), object, object + 1, *part_)) PutPartOnClipboard(*part_);
 }
 
 void ObjectsPage::PasteObject() {
     const QString caption = QStringLiteral("Paste object");
     const std::optional<QString> said =
-        PasteIntoListFromClipboard(host().dialogs(), caption, *part_, model(), LibraryList::Objects,
+        PasteIntoListFromClipboard(Host().Dialogs(), caption, *part_, Model(), LibraryList::Objects,
                                    [&](const std::function<void()>& command) { Edit(caption, command); });
     if (!said) return;
     RefreshObjectsPage();
@@ -408,7 +408,7 @@ void ObjectsPage::PasteObject() {
 }
 
 void ObjectsPage::SelectClickedPicture() {
-    SelectObjectPicture(model(), pictureList->currentRow());
+    SelectObjectPicture(Model(), pictureList->currentRow());
     RefreshObjectsPage();
 }
 
@@ -416,36 +416,36 @@ void ObjectsPage::EditPicture() {
     // The picture accepted with "OK" is one step.
     bool edited = false;
     Edit(PictureStepName("Edit picture %1"), [&] {
-        ObjectPicture* picture = ObjectPictureToEdit(model());
+        ObjectPicture* picture = ObjectPictureToEdit(Model());
         if (picture == nullptr) return;
         edited = true;
-        if (host().EditPicture(picture->picture, false)) MarkSelectedPictureChanged(model());
+        if (Host().EditPicture(picture->picture, false)) MarkSelectedPictureChanged(Model());
     });
     if (edited) RefreshObjectsPage();
 }
 
 void ObjectsPage::AddPicture() {
     bool added = false;
-    Edit(QStringLiteral("Add picture"), [&] { added = AddObjectPicture(model()); });
+    Edit(QStringLiteral("Add picture"), [&] { added = AddObjectPicture(Model()); });
     if (added) RefreshObjectsPage();
 }
 
 void ObjectsPage::DeletePicture() {
-    if (SelectedObjectPicture(model()) == nullptr) return;
-    if (!host().dialogs().confirm(QStringLiteral("Delete picture"), QStringLiteral("Are you sure?"))) return;
-    Edit(PictureStepName("Delete picture %1"), [&] { DeleteObjectPicture(model()); });
+    if (SelectedObjectPicture(Model()) == nullptr) return;
+    if (!Host().Dialogs().confirm(QStringLiteral("Delete picture"), QStringLiteral("Are you sure?"))) return;
+    Edit(PictureStepName("Delete picture %1"), [&] { DeleteObjectPicture(Model()); });
     RefreshObjectsPage();
 }
 
 void ObjectsPage::MovePictureUp() {
     bool moved = false;
-    Edit(PictureStepName("Move picture %1 up"), [&] { moved = MoveObjectPictureUp(model()); });
+    Edit(PictureStepName("Move picture %1 up"), [&] { moved = MoveObjectPictureUp(Model()); });
     if (moved) RefreshObjectsPage();
 }
 
 void ObjectsPage::MovePictureDown() {
     bool moved = false;
-    Edit(PictureStepName("Move picture %1 down"), [&] { moved = MoveObjectPictureDown(model()); });
+    Edit(PictureStepName("Move picture %1 down"), [&] { moved = MoveObjectPictureDown(Model()); });
     if (moved) RefreshObjectsPage();
 }
 
@@ -453,13 +453,13 @@ void ObjectsPage::ChangePlacement(PlacementField field, int value) {
     static constexpr const char* kNames[4] = {"Horiz. size", "Vert. size", "Horiz. shift", "Vert. shift"};
     bool changed = false;
     Edit(QString::fromLatin1(kNames[static_cast<int>(field)]),
-         [&] { changed = SetPlacementValue(model(), field, value); });
+         [&] { changed = SetPlacementValue(Model(), field, value); });
     if (changed) RefreshObjectsPage();
 }
 
 // "Delete picture 3": the selected picture's number as its list shows it.
 QString ObjectsPage::PictureStepName(const char* pattern) {
-    return QString::fromLatin1(pattern).arg(model().selectedPicture + 1);
+    return QString::fromLatin1(pattern).arg(Model().selectedPicture + 1);
 }
 
 void ObjectsPage::ShiftToCeiling() { placementEdits_[3]->setValue(CeilingShift(placementEdits_[1]->value())); }
@@ -467,38 +467,40 @@ void ObjectsPage::ShiftToCeiling() { placementEdits_[3]->setValue(CeilingShift(p
 void ObjectsPage::ShiftToFloor() { placementEdits_[3]->setValue(FloorShift(placementEdits_[1]->value())); }
 
 void ObjectsPage::ShowAnimation() {
-    AnimationPreview& preview = animationPreview();
+    AnimationPreview& preview = AnimationPreviewWidget();
     preview.show();
     preview.raise();
 }
 
 void ObjectsPage::ChangeType() {
-    Edit(QStringLiteral("Object type"), [&] { SetObjectType(model(), typeList->currentIndex(), typeList->count()); });
+    Edit(QStringLiteral("Object type"), [&] { SetObjectType(Model(), typeList->currentIndex(), typeList->count()); });
     RefreshObjectsPage();
 }
 
 std::optional<QString> ObjectsPage::ParameterEditText(int column, int row) {
-    return EditText(GetParameterText(model(), column, row));
+    return EditText(GetParameterText(Model(), column, row));
 }
 
 void ObjectsPage::SetParameter(int column, int row, const QString& text) {
-    const std::string bytes = ToLatin1Bytes(text);
-    const std::optional<std::string> stored = GetParameterText(model(), column, row);
-    if (!stored || bytes == *stored) return;
-    const CellValue value = ParameterCellValue(bytes);
-    if (!value.value) {
-        Refuse(QStringLiteral("Set parameter"), value.refusal);
-        return;
-    }
-    Edit(QStringLiteral("Set parameter %1").arg(row), [&] { SetParameterText(model(), column, row, bytes); });
+    const std::optional<std::string> bytes =
+        AcceptedCellText(text, GetParameterText(Model(), column, row), QStringLiteral("Set parameter"), ParameterCellValue);
+    if (!bytes) return;
+    Edit(QStringLiteral("Set parameter %1").arg(row), [&] { SetParameterText(Model(), column, row, *bytes); });
 }
 
-void ObjectsPage::Refuse(const QString& caption, const std::string& sentence) {
+std::optional<std::string> ObjectsPage::AcceptedCellText(const QString& text, const std::optional<std::string>& stored,
+                                                         const QString& caption,
+                                                         const std::function<CellValue(std::string_view)>& check) {
+    std::string bytes = ToLatin1Bytes(text);
+    if (!stored || bytes == *stored) return std::nullopt;
+    const CellValue value = check(bytes);
+    if (value) return bytes;
     // Said once the cell editor has closed: a message box while it commits
     // would take its focus and close it under the commit.
-    QTimer::singleShot(0, this, [this, caption, text = QString::fromStdString(sentence)] {
-        host().dialogs().warning(caption, text);
+    QTimer::singleShot(0, this, [this, caption, sentence = QString::fromStdString(value.Reason())] {
+        Host().Dialogs().warning(caption, sentence);
     });
+    return std::nullopt;
 }
 
 void ObjectsPage::DrawFrameCell(QPainter& painter, int column, int row, const QRect& rect, bool focused) {
@@ -515,7 +517,7 @@ void ObjectsPage::DrawFrameCell(QPainter& painter, int column, int row, const QR
         }
         return;
     }
-    const ObjectRecord* object = SelectedObject(model());
+    const ObjectRecord* object = SelectedObject(Model());
     const int index = FrameEntryIndex(column, row);
     if (object != nullptr && index >= 0) {
         const std::int32_t entry = object->frames[index];
@@ -532,28 +534,26 @@ void ObjectsPage::DrawFrameCell(QPainter& painter, int column, int row, const QR
 }
 
 std::optional<QString> ObjectsPage::FrameEditText(int column, int row) {
-    return EditText(GetFrameEntryText(model(), column, row));
+    return EditText(GetFrameEntryText(Model(), column, row));
 }
 
 void ObjectsPage::SetFrame(int column, int row, const QString& text) {
-    const std::string bytes = ToLatin1Bytes(text);
-    const std::optional<std::string> stored = GetFrameEntryText(model(), column, row);
-    if (!stored || bytes == *stored) return;
-    const CellValue value = FrameCellValue(*SelectedObject(model()), bytes);
-    if (!value.value) {
-        Refuse(QStringLiteral("Set frame"), value.refusal);
+    const std::optional<std::string> bytes =
+        AcceptedCellText(text, GetFrameEntryText(Model(), column, row), QStringLiteral("Set frame"),
+                         [this](std::string_view b) { return FrameCellValue(*SelectedObject(Model()), b); });
+    if (!bytes) {
         frameGrid->viewport()->update();
         return;
     }
     Edit(QStringLiteral("Set frame %1 of %2").arg(row).arg(QString::fromLatin1(AnimationName(column))),
-         [&] { SetFrameEntry(model(), column, row, bytes); });
+         [&] { SetFrameEntry(Model(), column, row, *bytes); });
     frameGrid->viewport()->update();
     MarkUnstoredPictures();   // the largest entry decides which pictures are stored
     if (preview_ != nullptr && preview_->isVisible()) preview_->Refresh();
 }
 
 void ObjectsPage::FrameCellChosen(int column, int row) {
-    if (SelectFrameCell(model(), column, row)) RefreshObjectsPage();
+    if (SelectFrameCell(Model(), column, row)) RefreshObjectsPage();
 }
 
 }  // namespace corvane

@@ -12,6 +12,7 @@
 #include "widgets/Page.h"
 #include "model/Part.h"
 #include "model/Usages.h"
+#include "objects/CellValues.h"
 #include "objects/ObjectCommands.h"
 
 class QComboBox;
@@ -35,7 +36,7 @@ public:
     void RefreshObjectsPage();
 
     // The animation window, created on first use.
-    AnimationPreview& animationPreview();
+    AnimationPreview& AnimationPreviewWidget();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -76,8 +77,12 @@ private:
     void ChangeType();
     std::optional<QString> ParameterEditText(int column, int row);
     void SetParameter(int column, int row, const QString& text);
-    // A cell text that cannot be stored: `sentence` says why, after the edit.
-    void Refuse(const QString& caption, const std::string& sentence);
+    // The bytes of a cell's new `text` when they differ from the `stored` text
+    // (none: no such cell) and `check` lets them be stored; a text it refuses
+    // is refused under `caption` once the cell editor has closed.
+    std::optional<std::string> AcceptedCellText(const QString& text, const std::optional<std::string>& stored,
+                                                const QString& caption,
+                                                const std::function<CellValue(std::string_view)>& check);
     void DrawFrameCell(QPainter& painter, int column, int row, const QRect& rect, bool focused);
     std::optional<QString> FrameEditText(int column, int row);
     void SetFrame(int column, int row, const QString& text);

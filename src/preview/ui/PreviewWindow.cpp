@@ -59,10 +59,10 @@ void PreviewWindow::Tick() {
 
 const LevelRecord* PreviewWindow::ShownLevel() const {
     const LevelRecord* level = SelectedLevel(model_);
-    return level != nullptr && level->kind == 0 ? level : nullptr;
+    return level != nullptr && level->kind == LevelKind::Action ? level : nullptr;
 }
 
-const ViewCamera* PreviewWindow::camera() const {
+const ViewCamera* PreviewWindow::Camera() const {
     return isVisible() && CameraLevel() != nullptr ? &camera_ : nullptr;
 }
 
@@ -263,7 +263,7 @@ void PreviewWindow::SaveFrame() {
     if (CameraLevel() == nullptr) return;
     auto* host = dynamic_cast<PageHost*>(parentWidget());
     if (host == nullptr) return;
-    DialogService& dialogs = host->dialogs();
+    DialogService& dialogs = host->Dialogs();
     // A dialog gives the keyboard back to the main window it stands on when it
     // closes: the preview takes it again, so that walking goes on.
     struct KeepKeyboard {
@@ -285,9 +285,9 @@ void PreviewWindow::SaveFrame() {
         path = stem + QStringLiteral("-%1.png").arg(++shotNumber_, 3, 10, QLatin1Char('0'));
     } while (QFileInfo::exists(path));
     // The frame at 1:1, 320 x 200 pixels, without the overlay.
-    if (const std::string failed = WritePngFile(image_.convertToFormat(QImage::Format_RGB32), path.toStdString());
-        !failed.empty())
-        dialogs.error(QStringLiteral("Preview"), path + QStringLiteral(": ") + QString::fromStdString(failed));
+    if (const Outcome written = WritePngFile(image_.convertToFormat(QImage::Format_RGB32), path.toStdString());
+        !written)
+        dialogs.error(QStringLiteral("Preview"), path + QStringLiteral(": ") + QString::fromStdString(written.Reason()));
 }
 
 void PreviewWindow::PlaceBesideParent() {

@@ -38,7 +38,7 @@ public:
     explicit PreviewWindow(const EditorModel& model, QWidget* parent = nullptr);
 
     // The camera while the window is shown on an action level; null otherwise.
-    const ViewCamera* camera() const;
+    const ViewCamera* Camera() const;
     // Puts the camera in the centre of cell (x, y) of the shown level.
     void MoveCameraTo(int x, int y);
     // Renders the selected level as it is now (the timer does it too).
@@ -47,17 +47,17 @@ public:
     void Tick();
 
     // The doors as they stand now.
-    const PreviewDoors& doors() const { return state_.doors; }
-    bool overlayShown() const { return overlayShown_; }
+    const PreviewDoors& Doors() const { return state_.doors; }
+    bool OverlayShown() const { return overlayShown_; }
     // Where cell (x, y) of the shown level lies on the overlay, in window
     // coordinates; empty while the overlay is hidden or no level is shown.
     QRect OverlayCellRect(int x, int y) const;
-    const std::vector<std::uint8_t>& frame() const { return frame_; }
+    const std::vector<std::uint8_t>& Frame() const { return frame_; }
     // What the window says instead of a view: empty while it shows a level.
-    const QString& message() const { return message_; }
+    const QString& Message() const { return message_; }
     // Tab and F12 as commands of the window.
-    Action* overlayAction() const { return overlayAction_; }
-    Action* saveFrameAction() const { return saveFrameAction_; }
+    Action* OverlayAction() const { return overlayAction_; }
+    Action* SaveFrameAction() const { return saveFrameAction_; }
 
 signals:
     // The camera moved or turned, or the window opened, closed or changed level.

@@ -51,14 +51,14 @@ std::string StoryTextPage::FieldText() const {
 }
 
 void StoryTextPage::StoreText() {
-    Edit(QStringLiteral("Type story text"), [this] { StoreSelectedStoryText(model(), FieldText()); }, StepKind::Typing);
+    Edit(QStringLiteral("Type story text"), [this] { StoreSelectedStoryText(Model(), FieldText()); }, StepKind::Typing);
     UpdateActions();
 }
 
 bool StoryTextPage::eventFilter(QObject* watched, QEvent* event) {
     if (watched == textField) {
         if (event->type() == QEvent::FocusOut) {
-            if (DocumentHistory* history = host().history()) history->EndMerge();
+            if (DocumentHistory* history = Host().History()) history->EndMerge();
         } else if (event->type() == QEvent::ShortcutOverride) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||

@@ -10,7 +10,7 @@
 
 #include "widgets/DialogService.h"
 #include "widgets/OwnerDrawList.h"
-#include "widgets/WallListPainter.h"
+#include "widgets/WallEntryPainter.h"
 #include "model/PartLibrary.h"
 #include "model/Picture.h"
 #include "model/Usages.h"
@@ -31,7 +31,7 @@ WallsPage::WallsPage(PageHost& host, QWidget* parent)
     wallList->setUniformItemSizes(true);
     wallList->setItemDelegate(new OwnerDrawDelegate(
         [this](QPainter& painter, int index, const QRect& rect, bool selected, bool listHasFocus) {
-            MapList1DrawItem(painter, model(), index, rect, selected, listHasFocus);
+            PaintWallEntry(painter, Model(), index, rect, selected, listHasFocus);
         },
         wallList));
     // Clicking the selected item again and moving by keyboard run the handler too.
@@ -68,8 +68,8 @@ WallsPage::WallsPage(PageHost& host, QWidget* parent)
 
     // Each button and switch runs its action, enabled exactly while the core's
     // can-check allows it; a switch has its new state when its command reads it.
-    auto can = [this](bool (*check)(const EditorModel&)) { return [this, check] { return check(model()); }; };
-    auto canEdit = [this](WallPicture which) { return [this, which] { return CanEditWallPicture(model(), which); }; };
+    auto can = [this](bool (*check)(const EditorModel&)) { return [this, check] { return check(Model()); }; };
+    auto canEdit = [this](WallPicture which) { return [this, which] { return CanEditWallPicture(Model(), which); }; };
     AddAction(QStringLiteral("WallBtn1"), QStringLiteral("Add wall"), [this] { AddWall(); }, can(CanAddWall));
     AddAction(QStringLiteral("WallBtn2"), QStringLiteral("Delete wall"), [this] { DeleteWall(); }, can(WallSelected));
     AddAction(QStringLiteral("WallBtn3"), QStringLiteral("Move wall up"), [this] { MoveWallUp(); }, can(CanMoveWallUp));
@@ -82,7 +82,7 @@ WallsPage::WallsPage(PageHost& host, QWidget* parent)
     AddAction(QStringLiteral("WallCheck1"), QStringLiteral("Corner image"), [this] { SwitchCornerImage(); },
               can(WallSelected));
     auto canSwitch = [this](WallPicture which) {
-        return [this, which] { return CanSetWallTransparency(model(), which); };
+        return [this, which] { return CanSetWallTransparency(Model(), which); };
     };
     AddAction(QStringLiteral("WallCheck2"), QStringLiteral("Face transparency"),
               [this] { SwitchTransparency(WallPicture::Face); }, canSwitch(WallPicture::Face));
@@ -94,7 +94,7 @@ WallsPage::WallsPage(PageHost& host, QWidget* parent)
                       *AddAction(QStringLiteral("WallCopy"), QStringLiteral("Copy wall"), [this] { CopyWall(); },
                                  can(WallSelected)),
                       *AddAction(QStringLiteral("WallPaste"), QStringLiteral("Paste wall"), [this] { PasteWall(); },
-                                 [this] { return CanPasteIntoLibrary(model()) && ClipboardMayHoldPart(); }));
+                                 [this] { return CanPasteIntoLibrary(Model()) && ClipboardMayHoldPart(); }));
 
     // Where the selected wall is used; after a paste, first what it added.
     usesLabel = Place(new QLabel(this), "WallLbl1", 336, 320, 433, 64);
@@ -116,7 +116,7 @@ void WallsPage::showEvent(QShowEvent* event) {
 void WallsPage::ShowPage() { RefreshWallsPage(); }
 
 void WallsPage::RefreshWallsPage() {
-    EditorModel& m = model();
+    EditorModel& m = Model();
     {
         // One item per wall, text its number; the delegate paints each from the model.
         const QSignalBlocker block(wallList);
@@ -134,8 +134,8 @@ void WallsPage::RefreshWallsPage() {
         ShowSelectedWall();
     } else {
         // Without a wall the switches show nothing of an earlier wall.
-        faceImage->clearBitmap();
-        cornerImage->clearBitmap();
+        faceImage->ClearBitmap();
+        cornerImage->ClearBitmap();
         for (QCheckBox* box : {cornerImageBox, faceTransparencyBox, cornerTransparencyBox}) box->setChecked(false);
         usesLabel->clear();
     }
@@ -143,7 +143,7 @@ void WallsPage::RefreshWallsPage() {
 }
 
 void WallsPage::ShowSelectedWall() {
-    const EditorModel& m = model();
+    const EditorModel& m = Model();
     FindWallUses(m, m.selectedWall, uses_);
     usesLabel->setText(QString::fromStdString(DescribeWallUses(uses_)));
     const WallRecord& wall = m.walls[m.selectedWall];
@@ -156,63 +156,63 @@ void WallsPage::ShowSelectedWall() {
         DrawPicture(*cornerImage, wall.cornerImage, 1);
         cornerImageBox->setChecked(true);
     } else {
-        cornerImage->clearBitmap();
+        cornerImage->ClearBitmap();
         cornerImageBox->setChecked(false);
     }
 }
 
 void WallsPage::SelectClickedWall() {
-    model().selectedWall = wallList->currentRow();
+    Model().selectedWall = wallList->currentRow();
     RefreshWallsPage();
 }
 
-QString WallsPage::WallStep(const char* format) { return QString::fromLatin1(format).arg(model().selectedWall); }
+QString WallsPage::WallStep(const char* format) { return QString::fromLatin1(format).arg(Model().selectedWall); }
 
 void WallsPage::AddWall() {
     bool added = false;
-    Edit(QStringLiteral("Add wall"), [&] { added = corvane::AddWall(model()); });
+    Edit(QStringLiteral("Add wall"), [&] { added = corvane::AddWall(Model()); });
     if (added) RefreshWallsPage();
 }
 
 void WallsPage::DeleteWall() {
-    if (!WallSelected(model())) return;
+    if (!WallSelected(Model())) return;
     // Say first what happens to the edges that use it or the walls after it.
-    FindWallUses(model(), model().selectedWall, uses_);
-    const std::string consequences = WallDeleteConsequences(uses_, model().selectedWall, model().wallCount);
+    FindWallUses(Model(), Model().selectedWall, uses_);
+    const std::string consequences = WallDeleteConsequences(uses_, Model().selectedWall, Model().wallCount);
     QString question = QStringLiteral("Are you sure?");
     if (!consequences.empty()) question.prepend(QString::fromStdString(consequences) + QStringLiteral("\n\n"));
-    if (!host().dialogs().confirm(QStringLiteral("Delete wall"), question)) return;
-    Edit(WallStep("Delete wall %1"), [this] { corvane::DeleteWall(model()); });
+    if (!Host().Dialogs().confirm(QStringLiteral("Delete wall"), question)) return;
+    Edit(WallStep("Delete wall %1"), [this] { corvane::DeleteWall(Model()); });
     RefreshWallsPage();
 }
 
 void WallsPage::MoveWallUp() {
     WallMove result;
-    Edit(WallStep("Move wall %1 up"), [&] { result = corvane::MoveWallUp(model()); });
+    Edit(WallStep("Move wall %1 up"), [&] { result = corvane::MoveWallUp(Model()); });
     MoveFinished(result, QStringLiteral("Move up"));
 }
 
 void WallsPage::MoveWallDown() {
     WallMove result;
-    Edit(WallStep("Move wall %1 down"), [&] { result = corvane::MoveWallDown(model()); });
+    Edit(WallStep("Move wall %1 down"), [&] { result = corvane::MoveWallDown(Model()); });
     MoveFinished(result, QStringLiteral("Move down"));
 }
 
 void WallsPage::MoveFinished(WallMove result, const QString& command) {
     if (result == WallMove::DoorLimit)
-        host().dialogs().warning(command, QStringLiteral("Doors on the maps use wall 15, and a door can use only "
+        Host().Dialogs().warning(command, QStringLiteral("Doors on the maps use wall 15, and a door can use only "
                                                          "walls 0 to 15. Wall 15 cannot become wall 16."));
     if (result == WallMove::Moved) RefreshWallsPage();
 }
 
 void WallsPage::CopyWall() {
-    if (CopyWallsToPart(model(), model().selectedWall, model().selectedWall + 1, *part_)) PutPartOnClipboard(*part_);
+    if (CopyWallsToPart(Model(), Model().selectedWall, Model().selectedWall + 1, *part_)) PutPartOnClipboard(*part_);
 }
 
 void WallsPage::PasteWall() {
     const QString caption = QStringLiteral("Paste wall");
     const std::optional<QString> said =
-        PasteIntoListFromClipboard(host().dialogs(), caption, *part_, model(), LibraryList::Walls,
+        PasteIntoListFromClipboard(Host().Dialogs(), caption, *part_, Model(), LibraryList::Walls,
                                    [&](const std::function<void()>& command) { Edit(caption, command); });
     if (!said) return;
     RefreshWallsPage();
@@ -223,7 +223,7 @@ void WallsPage::SwitchCornerImage() {
     const bool on = cornerImageBox->isChecked();
     bool changed = false;
     Edit(WallStep(on ? "Corner image of wall %1 on" : "Corner image of wall %1 off"),
-         [&] { changed = SetWallCornerImage(model(), on); });
+         [&] { changed = SetWallCornerImage(Model(), on); });
     if (changed) RefreshWallsPage();
 }
 
@@ -233,26 +233,20 @@ void WallsPage::SwitchTransparency(WallPicture which) {
     const char* format = which == WallPicture::Face
                              ? (on ? "Transparency of wall %1 on" : "Transparency of wall %1 off")
                              : (on ? "Corner transparency of wall %1 on" : "Corner transparency of wall %1 off");
-    TransparencyResult result;
-    Edit(WallStep(format), [&] { result = SetWallTransparency(model(), which, on); });
-    if (result.refused) {
+    OutcomeOf<bool> result;
+    Edit(WallStep(format), [&] { result = SetWallTransparency(Model(), which, on); });
+    if (!result) {
         box->setChecked(!box->isChecked());
-        host().dialogs().warning(
-            QStringLiteral("Transparency"),
-            QStringLiteral("With transparency the picture would need %1 bytes, %2 more than the %3 bytes a picture "
-                           "may take. Make it smaller first.")
-                .arg(result.neededBytes)
-                .arg(result.neededBytes - kPictureCapacity)
-                .arg(kPictureCapacity));
+        Host().Dialogs().warning(QStringLiteral("Transparency"), QString::fromStdString(result.Reason()));
     }
-    if (result.changed) RefreshWallsPage();
+    if (result && result.Value()) RefreshWallsPage();
 }
 
 void WallsPage::EditWallPicture(WallPicture which) {
     // The picture accepted with "OK" is one step.
     Edit(WallStep(which == WallPicture::Face ? "Edit the picture of wall %1" : "Edit the corner picture of wall %1"),
          [&] {
-             if (PictureSlot* picture = WallPictureToEdit(model(), which)) host().EditPicture(*picture, true);
+             if (PictureSlot* picture = WallPictureToEdit(Model(), which)) Host().EditPicture(*picture, true);
          });
     RefreshWallsPage();
 }

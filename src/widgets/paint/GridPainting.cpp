@@ -11,7 +11,7 @@ void PaintGrid(QPainter& painter, const GridLayout& grid, const QRect& exposed, 
     painter.setClipRect(exposed);
     painter.fillRect(exposed, grid.background);
 
-    const int p = grid.pitch();
+    const int p = grid.Pitch();
     const int gridWidth = grid.columns * p;
     const int gridHeight = grid.rows * p;
     if (exposed.left() >= gridWidth + p * grid.overdraw || exposed.top() >= gridHeight + p * grid.overdraw) return;

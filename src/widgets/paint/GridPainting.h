@@ -24,7 +24,7 @@ struct GridLayout {
     QColor background = kGridBackground;
     QColor gridLines = kGridLineColor;
 
-    int pitch() const { return cellSize + gridLineWidth; }
+    int Pitch() const { return cellSize + gridLineWidth; }
 };
 
 // Paints cell (column, row) into `cell` (grid pixels, without the grid line).

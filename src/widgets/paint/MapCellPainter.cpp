@@ -125,7 +125,7 @@ void PaintEntrySquare(QPainter& painter, const QRect& cell, const QColor& color)
     }
 }
 
-void MapCellPainter::prepare() {
+void MapCellPainter::Prepare() {
     occupied_.reset();
     selected_ = -1;
     const LevelRecord* level = SelectedLevel(model_);
@@ -135,7 +135,7 @@ void MapCellPainter::prepare() {
     if (ValidIndex(model_.selectedPlaced, count)) selected_ = model_.selectedPlaced;
 }
 
-void MapCellPainter::paint(QPainter& painter, int column, int row, const QRect& cell, bool highlighted) const {
+void MapCellPainter::Paint(QPainter& painter, int column, int row, const QRect& cell, bool highlighted) const {
     const int L = cell.left(), T = cell.top();
     const int Rt = L + cell.width(), B = T + cell.height();
     const int w = Rt - L, h = B - T;

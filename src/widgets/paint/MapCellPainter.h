@@ -24,13 +24,13 @@ public:
 
     // Notes which cells of the selected level hold placed entries; run before
     // the cells of a repaint are painted.
-    void prepare();
+    void Prepare();
 
     // Paints cell (column, row) of the selected level into `cell` (without the
     // grid line). Marks reach only to the left and upwards, so cells painted
     // row by row, left to right, never cover a neighbour's marks. A cell outside
     // the map (only a level of width or height 0 shows one) stays empty.
-    void paint(QPainter& painter, int column, int row, const QRect& cell, bool highlighted) const;
+    void Paint(QPainter& painter, int column, int row, const QRect& cell, bool highlighted) const;
 
 private:
     const EditorModel& model_;

@@ -21,34 +21,35 @@ GridLayout Layout(const LevelRecord& level, int gridSize) {
 
 }  // namespace
 
-std::string MapImageRefusal(const EditorModel& model, int gridSize) {
+Outcome CanPaintMapImage(const EditorModel& model, int gridSize) {
     const LevelRecord* level = SelectedLevel(model);
-    if (level == nullptr || level->kind != 0) return "No action level is selected.";
+    if (level == nullptr || level->kind != LevelKind::Action) return Outcome::Refused("No action level is selected.");
     if (gridSize < kMinMapGridSize || gridSize > kMaxMapGridSize)
-        return "The grid size must be from " + std::to_string(kMinMapGridSize) + " to " +
-               std::to_string(kMaxMapGridSize) + " pixels.";
+        return Outcome::Refused("The grid size must be from " + std::to_string(kMinMapGridSize) + " to " +
+                                std::to_string(kMaxMapGridSize) + " pixels.");
     const GridLayout layout = Layout(*level, gridSize);
-    const long long width = static_cast<long long>(layout.columns) * layout.pitch();
-    const long long height = static_cast<long long>(layout.rows) * layout.pitch();
+    const long long width = static_cast<long long>(layout.columns) * layout.Pitch();
+    const long long height = static_cast<long long>(layout.rows) * layout.Pitch();
     if (width * height <= kMaxImagePixels) return {};
     GridLayout smaller = layout;
     while (smaller.cellSize > kMinMapGridSize &&
-           static_cast<long long>(smaller.columns) * smaller.pitch() * smaller.rows * smaller.pitch() > kMaxImagePixels)
+           static_cast<long long>(smaller.columns) * smaller.Pitch() * smaller.rows * smaller.Pitch() > kMaxImagePixels)
         --smaller.cellSize;
-    return "At grid size " + std::to_string(gridSize) + " the image would be " + std::to_string(width) + " x " +
-           std::to_string(height) + " pixels (" + std::to_string((width * height) >> 20) +
-           " megapixels), more than the " + std::to_string(kMaxImagePixels >> 20) +
-           " megapixels an image may have; grid size " + std::to_string(smaller.cellSize) + " fits this map.";
+    return Outcome::Refused("At grid size " + std::to_string(gridSize) + " the image would be " + std::to_string(width) +
+                            " x " + std::to_string(height) + " pixels (" + std::to_string((width * height) >> 20) +
+                            " megapixels), more than the " + std::to_string(kMaxImagePixels >> 20) +
+                            " megapixels an image may have; grid size " + std::to_string(smaller.cellSize) +
+                            " fits this map.");
 }
 
 QImage PaintMapImage(const EditorModel& model, int gridSize) {
-    if (!MapImageRefusal(model, gridSize).empty()) return {};
+    if (!CanPaintMapImage(model, gridSize)) return {};
     const GridLayout layout = Layout(*SelectedLevel(model), gridSize);
-    QImage image(layout.columns * layout.pitch(), layout.rows * layout.pitch(), QImage::Format_RGB32);
+    QImage image(layout.columns * layout.Pitch(), layout.rows * layout.Pitch(), QImage::Format_RGB32);
     MapCellPainter cellPainter(model);
     QPainter painter(&image);
-    PaintGrid(painter, layout, image.rect(), [&] { cellPainter.prepare(); },
-              [&](QPainter& p, int column, int row, const QRect& cell) { cellPainter.paint(p, column, row, cell, false); });
+    PaintGrid(painter, layout, image.rect(), [&] { cellPainter.Prepare(); },
+              [&](QPainter& p, int column, int row, const QRect& cell) { cellPainter.Paint(p, column, row, cell, false); });
     return image;
 }
 

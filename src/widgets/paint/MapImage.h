@@ -8,6 +8,7 @@
 #include <string>
 
 #include "model/EditorModel.h"
+#include "model/Outcome.h"
 
 namespace corvane {
 
@@ -16,16 +17,16 @@ inline constexpr int kMaxMapGridSize = 256;
 // The most pixels an image may have (64 megapixels, 256 MiB at 4 bytes a pixel).
 inline constexpr long long kMaxImagePixels = 64ll << 20;
 
-// Why the selected level cannot be painted at `gridSize`: empty when it can;
-// otherwise a sentence for the user naming the size the image would have
-// (and the largest grid size that fits), or saying that no action level is
-// selected or that the grid size is out of range.
-std::string MapImageRefusal(const EditorModel& model, int gridSize);
+// Whether the selected level can be painted at `gridSize`: refused with a
+// sentence for the user naming the size the image would have (and the largest
+// grid size that fits), or saying that no action level is selected or that the
+// grid size is out of range.
+Outcome CanPaintMapImage(const EditorModel& model, int gridSize);
 
 // The image of the selected level of `model` (an action level) with cells of
 // `gridSize` pixels (4..256): (width x (gridSize + 1)) by (height x (gridSize
 // + 1)) pixels, at least one cell each way, as the map view shows a level.
-// A null image when MapImageRefusal gives a reason.
+// A null image when CanPaintMapImage refuses.
 QImage PaintMapImage(const EditorModel& model, int gridSize);
 
 }  // namespace corvane

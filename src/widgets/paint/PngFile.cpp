@@ -50,16 +50,16 @@ QImage ArgbImage(int width, int height, std::span<const std::uint32_t> pixels) {
     return image;
 }
 
-std::string WritePngFile(const QImage& image, const std::string& path) {
+Outcome WritePngFile(const QImage& image, const std::string& path) {
     if (image.isNull() || image.width() == 0 || image.height() == 0)
-        return "An empty image (no pixels) cannot be written as PNG.";
+        return Outcome::Refused("An empty image (no pixels) cannot be written as PNG.");
     const QImage indexed = WithPalette(image);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
     if (!writer.write(indexed.isNull() ? image : indexed))
-        return "The image could not be encoded as PNG: " + writer.errorString().toStdString() + ".";
+        return Outcome::Refused("The image could not be encoded as PNG: " + writer.errorString().toStdString() + ".");
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
     return WriteFileAtomically(path, {std::span<const std::uint8_t>(data, static_cast<std::size_t>(bytes.size()))});
 }

@@ -9,15 +9,16 @@
 #include <span>
 #include <string>
 
+#include "model/Outcome.h"
+
 namespace corvane {
 
 // An image of 0xAARRGGBB pixels, row by row (width x height of them); a null
 // image when a side is below 1 or there are fewer pixels.
 QImage ArgbImage(int width, int height, std::span<const std::uint32_t> pixels);
 
-// Writes `image` as a PNG file at `path`. Returns an empty string on success,
-// else a sentence saying why (nothing written then). An empty image cannot be
-// a PNG file and is refused.
-std::string WritePngFile(const QImage& image, const std::string& path);
+// Writes `image` as a PNG file at `path`. Refused with a sentence saying why
+// (nothing written then). An empty image cannot be a PNG file and is refused.
+Outcome WritePngFile(const QImage& image, const std::string& path);
 
 }  // namespace corvane

@@ -21,7 +21,7 @@ namespace {
 class CheckWindowTest : public MainWindow {
 protected:
     CheckWindowTest() {
-        EditorModel& m = model();
+        EditorModel& m = Model();
         OneLevelEpisode(m, kClosedRoom, 2, 0, "Castle");
         m.levelCount = 2;
         LevelRecord& hall = m.levels[1];
@@ -34,25 +34,25 @@ protected:
         hall.placed[0] = {5, 5, 0};
         form.RefreshEpisodesPage();
         // The level list shows the levels; the Check window is not open yet.
-        EXPECT_EQ(form.checkWindow(), nullptr);
+        EXPECT_EQ(form.ChecksWindow(), nullptr);
     }
 
     CheckWindow& window() {
-        CheckWindow* w = form.checkWindow();
+        CheckWindow* w = form.ChecksWindow();
         EXPECT_NE(w, nullptr);
         return *w;
     }
 
     // The index of the finding whose text starts with `start`, -1 without one.
     int finding(const std::string& start) {
-        const std::vector<Finding>& all = window().findings();
+        const std::vector<Finding>& all = window().Findings();
         for (std::size_t i = 0; i < all.size(); ++i)
             if (FindingText(all[i]).rfind(start, 0) == 0) return static_cast<int>(i);
         return -1;
     }
 
     void doubleClick(int index) {
-        QTreeWidgetItem* item = window().itemOf(index);
+        QTreeWidgetItem* item = window().ItemOf(index);
         ASSERT_NE(item, nullptr);
         QTreeWidget* list = FindWidget<QTreeWidget>(window(), "CheckList1");
         list->scrollToItem(item);
@@ -76,25 +76,25 @@ TEST_F(CheckWindowTest, DoubleClickShowsTheGapOnTheMapAndDrawingTheWallTakesItAw
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     QTest::keyClick(&form, Qt::Key_F7);
-    ASSERT_NE(form.checkWindow(), nullptr);
+    ASSERT_NE(form.ChecksWindow(), nullptr);
     EXPECT_TRUE(window().isVisible());
     EXPECT_EQ(window().windowTitle(), "Check");
     EXPECT_EQ(FindWidget<QLabel>(window(), "CheckLabel1")->text(),
               "Episode 0 \"Castle\": 1 error, 0 warnings, 1 note. Double-click a finding to show it.");
     const int gap = finding("The map's border is open on the top edge of (100, 0)");
     ASSERT_GE(gap, 0);
-    EXPECT_EQ(window().itemOf(gap)->parent()->text(0), "Level 1 \"Hall\"");
-    EXPECT_EQ(window().itemOf(gap)->text(0), "Error");
+    EXPECT_EQ(window().ItemOf(gap)->parent()->text(0), "Level 1 \"Hall\"");
+    EXPECT_EQ(window().ItemOf(gap)->text(0), "Error");
 
     doubleClick(gap);
-    EXPECT_EQ(model().selectedLevel, 1);
+    EXPECT_EQ(Model().selectedLevel, 1);
     EXPECT_EQ(currentTab(), "Level map");
     auto* map = FindWidget<MapPage>(form, "TabSheet2");
-    EXPECT_EQ(map->markedCell(), QPoint(100, 0));
-    EXPECT_EQ(map->markedSide(), EdgeSide::Top);
+    EXPECT_EQ(map->MarkedCell(), QPoint(100, 0));
+    EXPECT_EQ(map->MarkedSide(), EdgeSide::Top);
     // The grid scrolled to the cell: it lies inside the view.
-    GridView& grid = map->grid();
-    const QRect cell(grid.toViewport(grid.cellRect(100, 0).topLeft()), grid.cellRect(100, 0).size());
+    GridView& grid = map->Grid();
+    const QRect cell(grid.ToViewport(grid.CellRect(100, 0).topLeft()), grid.CellRect(100, 0).size());
     EXPECT_TRUE(grid.viewport()->rect().contains(cell)) << cell.x() << "," << cell.y();
     // The mark is painted: the top bar of the cell in the mark's orange.
     const QImage shot = grid.viewport()->grab().toImage();
@@ -105,7 +105,7 @@ TEST_F(CheckWindowTest, DoubleClickShowsTheGapOnTheMapAndDrawingTheWallTakesItAw
     ASSERT_EQ(get<QComboBox>("MapList1")->currentIndex(), 0);
     QTest::mouseClick(grid.viewport(), Qt::RightButton, {}, cell.center());
     settle();
-    EXPECT_EQ(model().levels[1].cells[100][0].topWall, 0);
+    EXPECT_EQ(Model().levels[1].cells[100][0].topWall, 0);
     EXPECT_EQ(finding("The map's border is open"), -1);
     EXPECT_EQ(FindWidget<QLabel>(window(), "CheckLabel1")->text(),
               "Episode 0 \"Castle\": 0 errors, 0 warnings, 1 note. Double-click a finding to show it.");
@@ -116,14 +116,14 @@ TEST_F(CheckWindowTest, DoubleClickShowsTheGapOnTheMapAndDrawingTheWallTakesItAw
 
 TEST_F(CheckWindowTest, OpensFromBothPagesAndShowsWallsAndLevels) {
     click("EpBtnCheck");
-    ASSERT_NE(form.checkWindow(), nullptr);
+    ASSERT_NE(form.ChecksWindow(), nullptr);
     EXPECT_TRUE(window().isVisible());
 
     const int unused = finding("Wall 1 is used by no level");
     ASSERT_GE(unused, 0);
     doubleClick(unused);
     EXPECT_EQ(currentTab(), "Walls");
-    EXPECT_EQ(model().selectedWall, 1);
+    EXPECT_EQ(Model().selectedWall, 1);
     EXPECT_EQ(get<QListWidget>("WallList1")->currentRow(), 1);
     EXPECT_EQ(text("WallLbl1"), "Used in no level.");
 
@@ -138,9 +138,9 @@ TEST_F(CheckWindowTest, OpensFromBothPagesAndShowsWallsAndLevels) {
     settle();
     const int missing = finding("The level has no hero start");
     ASSERT_GE(missing, 0);
-    EXPECT_EQ(window().itemOf(missing)->parent()->text(0), "Level 0 \"Level\"");
+    EXPECT_EQ(window().ItemOf(missing)->parent()->text(0), "Level 0 \"Level\"");
     doubleClick(missing);
-    EXPECT_EQ(model().selectedLevel, 0);
+    EXPECT_EQ(Model().selectedLevel, 0);
     EXPECT_EQ(currentTab(), "Level map");
 }
 

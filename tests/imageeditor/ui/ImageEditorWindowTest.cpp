@@ -66,8 +66,8 @@ struct EditorWindow {
     void Click(const char* name) { Find<QPushButton>(name)->click(); }
     GridView* pixelGrid() { return Find<GridView>("Grid"); }
     QPoint CellCentre(int column, int row) {
-        const QRect r = pixelGrid()->cellRect(column, row);
-        return pixelGrid()->toViewport(r.center());
+        const QRect r = pixelGrid()->CellRect(column, row);
+        return pixelGrid()->ToViewport(r.center());
     }
 };
 
@@ -121,15 +121,15 @@ TEST(ImageEditorWindow, OpensAWallPictureTransposedAndStoresOnlyOnOk) {
     w.Open(1);
     EXPECT_EQ(w.Find<QSpinBox>("Ed2")->value(), 10);
     EXPECT_EQ(w.Find<QSpinBox>("Ed3")->value(), 30);
-    EXPECT_EQ(w.pixelGrid()->columnCount(), 10);
-    EXPECT_EQ(w.pixelGrid()->rowCount(), 30);
+    EXPECT_EQ(w.pixelGrid()->ColumnCount(), 10);
+    EXPECT_EQ(w.pixelGrid()->RowCount(), 30);
     EXPECT_EQ(w.Find<QLabel>("SizeLabel")->text(), "77 of 3314 bytes");
 
-    const QImage& preview = w.Find<ImageControl>("Image2")->bitmap();
+    const QImage& preview = w.Find<ImageControl>("Image2")->Bitmap();
     ASSERT_EQ(preview.size(), QSize(20, 60));
     EXPECT_EQ(Rgb(preview, 2 * 3 + 1, 2 * 5), GreyColor((5 + 2 * 3) % 4)) << "stored (5, 3) shows at (3, 5)";
 
-    const QImage& palette = w.Find<ImageControl>("Image1")->bitmap();
+    const QImage& palette = w.Find<ImageControl>("Image1")->Bitmap();
     ASSERT_EQ(palette.size(), QSize(81, 20));
     EXPECT_EQ(Rgb(palette, 0, 10), 0x000000u) << "outline";
     EXPECT_EQ(Rgb(palette, 80, 10), 0x000000u) << "outline of the last box";
@@ -147,7 +147,7 @@ TEST(ImageEditorWindow, OpensAWallPictureTransposedAndStoresOnlyOnOk) {
     EXPECT_EQ(w.form.result(), QDialog::Rejected);
 
     w.Open(1);
-    EXPECT_EQ(w.form.state().width, 10) << "each opening loads the slot again";
+    EXPECT_EQ(w.form.State().width, 10) << "each opening loads the slot again";
     w.Click("Button8");
     EXPECT_EQ(w.form.result(), QDialog::Accepted);
     EXPECT_EQ(std::memcmp(original, w.slot, sizeof original), 0) << "OK without changes writes the same bytes";
@@ -159,20 +159,20 @@ TEST(ImageEditorWindow, MousePaintsAndFillsWithTheButtonsColours) {
     w.Open(1);
     w.Find<QSpinBox>("Ed2")->setValue(4);  // new cells take the right colour, white
     w.Find<QSpinBox>("Ed3")->setValue(3);
-    ASSERT_EQ(w.form.state().pixels[3][2], 3);
+    ASSERT_EQ(w.form.State().pixels[3][2], 3);
     QWidget* viewport = w.pixelGrid()->viewport();
 
     // Right button on the palette's dark grey box, then right-drag over two cells.
     Click(w.Find<ImageControl>("Image1"), Qt::RightButton, QPoint(25, 10));
-    EXPECT_EQ(w.form.state().rightColorIndex, 1);
+    EXPECT_EQ(w.form.State().rightColorIndex, 1);
     Press(viewport, Qt::RightButton, Qt::RightButton, w.CellCentre(1, 0));
     Move(viewport, Qt::RightButton, w.CellCentre(1, 1));
-    EXPECT_EQ(w.form.state().pixels[1][1], 1);
-    EXPECT_TRUE(w.Find<ImageControl>("Image2")->bitmap().pixel(2, 2) != 0xFF808080u)
+    EXPECT_EQ(w.form.State().pixels[1][1], 1);
+    EXPECT_TRUE(w.Find<ImageControl>("Image2")->Bitmap().pixel(2, 2) != 0xFF808080u)
         << "the preview waits for the release";
     Release(viewport, Qt::RightButton, Qt::NoButton, w.CellCentre(1, 1));
-    EXPECT_EQ(Rgb(w.Find<ImageControl>("Image2")->bitmap(), 2, 2), 0x808080u);
-    EXPECT_EQ(w.form.state().paintButton, kNoButton);
+    EXPECT_EQ(Rgb(w.Find<ImageControl>("Image2")->Bitmap(), 2, 2), 0x808080u);
+    EXPECT_EQ(w.form.State().paintButton, kNoButton);
 
     // Fill the white area with the left colour, black: the grey column splits nothing
     // off, so everything but the two grey cells turns black.
@@ -180,16 +180,16 @@ TEST(ImageEditorWindow, MousePaintsAndFillsWithTheButtonsColours) {
     Click(viewport, Qt::LeftButton, w.CellCentre(3, 2));
     for (int x = 0; x < 4; ++x)
         for (int y = 0; y < 3; ++y)
-            EXPECT_EQ(w.form.state().pixels[x][y], (x == 1 && y < 2) ? 1 : 0) << x << "," << y;
+            EXPECT_EQ(w.form.State().pixels[x][y], (x == 1 && y < 2) ? 1 : 0) << x << "," << y;
 
     // The grid shows each cell in its colour with a left and top border in a shade of it.
     const QImage shot = viewport->grab().toImage();
-    const QRect cell = w.pixelGrid()->cellRect(1, 0);
+    const QRect cell = w.pixelGrid()->CellRect(1, 0);
     EXPECT_EQ(Rgb(shot, cell.left() + 5, cell.top() + 5), 0x808080u);
     EXPECT_EQ(Rgb(shot, cell.left(), cell.top() + 5), EditorCellBorderColor(0x808080));
     EXPECT_EQ(Rgb(shot, cell.left() + 5, cell.top()), EditorCellBorderColor(0x808080));
     EXPECT_EQ(Rgb(shot, cell.right(), cell.bottom()), 0x808080u) << "no other lines";
-    EXPECT_EQ(w.pixelGrid()->cellRect(1, 0).left(), 14) << "cells lie one grid size apart";
+    EXPECT_EQ(w.pixelGrid()->CellRect(1, 0).left(), 14) << "cells lie one grid size apart";
 
     w.Click("Button8");
     EXPECT_EQ(w.slot[0], 3 * 2 + 1) << "stored transposed: W = displayed height";
@@ -238,9 +238,9 @@ TEST(ImageEditorWindow, ClipboardCarriesThePictureAsDisplayed) {
     SetDefaultWallPicture(wall.slot);
     wall.Open(1);
     wall.Click("Button12");
-    EXPECT_EQ(wall.form.state().width, 3);
-    EXPECT_EQ(wall.form.state().height, 1);
-    EXPECT_EQ(wall.Find<ImageControl>("Image1")->bitmap().width(), 101) << "five palette boxes";
+    EXPECT_EQ(wall.form.State().width, 3);
+    EXPECT_EQ(wall.form.State().height, 1);
+    EXPECT_EQ(wall.Find<ImageControl>("Image1")->Bitmap().width(), 101) << "five palette boxes";
     wall.Click("Button8");
     EXPECT_EQ(wall.slot[0], 1 * 2 + 1);
     EXPECT_EQ(wall.slot[1], 3 | 0x80);
@@ -250,13 +250,13 @@ TEST(ImageEditorWindow, ClipboardCarriesThePictureAsDisplayed) {
     QApplication::clipboard()->setText("3, 1");
     wall.Open(1);
     wall.Click("Button12");
-    EXPECT_EQ(wall.form.state().width, 3) << "a short text changes nothing";
-    EXPECT_EQ(wall.form.state().masked, 1);
+    EXPECT_EQ(wall.form.State().width, 3) << "a short text changes nothing";
+    EXPECT_EQ(wall.form.State().masked, 1);
     QApplication::clipboard()->setText("16, 8, 255, 255, 255, 255, 255, 255, 255, 255");
     wall.Click("Button12");
     EXPECT_EQ(wall.Find<QSpinBox>("Ed2")->value(), 8);
-    EXPECT_EQ(wall.Find<ImageControl>("Image1")->bitmap().width(), 41) << "two palette boxes";
-    EXPECT_EQ(Rgb(wall.Find<ImageControl>("Image2")->bitmap(), 15, 15), 0xFFFFFFu);
+    EXPECT_EQ(wall.Find<ImageControl>("Image1")->Bitmap().width(), 41) << "two palette boxes";
+    EXPECT_EQ(Rgb(wall.Find<ImageControl>("Image2")->Bitmap(), 15, 15), 0xFFFFFFu);
 }
 
 TEST(ImageEditorWindow, CtrlZAndCtrlYUndoAndRedoSinceOpening) {
@@ -266,7 +266,7 @@ TEST(ImageEditorWindow, CtrlZAndCtrlYUndoAndRedoSinceOpening) {
     w.form.transposed = 1;
     w.form.show();  // showing opens the slot
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w.form));
-    const ImageEditorState& s = w.form.state();
+    const ImageEditorState& s = w.form.State();
     const int before = s.pixels[0][0];
 
     Click(w.pixelGrid()->viewport(), Qt::RightButton, w.CellCentre(0, 0));
@@ -281,7 +281,7 @@ TEST(ImageEditorWindow, CtrlZAndCtrlYUndoAndRedoSinceOpening) {
     EXPECT_EQ(w.Find<QSpinBox>("Ed3")->value(), 10);
     QTest::keyClick(&w.form, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(s.width, 10);
-    EXPECT_EQ(w.pixelGrid()->columnCount(), 10);
+    EXPECT_EQ(w.pixelGrid()->ColumnCount(), 10);
     QTest::keyClick(&w.form, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(s.pixels[0][0], before);
     QTest::keyClick(&w.form, Qt::Key_Z, Qt::ControlModifier);
@@ -326,7 +326,7 @@ TEST(ImageEditorWindow, ShowModalReturnsWhetherOkWasPressed) {
     for (bool ok : {false, true}) {
         test::WhenModalShown<ImageEditorWindow>([&w, ok](ImageEditorWindow* modal) {
             ASSERT_EQ(modal, &w.form);
-            EXPECT_EQ(modal->state().width, 1) << "showing loaded the slot";
+            EXPECT_EQ(modal->State().width, 1) << "showing loaded the slot";
             modal->findChild<QSpinBox*>("Ed2")->setValue(2);
             modal->findChild<QPushButton*>(ok ? "Button8" : "Button9")->click();
         });
@@ -358,13 +358,13 @@ TEST(ImageEditorWindow, ScreenshotOfAWallPicture) {
     w.Open(1);
     w.Find<QSpinBox>("Ed1")->setValue(12);
     const QImage shot = w.form.grab().toImage();
-    ASSERT_EQ(w.form.state().width, 40);
+    ASSERT_EQ(w.form.State().width, 40);
     // The preview at 568,296 shows every pixel at twice its size.
     for (auto [x, y] : {std::pair{0, 0}, {9, 1}, {12, 4}, {3, 5}, {39, 29}, {14, 8}})
-        EXPECT_EQ(Rgb(shot, 568 + 2 * x + 1, 296 + 2 * y + 1), w.form.state().palette[shown(x, y)]) << x << "," << y;
+        EXPECT_EQ(Rgb(shot, 568 + 2 * x + 1, 296 + 2 * y + 1), w.form.State().palette[shown(x, y)]) << x << "," << y;
     // The grid's cells: a border on the left and top in a shade of the pixel's colour.
     QWidget* viewport = w.pixelGrid()->viewport();
-    const QPoint cell0 = viewport->mapTo(&w.form, w.pixelGrid()->cellRect(0, 0).topLeft());
+    const QPoint cell0 = viewport->mapTo(&w.form, w.pixelGrid()->CellRect(0, 0).topLeft());
     EXPECT_EQ(Rgb(shot, cell0.x(), cell0.y() + 5), EditorCellBorderColor(kTransparentColor));
     EXPECT_EQ(Rgb(shot, cell0.x() + 5, cell0.y() + 5), 0xFFFF00u);
     EXPECT_EQ(Rgb(shot, cell0.x() + 12 * 9 + 5, cell0.y() + 12 * 6 + 5), 0x808080u);
@@ -414,7 +414,7 @@ TEST(ImageEditorWindow, TypedSizesApplyWhenFinishedAndKeepThePixels) {
         const bool width = std::string(c.field) == "Ed2";
         const int before = width ? c.width : c.height;
         const auto where = testing::Message() << c.field << " " << before << " -> \"" << c.typed << "\"";
-        const ImageEditorState& s = w.form.state();
+        const ImageEditorState& s = w.form.State();
 
         QSpinBox* edit = w.Find<QSpinBox>(c.field);
         edit->setFocus();
@@ -430,8 +430,8 @@ TEST(ImageEditorWindow, TypedSizesApplyWhenFinishedAndKeepThePixels) {
         EXPECT_NE(w.form.result(), QDialog::Accepted) << where;
 
         const int columns = width ? c.expected : c.width, rows = width ? c.height : c.expected;
-        ASSERT_EQ(w.pixelGrid()->columnCount(), columns) << where;
-        ASSERT_EQ(w.pixelGrid()->rowCount(), rows) << where;
+        ASSERT_EQ(w.pixelGrid()->ColumnCount(), columns) << where;
+        ASSERT_EQ(w.pixelGrid()->RowCount(), rows) << where;
         int wrong = 0;
         for (int x = 0; x < columns; ++x)
             for (int y = 0; y < rows; ++y) {
@@ -485,7 +485,7 @@ TEST(ImageEditorWindow, FastDragsPaintEveryCellOnTheirWay) {
         Move(viewport, Qt::LeftButton, w.CellCentre(c.to.x(), c.to.y()));
         Release(viewport, Qt::LeftButton, Qt::NoButton, w.CellCentre(c.to.x(), c.to.y()));
         QCoreApplication::processEvents();
-        const ImageEditorState& s = w.form.state();
+        const ImageEditorState& s = w.form.State();
         std::set<int> columns, rows;
         int painted = 0;
         for (int x = 0; x < 20; ++x)
@@ -534,8 +534,8 @@ TEST(ImageEditorWindow, ImportSaysWhatIsWrongAndTransformsNeedPixels) {
         EXPECT_EQ(w.dialogs.last("warning")->caption, "Import (Paste)");
         EXPECT_TRUE(w.dialogs.last("warning")->text.contains(QString::fromLatin1(c.reason)))
             << w.dialogs.last("warning")->text.toStdString();
-        EXPECT_EQ(w.form.state().width, 6) << "the picture stays";
-        EXPECT_EQ(w.form.state().pixels[1][2], (3 + 2) % 4);
+        EXPECT_EQ(w.form.State().width, 6) << "the picture stays";
+        EXPECT_EQ(w.form.State().pixels[1][2], (3 + 2) % 4);
     }
 
     const char* transforms[] = {"Button1", "Button2", "Button3", "Button4",
@@ -558,17 +558,17 @@ TEST(ImageEditorWindow, CellBordersKeepLightAndDarkGreyApart) {
     w.pixelGrid()->resize(200, 200);
     const QImage shot = w.pixelGrid()->viewport()->grab().toImage();
     const auto lightness = [&](int column, int row) {
-        const QRect cell = w.pixelGrid()->cellRect(column, row);
+        const QRect cell = w.pixelGrid()->CellRect(column, row);
         double sum = 0;
         for (int x = cell.left(); x <= cell.right(); ++x)
             for (int y = cell.top(); y <= cell.bottom(); ++y) sum += qGray(shot.pixel(x, y));
         return sum / (cell.width() * cell.height());
     };
-    ASSERT_EQ(w.form.state().pixels[0][1], 1);
-    ASSERT_EQ(w.form.state().pixels[0][2], 2);
+    ASSERT_EQ(w.form.State().pixels[0][1], 1);
+    ASSERT_EQ(w.form.State().pixels[0][2], 2);
     const double dark = lightness(0, 1), light = lightness(0, 2);
     EXPECT_GE(light - dark, 0.75 * (0xC0 - 0x80)) << "light grey " << light << ", dark grey " << dark;
-    const QRect cell = w.pixelGrid()->cellRect(0, 2);
+    const QRect cell = w.pixelGrid()->CellRect(0, 2);
     EXPECT_EQ(Rgb(shot, cell.left(), cell.top() + 2), EditorCellBorderColor(0xC0C0C0));
     EXPECT_EQ(Rgb(shot, cell.left() + 2, cell.top() + 2), 0xC0C0C0u);
 }
@@ -582,7 +582,7 @@ TEST(ImageEditorWindow, CtrlWheelZoomsAroundThePointer) {
     w.form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.form));
     QSpinBox* gridSize = w.Find<QSpinBox>("Ed1");
-    w.pixelGrid()->scrollToCell(30, 40);
+    w.pixelGrid()->ScrollToCell(30, 40);
     QWidget* viewport = w.pixelGrid()->viewport();
     const QPoint pointer(200, 150);
     const auto wheel = [&](int delta) {
@@ -590,14 +590,14 @@ TEST(ImageEditorWindow, CtrlWheelZoomsAroundThePointer) {
                           Qt::ControlModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(viewport, &event);
     };
-    const QPoint cell = w.pixelGrid()->hitTest(w.pixelGrid()->toGrid(pointer));
+    const QPoint cell = w.pixelGrid()->HitTest(w.pixelGrid()->ToGrid(pointer));
     int size = gridSize->value();
     for (int delta : {120, 120, 240, -120, -360, -120}) {
         wheel(delta);
         EXPECT_TRUE(delta > 0 ? gridSize->value() > size : gridSize->value() < size) << delta;
         size = gridSize->value();
-        EXPECT_EQ(w.pixelGrid()->cellSize(), size);
-        EXPECT_EQ(w.pixelGrid()->hitTest(w.pixelGrid()->toGrid(pointer)), cell) << "after " << delta << ", grid size " << size;
+        EXPECT_EQ(w.pixelGrid()->CellSize(), size);
+        EXPECT_EQ(w.pixelGrid()->HitTest(w.pixelGrid()->ToGrid(pointer)), cell) << "after " << delta << ", grid size " << size;
     }
     gridSize->setValue(4);
     wheel(-120);
@@ -613,23 +613,23 @@ TEST(ImageEditorWindow, ButtonsAndShortcutsFollowTheirActions) {
     MakePatternPicture(w.slot, 6, 4);
     w.Open(0);
     const auto action = [&](const char* name) {
-        for (Action* a : w.form.actions())
+        for (Action* a : w.form.Actions())
             if (a->objectName() == QLatin1String(name)) return a;
         ADD_FAILURE() << "no action " << name;
-        return w.form.actions().front();
+        return w.form.Actions().front();
     };
     test::CanAnswers answers;
     const std::set<QString> fillBox{QStringLiteral("CheckBox1")};   // "&Fill" is read while painting
-    test::ExpectButtonsFollowActions(w.form, w.form.actions(), "a picture of 6 x 4", answers, fillBox);
+    test::ExpectButtonsFollowActions(w.form, w.form.Actions(), "a picture of 6 x 4", answers, fillBox);
     EXPECT_FALSE(action("UndoPicture")->isEnabled()) << "nothing to take back since opening";
     w.Find<QSpinBox>("Ed3")->setValue(0);
-    test::ExpectButtonsFollowActions(w.form, w.form.actions(), "no pixels", answers, fillBox);
+    test::ExpectButtonsFollowActions(w.form, w.form.Actions(), "no pixels", answers, fillBox);
     test::ExpectBothAnswers(answers, {"Button1", "Button2", "Button3", "Button4", "Button5", "Button6", "Button7",
                                       "Button10"});
     EXPECT_TRUE(action("UndoPicture")->isEnabled());
     EXPECT_FALSE(action("RedoPicture")->isEnabled());
     action("UndoPicture")->trigger();
-    EXPECT_EQ(w.form.state().height, 4);
+    EXPECT_EQ(w.form.State().height, 4);
     EXPECT_FALSE(action("UndoPicture")->isEnabled());
     EXPECT_TRUE(action("RedoPicture")->isEnabled());
 

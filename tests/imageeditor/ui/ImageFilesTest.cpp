@@ -41,7 +41,7 @@ protected:
         dialogs.openImageAnswers.push_back(file);
         form.runImportDialog = [=, this](ImportImageDialog& dialog) {
             if (choose) choose(dialog);
-            shownOptions = dialog.options();
+            shownOptions = dialog.Options();
             return accept;
         };
         Click("Button13");
@@ -118,9 +118,9 @@ TEST_F(ImageFiles, ExportThenImportOfAWallPictureStoresTheSameBytes) {
     SetDefaultWallPicture(slot);  // another picture in the slot
     Open(1);
     Import(Path("wall.png"), [](ImportImageDialog& d) { Choose(d, true, 1, 1, true); });
-    EXPECT_EQ(form.state().width, 10);
-    EXPECT_EQ(form.state().height, 30);
-    EXPECT_EQ(form.state().masked, 1);
+    EXPECT_EQ(form.State().width, 10);
+    EXPECT_EQ(form.State().height, 30);
+    EXPECT_EQ(form.State().masked, 1);
     Click("Button8");  // OK
     EXPECT_EQ(0, std::memcmp(slot, original, 115));
 }
@@ -167,10 +167,10 @@ TEST_F(ImageFiles, ImportReplacesThePictureAsOneUndoStep) {
     EXPECT_EQ(shownOptions.depth, 2);
     EXPECT_TRUE(shownOptions.maskFromAlpha);
     EXPECT_EQ(shownOptions.dithering, Dithering::None);  // small enough to be pixel art
-    EXPECT_EQ(form.state().width, 1);  // fitted into 1 x 1
+    EXPECT_EQ(form.State().width, 1);  // fitted into 1 x 1
 
     Import(Path("half.png"), [](ImportImageDialog& d) { Choose(d, true, 1, 0, true); });
-    const ImageEditorState& s = form.state();
+    const ImageEditorState& s = form.State();
     ASSERT_EQ(s.width, 40);
     ASSERT_EQ(s.height, 20);
     EXPECT_EQ(s.pixels[0][0], 0);                        // black
@@ -178,14 +178,14 @@ TEST_F(ImageFiles, ImportReplacesThePictureAsOneUndoStep) {
     EXPECT_EQ(s.rightColorIndex, 4);
 
     ASSERT_TRUE(form.Undo());  // back to the 1 x 1 fit
-    EXPECT_EQ(form.state().width, 1);
+    EXPECT_EQ(form.State().width, 1);
     ASSERT_TRUE(form.Redo());
-    EXPECT_EQ(form.state().width, 40);
+    EXPECT_EQ(form.State().width, 40);
 
     // Cancelled in the preview: nothing changes, no step recorded.
     Import(Path("half.png"), [](ImportImageDialog& d) { Choose(d, true, 0, 2, false); }, false);
-    EXPECT_EQ(form.state().width, 40);
-    EXPECT_EQ(form.state().depth, 2);
+    EXPECT_EQ(form.State().width, 40);
+    EXPECT_EQ(form.State().depth, 2);
     EXPECT_FALSE(form.Redo());
 }
 
@@ -196,19 +196,19 @@ TEST_F(ImageFiles, ImportRefusesWhatDoesNotFitAndWhatIsNoImage) {
     ASSERT_EQ(dialogs.count("warning"), 1);
     EXPECT_EQ(dialogs.last("warning")->caption, "Import image");
     EXPECT_NE(dialogs.last("warning")->text.indexOf("6051 bytes"), -1) << dialogs.last("warning")->text.toStdString();
-    EXPECT_EQ(form.state().width, 1);
+    EXPECT_EQ(form.State().width, 1);
     EXPECT_FALSE(form.Undo());
     // The same without a mask needs 4035 bytes: too large too; 1 bit fits.
     Import(Path("big.bmp"), [](ImportImageDialog& d) { Choose(d, true, 0, 1, false); });
     EXPECT_EQ(dialogs.count("warning"), 1);
-    EXPECT_EQ(form.state().width, 127);
-    EXPECT_EQ(form.state().depth, 1);
+    EXPECT_EQ(form.State().width, 127);
+    EXPECT_EQ(form.State().depth, 1);
 
     test::WriteFile(temp / "not.png", std::string("not an image"));
     Import(Path("not.png"), nullptr);
     ASSERT_EQ(dialogs.count("warning"), 2);
     EXPECT_NE(dialogs.last("warning")->text.indexOf("could not be read as an image"), -1);
-    EXPECT_EQ(form.state().width, 127);
+    EXPECT_EQ(form.State().width, 127);
 }
 
 // "OK" on a result too large for a picture says so and leaves the dialog open
@@ -238,8 +238,8 @@ TEST_F(ImageFiles, TheImportDialogStaysOpenAfterItsTooLargeWarning) {
     Click("Button13");
     EXPECT_TRUE(checked);
     EXPECT_EQ(dialogs.count("warning"), 1);
-    EXPECT_EQ(form.state().width, 127);
-    EXPECT_EQ(form.state().depth, 1);
+    EXPECT_EQ(form.State().width, 127);
+    EXPECT_EQ(form.State().depth, 1);
 }
 
 // The preview dialog shows what the choices make and its size in bytes.
@@ -254,20 +254,20 @@ TEST(ImportImageDialogTest, PreviewFollowsTheChoices) {
         for (int x = 0; x < 200; ++x) photo.setPixel(x, y, qRgb(x, x, x));
     ImportImageDialog dialog(photo, *current);
     EXPECT_TRUE(test::FindWidget<QRadioButton>(dialog, "SizeFit")->isChecked());
-    EXPECT_EQ(dialog.options().depth, 1);
-    EXPECT_EQ(dialog.options().dithering, Dithering::ErrorDiffusion);  // larger than a picture: a photo
-    EXPECT_FALSE(dialog.options().maskFromAlpha);  // no alpha, no mask so far
-    EXPECT_EQ(dialog.result().width, 20);
+    EXPECT_EQ(dialog.Options().depth, 1);
+    EXPECT_EQ(dialog.Options().dithering, Dithering::ErrorDiffusion);  // larger than a picture: a photo
+    EXPECT_FALSE(dialog.Options().maskFromAlpha);  // no alpha, no mask so far
+    EXPECT_EQ(dialog.Result().width, 20);
     // 20 x 10 fills the preview at 8 times its size; 127 x 64 shows at twice.
-    EXPECT_EQ(test::FindWidget<ImageControl>(dialog, "PreviewImage")->bitmap().size(), QSize(160, 80));
+    EXPECT_EQ(test::FindWidget<ImageControl>(dialog, "PreviewImage")->Bitmap().size(), QSize(160, 80));
 
     test::FindWidget<QRadioButton>(dialog, "SizeOwn")->setChecked(true);
-    EXPECT_EQ(dialog.result().width, 127);
-    EXPECT_EQ(dialog.result().height, 64);
-    EXPECT_EQ(test::FindWidget<ImageControl>(dialog, "PreviewImage")->bitmap().size(), QSize(254, 128));
+    EXPECT_EQ(dialog.Result().width, 127);
+    EXPECT_EQ(dialog.Result().height, 64);
+    EXPECT_EQ(test::FindWidget<ImageControl>(dialog, "PreviewImage")->Bitmap().size(), QSize(254, 128));
     EXPECT_EQ(test::FindWidget<QLabel>(dialog, "SizeInfo")->text(), "127 x 64, 1018 of 3314 bytes");
     test::FindWidget<QComboBox>(dialog, "Depth")->setCurrentIndex(1);
     test::FindWidget<QCheckBox>(dialog, "MaskFromAlpha")->setChecked(true);
     EXPECT_EQ(test::FindWidget<QLabel>(dialog, "SizeInfo")->text(), "127 x 64, 3050 of 3314 bytes");
-    EXPECT_EQ(dialog.result().depth, 2);
+    EXPECT_EQ(dialog.Result().depth, 2);
 }

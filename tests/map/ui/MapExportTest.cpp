@@ -25,12 +25,12 @@ const std::string kExample = std::string(CORVANE_BINARY_DIR) + "/examples/exampl
 class MapExport : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(LoadEpisodeFile(host.model(), kExample).ok);
+        ASSERT_TRUE(LoadEpisodeFile(host.Model(), kExample).IsDone());
         page.resize(800, 540);
         page.show();
     }
     void Select(int episode, int level) {
-        EditorModel& m = host.model();
+        EditorModel& m = host.Model();
         m.selectedEpisode = episode;
         ASSERT_EQ(DecodeEpisode(m), DecodeSection::None);
         m.selectedLevel = level;
@@ -82,7 +82,7 @@ TEST_F(MapExport, TheImageIsWhatTheGridShows) {
     Export(16, "gatehouse.png");
     const QImage exported(QString::fromStdString(Path("gatehouse.png")));
     ASSERT_EQ(exported.size(), QSize(289, 238));
-    GridView& grid = page.grid();
+    GridView& grid = page.Grid();
     ASSERT_GE(grid.viewport()->width(), 289);
     QImage screen(grid.viewport()->size(), QImage::Format_RGB32);
     grid.viewport()->render(&screen);
@@ -113,8 +113,8 @@ TEST_F(MapExport, CancelledOrFailedExportsWriteNothing) {
 
     // A map too large for an image at the chosen grid size is refused before
     // a file name is asked for, with the size it would have.
-    host.model().levels[1].width = 255;
-    host.model().levels[1].height = 255;
+    host.Model().levels[1].width = 255;
+    host.Model().levels[1].height = 255;
     Export(256, "huge.png");
     ASSERT_EQ(host.scripted().count("error"), 2);
     EXPECT_EQ(host.scripted().last("error")->text,

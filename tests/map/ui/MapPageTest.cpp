@@ -30,19 +30,19 @@ namespace {
 class MapPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        EditorModel& m = host.model();
+        EditorModel& m = host.Model();
         test::SelectEmptyLevel(m, 10, 8, 20, 2);
         for (int i = 0; i < m.wallCount; ++i) SetDefaultWallPicture(m.walls[i].image);
         page.resize(800, 540);
         page.show();
-        grid = &page.grid();
+        grid = &page.Grid();
     }
-    EditorModel& model() { return host.model(); }
-    MapCell& cell(int x, int y) { return model().levels[0].cells[x][y]; }
+    EditorModel& Model() { return host.Model(); }
+    MapCell& cell(int x, int y) { return Model().levels[0].cells[x][y]; }
     template <typename T>
     T* find(const char* name) { return corvane::test::FindWidget<T>(page, name); }
     // The centre of cell (c, r) in viewport coordinates (grid size 16: pitch 17).
-    QPoint centre(int c, int r) { return grid->toViewport(grid->cellRect(c, r).center()); }
+    QPoint centre(int c, int r) { return grid->ToViewport(grid->CellRect(c, r).center()); }
     void mouse(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
         QWidget* view = grid->viewport();
         QMouseEvent event(type, QPointF(at), view->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
@@ -105,7 +105,7 @@ TEST_F(MapPageTest, ControlsAtTheirPlaces) {
 }
 
 TEST_F(MapPageTest, ShowingThePageRebuildsItAndStoresNothing) {
-    EditorModel& m = model();
+    EditorModel& m = Model();
     m.levels[1].width = 30;
     m.levels[1].height = 25;
     m.wallCount = 3;
@@ -121,9 +121,9 @@ TEST_F(MapPageTest, ShowingThePageRebuildsItAndStoresNothing) {
     find<QRadioButton>("MapRad2")->click();
     // A right-button stroke held, then "Set position" armed.
     mouse(QEvent::MouseButtonPress, centre(1, 1), Qt::RightButton, Qt::RightButton);
-    ASSERT_EQ(page.strokeButton(), kOtherButton);
+    ASSERT_EQ(page.StrokeButton(), kOtherButton);
     page.StartSetPosition();
-    ASSERT_TRUE(page.placementArmed());
+    ASSERT_TRUE(page.PlacementArmed());
     std::vector<unsigned char> before(sizeof(LevelRecord));
     std::memcpy(before.data(), &m.levels[1], sizeof(LevelRecord));
 
@@ -131,16 +131,16 @@ TEST_F(MapPageTest, ShowingThePageRebuildsItAndStoresNothing) {
     EXPECT_EQ(std::memcmp(before.data(), &m.levels[1], sizeof(LevelRecord)), 0);
     EXPECT_EQ(find<QSpinBox>("MapEd2")->value(), 30);
     EXPECT_EQ(find<QSpinBox>("MapEd3")->value(), 25);
-    EXPECT_EQ(grid->columnCount(), 30);
-    EXPECT_EQ(grid->rowCount(), 25);
+    EXPECT_EQ(grid->ColumnCount(), 30);
+    EXPECT_EQ(grid->RowCount(), 25);
     EXPECT_EQ(walls->count(), 3);
     EXPECT_EQ(walls->itemText(2), QStringLiteral("2"));
     EXPECT_EQ(walls->currentIndex(), 0);
     EXPECT_EQ(kinds->currentIndex(), 0);
     EXPECT_EQ(find<QComboBox>("MapList4")->currentIndex(), 1);
     EXPECT_EQ(find<QComboBox>("MapList5")->currentIndex(), 2);
-    EXPECT_EQ(page.strokeButton(), kNoStroke);
-    EXPECT_FALSE(page.placementArmed());
+    EXPECT_EQ(page.StrokeButton(), kNoStroke);
+    EXPECT_FALSE(page.PlacementArmed());
     EXPECT_TRUE(find<QPushButton>("MapBtn7")->isEnabled());
     EXPECT_TRUE(find<QRadioButton>("MapRad2")->isChecked());   // the mode stays
 
@@ -163,7 +163,7 @@ TEST_F(MapPageTest, StrokeWritesEdgeByEdgeAndEndsWithItsOwnButton) {
         EXPECT_EQ(cell(x, 2).leftWall, x >= 1 && x <= 6 ? 3 : kNoWall) << x;
         EXPECT_EQ(cell(x, 2).topWall, kNoWall) << x;
     }
-    EXPECT_EQ(page.strokeButton(), kNoStroke);
+    EXPECT_EQ(page.StrokeButton(), kNoStroke);
     mouse(QEvent::MouseMove, centre(8, 2), Qt::NoButton, Qt::NoButton);
     EXPECT_EQ(cell(8, 2).leftWall, kNoWall);
 
@@ -175,7 +175,7 @@ TEST_F(MapPageTest, StrokeWritesEdgeByEdgeAndEndsWithItsOwnButton) {
     mouse(QEvent::MouseButtonPress, centre(4, 5), Qt::RightButton, Qt::RightButton);
     mouse(QEvent::MouseButtonRelease, centre(4, 5), Qt::LeftButton, Qt::RightButton);
     mouse(QEvent::MouseMove, centre(5, 5), Qt::NoButton, Qt::RightButton);
-    EXPECT_EQ(page.strokeButton(), kOtherButton);
+    EXPECT_EQ(page.StrokeButton(), kOtherButton);
     mouse(QEvent::MouseButtonRelease, centre(5, 5), Qt::RightButton, Qt::NoButton);
     mouse(QEvent::MouseMove, centre(6, 5), Qt::NoButton, Qt::NoButton);
     EXPECT_EQ(cell(4, 5).topWall, 0x72);
@@ -185,7 +185,7 @@ TEST_F(MapPageTest, StrokeWritesEdgeByEdgeAndEndsWithItsOwnButton) {
 
     // What was drawn is on screen: the door's wall colour on the top edge of (4, 5).
     const QImage image = renderGrid();
-    const QPoint topEdge = grid->toViewport(grid->cellRect(4, 5).topLeft()) + QPoint(12, 1);
+    const QPoint topEdge = grid->ToViewport(grid->CellRect(4, 5).topLeft()) + QPoint(12, 1);
     EXPECT_EQ(image.pixel(topEdge), WallDisplayColor(2) | 0xFF000000u);
 
     // With no mode chosen, or in "Select:", the mouse draws nothing.
@@ -196,8 +196,8 @@ TEST_F(MapPageTest, StrokeWritesEdgeByEdgeAndEndsWithItsOwnButton) {
 }
 
 TEST_F(MapPageTest, SelectModeShowsTheBlockAndRoomAndClearUseIt) {
-    grid->setSelection(QRect(QPoint(2, 1), QPoint(4, 3)));
-    const QPoint inside = grid->toViewport(grid->cellRect(3, 2).center());
+    grid->SetSelection(QRect(QPoint(2, 1), QPoint(4, 3)));
+    const QPoint inside = grid->ToViewport(grid->CellRect(3, 2).center());
     EXPECT_EQ(renderGrid().pixel(inside), 0xFFFFFFFFu);   // not shown outside "Select:"
     // Outside "Select:" "Room" builds nothing and "Clear" keeps the edges inside the block.
     cell(3, 2).leftWall = 7;
@@ -226,7 +226,7 @@ TEST_F(MapPageTest, SelectModeShowsTheBlockAndRoomAndClearUseIt) {
     // Leaving the page keeps the mode and the selection.
     reshow();
     EXPECT_TRUE(find<QRadioButton>("MapRad4")->isChecked());
-    EXPECT_EQ(grid->selection(), QRect(QPoint(2, 1), QPoint(4, 3)));
+    EXPECT_EQ(grid->Selection(), QRect(QPoint(2, 1), QPoint(4, 3)));
 }
 
 TEST_F(MapPageTest, TypingASizeTakesEffectOnceAndKeepsTheMap) {
@@ -235,27 +235,27 @@ TEST_F(MapPageTest, TypingASizeTakesEffectOnceAndKeepsTheMap) {
     width->setFocus();
     width->selectAll();
     QTest::keyClicks(width, QStringLiteral("12"));
-    EXPECT_EQ(model().levels[0].width, 10);   // nothing while typing
+    EXPECT_EQ(Model().levels[0].width, 10);   // nothing while typing
     QTest::keyClick(width, Qt::Key_Return);
-    EXPECT_EQ(model().levels[0].width, 12);
-    EXPECT_EQ(grid->columnCount(), 12);
+    EXPECT_EQ(Model().levels[0].width, 12);
+    EXPECT_EQ(grid->ColumnCount(), 12);
     EXPECT_EQ(cell(5, 3).leftWall, 7);        // the intermediate "1" never shrank the map
 
     width->setValue(0);   // 0 changes nothing
-    EXPECT_EQ(model().levels[0].width, 12);
-    EXPECT_EQ(grid->columnCount(), 12);
+    EXPECT_EQ(Model().levels[0].width, 12);
+    EXPECT_EQ(grid->ColumnCount(), 12);
     EXPECT_EQ(width->maximum(), 255);
 
     cell(3, 7).topWall = 4;
     auto* height = find<QSpinBox>("MapEd3");
     height->setValue(7);
     height->setValue(8);
-    EXPECT_EQ(grid->rowCount(), 8);
+    EXPECT_EQ(grid->RowCount(), 8);
     EXPECT_EQ(cell(3, 7).topWall, kNoWall);   // the row came back cleared
 
     find<QSpinBox>("MapEd1")->setValue(6);
-    EXPECT_EQ(grid->cellSize(), 6);
-    EXPECT_EQ(model().levels[0].width, 12);
+    EXPECT_EQ(grid->CellSize(), 6);
+    EXPECT_EQ(Model().levels[0].width, 12);
 }
 
 TEST_F(MapPageTest, ATypedSizeAppliesWhenTheFieldLosesFocus) {
@@ -268,24 +268,24 @@ TEST_F(MapPageTest, ATypedSizeAppliesWhenTheFieldLosesFocus) {
     width->setFocus();
     width->selectAll();
     QTest::keyClicks(width, QStringLiteral("12"));
-    EXPECT_EQ(model().levels[0].width, 10);
+    EXPECT_EQ(Model().levels[0].width, 10);
     height->setFocus();
     EXPECT_FALSE(width->hasFocus());
-    EXPECT_EQ(model().levels[0].width, 12);
-    EXPECT_EQ(grid->columnCount(), 12);
+    EXPECT_EQ(Model().levels[0].width, 12);
+    EXPECT_EQ(grid->ColumnCount(), 12);
 
     // Focus moved on by Tab.
     height->selectAll();
     QTest::keyClicks(height, QStringLiteral("5"));
-    EXPECT_EQ(model().levels[0].height, 8);
+    EXPECT_EQ(Model().levels[0].height, 8);
     QTest::keyClick(height, Qt::Key_Tab);
     EXPECT_FALSE(height->hasFocus());
-    EXPECT_EQ(model().levels[0].height, 5);
-    EXPECT_EQ(grid->rowCount(), 5);
+    EXPECT_EQ(Model().levels[0].height, 5);
+    EXPECT_EQ(grid->RowCount(), 5);
 }
 
 TEST_F(MapPageTest, GreyListsStoreTheirChoice) {
-    LevelRecord& level = model().levels[0];
+    LevelRecord& level = Model().levels[0];
     find<QComboBox>("MapList5")->setCurrentIndex(2);
     EXPECT_EQ(level.floorColor, 2);
     find<QComboBox>("MapList4")->setCurrentIndex(0);
@@ -296,18 +296,18 @@ TEST_F(MapPageTest, GreyListsStoreTheirChoice) {
 }
 
 TEST_F(MapPageTest, ClickOnAPlacedEntrySelectsTheFirstOne) {
-    LevelRecord& level = model().levels[0];
+    LevelRecord& level = Model().levels[0];
     level.placedCount = 3;
     level.placed[0] = {1, 1, 0};
     level.placed[1] = {3, 4, 0};
     level.placed[2] = {3, 4, 0};
-    model().selectedPlaced = -1;
+    Model().selectedPlaced = -1;
     mouse(QEvent::MouseButtonPress, centre(3, 4), Qt::LeftButton, Qt::LeftButton);
     mouse(QEvent::MouseButtonRelease, centre(3, 4), Qt::LeftButton, Qt::NoButton);
-    EXPECT_EQ(model().selectedPlaced, 1);
+    EXPECT_EQ(Model().selectedPlaced, 1);
     mouse(QEvent::MouseButtonPress, centre(5, 5), Qt::LeftButton, Qt::LeftButton);
     mouse(QEvent::MouseButtonRelease, centre(5, 5), Qt::LeftButton, Qt::NoButton);
-    EXPECT_EQ(model().selectedPlaced, 1);   // an empty cell keeps the selection
+    EXPECT_EQ(Model().selectedPlaced, 1);   // an empty cell keeps the selection
 }
 
 TEST_F(MapPageTest, PointerLabelShowsTheCellAndItsEdges) {
@@ -322,7 +322,7 @@ TEST_F(MapPageTest, PointerLabelShowsTheCellAndItsEdges) {
         EXPECT_EQ(label->text(), QString::fromLatin1(k.text));
     }
     // Beyond the map and after the pointer left the grid: nothing.
-    grid->setColumnCount(12);
+    grid->SetColumnCount(12);
     mouse(QEvent::MouseMove, centre(11, 1), Qt::NoButton, Qt::NoButton);
     EXPECT_EQ(label->text(), QString());
     mouse(QEvent::MouseMove, centre(3, 2), Qt::NoButton, Qt::NoButton);
@@ -359,7 +359,7 @@ TEST_F(MapPageTest, ControlsThatCannotActAreDisabledOrSayWhy) {
 
     // An empty wall library: no drawing mode, no wall choice, no "Room"; the
     // drawing modes tell why.
-    model().wallCount = 0;
+    Model().wallCount = 0;
     reshow();
     for (QRadioButton* radio : {draw, door, find<QRadioButton>("MapRad3")}) {
         EXPECT_FALSE(radio->isEnabled()) << radio->text().toStdString();
@@ -374,8 +374,8 @@ TEST_F(MapPageTest, ControlsThatCannotActAreDisabledOrSayWhy) {
 }
 
 TEST_F(MapPageTest, CtrlWheelZoomsAroundThePointer) {
-    model().levels[0].width = 60;
-    model().levels[0].height = 60;
+    Model().levels[0].width = 60;
+    Model().levels[0].height = 60;
     reshow();
     auto* size = find<QSpinBox>("MapEd1");
     const auto wheel = [&](QPoint at, int delta, Qt::KeyboardModifiers modifiers) {
@@ -391,14 +391,14 @@ TEST_F(MapPageTest, CtrlWheelZoomsAroundThePointer) {
     // map fits the view and nothing can scroll.
     for (Case k : {Case{120, 20, true}, Case{120, 25, true}, Case{-120, 20, true}, Case{-120, 16, true},
                    Case{-120, 12, true}, Case{-12000, 4, false}}) {
-        const QPoint before = grid->hitTest(grid->toGrid(pointer));
-        const QPoint beforeOffset = grid->toGrid(pointer) - grid->cellRect(before.x(), before.y()).topLeft();
+        const QPoint before = grid->HitTest(grid->ToGrid(pointer));
+        const QPoint beforeOffset = grid->ToGrid(pointer) - grid->CellRect(before.x(), before.y()).topLeft();
         wheel(pointer, k.delta, Qt::ControlModifier);
         EXPECT_EQ(size->value(), k.size) << k.delta;
-        EXPECT_EQ(grid->cellSize(), k.size);
+        EXPECT_EQ(grid->CellSize(), k.size);
         // The cell under the pointer stays under it.
         if (k.scrolls) {
-            EXPECT_EQ(grid->hitTest(grid->toGrid(pointer)), before) << "size " << k.size << " offset " << beforeOffset.x();
+            EXPECT_EQ(grid->HitTest(grid->ToGrid(pointer)), before) << "size " << k.size << " offset " << beforeOffset.x();
         }
     }
     // Without Ctrl the wheel scrolls and leaves the size alone.
@@ -412,16 +412,16 @@ TEST_F(MapPageTest, CtrlWheelZoomsAroundThePointer) {
 }
 
 TEST_F(MapPageTest, StaleHeroDirectionIsNotShownForALevelWithoutHero) {
-    LevelRecord& first = model().levels[0];
+    LevelRecord& first = Model().levels[0];
     first.placedCount = 1;
     first.placed[0] = {1, 1, 46};
-    model().selectedPlaced = 0;
+    Model().selectedPlaced = 0;
     reshow();
     auto* direction = find<QSpinBox>("MapEd4");
     EXPECT_EQ(direction->value(), 92);
     EXPECT_TRUE(direction->isEnabled());
-    model().selectedLevel = 1;   // a level without entries
-    model().levels[1].kind = 0;
+    Model().selectedLevel = 1;   // a level without entries
+    Model().levels[1].kind = LevelKind::Action;
     reshow();
     EXPECT_EQ(direction->value(), 0);
     EXPECT_FALSE(direction->isEnabled());
@@ -439,19 +439,19 @@ TEST_F(MapPageTest, ButtonsFollowTheirActionsCanChecks) {
                           Case{"hero and two, last selected", 20, "MapRad4", 3, 2, false},
                           Case{"hero selected, placement pending", 20, "MapRad3", 3, 0, true},
                           Case{"no walls, Select:", 0, "MapRad4", 1, 0, false}}) {
-        model().wallCount = c.walls;
-        LevelRecord& level = model().levels[0];
+        Model().wallCount = c.walls;
+        LevelRecord& level = Model().levels[0];
         level.placedCount = c.placed;
         for (int i = 0; i < c.placed; ++i) level.placed[i] = {static_cast<std::uint8_t>(i), 1, 0};
-        model().selectedPlaced = c.selected;
+        Model().selectedPlaced = c.selected;
         reshow();
         find<QRadioButton>(c.mode)->click();
         if (c.pending) {
             page.StartSetPosition();
-            ASSERT_TRUE(page.placementArmed()) << c.what;
+            ASSERT_TRUE(page.PlacementArmed()) << c.what;
         }
         page.RefreshPlacedObjects();
-        test::ExpectButtonsFollowActions(page, page.actions(), c.what, answers);
+        test::ExpectButtonsFollowActions(page, page.Actions(), c.what, answers);
     }
     test::ExpectBothAnswers(answers, {"MapRad1", "MapRad2", "MapRad3", "MapBtn1", "MapBtn2", "MapBtn4", "MapBtn5",
                                       "MapBtn6", "MapBtn7"});
@@ -461,13 +461,13 @@ TEST_F(MapPageTest, ButtonsFollowTheirActionsCanChecks) {
 // command of the placed list.
 TEST(MapPageSteps, AStrokeAndAnAddAreOneNamedStepEach) {
     test::RecordingHost host;
-    test::SelectEmptyLevel(host.model(), 10, 8, 20, 2);
+    test::SelectEmptyLevel(host.Model(), 10, 8, 20, 2);
     MapPage page(host);
     page.resize(800, 540);
     page.show();
-    GridView& grid = page.grid();
+    GridView& grid = page.Grid();
     const auto mouse = [&](QEvent::Type type, int c, int r, Qt::MouseButtons held) {
-        const QPoint at = grid.toViewport(grid.cellRect(c, r).center());
+        const QPoint at = grid.ToViewport(grid.CellRect(c, r).center());
         const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
         QMouseEvent event(type, QPointF(at), grid.viewport()->mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
         QApplication::sendEvent(grid.viewport(), &event);
@@ -480,12 +480,12 @@ TEST(MapPageSteps, AStrokeAndAnAddAreOneNamedStepEach) {
         EXPECT_FALSE(host.steps().CanUndo()) << "the stroke's step ends with the release";
         mouse(QEvent::MouseButtonRelease, 4, 2, Qt::NoButton);
         EXPECT_EQ(host.undoName(), c.name);
-        ASSERT_TRUE(host.steps().Undo(host.model()));
+        ASSERT_TRUE(host.steps().Undo(host.Model()));
         EXPECT_FALSE(host.steps().CanUndo()) << c.name << ": one step";
-        for (int x = 1; x <= 4; ++x) EXPECT_EQ(host.model().levels[0].cells[x][2].leftWall, kNoWall) << x;
+        for (int x = 1; x <= 4; ++x) EXPECT_EQ(host.Model().levels[0].cells[x][2].leftWall, kNoWall) << x;
     }
     test::FindWidget<QPushButton>(page, "MapBtn3")->click();   // "Add"
-    EXPECT_EQ(host.model().levels[0].placedCount, 1);
+    EXPECT_EQ(host.Model().levels[0].placedCount, 1);
     EXPECT_EQ(host.undoName(), "Add object");
 }
 

@@ -18,7 +18,7 @@
 #include "map/PlacedEntries.h"
 #include "map/PlacedObjects.h"
 #include "widgets/GridView.h"
-#include "widgets/MapList3DrawItem.h"
+#include "widgets/PlacedEntryPainter.h"
 #include "map/ui/MapPage.h"
 #include "model/EpisodeCodec.h"
 #include "model/EpisodeFile.h"
@@ -50,7 +50,7 @@ QRgb Opaque(std::uint32_t rgb) { return rgb | 0xFF000000u; }
 class PlacedObjectsPageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        EditorModel& m = model();
+        EditorModel& m = Model();
         test::SelectEmptyLevel(m, 10, 8, 0);
         m.objectCount = 3;
         m.objects[1].params[0] = 1;
@@ -62,15 +62,15 @@ protected:
         for (int i = 0; i < 3; ++i) m.objects[i].frames[0] = m.objects[i].pictureCount;
         page.resize(800, 540);
         page.show();
-        grid = &page.grid();
+        grid = &page.Grid();
     }
-    EditorModel& model() { return host.model(); }
-    LevelRecord& level() { return model().levels[0]; }
+    EditorModel& Model() { return host.Model(); }
+    LevelRecord& level() { return Model().levels[0]; }
     template <typename T>
     T* find(const char* name) { return corvane::test::FindWidget<T>(page, name); }
     void click(const char* button) { find<QPushButton>(button)->click(); }
     void clickCell(int c, int r) {
-        const QPoint at = grid->toViewport(grid->cellRect(c, r).center());
+        const QPoint at = grid->ToViewport(grid->CellRect(c, r).center());
         QWidget* view = grid->viewport();
         for (auto [type, held] : {std::pair{QEvent::MouseButtonPress, Qt::LeftButton}, {QEvent::MouseButtonRelease, Qt::NoButton}}) {
             QMouseEvent event(type, QPointF(at), view->mapToGlobal(QPointF(at)), Qt::LeftButton, held, Qt::NoModifier);
@@ -114,7 +114,7 @@ TEST_F(PlacedObjectsPageTest, HeroAndTwoObjectsPlacedReorderedDeletedAndSaved) {
     clickCell(3, 4);
     EXPECT_EQ(Entries(level()), (std::vector<Entry>{{3, 4, 0}}));
     EXPECT_TRUE(setPosition->isEnabled());
-    EXPECT_EQ(page.strokeButton(), kNoStroke);
+    EXPECT_EQ(page.StrokeButton(), kNoStroke);
     clickCell(6, 6);   // not armed: the click moves nothing
     EXPECT_EQ(Entries(level()), (std::vector<Entry>{{3, 4, 0}}));
 
@@ -150,7 +150,7 @@ TEST_F(PlacedObjectsPageTest, HeroAndTwoObjectsPlacedReorderedDeletedAndSaved) {
     // Delete asks first; No keeps the entry, Yes removes it and the selection
     // stays at its place (beyond the list after deleting the last entry).
     clickListItem(1);
-    EXPECT_EQ(model().selectedPlaced, 1);
+    EXPECT_EQ(Model().selectedPlaced, 1);
     EXPECT_EQ(choice->currentIndex(), 1);
     host.scripted().confirmAnswers = {false};
     click("MapBtn4");
@@ -176,13 +176,13 @@ TEST_F(PlacedObjectsPageTest, HeroAndTwoObjectsPlacedReorderedDeletedAndSaved) {
     clickCell(9, 0);
     const std::vector<Entry> expected{{3, 4, 45}, {9, 0, 254}};
     ASSERT_EQ(Entries(level()), expected);
-    ASSERT_TRUE(EncodeEpisode(model()).ok);
+    ASSERT_TRUE(EncodeEpisode(Model()).IsDone());
     test::TempDir dir("placed-page");
     const std::string path = (dir / "placed.ep").string();
-    ASSERT_TRUE(SaveEpisodeFile(model(), path).ok);
+    ASSERT_TRUE(SaveEpisodeFile(Model(), path).IsDone());
     ModelPtr loaded = AllocateModel();
     ResetModelSelections(*loaded);
-    ASSERT_TRUE(LoadEpisodeFile(*loaded, path).ok);
+    ASSERT_TRUE(LoadEpisodeFile(*loaded, path).IsDone());
     loaded->selectedEpisode = 0;
     ASSERT_EQ(DecodeEpisode(*loaded), DecodeSection::None);
     ASSERT_EQ(loaded->levelCount, 1);
@@ -204,7 +204,7 @@ TEST_F(PlacedObjectsPageTest, RefreshSelectsTheEntryTypeInTheObjectChoice) {
         int item;
     };
     for (const Case c : {Case{0, -1}, {1, 2}, {2, 3}, {3, -1}, {4, -1}, {-1, -1}, {5, -1}}) {
-        model().selectedPlaced = c.selected;
+        Model().selectedPlaced = c.selected;
         page.RefreshPlacedObjects();
         EXPECT_EQ(choice->currentIndex(), c.item) << c.selected;
         EXPECT_EQ(list->currentRow(), c.selected < 5 ? c.selected : -1) << c.selected;
@@ -215,13 +215,13 @@ TEST_F(PlacedObjectsPageTest, RefreshSelectsTheEntryTypeInTheObjectChoice) {
     EXPECT_EQ(level().placed[0].type, 200) << "showing stores nothing";
 
     // With no entry selected the direction edit stores nothing.
-    model().selectedPlaced = -1;
+    Model().selectedPlaced = -1;
     direction->setValue(100);
     EXPECT_EQ(level().placed[0].type, 200);
 
     // A choice the entry cannot take is refused with a warning and taken back.
-    model().objectCount = 256;
-    model().selectedPlaced = 1;
+    Model().objectCount = 256;
+    Model().selectedPlaced = 1;
     page.RefreshPlacedObjects();
     EXPECT_EQ(choice->count(), 259);
     choice->setCurrentIndex(253);
@@ -230,7 +230,7 @@ TEST_F(PlacedObjectsPageTest, RefreshSelectsTheEntryTypeInTheObjectChoice) {
     ASSERT_NE(host.scripted().last("warning"), nullptr);
 
     // Without a level the placed list is empty.
-    model().selectedLevel = -1;
+    Model().selectedLevel = -1;
     page.RefreshPlacedObjects();
     EXPECT_EQ(list->count(), 0);
 }
@@ -245,19 +245,19 @@ TEST_F(PlacedObjectsPageTest, ArmedClickOutsideTheMapOrOnAnEntryOnlyEndsThePlace
     clickListItem(2);
     click("MapBtn7");
     EXPECT_FALSE(setPosition->isEnabled());
-    EXPECT_TRUE(page.placementArmed());
+    EXPECT_TRUE(page.PlacementArmed());
 
     // Cell (12, 2) lies on the grid's scroll area but outside the 10-column map.
-    grid->setColumnCount(14);
+    grid->SetColumnCount(14);
     clickCell(12, 2);
     EXPECT_TRUE(setPosition->isEnabled());
-    EXPECT_FALSE(page.placementArmed());
+    EXPECT_FALSE(page.PlacementArmed());
     EXPECT_EQ(Entries(level())[2], (Entry{6, 6, 1}));
 
     // Armed again, a click on the cell of entry 1 selects it and moves nothing.
     click("MapBtn7");
     clickCell(2, 2);
-    EXPECT_EQ(model().selectedPlaced, 1);
+    EXPECT_EQ(Model().selectedPlaced, 1);
     EXPECT_EQ(find<QListWidget>("MapList3")->currentRow(), 1);
     EXPECT_EQ(Entries(level()), (std::vector<Entry>{{1, 1, 0}, {2, 2, 0}, {6, 6, 1}}));
     EXPECT_TRUE(setPosition->isEnabled());
@@ -266,7 +266,7 @@ TEST_F(PlacedObjectsPageTest, ArmedClickOutsideTheMapOrOnAnEntryOnlyEndsThePlace
     click("MapBtn7");
     page.hide();
     page.show();
-    EXPECT_FALSE(page.placementArmed());
+    EXPECT_FALSE(page.PlacementArmed());
     EXPECT_TRUE(setPosition->isEnabled());
 }
 
@@ -279,7 +279,7 @@ protected:
         QPainter painter(&image);
         QImage scratch;
         QString text;
-        MapList3DrawItem(painter, model(), index, image.rect(), selected, focus, scratch, text);
+        PaintPlacedEntry(painter, Model(), index, image.rect(), selected, focus, scratch, text);
         return image;
     }
     // The texts and images entry `index` paints.
@@ -288,7 +288,7 @@ protected:
         QPainter painter(recorder.get());
         QImage scratch(kListThumbnailWidth, kListThumbnailHeight, QImage::Format_RGB32);
         QString text;
-        MapList3DrawItem(painter, model(), index, QRect(0, 0, 185, 34), false, true, scratch, text);
+        PaintPlacedEntry(painter, Model(), index, QRect(0, 0, 185, 34), false, true, scratch, text);
         return recorder;
     }
     // Pixels of `image` in the rectangle that differ from `color`.
@@ -406,13 +406,13 @@ TEST_F(PlacedObjectsPageTest, Screenshot) {
     level().cells[2][2].leftWall = 0;
     // More entries than the list shows: it scrolls vertically only.
     for (int i = 5; i < 12; ++i) level().placed[level().placedCount++] = {static_cast<std::uint8_t>(i - 4), 7, static_cast<std::uint8_t>(i % 3)};
-    model().selectedPlaced = 2;
+    Model().selectedPlaced = 2;
     page.RefreshMapPage();
     auto* list = find<QListWidget>("MapList3");
     EXPECT_TRUE(list->verticalScrollBar()->isVisible());
     EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
     const QImage shot = page.grab().toImage();
-    const QPoint hero = grid->viewport()->mapTo(&page, grid->toViewport(grid->cellRect(3, 4).center()));
+    const QPoint hero = grid->viewport()->mapTo(&page, grid->ToViewport(grid->CellRect(3, 4).center()));
     EXPECT_EQ(shot.pixel(hero), Opaque(0xBFBFFF));
     QDir().mkpath(CORVANE_BINARY_DIR "/screenshots");
     EXPECT_TRUE(shot.save(CORVANE_BINARY_DIR "/screenshots/map-page-placed.png"));

@@ -54,7 +54,7 @@ class RegionPaste : public test::MainWindow {
 protected:
     void SetUp() override {
         addEpisode(2);
-        EditorModel& m = model();
+        EditorModel& m = Model();
         for (int w = 0; w < 3; ++w) ASSERT_TRUE(AddWall(m));
         m.objectCount = 2;
         for (int i = 0; i < 2; ++i) std::memset(&m.objects[i], 0, sizeof(ObjectRecord));
@@ -63,12 +63,12 @@ protected:
         chooseLevel(0);
         form.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-        form.history()->Reset();   // the steps of the set-up are not the test's
+        form.History()->Reset();   // the steps of the set-up are not the test's
     }
 
     MapPage& page() { return *get<MapPage>("TabSheet2"); }
-    GridView& grid() { return page().grid(); }
-    LevelRecord& level(int i) { return model().levels[i]; }
+    GridView& Grid() { return page().Grid(); }
+    LevelRecord& level(int i) { return Model().levels[i]; }
 
     // A click in the level list of the Episodes page, then the map page, the
     // keyboard focus on its grid.
@@ -76,14 +76,14 @@ protected:
         showPage("TabSheet1");
         clickRow("EpList2", row);
         showPage("TabSheet2");
-        grid().setFocus();
+        Grid().setFocus();
     }
 
     void mouse(QEvent::Type type, int column, int row, Qt::MouseButton button, Qt::MouseButtons held,
                Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-        const QPointF at(grid().toViewport(grid().cellRect(column, row).center()));
-        QMouseEvent event(type, at, grid().viewport()->mapToGlobal(at), button, held, modifiers);
-        QApplication::sendEvent(grid().viewport(), &event);
+        const QPointF at(Grid().ToViewport(Grid().CellRect(column, row).center()));
+        QMouseEvent event(type, at, Grid().viewport()->mapToGlobal(at), button, held, modifiers);
+        QApplication::sendEvent(Grid().viewport(), &event);
     }
     void moveTo(int column, int row) { mouse(QEvent::MouseMove, column, row, Qt::NoButton, Qt::NoButton); }
     void clickCell(int column, int row) {
@@ -93,7 +93,7 @@ protected:
     // "Select:" and a drag from one corner of the block to the other.
     void selectBlock(int left, int top, int right, int bottom) {
         get<QRadioButton>("MapRad4")->click();
-        grid().setFocus();
+        Grid().setFocus();
         mouse(QEvent::MouseButtonPress, left, top, Qt::LeftButton, Qt::LeftButton);
         mouse(QEvent::MouseMove, right, bottom, Qt::NoButton, Qt::LeftButton);
         mouse(QEvent::MouseButtonRelease, right, bottom, Qt::LeftButton, Qt::NoButton);
@@ -105,7 +105,7 @@ protected:
         QTest::keyClick(focus, key, modifiers);
         QCoreApplication::processEvents();
     }
-    std::string undoName() { return std::string(form.history()->UndoName()); }
+    std::string undoName() { return std::string(form.History()->UndoName()); }
     QString label() { return text("MapLbl1"); }
 
     // The level's edges inside its map and its placed list are exactly the drawing's.
@@ -138,14 +138,14 @@ TEST_F(RegionPaste, ACopiedRoomTurnedAndMirroredLandsWholeAndOneUndoTakesItBack)
 
     chooseLevel(1);
     press(Qt::Key_V, Qt::ControlModifier);
-    ASSERT_TRUE(page().regionFloats());
+    ASSERT_TRUE(page().RegionFloats());
     moveTo(4, 3);
     EXPECT_EQ(level(1).cells[4][3].topWall, kNoWall) << "nothing is written while it floats";
     press(Qt::Key_Z);   // a quarter clockwise: 2 wide, 3 high
     press(Qt::Key_X);   // then mirrored left-right
     EXPECT_EQ(label(), QStringLiteral("Paste at (4, 3)"));
     press(Qt::Key_Return);
-    EXPECT_FALSE(page().regionFloats());
+    EXPECT_FALSE(page().RegionFloats());
     EXPECT_EQ(undoName(), "Paste region");
     expectLevel(1, {
         "+ + + + + + + + + + ", " H                  ",
@@ -158,11 +158,11 @@ TEST_F(RegionPaste, ACopiedRoomTurnedAndMirroredLandsWholeAndOneUndoTakesItBack)
         "+ + + + + + + + + + ", "                    ",
     });
     // The pasted block is the selection now.
-    EXPECT_EQ(grid().selection(), QRect(QPoint(4, 3), QPoint(5, 5)));
+    EXPECT_EQ(Grid().Selection(), QRect(QPoint(4, 3), QPoint(5, 5)));
 
     press(Qt::Key_Z, Qt::ControlModifier);
     expectLevel(1, kEmptyLevel);
-    EXPECT_FALSE(form.history()->CanUndo()) << "the paste was one step";
+    EXPECT_FALSE(form.History()->CanUndo()) << "the paste was one step";
 }
 
 TEST_F(RegionPaste, HandMadeTextPastesWithItsWallAndOneUndoTakesBothBack) {
@@ -174,11 +174,11 @@ TEST_F(RegionPaste, HandMadeTextPastesWithItsWallAndOneUndoTakesBothBack) {
         "placed": [], "hero": null, "heroCarried": false,
         "walls": [{"number": 7, "image": [2, 1, 1], "corner": null}], "objects": []})"));
     press(Qt::Key_V, Qt::ControlModifier);
-    ASSERT_TRUE(page().regionFloats());
+    ASSERT_TRUE(page().RegionFloats());
     moveTo(6, 2);
     clickCell(6, 2);
-    EXPECT_FALSE(page().regionFloats());
-    ASSERT_EQ(model().wallCount, 4);
+    EXPECT_FALSE(page().RegionFloats());
+    ASSERT_EQ(Model().wallCount, 4);
     EXPECT_EQ(label(), QStringLiteral("1 wall added to the library"));
     EXPECT_EQ(level(1).cells[6][2].topWall, 3);
     EXPECT_EQ(level(1).cells[7][2].topWall, 3);
@@ -186,14 +186,14 @@ TEST_F(RegionPaste, HandMadeTextPastesWithItsWallAndOneUndoTakesBothBack) {
     EXPECT_EQ(get<QComboBox>("MapList1")->count(), 4) << "the new wall can be chosen at once";
 
     press(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(model().wallCount, 3);
+    EXPECT_EQ(Model().wallCount, 3);
     expectLevel(1, kEmptyLevel);
-    EXPECT_FALSE(form.history()->CanUndo());
+    EXPECT_FALSE(form.History()->CanUndo());
 
     // A bad text: a box names what is wrong, nothing floats.
     QApplication::clipboard()->setText(QStringLiteral(R"({"part": "region", "width": 300})"));
     press(Qt::Key_V, Qt::ControlModifier);
-    EXPECT_FALSE(page().regionFloats());
+    EXPECT_FALSE(page().RegionFloats());
     ASSERT_EQ(dialogs.count("error"), 1);
     EXPECT_EQ(dialogs.last("error")->text,
               QStringLiteral("The clipboard's text is not a part: width: 300 is out of range 1..255."));
@@ -205,16 +205,16 @@ TEST_F(RegionPaste, HostileClipboardTextsGiveABoxAndNothingFloats) {
     for (const test::HostilePartText& hostile : test::HostilePartTexts()) {
         SCOPED_TRACE(hostile.name);
         QApplication::clipboard()->setText(QString::fromStdString(hostile.text));
-        grid().setFocus();
+        Grid().setFocus();
         const int errors = dialogs.count("error");
         press(Qt::Key_V, Qt::ControlModifier);
-        EXPECT_FALSE(page().regionFloats());
+        EXPECT_FALSE(page().RegionFloats());
         ASSERT_EQ(dialogs.count("error"), errors + 1);
         EXPECT_TRUE(dialogs.last("error")->text.startsWith(QStringLiteral("The clipboard's text is not a part: ")));
         EXPECT_TRUE(dialogs.last("error")->text.contains(QString::fromStdString(hostile.says)));
     }
     expectLevel(0, kRoomLevel);
-    EXPECT_FALSE(form.history()->CanUndo());
+    EXPECT_FALSE(form.History()->CanUndo());
 }
 
 TEST_F(RegionPaste, EscDropsTheFloatingRegionAndTheKeysActOnlyWhileOneFloats) {
@@ -229,7 +229,7 @@ TEST_F(RegionPaste, EscDropsTheFloatingRegionAndTheKeysActOnlyWhileOneFloats) {
     height->setFocus();
     height->selectAll();
     press(Qt::Key_V, Qt::ControlModifier);
-    EXPECT_FALSE(page().regionFloats());
+    EXPECT_FALSE(page().RegionFloats());
     EXPECT_EQ(height->text(), QStringLiteral("7"));
     height->setValue(8);
 
@@ -239,13 +239,13 @@ TEST_F(RegionPaste, EscDropsTheFloatingRegionAndTheKeysActOnlyWhileOneFloats) {
     press(Qt::Key_C, Qt::ControlModifier);
     chooseLevel(1);
     press(Qt::Key_V, Qt::ControlModifier);
-    ASSERT_TRUE(page().regionFloats());
+    ASSERT_TRUE(page().RegionFloats());
     moveTo(2, 2);
     press(Qt::Key_Escape);
-    EXPECT_FALSE(page().regionFloats());
+    EXPECT_FALSE(page().RegionFloats());
     clickCell(5, 5);   // a click after the drop places nothing
     expectLevel(1, kEmptyLevel);
-    EXPECT_FALSE(form.history()->CanUndo());
+    EXPECT_FALSE(form.History()->CanUndo());
 }
 
 TEST_F(RegionPaste, AltDragMovesTheBlockWithTheHeroInOneStep) {
@@ -263,13 +263,13 @@ TEST_F(RegionPaste, AltDragMovesTheBlockWithTheHeroInOneStep) {
         "            ",
     });
     chooseLevel(0);
-    form.history()->Reset();
+    form.History()->Reset();
     selectBlock(0, 0, 1, 1);
     mouse(QEvent::MouseButtonPress, 1, 1, Qt::LeftButton, Qt::LeftButton, Qt::AltModifier);
     mouse(QEvent::MouseMove, 2, 2, Qt::NoButton, Qt::LeftButton);
     mouse(QEvent::MouseMove, 3, 2, Qt::NoButton, Qt::LeftButton);
     EXPECT_EQ(level(0).placed[0].x, 0) << "nothing moves before the release";
-    EXPECT_EQ(grid().selection(), QRect(QPoint(0, 0), QPoint(1, 1))) << "the drag selects nothing";
+    EXPECT_EQ(Grid().Selection(), QRect(QPoint(0, 0), QPoint(1, 1))) << "the drag selects nothing";
     EXPECT_EQ(label(), QStringLiteral("Move to (2, 1)"));
     mouse(QEvent::MouseButtonRelease, 3, 2, Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(undoName(), "Move region");
@@ -287,11 +287,11 @@ TEST_F(RegionPaste, AltDragMovesTheBlockWithTheHeroInOneStep) {
         "+ + + + + + ",
         "            ",
     });
-    EXPECT_EQ(grid().selection(), QRect(QPoint(2, 1), QPoint(3, 2)));
+    EXPECT_EQ(Grid().Selection(), QRect(QPoint(2, 1), QPoint(3, 2)));
     press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(level(0).placed[0].x, 0);
     EXPECT_EQ(level(0).cells[0][0].topWall, 0);
-    EXPECT_FALSE(form.history()->CanUndo()) << "the move was one step";
+    EXPECT_FALSE(form.History()->CanUndo()) << "the move was one step";
 }
 
 // A drag straight along one axis moves the block too.
@@ -305,7 +305,7 @@ TEST_F(RegionPaste, AltDragAlongOneAxisMovesTheBlock) {
         mouse(QEvent::MouseButtonRelease, c.column, c.row, Qt::LeftButton, Qt::NoButton);
         EXPECT_EQ(undoName(), "Move region");
         EXPECT_EQ(std::tie(level(0).placed[0].x, level(0).placed[0].y), std::tuple(c.column, c.row));
-        EXPECT_EQ(grid().selection(), QRect(c.column, c.row, 1, 1));
+        EXPECT_EQ(Grid().Selection(), QRect(c.column, c.row, 1, 1));
         press(Qt::Key_Z, Qt::ControlModifier);
         expectLevel(0, kRoomLevel);
     }
@@ -318,7 +318,7 @@ TEST_F(RegionPaste, CutAndDeleteAreOneNamedStepEachAndKeepTheHero) {
     press(Qt::Key_Delete);
     press(Qt::Key_X, Qt::ControlModifier);
     expectLevel(0, kRoomLevel);
-    EXPECT_FALSE(form.history()->CanUndo());
+    EXPECT_FALSE(form.History()->CanUndo());
 
     struct Case { Qt::Key key; Qt::KeyboardModifiers modifiers; const char* step; bool onClipboard; };
     for (const Case& c : {Case{Qt::Key_X, Qt::ControlModifier, "Cut region", true},
@@ -333,7 +333,7 @@ TEST_F(RegionPaste, CutAndDeleteAreOneNamedStepEachAndKeepTheHero) {
         EXPECT_EQ(level(0).cells[4][1].leftWall, 0) << c.step << ": the right wall stands outside the block";
         press(Qt::Key_Z, Qt::ControlModifier);
         expectLevel(0, kRoomLevel);
-        EXPECT_FALSE(form.history()->CanUndo()) << c.step;
+        EXPECT_FALSE(form.History()->CanUndo()) << c.step;
     }
 }
 
@@ -349,7 +349,7 @@ TEST_F(RegionPaste, APasteAcrossTheBorderSaysWhatWasLeftOutAndAFullListRefusesIt
     const QString leftOut = QStringLiteral("2 cells, 6 edges and 1 object left out beyond the map");
     EXPECT_EQ(label(), "Paste at (8, 6): " + leftOut);
     QEvent leave(QEvent::Leave);   // the pointer leaves the grid: the label stays while it floats
-    QApplication::sendEvent(grid().viewport(), &leave);
+    QApplication::sendEvent(Grid().viewport(), &leave);
     EXPECT_EQ(label(), "Paste at (8, 6): " + leftOut);
     press(Qt::Key_Enter);
     EXPECT_EQ(label(), leftOut);
@@ -373,9 +373,9 @@ TEST_F(RegionPaste, APasteAcrossTheBorderSaysWhatWasLeftOutAndAFullListRefusesIt
     EXPECT_EQ(dialogs.last("warning")->caption, QStringLiteral("Paste region"));
     EXPECT_TRUE(dialogs.last("warning")->text.contains(QStringLiteral("1025 placed entries")))
         << dialogs.last("warning")->text.toStdString();
-    EXPECT_TRUE(page().regionFloats());
+    EXPECT_TRUE(page().RegionFloats());
     EXPECT_EQ(std::memcmp(before.data(), &full, sizeof(LevelRecord)), 0);
-    EXPECT_FALSE(form.history()->CanUndo());
+    EXPECT_FALSE(form.History()->CanUndo());
 }
 
 // The "Object:" choice chooses what "Add" places even while only the hero is
@@ -392,7 +392,7 @@ TEST_F(RegionPaste, ObjectChoiceChoosesTheNextObjectWithOnlyTheHero) {
     press(Qt::Key_Down);
     EXPECT_EQ(choice->currentIndex(), 1);
     EXPECT_EQ(level(1).placed[0].type, direction) << "the hero's direction stays";
-    EXPECT_FALSE(form.history()->CanUndo());
+    EXPECT_FALSE(form.History()->CanUndo());
     click("MapBtn3");   // "Add"
     ASSERT_EQ(level(1).placedCount, 2);
     EXPECT_EQ(level(1).placed[1].type, 1);
@@ -402,7 +402,7 @@ TEST_F(RegionPaste, ObjectChoiceChoosesTheNextObjectWithOnlyTheHero) {
 // drag draws nothing, so nothing is written outside a step.
 TEST_F(RegionPaste, UndoDuringAStrokeEndsTheStroke) {
     get<QRadioButton>("MapRad1")->click();   // "Draw" with wall 0
-    grid().setFocus();
+    Grid().setFocus();
     mouse(QEvent::MouseButtonPress, 1, 4, Qt::LeftButton, Qt::LeftButton);
     mouse(QEvent::MouseMove, 3, 4, Qt::NoButton, Qt::LeftButton);
     EXPECT_EQ(level(0).cells[3][4].leftWall, 0);
@@ -411,8 +411,8 @@ TEST_F(RegionPaste, UndoDuringAStrokeEndsTheStroke) {
     mouse(QEvent::MouseMove, 5, 4, Qt::NoButton, Qt::LeftButton);
     mouse(QEvent::MouseButtonRelease, 5, 4, Qt::LeftButton, Qt::NoButton);
     expectLevel(0, kRoomLevel);
-    EXPECT_FALSE(form.history()->CanUndo());
-    EXPECT_FALSE(form.history()->Modified());
+    EXPECT_FALSE(form.History()->CanUndo());
+    EXPECT_FALSE(form.History()->Modified());
     press(Qt::Key_Y, Qt::ControlModifier);   // the stroke comes back whole, as it was drawn
     EXPECT_EQ(level(0).cells[3][4].leftWall, 0);
     EXPECT_EQ(level(0).cells[4][4].leftWall, kNoWall);
@@ -427,7 +427,7 @@ TEST_F(RegionPaste, PointerLabelShowsTheCellAsTheEditLeftIt) {
     mouse(QEvent::MouseButtonPress, 5, 3, Qt::LeftButton, Qt::LeftButton);
     EXPECT_EQ(label(), QStringLiteral("(5, 3) left: wall 0, top: none"));
     mouse(QEvent::MouseButtonRelease, 5, 3, Qt::LeftButton, Qt::NoButton);
-    grid().setFocus();
+    Grid().setFocus();
     press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(label(), QStringLiteral("(5, 3) left: none, top: none"));
 }

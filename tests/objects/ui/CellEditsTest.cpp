@@ -24,9 +24,9 @@ protected:
         for (int i = 0; i < 5; ++i) click("ObjBtn5");
         ASSERT_EQ(object().pictureCount, 5);
     }
-    ObjectRecord& object() { return model().objects[0]; }
-    DocumentHistory& history() { return *form.history(); }
-    std::string undoName() { return std::string(history().UndoName()); }
+    ObjectRecord& object() { return Model().objects[0]; }
+    DocumentHistory& History() { return *form.History(); }
+    std::string undoName() { return std::string(History().UndoName()); }
 
     // Opens the editor of a cell, types `text` over its value and commits with `commit`.
     void type(QTableWidget* grid, int row, int column, const char* text, Qt::Key commit = Qt::Key_Return) {
@@ -76,7 +76,7 @@ TEST_F(CellEdits, TextsThatCannotBeStoredAreRefusedWithTheirRange) {
         object().frames[7] = 3;
         get<ObjectsPage>("TabSheet5")->RefreshObjectsPage();
         const int warnings = dialogs.count("warning");
-        const std::int32_t steps = history().StepCount();
+        const std::int32_t steps = History().StepCount();
         const std::string lastStep = undoName();
 
         type(c.frame ? frames : params, c.frame ? 2 : 6, 1, c.typed);
@@ -89,11 +89,11 @@ TEST_F(CellEdits, TextsThatCannotBeStoredAreRefusedWithTheirRange) {
             EXPECT_TRUE(text.startsWith(QString::fromLatin1(c.refusal))) << text.toStdString();
             EXPECT_TRUE(text.contains(QString::fromLatin1(c.frame ? "0 for none, or 1 to 5" : "from -2147483648 to 2147483647")))
                 << text.toStdString();
-            EXPECT_EQ(history().StepCount(), steps) << "no step";
+            EXPECT_EQ(History().StepCount(), steps) << "no step";
             EXPECT_EQ(undoName(), lastStep);
         } else {
             EXPECT_EQ(dialogs.count("warning"), warnings);
-            EXPECT_EQ(history().StepCount(), steps + 1);
+            EXPECT_EQ(History().StepCount(), steps + 1);
             EXPECT_EQ(undoName(), c.stepName);
         }
         // The cell shows the stored value again.
@@ -108,11 +108,11 @@ TEST_F(CellEdits, ACellEditIsOneStepRecordedWhenItIsCommitted) {
     QTableWidget* frames = get<QTableWidget>("ObjGrid2");
     type(params, 6, 1, "8");
     ASSERT_EQ(object().params[6], 8);
-    const std::int32_t steps = history().StepCount();
+    const std::int32_t steps = History().StepCount();
 
     type(params, 6, 1, "123", Qt::Key_Tab);
     EXPECT_EQ(object().params[6], 123);
-    EXPECT_EQ(history().StepCount(), steps + 1);
+    EXPECT_EQ(History().StepCount(), steps + 1);
     EXPECT_EQ(undoName(), "Set parameter 6");
     QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
     QCoreApplication::processEvents();

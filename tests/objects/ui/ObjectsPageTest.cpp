@@ -20,7 +20,7 @@
 #include "objects/ObjectCommands.h"
 #include "model/ObjectTypes.h"
 #include "objects/ui/AnimationPreview.h"
-#include "widgets/ObjList1DrawItem.h"
+#include "widgets/ObjectEntryPainter.h"
 #include "objects/ui/ObjectsPage.h"
 #include "model/Picture.h"
 #include "widgets/ImageControl.h"
@@ -48,12 +48,12 @@ protected:
         page_->resize(784, 540);
         page_->show();
     }
-    EditorModel& m() { return host_.model(); }
+    EditorModel& m() { return host_.Model(); }
     template <class T>
     T* find(const char* name) { return corvane::test::FindWidget<T>(*page_, name); }
     void click(const char* button) { find<QPushButton>(button)->click(); }
     QListWidget* list(const char* name) { return find<QListWidget>(name); }
-    QTableWidget* grid(const char* name) { return find<QTableWidget>(name); }
+    QTableWidget* Grid(const char* name) { return find<QTableWidget>(name); }
     QSpinBox* spin(int n) { return find<QSpinBox>(QStringLiteral("ObjEd%1").arg(n).toLatin1().constData()); }
 
     // Clicks item `row` of a list as the user does.
@@ -118,7 +118,7 @@ TEST_F(ObjectsPageTest, ControlsSitAtTheirLayoutPositions) {
         EXPECT_EQ(spin(n)->maximum(), max);
     }
     // Frame cells are 75 x 34 below a title row 20 pixels high.
-    QTableWidget* frames = grid("ObjGrid2");
+    QTableWidget* frames = Grid("ObjGrid2");
     ASSERT_EQ(frames->columnCount(), 7);
     ASSERT_EQ(frames->rowCount(), 7);
     const QRect title = frames->visualRect(frames->model()->index(0, 3));
@@ -142,7 +142,7 @@ TEST_F(ObjectsPageTest, AddSelectAndDeleteObjects) {
     QComboBox* type = find<QComboBox>("ObjList2");
     ASSERT_EQ(type->count(), 6);
     EXPECT_EQ(type->currentText(), "Enemy");
-    QTableWidget* params = grid("ObjGrid1");
+    QTableWidget* params = Grid("ObjGrid1");
     EXPECT_EQ(column(params, 0), (std::vector<QString>{"Parameter", "Length *", "Speed *", "Angle-speed *", "Width *",
                                                        "Range *", "Health", "Accuracy *", "Damage", "Power-up",
                                                        "Probability *"}));
@@ -178,7 +178,7 @@ TEST_F(ObjectsPageTest, AddSelectAndDeleteObjects) {
     EXPECT_EQ(objects->currentRow(), -1);
     EXPECT_EQ(type->count(), 0);
     EXPECT_EQ(params->rowCount(), 1);
-    EXPECT_TRUE(find<ImageControl>("ObjImage1")->bitmap().isNull());
+    EXPECT_TRUE(find<ImageControl>("ObjImage1")->Bitmap().isNull());
 
     const int asked = dialogs.count("confirm");
     click("ObjBtn2");
@@ -189,7 +189,7 @@ TEST_F(ObjectsPageTest, TypeBoxShowsEachTypesParameterRows) {
     click("ObjBtn1");
     clickItem("ObjList1", 0);
     QComboBox* type = find<QComboBox>("ObjList2");
-    QTableWidget* params = grid("ObjGrid1");
+    QTableWidget* params = Grid("ObjGrid1");
     m().objects[0].params[11] = 88;
     struct Case { int code; int rows; const char* last; };
     for (Case c : {Case{1, 12, "Waypoint 8"}, Case{2, 2, "Length *"}, Case{3, 5, "Number per tick"},
@@ -215,7 +215,7 @@ TEST_F(ObjectsPageTest, AParameterCellStoresWhatWasTypedWhenTheEditIsCommitted) 
     click("ObjBtn1");
     clickItem("ObjList1", 0);
     find<QComboBox>("ObjList2")->setCurrentIndex(kWeapon);
-    QTableWidget* params = grid("ObjGrid1");
+    QTableWidget* params = Grid("ObjGrid1");
     ASSERT_EQ(params->item(5, 0)->text(), "Damage");
     m().objects[0].params[5] = 3;
 
@@ -269,7 +269,7 @@ TEST_F(ObjectsPageTest, PicturesListPreviewAndPlacementSpinners) {
     object.pictures[1].vertShift = -7;
     clickItem("ObjList3", 1);
     EXPECT_EQ(m().selectedPicture, 1);
-    EXPECT_EQ(find<ImageControl>("ObjImage1")->bitmap().size(), QSize(10, 6));
+    EXPECT_EQ(find<ImageControl>("ObjImage1")->Bitmap().size(), QSize(10, 6));
     EXPECT_EQ((std::vector<int>{spin(1)->value(), spin(2)->value(), spin(3)->value(), spin(4)->value()}),
               (std::vector<int>{40, 0, 0, -7}));
 
@@ -309,8 +309,8 @@ TEST_F(ObjectsPageTest, PicturesListPreviewAndPlacementSpinners) {
     EXPECT_EQ(host_.scripted().last("confirm")->caption, "Delete picture");
     EXPECT_EQ(object.pictureCount, 1);
     EXPECT_EQ(pictures->count(), 1);
-    EXPECT_EQ(find<ImageControl>("ObjImage1")->bitmap().size(), QSize(2, 2)) << "the new picture's masked pixel";
-    EXPECT_EQ(find<ImageControl>("ObjImage1")->bitmap().pixel(1, 1), 0xFFFFFF00u);
+    EXPECT_EQ(find<ImageControl>("ObjImage1")->Bitmap().size(), QSize(2, 2)) << "the new picture's masked pixel";
+    EXPECT_EQ(find<ImageControl>("ObjImage1")->Bitmap().pixel(1, 1), 0xFFFFFF00u);
 
     for (int i = 0; i < 45; ++i) click("ObjBtn5");
     EXPECT_EQ(object.pictureCount, 42);
@@ -319,7 +319,7 @@ TEST_F(ObjectsPageTest, PicturesListPreviewAndPlacementSpinners) {
 
 TEST_F(ObjectsPageTest, FrameGridEditingAndCellSelection) {
     objectWithPictures(4);
-    QTableWidget* frames = grid("ObjGrid2");
+    QTableWidget* frames = Grid("ObjGrid2");
     ObjectRecord& object = m().objects[0];
     object.pictureCount = 2;
     QLineEdit* editor = editCell(frames, 1, 1);  // "Walk", first frame: entry 6
@@ -342,7 +342,7 @@ TEST_F(ObjectsPageTest, FrameGridEditingAndCellSelection) {
     frames->setCurrentCell(6, 6);
     EXPECT_EQ(m().selectedPicture, 3);
     EXPECT_EQ(list("ObjList3")->currentRow(), 3);
-    EXPECT_EQ(find<ImageControl>("ObjImage1")->bitmap().size(), QSize(14, 4));
+    EXPECT_EQ(find<ImageControl>("ObjImage1")->Bitmap().size(), QSize(14, 4));
 
     // Typing into a selected cell starts the editor and replaces the entry.
     frames->setFocus();
@@ -361,7 +361,7 @@ TEST_F(ObjectsPageTest, AFrameCellShowsItsEntryAndThePictureItNames) {
     object.frames[0] = 2;  // cell (column 0, row 1)
     object.frames[1] = 0;  // cell (column 0, row 2)
     object.frames[6] = 1;  // cell (column 1, row 1)
-    QTableWidget* frames = grid("ObjGrid2");
+    QTableWidget* frames = Grid("ObjGrid2");
     struct Case {
         int row, column;
         const char* text;
@@ -407,7 +407,7 @@ TEST_F(ObjectsPageTest, MovingObjectsThroughTheButtons) {
 TEST_F(ObjectsPageTest, EditOpensTheImageEditorOnThePictureAsStored) {
     objectWithPictures(2);
     clickItem("ObjList3", 1);
-    ImageEditorWindow& editor = host_.imageEditor();
+    ImageEditorWindow& editor = host_.ImageEditor();
     editor.transposed = 1;
     PictureSlot* target = nullptr;
     int transposed = -1;
@@ -420,7 +420,7 @@ TEST_F(ObjectsPageTest, EditOpensTheImageEditorOnThePictureAsStored) {
     click("ObjBtn9");
     EXPECT_EQ(target, &m().objects[0].pictures[1].picture);
     EXPECT_EQ(transposed, 0);
-    EXPECT_EQ(find<ImageControl>("ObjImage1")->bitmap().size(), QSize(8, 8)) << "rebuilt after the editor closed";
+    EXPECT_EQ(find<ImageControl>("ObjImage1")->Bitmap().size(), QSize(8, 8)) << "rebuilt after the editor closed";
 }
 
 TEST_F(ObjectsPageTest, ListItemsShowNumberColourAndThumbnail) {
@@ -433,7 +433,7 @@ TEST_F(ObjectsPageTest, ListItemsShowNumberColourAndThumbnail) {
     auto draw = [&](ObjectList kind, int index, const char* text, bool selected, bool listHasFocus) {
         item.fill(Qt::magenta);
         QPainter p(&item);
-        ObjList1DrawItem(p, m(), kind, index, QString::fromLatin1(text), item.rect(), selected, listHasFocus, scratch);
+        PaintObjectEntry(p, m(), kind, index, QString::fromLatin1(text), item.rect(), selected, listHasFocus, scratch);
     };
 
     // Object 0 in the object list and picture 1 in the pictures list: same thumbnail rule.
@@ -477,7 +477,7 @@ TEST_F(ObjectsPageTest, FrameCellThumbnailsLeaveRoomForTheNumber) {
     FillPicture(object.pictures[1].picture, 60, 30, 0);
     object.frames[0] = 1;
     object.frames[1] = 2;
-    QTableWidget* frames = grid("ObjGrid2");
+    QTableWidget* frames = Grid("ObjGrid2");
     QPalette palette = frames->palette();
     const QRgb base = 0xFFE0E0FF, black = 0xFF000000, white = 0xFFFFFFFF;
     palette.setColor(QPalette::Base, QColor::fromRgb(base));
@@ -517,21 +517,21 @@ TEST_F(ObjectsPageTest, AnimationWindowCyclesTheChosenAnimationWithoutTouchingTh
     std::memcpy(before.data(), &object, sizeof object);
 
     click("ObjBtn12");
-    AnimationPreview& preview = page_->animationPreview();
+    AnimationPreview& preview = page_->AnimationPreviewWidget();
     ASSERT_TRUE(preview.isVisible());
-    EXPECT_TRUE(preview.timer().isActive());
+    EXPECT_TRUE(preview.Timer().isActive());
     auto* animations = preview.findChild<QComboBox*>("ObjAnimList");
     auto* image = preview.findChild<ImageControl*>("ObjAnimImage");
     ASSERT_NE(animations, nullptr);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(animations->count(), 7);
-    EXPECT_EQ(preview.frame(), -1) << "Wait has no frames";
-    EXPECT_TRUE(image->bitmap().isNull());
+    EXPECT_EQ(preview.Frame(), -1) << "Wait has no frames";
+    EXPECT_TRUE(image->Bitmap().isNull());
 
     animations->setCurrentIndex(1);  // Walk: frames 1, 3, 5 show pictures 2, 3, 1
     std::vector<std::pair<int, int>> shown;
     for (int i = 0; i < 4; ++i) {
-        shown.emplace_back(preview.frame(), image->bitmap().width());
+        shown.emplace_back(preview.Frame(), image->Bitmap().width());
         preview.Step();
     }
     EXPECT_EQ(shown, (std::vector<std::pair<int, int>>{{1, 6}, {3, 10}, {5, 2}, {1, 6}}));
@@ -539,20 +539,20 @@ TEST_F(ObjectsPageTest, AnimationWindowCyclesTheChosenAnimationWithoutTouchingTh
     auto* rate = preview.findChild<QSpinBox*>("ObjAnimRate");
     ASSERT_NE(rate, nullptr);
     rate->setValue(10);
-    EXPECT_EQ(preview.timer().interval(), 100);
+    EXPECT_EQ(preview.Timer().interval(), 100);
 
     // Editing a frame shows at the next step; the preview follows the selection.
-    ASSERT_EQ(preview.frame(), 3);
+    ASSERT_EQ(preview.Frame(), 3);
     object.frames[10] = 3;
     preview.Step();
-    EXPECT_EQ(preview.frame(), 4);
+    EXPECT_EQ(preview.Frame(), 4);
     object.frames[10] = 0;
     EXPECT_EQ(std::memcmp(before.data(), &object, sizeof object), 0) << "only the test changed frames";
     m().selectedObject = -1;
     page_->RefreshObjectsPage();
-    EXPECT_EQ(preview.frame(), -1);
+    EXPECT_EQ(preview.Frame(), -1);
     preview.hide();
-    EXPECT_FALSE(preview.timer().isActive());
+    EXPECT_FALSE(preview.Timer().isActive());
 }
 
 TEST_F(ObjectsPageTest, ExampleObjectRendersOnThePage) {
@@ -604,7 +604,7 @@ TEST_F(ObjectsPageTest, ExampleObjectRendersOnThePage) {
 TEST_F(ObjectsPageTest, ParameterGridShowsEveryRowOfEachTypeAndExplainsTheStar) {
     click("ObjBtn1");
     clickItem("ObjList1", 0);
-    QTableWidget* params = grid("ObjGrid1");
+    QTableWidget* params = Grid("ObjGrid1");
     for (int code = 0; code < kObjectTypeCount; ++code) {
         find<QComboBox>("ObjList2")->setCurrentIndex(code);
         const int rows = params->rowCount();
@@ -666,13 +666,13 @@ TEST_F(ObjectsPageTest, PicturesThatAreNotStoredAreMarked) {
     QImage scratch;
     for (auto [index, image] : {std::pair{0, &stored}, {2, &dropped}}) {
         QPainter p(image);
-        ObjList1DrawItem(p, m(), ObjectList::Pictures, index, QString(), image->rect(), false, false, scratch);
+        PaintObjectEntry(p, m(), ObjectList::Pictures, index, QString(), image->rect(), false, false, scratch);
     }
     EXPECT_EQ(stored.pixel(140, 2), OpaqueRgb(0xFFBFBF));
     EXPECT_NE(dropped.pixel(140, 2), stored.pixel(140, 2)) << "faded";
 
     // Typing a frame entry of 3 stores picture 3 too: the mark goes at once.
-    QLineEdit* editor = editCell(grid("ObjGrid2"), 1, 0);
+    QLineEdit* editor = editCell(Grid("ObjGrid2"), 1, 0);
     ASSERT_NE(editor, nullptr);
     editor->clear();
     QTest::keyClicks(editor, "3");
@@ -688,7 +688,7 @@ TEST_F(ObjectsPageTest, PicturesThatAreNotStoredAreMarked) {
     EXPECT_EQ(LostPicturesText(m()), "object 0: pictures 2 and 3");
     ForgetLostPictures(m());
     clickItem("ObjList3", 1);
-    ImageEditorWindow& editor2 = host_.imageEditor();
+    ImageEditorWindow& editor2 = host_.ImageEditor();
     QTimer::singleShot(0, &editor2, [&] { editor2.reject(); });   // Cancel: no change
     click("ObjBtn9");
     EXPECT_EQ(LostPicturesText(m()), "");
@@ -708,7 +708,7 @@ TEST_F(ObjectsPageTest, ItemNumbersReadOnTheirColours) {
         for (bool selected : {false, true}) {
             QImage item(153, 34, QImage::Format_RGB32);
             QPainter p(&item);
-            ObjList1DrawItem(p, m(), ObjectList::Objects, c.index, QString::fromLatin1(c.text), item.rect(), selected,
+            PaintObjectEntry(p, m(), ObjectList::Objects, c.index, QString::fromLatin1(c.text), item.rect(), selected,
                              true, scratch);
             p.end();
             // The number's pixels farthest from the background are the text colour.
@@ -736,30 +736,30 @@ TEST_F(ObjectsPageTest, AnimationWindowPausesAndSteps) {
     object.frames[0] = 1;
     object.frames[2] = 2;
     click("ObjBtn12");
-    AnimationPreview& preview = page_->animationPreview();
+    AnimationPreview& preview = page_->AnimationPreviewWidget();
     auto* play = preview.findChild<QPushButton*>("ObjAnimPlay");
     auto* step = preview.findChild<QPushButton*>("ObjAnimStep");
     ASSERT_NE(play, nullptr);
     ASSERT_NE(step, nullptr);
-    EXPECT_TRUE(preview.timer().isActive());
+    EXPECT_TRUE(preview.Timer().isActive());
     EXPECT_EQ(play->text(), "Pause");
     play->click();
-    EXPECT_FALSE(preview.timer().isActive());
+    EXPECT_FALSE(preview.Timer().isActive());
     EXPECT_EQ(play->text(), "Play");
-    EXPECT_EQ(preview.frame(), 0);
+    EXPECT_EQ(preview.Frame(), 0);
     step->click();
-    EXPECT_EQ(preview.frame(), 2);
+    EXPECT_EQ(preview.Frame(), 2);
     step->click();
-    EXPECT_EQ(preview.frame(), 0);
-    EXPECT_FALSE(preview.timer().isActive()) << "stepping keeps it paused";
+    EXPECT_EQ(preview.Frame(), 0);
+    EXPECT_FALSE(preview.Timer().isActive()) << "stepping keeps it paused";
     // Paused stays paused when the window is shown again.
     preview.hide();
     preview.show();
-    EXPECT_FALSE(preview.timer().isActive());
+    EXPECT_FALSE(preview.Timer().isActive());
     play->click();
-    EXPECT_TRUE(preview.timer().isActive());
+    EXPECT_TRUE(preview.Timer().isActive());
     step->click();
-    EXPECT_FALSE(preview.timer().isActive()) << "a step pauses";
+    EXPECT_FALSE(preview.Timer().isActive()) << "a step pauses";
     // The title bar has room for the title with the program's name and the
     // bar's icon and buttons.
     EXPECT_GE(preview.width(),
@@ -780,7 +780,7 @@ TEST_F(ObjectsPageTest, ButtonsFollowTheirActionsCanChecks) {
         for (int i = 0; i < c.objects; ++i) m().objects[i].pictureCount = c.pictures;
         m().selectedPicture = c.picture;
         page_->RefreshObjectsPage();
-        test::ExpectButtonsFollowActions(*page_, page_->actions(), c.what, answers);
+        test::ExpectButtonsFollowActions(*page_, page_->Actions(), c.what, answers);
     }
     test::ExpectBothAnswers(answers, {"ObjBtn2", "ObjBtn3", "ObjBtn4", "ObjBtn5", "ObjBtn6", "ObjBtn7",
                                       "ObjBtn8", "ObjBtn9", "ObjBtn10", "ObjBtn11"});
@@ -789,27 +789,27 @@ TEST_F(ObjectsPageTest, ButtonsFollowTheirActionsCanChecks) {
 // Each command of the page is one step of the document, named for the user.
 TEST(ObjectsPageSteps, CommandsAreOneNamedStepEach) {
     test::RecordingHost host;
-    ResetModelSelections(host.model());
-    host.model().episodeCount = 1;
-    host.model().selectedEpisode = 0;
+    ResetModelSelections(host.Model());
+    host.Model().episodeCount = 1;
+    host.Model().selectedEpisode = 0;
     ObjectsPage page(host);
     page.resize(784, 540);
     page.show();
     const auto click = [&](const char* name) { test::FindWidget<QPushButton>(page, name)->click(); };
     click("ObjBtn1");
     EXPECT_EQ(host.undoName(), "Add object");
-    host.model().selectedObject = 0;
+    host.Model().selectedObject = 0;
     page.RefreshObjectsPage();
     click("ObjBtn5");
     click("ObjBtn5");
     EXPECT_EQ(host.undoName(), "Add picture");
-    host.model().selectedPicture = 1;
+    host.Model().selectedPicture = 1;
     page.RefreshObjectsPage();
     host.scripted().confirmAnswers = {true};
     click("ObjBtn6");
-    EXPECT_EQ(host.model().objects[0].pictureCount, 1);
+    EXPECT_EQ(host.Model().objects[0].pictureCount, 1);
     EXPECT_EQ(host.undoName(), "Delete picture 2");
-    ASSERT_TRUE(host.steps().Undo(host.model()));
-    EXPECT_EQ(host.model().objects[0].pictureCount, 2) << "one step took the deletion back";
+    ASSERT_TRUE(host.steps().Undo(host.Model()));
+    EXPECT_EQ(host.Model().objects[0].pictureCount, 2) << "one step took the deletion back";
     EXPECT_EQ(host.undoName(), "Add picture");
 }

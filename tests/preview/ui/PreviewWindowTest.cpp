@@ -26,7 +26,7 @@ class PreviewWindowTest : public test::MainWindow {
 protected:
     void SetUp() override {
         addEpisode(1);
-        EditorModel& m = model();
+        EditorModel& m = Model();
         m.wallCount = 1;
         test::SolidWall(m, 0, 1);
         LevelRecord& level = m.levels[0];
@@ -45,7 +45,7 @@ protected:
     bool MarkIn(int c, int r) {
         QImage image(grid->viewport()->size(), QImage::Format_RGB32);
         grid->viewport()->render(&image);
-        const QRect cell(grid->toViewport(grid->cellRect(c, r).topLeft()), grid->cellRect(c, r).size());
+        const QRect cell(grid->ToViewport(grid->CellRect(c, r).topLeft()), grid->CellRect(c, r).size());
         for (int y = cell.top(); y <= cell.bottom(); ++y)
             for (int x = cell.left(); x <= cell.right(); ++x)
                 if (image.pixel(x, y) == qRgb(0xFF, 0x80, 0x00)) return true;
@@ -59,7 +59,7 @@ TEST_F(PreviewWindowTest, OpensFromTheMapPageWalksWithKeysAndTheMapShowsTheCamer
     test::ExpectControlsAt(form, {{"MapBtn8", {696, 452, 75, 25}, "Preview"}});
     EXPECT_EQ(form.PreviewCamera(), nullptr);
     click("MapBtn8");
-    PreviewWindow* preview = form.preview();
+    PreviewWindow* preview = form.Preview();
     ASSERT_NE(preview, nullptr);
     ASSERT_TRUE(preview->isVisible());
     EXPECT_FALSE(preview->isModal());
@@ -84,10 +84,10 @@ TEST_F(PreviewWindowTest, OpensFromTheMapPageWalksWithKeysAndTheMapShowsTheCamer
     // A Ctrl+click on the map moves the camera into that cell, and draws nothing.
     get<QRadioButton>("MapRad1")->click();
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ControlModifier,
-                      grid->toViewport(grid->cellRect(1, 2).center()));
+                      grid->ToViewport(grid->CellRect(1, 2).center()));
     EXPECT_DOUBLE_EQ(form.PreviewCamera()->x, 1.5);
     EXPECT_DOUBLE_EQ(form.PreviewCamera()->y, 2.5);
-    EXPECT_TRUE(IsEmptyWall(model().levels[0].cells[1][2].leftWall));
+    EXPECT_TRUE(IsEmptyWall(Model().levels[0].cells[1][2].leftWall));
     EXPECT_TRUE(MarkIn(1, 2));
     EXPECT_FALSE(MarkIn(4, 3));
 
@@ -105,50 +105,50 @@ TEST_F(PreviewWindowTest, OpensFromTheMapPageWalksWithKeysAndTheMapShowsTheCamer
 
 TEST_F(PreviewWindowTest, FollowsEditsAndTheSelectedLevel) {
     click("MapBtn8");
-    PreviewWindow* preview = form.preview();
+    PreviewWindow* preview = form.Preview();
     ASSERT_NE(preview, nullptr);
     // Looking north from cell (4, 4): nothing but ceiling and floor.
-    const std::vector<std::uint8_t> open = preview->frame();
+    const std::vector<std::uint8_t> open = preview->Frame();
     EXPECT_EQ(open[0], 3);
     EXPECT_EQ(open.back(), 2);
 
     // Ceiling grey chosen on the page.
     get<QComboBox>("MapList4")->setCurrentIndex(0);
     preview->Refresh();
-    EXPECT_EQ(preview->frame()[0], 0);
+    EXPECT_EQ(preview->Frame()[0], 0);
 
     // A wall drawn on the cell's top edge (right button, "Draw"): the frame
     // shows it at the next refresh.
-    const std::vector<std::uint8_t> before = preview->frame();
+    const std::vector<std::uint8_t> before = preview->Frame();
     get<QRadioButton>("MapRad1")->click();
-    QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, grid->toViewport(grid->cellRect(4, 4).center()));
-    ASSERT_EQ(model().levels[0].cells[4][4].topWall, 0);
+    QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, grid->ToViewport(grid->CellRect(4, 4).center()));
+    ASSERT_EQ(Model().levels[0].cells[4][4].topWall, 0);
     // The timer renders it again: wait for the frame to change, at most 5 s.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return preview->frame() != before; }, 5000));
-    const std::vector<std::uint8_t> walled = preview->frame();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return preview->Frame() != before; }, 5000));
+    const std::vector<std::uint8_t> walled = preview->Frame();
     EXPECT_NE(walled, open);
     const int middle = PreviewWindow::kFrameHeight / 2 * PreviewWindow::kFrameWidth + PreviewWindow::kFrameWidth / 2;
     EXPECT_EQ(walled[middle], 1);
 
     // No action level selected: the window says so and the map shows no camera.
-    model().selectedLevel = -1;
+    Model().selectedLevel = -1;
     preview->Refresh();
-    EXPECT_EQ(preview->message(), QStringLiteral("No action level is selected."));
+    EXPECT_EQ(preview->Message(), QStringLiteral("No action level is selected."));
     EXPECT_EQ(form.PreviewCamera(), nullptr);
     EXPECT_EQ(preview->windowTitle(), QStringLiteral("Preview"));
     // F12 has no frame to save, and the action says so.
-    EXPECT_FALSE(preview->saveFrameAction()->isEnabled());
+    EXPECT_FALSE(preview->SaveFrameAction()->isEnabled());
 
     // Back on the level, now with a hero: the camera starts where the hero does.
-    LevelRecord& level = model().levels[0];
+    LevelRecord& level = Model().levels[0];
     test::Place(level, 2, 6, 45);
-    model().selectedLevel = 0;
+    Model().selectedLevel = 0;
     preview->Refresh();
     ASSERT_NE(form.PreviewCamera(), nullptr);
     EXPECT_DOUBLE_EQ(form.PreviewCamera()->x, 2.5);
     EXPECT_DOUBLE_EQ(form.PreviewCamera()->y, 6.5);
     EXPECT_DOUBLE_EQ(form.PreviewCamera()->degrees, 90);
-    EXPECT_TRUE(preview->saveFrameAction()->isEnabled());
+    EXPECT_TRUE(preview->SaveFrameAction()->isEnabled());
 
     // A map that shrinks under the camera brings it back inside.
     level.width = 2;
@@ -158,7 +158,7 @@ TEST_F(PreviewWindowTest, FollowsEditsAndTheSelectedLevel) {
 
 TEST_F(PreviewWindowTest, ShowsTheFrameScaledByWholeNumbers) {
     click("MapBtn8");
-    PreviewWindow* preview = form.preview();
+    PreviewWindow* preview = form.Preview();
     ASSERT_NE(preview, nullptr);
     preview->resize(3 * PreviewWindow::kFrameWidth + 50, 3 * PreviewWindow::kFrameHeight + 10);
     preview->Refresh();
@@ -174,7 +174,7 @@ TEST_F(PreviewWindowTest, ShowsTheFrameScaledByWholeNumbers) {
 
 TEST_F(PreviewWindowTest, OpensBesideTheMainWindowWithTheKeyboardFocus) {
     click("MapBtn8");
-    PreviewWindow* preview = form.preview();
+    PreviewWindow* preview = form.Preview();
     ASSERT_NE(preview, nullptr);
     // Beside the main window where the screen has room; else at the screen's
     // right edge at the frame's own size. Either way on its right, not left of the map's left.
@@ -195,11 +195,11 @@ TEST_F(PreviewWindowTest, OpensBesideTheMainWindowWithTheKeyboardFocus) {
 
 TEST_F(PreviewWindowTest, SpaceOpensADoorTheOverlayFollowsTheViewerAndF12SavesTheFrame) {
     // A wall line on x = 5 with a Right door on row 4, beside the camera's start cell (4, 4).
-    LevelRecord& level = model().levels[0];
+    LevelRecord& level = Model().levels[0];
     test::LeftWalls(level, 5, 0, 7, 0);
     level.cells[5][4].leftWall = test::Door(0, DoorKind::Right);
     click("MapBtn8");
-    PreviewWindow* preview = form.preview();
+    PreviewWindow* preview = form.Preview();
     ASSERT_NE(preview, nullptr);
     for (int i = 0; i < 9; ++i) QTest::keyClick(preview, Qt::Key_D);  // east, at the door
     ASSERT_NEAR(form.PreviewCamera()->degrees, 90, 1e-9);
@@ -207,17 +207,17 @@ TEST_F(PreviewWindowTest, SpaceOpensADoorTheOverlayFollowsTheViewerAndF12SavesTh
     EXPECT_LT(form.PreviewCamera()->x, 5 - kPreviewBodyRadius + 1e-9);  // closed: it stops the viewer
 
     QTest::keyClick(preview, Qt::Key_Space);
-    EXPECT_TRUE(preview->doors().Holds({5, 4, false}));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return preview->doors().Passable({5, 4, false}); }, 5000));
+    EXPECT_TRUE(preview->Doors().Holds({5, 4, false}));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return preview->Doors().Passable({5, 4, false}); }, 5000));
     for (int i = 0; i < 8; ++i) QTest::keyClick(preview, Qt::Key_W);
     EXPECT_GT(form.PreviewCamera()->x, 5.5);
     EXPECT_EQ(static_cast<int>(form.PreviewCamera()->x), 5);
-    EXPECT_EQ(model().levels[0].cells[5][4].leftWall, test::Door(0, DoorKind::Right));  // the document is untouched
+    EXPECT_EQ(Model().levels[0].cells[5][4].leftWall, test::Door(0, DoorKind::Right));  // the document is untouched
 
     // Tab shows the overlay: the viewer's orange mark is in cell (5, 4), not in (4, 4).
     EXPECT_TRUE(preview->OverlayCellRect(5, 4).isEmpty());
     QTest::keyClick(preview, Qt::Key_Tab);
-    ASSERT_TRUE(preview->overlayShown());
+    ASSERT_TRUE(preview->OverlayShown());
     ASSERT_FALSE(preview->OverlayCellRect(5, 4).isEmpty());
     const auto orangeIn = [&](const QImage& shown, const QRect& cell) {
         for (int y = cell.top(); y <= cell.bottom(); ++y)
@@ -232,7 +232,7 @@ TEST_F(PreviewWindowTest, SpaceOpensADoorTheOverlayFollowsTheViewerAndF12SavesTh
     const QRect overlay = preview->OverlayCellRect(0, 0).united(preview->OverlayCellRect(7, 7));
     EXPECT_LE(overlay.width() * overlay.height() * 9, preview->width() * preview->height());
     QTest::keyClick(preview, Qt::Key_Tab);
-    EXPECT_FALSE(preview->overlayShown());
+    EXPECT_FALSE(preview->OverlayShown());
 
     // F12: the name is asked once, the files numbered after it, the frame at 1:1.
     test::TempDir dir("corvane-preview-shot");
@@ -253,7 +253,7 @@ TEST_F(PreviewWindowTest, SpaceOpensADoorTheOverlayFollowsTheViewerAndF12SavesTh
         const QImage saved(QString::fromStdString((dir.path() / name).string()));
         ASSERT_FALSE(saved.isNull()) << name;
         ASSERT_EQ(saved.size(), QSize(PreviewWindow::kFrameWidth, PreviewWindow::kFrameHeight));
-        const std::vector<std::uint8_t>& frame = preview->frame();
+        const std::vector<std::uint8_t>& frame = preview->Frame();
         for (int y = 0; y < saved.height(); y += 7)
             for (int x = 0; x < saved.width(); x += 5)
                 ASSERT_EQ(saved.pixel(x, y) & 0xFFFFFF,

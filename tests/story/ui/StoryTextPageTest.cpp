@@ -17,7 +17,7 @@ protected:
         form.PageControl1->setCurrentWidget(get("TabSheet3"));
         memo = get<QPlainTextEdit>("TextMemo1");
     }
-    std::string stored() { return std::string(TextView(model().levels[1])); }
+    std::string stored() { return std::string(TextView(Model().levels[1])); }
 
     QPlainTextEdit* memo = nullptr;
 };
@@ -88,7 +88,7 @@ TEST_F(StoryText, SelectingTheLevelShowsItsTextWithoutStoringIt) {
 
     // A text stored with a trailing space (as a file may hold it) is shown as
     // it is and kept until the field changes.
-    std::memcpy(model().levels[1].text, "First line\nsecond line ", 24);
+    std::memcpy(Model().levels[1].text, "First line\nsecond line ", 24);
     clickRow("EpList2", 1);
     EXPECT_EQ(memo->toPlainText(), "First line\nsecond line ");
     EXPECT_EQ(stored(), "First line\nsecond line ");

@@ -27,7 +27,7 @@ std::uint32_t Rgb(const QImage& image, int x, int y) { return image.pixel(x, y) 
 struct Walls {
     test::TestHost host;
     WallsPage page{host};
-    EditorModel& m = host.model();
+    EditorModel& m = host.Model();
 
     Walls() {
         m.episodeCount = 1;
@@ -51,8 +51,8 @@ struct Walls {
         QCoreApplication::processEvents();  // the list's click handler runs from the event loop
         ASSERT_EQ(m.selectedWall, row);
     }
-    const QImage& Face() { return Find<ImageControl>("WallImage1")->bitmap(); }
-    const QImage& Corner() { return Find<ImageControl>("WallImage2")->bitmap(); }
+    const QImage& Face() { return Find<ImageControl>("WallImage1")->Bitmap(); }
+    const QImage& Corner() { return Find<ImageControl>("WallImage2")->Bitmap(); }
 };
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "model/MapCells.h"
 #include "map/MapTestLevel.h"
 #include "widgets/paint/MapCellPainter.h"
-#include "widgets/WallListPainter.h"
+#include "widgets/WallEntryPainter.h"
 #include "model/Picture.h"
 
 namespace corvane {
@@ -30,9 +30,9 @@ protected:
     // Paints cell (c, r) at (left, top) with grid size `size` onto the white image.
     void Paint(int c, int r, int left, int top, int size, bool highlighted = false) {
         MapCellPainter painter(*model);
-        painter.prepare();
+        painter.Prepare();
         QPainter p(&image);
-        painter.paint(p, c, r, QRect(left, top, size, size), highlighted);
+        painter.Paint(p, c, r, QRect(left, top, size, size), highlighted);
     }
     std::vector<int> BlackInRow(int y, int from, int to) {
         std::vector<int> xs;
@@ -216,7 +216,7 @@ TEST_F(WallEntryTest, ThumbnailIsTransposedAndSampledEverySecondPixel) {
     const QRect item(10, 20, 100, 34);
     {
         QPainter p(&image);
-        MapList1DrawItem(p, *model, 2, item, false, false);
+        PaintWallEntry(p, *model, 2, item, false, false);
     }
     for (int a = 0; a < 32; ++a)
         for (int b = 0; b < 32; ++b) {
@@ -240,7 +240,7 @@ TEST_F(WallEntryTest, SmallPictureFocusRuleAndInvalidIndex) {
     const QRect item(0, 0, 120, 34);
     {
         QPainter p(&image);
-        MapList1DrawItem(p, *model, 0, item, true, false);   // selected, list without focus: outlined
+        PaintWallEntry(p, *model, 0, item, true, false);   // selected, list without focus: outlined
     }
     EXPECT_EQ(image.pixel(1, 1), kBlack);
     EXPECT_EQ(image.pixel(2, 1), Opaque(0xFF0000));    // one sample only
@@ -249,14 +249,14 @@ TEST_F(WallEntryTest, SmallPictureFocusRuleAndInvalidIndex) {
     image.fill(Qt::white);
     {
         QPainter p(&image);
-        MapList1DrawItem(p, *model, 0, item, true, true);   // the focused list draws its own
+        PaintWallEntry(p, *model, 0, item, true, true);   // the focused list draws its own
     }
     EXPECT_EQ(image.pixel(0, 0), Opaque(0xFF0000));
 
     image.fill(Qt::white);
     {
         QPainter p(&image);
-        MapList1DrawItem(p, *model, 1, item, false, false);   // names no wall
+        PaintWallEntry(p, *model, 1, item, false, false);   // names no wall
     }
     for (int y = 0; y < 34; ++y)
         for (int x = 0; x < 120; ++x) ASSERT_EQ(image.pixel(x, y), kWhite);

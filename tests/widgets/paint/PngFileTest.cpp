@@ -33,7 +33,7 @@ TEST(PngFile, ImagesReadBackPixelForPixel) {
             argb[i] = c.transparent && colour % 3 == 0 ? 0u : 0xFF000000u | ((colour * 0x010305u) & 0xFFFFFFu);
         }
         const std::string path = (dir / "image.png").string();
-        ASSERT_EQ(WritePngFile(ArgbImage(c.width, c.height, argb), path), "");
+        ASSERT_TRUE(WritePngFile(ArgbImage(c.width, c.height, argb), path));
         const QImage image(QString::fromStdString(path));
         ASSERT_EQ(image.size(), QSize(c.width, c.height));
         for (int y = 0; y < c.height; ++y)
@@ -48,7 +48,7 @@ TEST(PngFile, TheFileIsCompressed) {
     test::TempDir dir("corvane-png");
     std::vector<std::uint32_t> argb(400 * 300);
     for (std::size_t i = 0; i < argb.size(); ++i) argb[i] = 0xFF000000u | (i / 400 < 100 ? 0x808080u : i / 400 < 200 ? 0u : 0xFFFFFFu);
-    ASSERT_EQ(WritePngFile(ArgbImage(400, 300, argb), (dir / "bands.png").string()), "");
+    ASSERT_TRUE(WritePngFile(ArgbImage(400, 300, argb), (dir / "bands.png").string()));
     EXPECT_LT(std::filesystem::file_size(dir / "bands.png"), 2000u);
 }
 
@@ -57,9 +57,9 @@ TEST(PngFile, NothingIsWrittenForAnImageWithoutPixelsOrAFolderThatIsMissing) {
     const std::vector<std::uint32_t> argb(4, 0xFF000000u);
     EXPECT_TRUE(ArgbImage(0, 4, argb).isNull());
     EXPECT_TRUE(ArgbImage(3, 2, argb).isNull());  // fewer pixels than 3 x 2
-    EXPECT_NE(WritePngFile(ArgbImage(0, 0, argb), (dir / "none.png").string()), "");
+    EXPECT_FALSE(WritePngFile(ArgbImage(0, 0, argb), (dir / "none.png").string()));
     EXPECT_FALSE(std::filesystem::exists(dir / "none.png"));
-    EXPECT_NE(WritePngFile(ArgbImage(2, 2, argb), (dir / "missing" / "x.png").string()), "");
+    EXPECT_FALSE(WritePngFile(ArgbImage(2, 2, argb), (dir / "missing" / "x.png").string()));
     EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
 }
 

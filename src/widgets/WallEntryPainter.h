@@ -16,7 +16,7 @@ namespace corvane {
 // item). An index that names no wall paints nothing but the focus rectangle.
 // A selected item of a list without the keyboard focus is outlined with a
 // dotted focus rectangle.
-void MapList1DrawItem(QPainter& painter, const EditorModel& model, int index, const QRect& rect, bool selected,
+void PaintWallEntry(QPainter& painter, const EditorModel& model, int index, const QRect& rect, bool selected,
                       bool listHasFocus);
 
 

@@ -1,4 +1,4 @@
-#include "widgets/MapList3DrawItem.h"
+#include "widgets/PlacedEntryPainter.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -7,7 +7,7 @@
 
 #include "model/MapCells.h"
 #include "model/Thumbnails.h"
-#include "widgets/ObjList1DrawItem.h"
+#include "widgets/ObjectEntryPainter.h"
 #include "widgets/Colors.h"
 #include "widgets/DrawPicture.h"
 
@@ -37,7 +37,7 @@ void DrawItemText(QPainter& painter, const QRect& rect, int x, const QString& te
 
 }  // namespace
 
-void MapList3DrawItem(QPainter& painter, const EditorModel& model, int index, const QRect& rect, bool selected,
+void PaintPlacedEntry(QPainter& painter, const EditorModel& model, int index, const QRect& rect, bool selected,
                       bool listHasFocus, QImage& scratch, QString& text) {
     const LevelRecord* level = SelectedLevel(model);
     if (level != nullptr && ValidIndex(index, std::min(level->placedCount, kMaxPlaced))) {
@@ -72,7 +72,7 @@ void MapList3DrawItem(QPainter& painter, const EditorModel& model, int index, co
     if (selected && !listHasFocus) DrawDottedFocusRect(painter, rect);
 }
 
-ItemPainter MapList3Painter(const EditorModel& model) {
+ItemPainter PlacedEntryPainter(const EditorModel& model) {
     struct Scratch {
         QImage image{kListThumbnailWidth, kListThumbnailHeight, QImage::Format_RGB32};
         QString text;
@@ -80,7 +80,7 @@ ItemPainter MapList3Painter(const EditorModel& model) {
     auto scratch = std::make_shared<Scratch>();
     scratch->text.reserve(32);
     return [&model, scratch](QPainter& painter, int index, const QRect& rect, bool selected, bool listHasFocus) {
-        MapList3DrawItem(painter, model, index, rect, selected, listHasFocus, scratch->image, scratch->text);
+        PaintPlacedEntry(painter, model, index, rect, selected, listHasFocus, scratch->image, scratch->text);
     };
 }
 

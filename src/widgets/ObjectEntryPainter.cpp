@@ -1,4 +1,4 @@
-#include "widgets/ObjList1DrawItem.h"
+#include "widgets/ObjectEntryPainter.h"
 
 #include <QListWidget>
 #include <QPainter>
@@ -87,7 +87,7 @@ void FillNumberList(QListWidget& list, int count, int first, int selected) {
     list.viewport()->update();
 }
 
-void ObjList1DrawItem(QPainter& painter, const EditorModel& model, ObjectList list, int index,
+void PaintObjectEntry(QPainter& painter, const EditorModel& model, ObjectList list, int index,
                       const QString& itemText, const QRect& rect, bool selected, bool listHasFocus,
                       QImage& scratch) {
     const ItemContent item = list == ObjectList::Objects ? ObjectItem(model, index, itemText) : PictureItem(model, index);
@@ -114,12 +114,12 @@ void ObjList1DrawItem(QPainter& painter, const EditorModel& model, ObjectList li
     painter.restore();
 }
 
-ItemPainter ObjList1Painter(const EditorModel& model, ObjectList list, std::function<QString(int index)> itemText) {
+ItemPainter ObjectEntryPainter(const EditorModel& model, ObjectList list, std::function<QString(int index)> itemText) {
     auto scratch = std::make_shared<QImage>(kListThumbnailWidth, kListThumbnailHeight, QImage::Format_RGB32);
     return [&model, list, itemText = std::move(itemText), scratch](QPainter& painter, int index, const QRect& rect,
                                                                    bool selected, bool listHasFocus) {
         const bool marker = list == ObjectList::Objects && !ValidIndex(index, model.objectCount);
-        ObjList1DrawItem(painter, model, list, index, marker ? itemText(index) : QString(), rect, selected,
+        PaintObjectEntry(painter, model, list, index, marker ? itemText(index) : QString(), rect, selected,
                          listHasFocus, *scratch);
     };
 }

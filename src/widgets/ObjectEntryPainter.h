@@ -2,7 +2,7 @@
 // (ObjList1) and pictures list (ObjList3) and by the map page's object choice
 // (MapList2): each item is filled with its object's colour and shows a number
 // at x + 100 and a thumbnail at the top-left. Serve it to OwnerDrawDelegate or
-// OwnerDrawComboBox through ObjList1Painter.
+// OwnerDrawComboBox through ObjectEntryPainter.
 #pragma once
 
 #include <QImage>
@@ -27,13 +27,13 @@ enum class ObjectList {
 // episode would drop is drawn faded. A selected item gets the dotted outline
 // unless `listHasFocus` (the list then draws it).
 // `scratch` holds the thumbnail's pixels and is grown once.
-void ObjList1DrawItem(QPainter& painter, const EditorModel& model, ObjectList list, int index,
+void PaintObjectEntry(QPainter& painter, const EditorModel& model, ObjectList list, int index,
                       const QString& itemText, const QRect& rect, bool selected, bool listHasFocus,
                       QImage& scratch);
 
 // An item painter for an owner-drawn list: `itemText` gives an item's text
 // when it is needed (marker items of MapList2).
-ItemPainter ObjList1Painter(const EditorModel& model, ObjectList list, std::function<QString(int index)> itemText);
+ItemPainter ObjectEntryPainter(const EditorModel& model, ObjectList list, std::function<QString(int index)> itemText);
 
 
 // Decimal text of small numbers without allocating (0..255 are kept).

@@ -1,4 +1,4 @@
-#include "widgets/WallListPainter.h"
+#include "widgets/WallEntryPainter.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -13,7 +13,7 @@
 
 namespace corvane {
 
-void MapList1DrawItem(QPainter& painter, const EditorModel& model, int index, const QRect& rect, bool selected,
+void PaintWallEntry(QPainter& painter, const EditorModel& model, int index, const QRect& rect, bool selected,
                       bool listHasFocus) {
     if (ValidIndex(index, model.wallCount) && index < kMaxWalls) {
         const std::uint32_t color = WallDisplayColor(index);

@@ -24,10 +24,10 @@ inline constexpr int kPlacedCellTextX = 120;
 // index that names no entry paints nothing but the focus rectangle, which a
 // selected item gets when its list does not have the keyboard focus.
 // `scratch` and `text` are reused between items, so painting allocates once.
-void MapList3DrawItem(QPainter& painter, const EditorModel& model, int index, const QRect& rect, bool selected,
+void PaintPlacedEntry(QPainter& painter, const EditorModel& model, int index, const QRect& rect, bool selected,
                       bool listHasFocus, QImage& scratch, QString& text);
 
 // The item painter for the placed list.
-ItemPainter MapList3Painter(const EditorModel& model);
+ItemPainter PlacedEntryPainter(const EditorModel& model);
 
 }  // namespace corvane
