@@ -840,7 +840,7 @@ void TouchEpisodes(EditorModel& model, std::int32_t from, std::int32_t to) { Tou
 
 void TouchWorkingTables(EditorModel& model) {
     DocumentEdit* edit = t_openEdit;
-    if (edit != nullptr && &edit->model() == &model && edit->Active()) edit->KeepTablesWhole();
+    if (edit != nullptr && &edit->Model() == &model && edit->Active()) edit->KeepTablesWhole();
     Touch(model, kLevels, 0, kMaxLevels);
     Touch(model, kWalls, 0, kMaxWalls);
     Touch(model, kObjects, 0, kMaxObjects);

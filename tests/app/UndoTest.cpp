@@ -242,7 +242,7 @@ TEST_F(Undo, TakingBackADeletedEpisodeAfterSelectingAnotherBringsItBackWhole) {
     auto* type = get<QComboBox>("ObjList2");
     ASSERT_EQ(type->currentText(), "Friend");
     type->setCurrentIndex(type->findText(QStringLiteral("Powerup")));
-    ASSERT_EQ(model().objects[1].params[0], kPowerup);
+    ASSERT_EQ(Model().objects[1].params[0], kPowerup);
     showPage("TabSheet1");
     clickRow("EpList1", 1);
     ASSERT_EQ(items("EpList2"), "Wine cellar,Daylight");
@@ -253,19 +253,19 @@ TEST_F(Undo, TakingBackADeletedEpisodeAfterSelectingAnotherBringsItBackWhole) {
 
     ctrl(Qt::Key_Z);
     EXPECT_EQ(items("EpList1"), "Castle Corvane,The cellars");
-    EXPECT_EQ(model().selectedEpisode, 1);
+    EXPECT_EQ(Model().selectedEpisode, 1);
     EXPECT_EQ(items("EpList2"), "Wine cellar,Daylight");
     ctrl(Qt::Key_Z);
-    EXPECT_FALSE(form.history()->CanUndo());
+    EXPECT_FALSE(form.History()->CanUndo());
     EXPECT_EQ(form.windowTitle(), "example.ep - Corvane Episode Editor");
-    EXPECT_EQ(model().selectedEpisode, 0);
+    EXPECT_EQ(Model().selectedEpisode, 0);
     EXPECT_EQ(type->currentText(), "Friend") << "object 1 of episode 0 is shown";
-    EXPECT_EQ(model().objects[1].params[0], kFriend);
+    EXPECT_EQ(Model().objects[1].params[0], kFriend);
 
     ctrl(Qt::Key_S);
     EXPECT_TRUE(Bytes(path) == opened) << "the saved file is not the file as opened";
     ModelPtr saved = AllocateModel();
-    ASSERT_TRUE(LoadEpisodeFile(*saved, path).ok);
+    ASSERT_TRUE(LoadEpisodeFile(*saved, path).IsDone());
     saved->selectedEpisode = 1;
     ASSERT_EQ(DecodeEpisode(*saved), DecodeSection::None);
     ASSERT_EQ(saved->levelCount, 2);

@@ -687,10 +687,10 @@ TEST(DocumentHistory, MovingTheSelectedEpisodePastAnEqualOneIsAStep) {
 // the delete back must bring the deleted episode back, not the one read
 // since, and the change made before it must land in its own episode.
 TEST_F(History, UndoingADeletedEpisodeBringsItBackWhateverWasReadSince) {
-    ASSERT_TRUE(SelectEpisode(m, 1).encode.ok);
+    ASSERT_TRUE(SelectEpisode(m, 1).encode.IsDone());
     SelectLevel(m, 0);
     ASSERT_TRUE(RenameLevel(m, "Cellar"));
-    ASSERT_TRUE(SelectEpisode(m, 0).encode.ok);
+    ASSERT_TRUE(SelectEpisode(m, 0).encode.IsDone());
     SelectLevel(m, 0);
     ModelPtr start = Snapshot(m);
     {
@@ -722,7 +722,7 @@ TEST_F(History, UndoingARenameToANameWithAZeroInsideBringsTheWholeNameBack) {
         DocumentEdit edit(&history, m, 0);
         ASSERT_TRUE(RenameLevel(m, std::string("X\0\0el 0", 7)));
     }
-    ASSERT_TRUE(EncodeEpisode(m).ok);
+    ASSERT_TRUE(EncodeEpisode(m).IsDone());
     ASSERT_TRUE(history.Undo(m));
     EXPECT_EQ(NameView(m.levels[0].name), "Level 0");
     ASSERT_TRUE(history.Redo(m));
