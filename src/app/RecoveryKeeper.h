@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "episodes/RecoveryStore.h"
+#include "model/Document.h"
 #include "model/DocumentHistory.h"
 #include "model/EditorModel.h"
 
@@ -58,7 +59,7 @@ class RecoveryKeeper : public QObject {
     Q_OBJECT
 public:
     // The folder is the user's data folder's "recovery" folder.
-    RecoveryKeeper(QWidget& window, EditorModel& model, DocumentHistory& history, DialogService& dialogs);
+    RecoveryKeeper(QWidget& window, Document& document, DialogService& dialogs);
     ~RecoveryKeeper() override;
 
     // Another folder (empty: no copies at all); this editor's copy moves
@@ -116,6 +117,7 @@ private:
     QString DocumentName() const;
 
     QWidget& window_;
+    Document& document_;
     EditorModel& model_;
     DocumentHistory& history_;
     DialogService& dialogs_;

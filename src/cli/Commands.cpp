@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 #include "model/AtomicFile.h"
+#include "model/Document.h"
 #include "model/EpisodeCodec.h"
 #include "model/EpisodeFile.h"
 #include "model/InputFile.h"
@@ -179,17 +180,18 @@ int RunBuild(const Arguments& args, std::ostream&, std::ostream& err) {
         err << "corvane-ep: " << input << ": cannot be read. " << refused << "\n";
         return kExitFailed;
     }
-    ModelPtr model = AllocateModel();
-    ResetModelSelections(*model);
-    const std::string bad = BuildDocumentFromFile(fd, *model);
+    Document document;
+    ResetModelSelections(document.model());
+    const std::string bad = BuildDocumentFromFile(fd, document.model());
     ::close(fd);
     if (!bad.empty()) {
         err << "corvane-ep: " << input << ": " << bad << "\n";
         return kExitFailed;
     }
-    const FileResult saved = SaveEpisodeFile(*model, output);
-    if (!saved.ok) {
-        err << "corvane-ep: " << output << ": " << saved.reason << "\n";
+    // No episode is selected: nothing is encoded, and nothing is asked.
+    const DocumentOutcome saved = document.SaveAs(output, Consent::DropPictures);
+    if (!saved) {
+        err << "corvane-ep: " << output << ": " << saved.Reason() << "\n";
         return kExitFailed;
     }
     return kExitOk;

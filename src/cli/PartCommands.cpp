@@ -1,5 +1,7 @@
 #include "cli/PartCommands.h"
 
+#include "model/Document.h"
+
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -11,6 +13,7 @@
 #include "episodes/LevelParts.h"
 #include "map/Regions.h"
 #include "model/AtomicFile.h"
+#include "model/Document.h"
 #include "model/EpisodeCodec.h"
 #include "model/EpisodeFile.h"
 #include "model/PartJson.h"
@@ -112,7 +115,8 @@ int RunInsert(const InsertOptions& options, std::ostream& out, std::ostream& err
     PartPtr part = AllocatePart();
     if (std::string bad = ReadPart(text, *part); !bad.empty()) return Fail(err, options.part, bad);
 
-    ModelPtr model = AllocateModel();
+    Document document;
+    EditorModel* model = &document.model();
     if (std::string why = OpenEpisode(*model, options.file, options.episode); !why.empty())
         return Fail(err, options.file, why);
     std::string said;
@@ -134,10 +138,10 @@ int RunInsert(const InsertOptions& options, std::ostream& out, std::ostream& err
     } else {
         return Fail(err, options.part, "holds a region: name where it goes with --level M --at X,Y");
     }
-    const EncodeResult encoded = EncodeEpisode(*model);
-    if (!encoded.ok) return Fail(err, options.file, encoded.reason);
-    const FileResult saved = SaveEpisodeFile(*model, options.output);
-    if (!saved.ok) return Fail(err, options.output, saved.reason);
+    // Pictures that no frame uses are not stored, as in the editor; there is
+    // nobody to ask.
+    const DocumentOutcome saved = document.SaveAs(options.output, Consent::DropPictures);
+    if (!saved) return Fail(err, saved.EpisodeNotStored() ? options.file : options.output, saved.Reason());
     if (!said.empty()) out << said << "\n";
     return kExitOk;
 }

@@ -28,35 +28,6 @@ std::int64_t DocumentSizeFigure(const EditorModel& model) {
     return size;
 }
 
-void NewDocument(EditorModel& model) {
-    model.episodeCount = 0;
-    model.selectedEpisode = -1;
-    model.selectedLevel = -1;
-    model.fileName[0] = '\0';
-}
-
-FileResult OpenDocument(EditorModel& model, const std::string& path) {
-    if (path.size() >= kFileNameBytes || path.find('\0') != std::string::npos)
-        return {false, "The file name is too long."};
-    FileResult result = LoadEpisodeFile(model, path);
-    if (!result.ok) return result;
-    model.selectedEpisode = -1;
-    model.selectedLevel = -1;
-    SetFileName(model, path);
-    return result;
-}
-
-SaveResult SaveDocument(EditorModel& model, const std::string& path) {
-    if (path.size() >= kFileNameBytes || path.find('\0') != std::string::npos)
-        return {false, false, "The file name is too long."};
-    const EncodeResult encoded = EncodeEpisode(model);
-    if (!encoded.ok) return {false, true, encoded.reason};
-    const FileResult written = SaveEpisodeFile(model, path);
-    if (!written.ok) return {false, false, written.reason};
-    SetFileName(model, path);
-    return {};
-}
-
 bool CanAddEpisode(const EditorModel& model) { return model.episodeCount >= 0 && model.episodeCount < kMaxEpisodes; }
 
 bool CanDeleteEpisode(const EditorModel& model) { return EpisodeSelected(model); }
@@ -82,15 +53,6 @@ bool CanMoveLevelDown(const EditorModel& model) {
 }
 
 bool CanDuplicateLevel(const EditorModel& model) { return CanDeleteLevel(model) && CanAddLevel(model); }
-
-SelectEpisodeResult SelectEpisode(EditorModel& model, std::int32_t index, bool store) {
-    SelectEpisodeResult result;
-    if (store) result.encode = EncodeEpisode(model);
-    if (!result.encode.ok) return result;
-    model.selectedEpisode = ValidIndex(index, model.episodeCount) ? index : -1;
-    result.damaged = DecodeEpisode(model);
-    return result;
-}
 
 bool AddEpisode(EditorModel& model) {
     TouchEpisode(model, model.episodeCount);

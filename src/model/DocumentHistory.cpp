@@ -300,6 +300,10 @@ std::int32_t DocumentHistory::RedoEpisode() const { return CanRedo() ? StepAt(cu
 std::string_view DocumentHistory::UndoName() const { return CanUndo() ? StepAt(current_ - 1).name : ""; }
 std::string_view DocumentHistory::RedoName() const { return CanRedo() ? StepAt(current_).name : ""; }
 
+void DocumentHistory::EndOpenEdit() {
+    if (open_ != nullptr) open_->End();
+}
+
 bool DocumentHistory::Undo(EditorModel& model) {
     if (!CanUndo() || open_ != nullptr) return false;
     const Step& step = StepAt(current_ - 1);

@@ -73,6 +73,8 @@ public:
     // An edit is open (a map stroke while its button is held): Undo ends it,
     // which records its step, and takes that back.
     bool EditOpen() const { return open_ != nullptr; }
+    // Ends the open edit, if any: its step is recorded as End records it.
+    void EndOpenEdit();
     // Where the step that Undo (Redo) would take back (do again) was made:
     // `after` is where the document stood when the step was done.
     StepPlace UndoPlaceBefore() const;
@@ -206,6 +208,8 @@ public:
     // The touch functions below reach the open edit through these.
     void TouchRecord(int table, std::int32_t index);
     bool Active() const { return history_ != nullptr && !ended_; }
+    // Ended by End, Cancel or the history's EndOpenEdit.
+    bool Ended() const { return ended_; }
     EditorModel& model() { return model_; }
 
 private:

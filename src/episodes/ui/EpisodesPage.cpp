@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "widgets/DialogService.h"
+#include "widgets/DocumentCommands.h"
 #include "widgets/Latin1.h"
 #include "widgets/ListClick.h"
 #include "episodes/EpisodeCommands.h"
@@ -42,8 +43,6 @@ QString PathText(const EditorModel& model) {
     const std::string_view path = FileNameView(model);
     return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
 }
-
-std::string PathBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 // The file name label runs from its place to the page's right margin.
 constexpr int kFileNameLeft = 368;
@@ -191,48 +190,10 @@ void EpisodesPage::Rebuild() {
 
 QString EpisodesPage::EpisodeName(int index) { return FromLatin1Bytes(NameView(model().episodes[index].name)); }
 
-// The next save writes back only what could be read, so the user must know.
-void EpisodesPage::WarnDamaged(const QString& caption, DecodeSection section) {
-    if (section == DecodeSection::None) return;
-    host().dialogs().warning(caption,
-                             QStringLiteral("Episode \"%1\" is damaged: its %2 could not be read completely.\n"
-                                            "What could be read is shown; saving stores only that.")
-                                 .arg(EpisodeName(model().selectedEpisode), QLatin1String(SectionName(section))));
-}
-
 // ---- episodes ----
 
-bool EpisodesPage::DropUnusedPictures(const QString& caption, const QString& goBack) {
-    const std::string lost = LostPicturesText(model());
-    if (lost.empty()) return true;
-    return host().dialogs().confirm(
-        caption, QStringLiteral("Pictures that no frame uses are not stored. These pictures were added or changed "
-                                "and would be lost:\n\n%1\n\nStore the episode without them?\n(No: %2)")
-                     .arg(FromLatin1Bytes(lost), goBack));
-}
-
-void EpisodesPage::SelectClickedEpisode() { SwitchEpisode(SelectedRow(episodeList), QStringLiteral("Select episode")); }
-
-bool EpisodesPage::SwitchEpisode(int index, const QString& caption) {
-    const int previous = model().selectedEpisode;
-    if (!DropUnusedPictures(caption, QStringLiteral("go back; nothing is stored and the episode stays selected."))) {
-        host().RefreshEpisodesPage();
-        return false;
-    }
-    // Tables that are still what was read from the slot need not be stored.
-    DocumentHistory* history = host().history();
-    const SelectEpisodeResult result =
-        SelectEpisode(model(), index, history == nullptr || history->WorkingTablesChanged());
-    if (result.encode.ok && history != nullptr) history->WorkingTablesStored(result.damaged == DecodeSection::None);
-    host().RefreshEpisodesPage();
-    if (!result.encode.ok) {
-        host().dialogs().error(
-            caption, QStringLiteral("Episode \"%1\" cannot be stored, so it stays selected:\n%2")
-                         .arg(EpisodeName(previous), QString::fromStdString(result.encode.reason)));
-        return false;
-    }
-    WarnDamaged(caption, result.damaged);
-    return true;
+void EpisodesPage::SelectClickedEpisode() {
+    SwitchEpisodeAsking(host(), SelectedRow(episodeList), QStringLiteral("Select episode"));
 }
 
 // Step names count episodes and levels from 0, as the lists and the Check window do.
@@ -251,7 +212,10 @@ void EpisodesPage::DeleteEpisode() {
     DecodeSection damaged = DecodeSection::None;
     Edit(Numbered("Delete episode %1", model().selectedEpisode), [&] { corvane::DeleteEpisode(model(), &damaged); });
     host().RefreshEpisodesPage();
-    WarnDamaged(QStringLiteral("Delete episode"), damaged);
+    // A damaged section means the episode that took its place was read.
+    if (damaged != DecodeSection::None)
+        WarnDamaged(host(), QStringLiteral("Delete episode"), NameView(model().episodes[model().selectedEpisode].name),
+                    damaged);
 }
 
 void EpisodesPage::RenameEpisode() {
@@ -336,9 +300,10 @@ void EpisodesPage::PasteLevel() {
 // ---- file commands ----
 
 void EpisodesPage::NewFile() {
+    Document* document = host().document();
+    if (document == nullptr) return;
     if (!host().dialogs().confirm(QStringLiteral("New file"), QStringLiteral("Are you sure?"))) return;
-    NewDocument(model());
-    host().DocumentReplaced();
+    document->New();
     host().RefreshEpisodesPage();
 }
 
@@ -355,53 +320,11 @@ void EpisodesPage::OpenFile() {
     }
     const QString path = host().dialogs().openFileName();
     if (path.isEmpty()) return;
-    OpenEpisodeFile(path);
+    OpenTelling(host(), path);
 }
 
-void EpisodesPage::OpenEpisodeFile(const QString& path, bool atStartUp) {
-    const FileResult result = OpenDocument(model(), PathBytes(path));
-    if (result.ok) host().DocumentReplaced();
-    host().RefreshEpisodesPage();
-    if (!result.ok) {
-        const QString after = atStartUp ? QStringLiteral("The editor starts with a new, empty document.")
-                                        : QStringLiteral("The current document stays open.");
-        host().dialogs().error(QStringLiteral("Open episode"), QStringLiteral("\"%1\" could not be opened:\n%2\n%3")
-                                                                   .arg(path, QString::fromStdString(result.reason), after));
-    }
-}
+void EpisodesPage::Save() { SaveTelling(host(), false); }
 
-void EpisodesPage::Save() {
-    if (FileNameView(model()).empty()) {
-        SaveAs();
-        return;
-    }
-    SaveTo(std::string(FileNameView(model())));
-}
-
-void EpisodesPage::SaveAs() {
-    const QString path = host().dialogs().saveFileName();
-    if (path.isEmpty()) return;
-    SaveTo(PathBytes(path));
-}
-
-void EpisodesPage::SaveTo(const std::string& path) {
-    if (!DropUnusedPictures(QStringLiteral("Save episode"), QStringLiteral("go back; nothing is saved."))) return;
-    const SaveResult result = SaveDocument(model(), path);
-    if (result.ok) {
-        ForgetLostPictures(model());
-        host().DocumentSaved();
-    }
-    host().RefreshEpisodesPage();
-    if (result.ok) return;
-    const QString reason = QString::fromStdString(result.reason);
-    if (result.encodeFailed) {
-        host().dialogs().error(QStringLiteral("Save episode"),
-                               QStringLiteral("Nothing was saved: episode \"%1\" cannot be stored:\n%2")
-                                   .arg(EpisodeName(model().selectedEpisode), reason));
-    } else {
-        host().dialogs().error(QStringLiteral("Save episode"),
-                               QStringLiteral("\"%1\" could not be saved:\n%2").arg(QFile::decodeName(path.c_str()), reason));
-    }
-}
+void EpisodesPage::SaveAs() { SaveTelling(host(), true); }
 
 }  // namespace corvane

@@ -41,6 +41,7 @@ public:
     // Rebuild when the page is shown: map size, wall choice, placed objects and
     // greys; ends any stroke and any pending placement.
     void RefreshMapPage();
+    void Refresh() override { RefreshMapPage(); }
     // Shows the placed objects and the level's greys and repaints the grid.
     void RefreshPlacedObjects();
 
