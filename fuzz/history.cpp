@@ -1,6 +1,7 @@
 // Arbitrary bytes as a sequence of editing commands on a small document, each
 // in its own edit of the document history, with episode switches, undos and
-// redos in between as the main window makes them. Then every step is taken
+// redos in between as the main window makes them, and parts copied and
+// pasted through one clipboard. Then every step is taken
 // back: the document must be exactly the one it started from; and done again
 // (up to where the sequence left it): exactly the one the commands left.
 #include <algorithm>
@@ -13,11 +14,15 @@
 #include <vector>
 
 #include "episodes/EpisodeCommands.h"
+#include "episodes/LevelParts.h"
 #include "map/MapTools.h"
 #include "map/PlacedObjects.h"
+#include "map/Regions.h"
 #include "model/DocumentHistory.h"
 #include "model/EpisodeCodec.h"
 #include "model/ObjectTypes.h"
+#include "model/Part.h"
+#include "model/PartLibrary.h"
 #include "model/Picture.h"
 #include "model/StoredPictures.h"
 #include "objects/Frames.h"
@@ -49,7 +54,8 @@ private:
 };
 
 // Two episodes of two levels (one a story text level), two walls and two
-// objects with a picture each; episode 0 selected.
+// objects with a picture each; episode 1's first level, second wall and
+// second object differ from episode 0's; episode 0 selected.
 void BuildDocument(EditorModel& m) {
     ResetModelSelections(m);
     AddEpisode(m);
@@ -72,6 +78,18 @@ void BuildDocument(EditorModel& m) {
         SelectLevel(m, 1);
         SetLevelKind(m, 1);
         StoreSelectedStoryText(m, "Story");
+        if (e == 1) {
+            // The episodes differ, so that the tables of one taken for the
+            // other show, and a part of one brings new walls and objects
+            // into the other.
+            SelectLevel(m, 0);
+            RenameLevel(m, "Cellar");
+            m.selectedWall = 1;
+            WritePicture(*WallPictureToEdit(m, WallPicture::Face), 4, 4, 2, 0,
+                         std::vector<std::uint8_t>(16, 2), {});
+            SelectObject(m, 1);
+            SetObjectType(m, kFurniture, kObjectTypeCount);
+        }
     }
     SelectEpisode(m, 1);
     SelectEpisode(m, 0);
@@ -100,9 +118,40 @@ Back StepBack(EditorModel& m, DocumentHistory& history, bool undo) {
     return (undo ? history.Undo(m) : history.Redo(m)) ? Back::Done : Back::Refused;
 }
 
-void Command(EditorModel& m, Input& in, bool trace) {
+// The commands that move parts: copies into the clipboard's part and pastes
+// from it, as the map page and the lists make them (a part copied in one
+// episode may be pasted in another).
+constexpr int kPartCommands = 11;
+
+void PartCommand(EditorModel& m, Part& clipboard, Input& in, int command, int x, int y) {
+    const CellBlock block{x, y, x + in.Below(20), y + in.Below(20)};
+    switch (command) {
+        case 0: CopyRegion(m, block, clipboard, in.Below(2) == 0); break;
+        case 1: CutRegion(m, block, clipboard); break;
+        case 2: ClearRegion(m, block); break;
+        case 3: TransformRegion(clipboard, static_cast<RegionTransform>(in.Below(4))); break;
+        // The region's top-left cell may land left of or above the map.
+        case 4: PasteRegion(m, clipboard, x - 8, y - 8); break;
+        case 5: MoveRegion(m, block, in.Below(40) - 8, in.Below(40) - 8, clipboard); break;
+        case 6: CopyLevelToPart(m, in.Below(m.levelCount + 1) - 1, clipboard); break;
+        case 7: InsertLevelPart(m, clipboard); break;
+        case 8: {
+            const int from = in.Below(4), to = from + in.Below(4);
+            in.Below(2) == 0 ? CopyWallsToPart(m, from, to, clipboard) : CopyObjectsToPart(m, from, to, clipboard);
+            break;
+        }
+        case 9: PasteIntoLibraryList(m, clipboard, in.Below(2) == 0 ? LibraryList::Walls : LibraryList::Objects); break;
+        default: PasteLibraryPart(m, clipboard); break;
+    }
+}
+
+void Command(EditorModel& m, Part& clipboard, Input& in, bool trace) {
     const int x = in.Below(40), y = in.Below(40), wall = in.Below(6);
-    const int command = in.Below(36);
+    // Codes 0..251 name the first 36 commands as they did before the part
+    // commands came (the inputs found before keep their meaning); 252..255
+    // are a part command, named by the next byte.
+    const int code = in.Byte();
+    const int command = code < 252 ? code % 36 : 36 + in.Below(kPartCommands);
     if (trace) std::fprintf(stderr, "  command %d\n", command);
     switch (command) {
         case 0: {
@@ -152,12 +201,13 @@ void Command(EditorModel& m, Input& in, bool trace) {
         case 32: in.Below(2) == 0 ? MoveObjectPictureUp(m) : MoveObjectPictureDown(m); break;
         case 33: SetPlacementValue(m, static_cast<PlacementField>(in.Below(4)), in.Byte() - 128); break;
         case 34: SetObjectType(m, in.Below(7) - 1, kObjectTypeCount); break;
-        default: {
+        case 35: {
             const int column = in.Below(4), row = in.Below(12);
             const std::string text = std::to_string(in.Byte() - 100);
             in.Below(2) == 0 ? SetParameterText(m, column, row, text) : SetFrameEntry(m, column, row, text);
             break;
         }
+        default: PartCommand(m, clipboard, in, command - 36, x, y); break;
     }
 }
 
@@ -213,6 +263,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ModelPtr model = AllocateModel();
     ModelPtr start = AllocateModel();
     ModelPtr end = AllocateModel();
+    static PartPtr clipboard = AllocatePart();
+    ClearPart(*clipboard);
     EditorModel& m = *model;
     BuildDocument(m);
     history.Reset();
@@ -250,7 +302,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (in.Below(2) == 0) history.EndMerge();
         } else {
             DocumentEdit edit(&history, m, in.Below(5));
-            Command(m, in, trace);
+            Command(m, *clipboard, in, trace);
         }
         tooLarge = history.TakeTooLargeNotice() || tooLarge;
     }

@@ -622,7 +622,12 @@ void DocumentEdit::SettleRecord(const Touched& touched) {
     const int fields = RecordFields(touched.table, record, touched.index < TableCount(model_, touched.table), offsets, after);
     const std::size_t base = TableOffset(touched.table, touched.index);
     // Slots are rewritten outside the history (saves, switches): kept whole.
-    const bool trim = touched.table != kEpisodes;
+    // So are the working tables when the command read another episode into
+    // them: what they hold when the step is applied is then no longer what
+    // they held when it was made (an episode deleted as the last one leaves
+    // no episode selected, whose tables are whatever was read last), and a
+    // step of changed bytes only would mix the two episodes.
+    const bool trim = touched.table != kEpisodes && !tablesWhole_;
     for (int k = 0; k < fields; ++k) {
         const std::size_t both = std::min(before[k], after[k]);
         if (both > 0) Emit(base + offsets[k], old, both, trim);
@@ -831,6 +836,8 @@ void TouchEpisode(EditorModel& model, std::int32_t index) { Touch(model, kEpisod
 void TouchEpisodes(EditorModel& model, std::int32_t from, std::int32_t to) { Touch(model, kEpisodes, from, to); }
 
 void TouchWorkingTables(EditorModel& model) {
+    DocumentEdit* edit = t_openEdit;
+    if (edit != nullptr && &edit->model() == &model && edit->Active()) edit->KeepTablesWhole();
     Touch(model, kLevels, 0, kMaxLevels);
     Touch(model, kWalls, 0, kMaxWalls);
     Touch(model, kObjects, 0, kMaxObjects);

@@ -18,7 +18,10 @@
 // Bytes used before and after a step are kept only where they changed; bytes
 // used on one side only are kept whole, so that a step stays exact after its
 // episode was stored and read again. An episode slot is always kept whole:
-// the selected episode's slot is rewritten by saves and switches.
+// the selected episode's slot is rewritten by saves and switches. So are the
+// working tables of a step that read another episode into them (deleting the
+// selected episode): the step brings back the episode it took away, whatever
+// was stored or selected since.
 //
 // The selection indices are recorded with every step (a deleted level comes
 // back selected) but a change of selection alone is no step.
@@ -207,6 +210,10 @@ public:
 
     // The touch functions below reach the open edit through these.
     void TouchRecord(int table, std::int32_t index);
+    // The command reads another episode into the working tables: their
+    // records are kept whole on both sides, so that the step brings back the
+    // episode it took away whatever the tables hold when it is applied.
+    void KeepTablesWhole() { tablesWhole_ = true; }
     bool Active() const { return history_ != nullptr && !ended_; }
     // Ended by End, Cancel or the history's EndOpenEdit.
     bool Ended() const { return ended_; }
@@ -248,6 +255,7 @@ private:
     std::uint8_t touchedBits_[4][kMaxObjects / 8 + 1] = {};
     bool documentChanged_ = false;
     bool tables_ = false;
+    bool tablesWhole_ = false;
     bool selectedSlot_ = false;
     std::size_t segmentFromBuild_ = 0;   // where this edit's segment starts, from the step's start
     std::size_t firstSegmentFromBuild_ = 0;   // where its first segment starts (passes add segments)

@@ -2,6 +2,7 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -10,7 +11,9 @@
 #include "map/MapTools.h"
 #include "map/ui/MapPage.h"
 #include "model/MapCells.h"
+#include "model/EpisodeCodec.h"
 #include "model/EpisodeFile.h"
+#include "model/ObjectTypes.h"
 #include "support/TempFiles.h"
 #include "walls/WallLibrary.h"
 #include "widgets/GridView.h"
@@ -220,4 +223,52 @@ TEST_F(Undo, CtrlZDuringTheFirstStrokeEndsItAndTakesItBack) {
     EXPECT_EQ(left(0, 3, 2), before);
     ctrl(Qt::Key_Y);
     EXPECT_EQ(left(0, 3, 2), 1) << "and can be done again";
+}
+
+// The example's two episodes: a change in the first, the second deleted, the
+// first selected again, and both steps taken back. The document is then the
+// file as opened, and saving it keeps the second episode's own levels.
+TEST_F(Undo, TakingBackADeletedEpisodeAfterSelectingAnotherBringsItBackWhole) {
+    const std::string path = (dir / "example.ep").string();
+    std::filesystem::copy_file(CORVANE_BINARY_DIR "/examples/example.ep", path);
+    const std::string opened = Bytes(path);
+    dialogs.openAnswers = {QString::fromStdString(path)};
+    click("EpBtn5");
+    ASSERT_EQ(items("EpList1"), "Castle Corvane,The cellars");
+
+    clickRow("EpList1", 0);
+    showPage("TabSheet5");
+    clickRow("ObjList1", 1);
+    auto* type = get<QComboBox>("ObjList2");
+    ASSERT_EQ(type->currentText(), "Friend");
+    type->setCurrentIndex(type->findText(QStringLiteral("Powerup")));
+    ASSERT_EQ(model().objects[1].params[0], kPowerup);
+    showPage("TabSheet1");
+    clickRow("EpList1", 1);
+    ASSERT_EQ(items("EpList2"), "Wine cellar,Daylight");
+    dialogs.confirmAnswers = {true};
+    click("EpBtn2");
+    ASSERT_EQ(items("EpList1"), "Castle Corvane");
+    clickRow("EpList1", 0);
+
+    ctrl(Qt::Key_Z);
+    EXPECT_EQ(items("EpList1"), "Castle Corvane,The cellars");
+    EXPECT_EQ(model().selectedEpisode, 1);
+    EXPECT_EQ(items("EpList2"), "Wine cellar,Daylight");
+    ctrl(Qt::Key_Z);
+    EXPECT_FALSE(form.history()->CanUndo());
+    EXPECT_EQ(form.windowTitle(), "example.ep - Corvane Episode Editor");
+    EXPECT_EQ(model().selectedEpisode, 0);
+    EXPECT_EQ(type->currentText(), "Friend") << "object 1 of episode 0 is shown";
+    EXPECT_EQ(model().objects[1].params[0], kFriend);
+
+    ctrl(Qt::Key_S);
+    EXPECT_TRUE(Bytes(path) == opened) << "the saved file is not the file as opened";
+    ModelPtr saved = AllocateModel();
+    ASSERT_TRUE(LoadEpisodeFile(*saved, path).ok);
+    saved->selectedEpisode = 1;
+    ASSERT_EQ(DecodeEpisode(*saved), DecodeSection::None);
+    ASSERT_EQ(saved->levelCount, 2);
+    EXPECT_EQ(NameView(saved->levels[0].name), "Wine cellar");
+    EXPECT_EQ(NameView(saved->levels[1].name), "Daylight");
 }

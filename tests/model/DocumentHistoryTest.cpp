@@ -212,6 +212,14 @@ protected:
         history.WorkingTablesStored(result.damaged == DecodeSection::None);
     }
 
+    // Ctrl+Z and Ctrl+Y as the main window gives them: the step's episode is
+    // selected first.
+    bool StepBack(bool undo) {
+        const std::int32_t episode = undo ? history.UndoEpisode() : history.RedoEpisode();
+        if (m.selectedEpisode != episode) SwitchTo(episode);
+        return undo ? history.Undo(m) : history.Redo(m);
+    }
+
     ModelPtr model = AllocateModel();
     EditorModel& m = *model;
     DocumentHistory history;
@@ -672,4 +680,36 @@ TEST(DocumentHistory, MovingTheSelectedEpisodePastAnEqualOneIsAStep) {
     EXPECT_EQ(history.UndoEpisode(), 0);
     ASSERT_TRUE(history.Undo(m));
     EXPECT_TRUE(SameDocument(m, *before));
+}
+
+// Deleting the last episode leaves none selected, its tables still in the
+// working tables; selecting another episode reads that one over them. Taking
+// the delete back must bring the deleted episode back, not the one read
+// since, and the change made before it must land in its own episode.
+TEST_F(History, UndoingADeletedEpisodeBringsItBackWhateverWasReadSince) {
+    ASSERT_TRUE(SelectEpisode(m, 1).encode.ok);
+    SelectLevel(m, 0);
+    ASSERT_TRUE(RenameLevel(m, "Cellar"));
+    ASSERT_TRUE(SelectEpisode(m, 0).encode.ok);
+    SelectLevel(m, 0);
+    ModelPtr start = Snapshot(m);
+    {
+        DocumentEdit edit(&history, m, 4);
+        ASSERT_TRUE(SetObjectType(m, 3, kObjectTypeCount));
+    }
+    ModelPtr typed = Snapshot(m);
+    SwitchTo(1);
+    {
+        DocumentEdit edit(&history, m, 0);
+        ASSERT_TRUE(DeleteEpisode(m));
+    }
+    ASSERT_EQ(m.selectedEpisode, -1);
+    SwitchTo(0);
+    ASSERT_TRUE(StepBack(true));
+    EXPECT_EQ(m.selectedEpisode, 1);
+    EXPECT_EQ(NameView(m.levels[0].name), "Cellar");
+    ASSERT_TRUE(StepBack(true));
+    EXPECT_TRUE(SameDocument(m, *start));
+    ASSERT_TRUE(StepBack(false));
+    EXPECT_TRUE(SameDocument(m, *typed));
 }
