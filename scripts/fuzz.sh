@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (build-fuzz/) and runs each for the given
-# seconds (default 20), starting from the corpus in fuzz/corpus/<name> when present.
+# seconds (default 20), starting from the corpus in fuzz/corpus/<name> when present,
+# with the libFuzzer options of fuzz/<name>.options (one a line) when present.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-20}
@@ -23,10 +24,12 @@ for name in "${targets[@]}"; do
   work=$(mktemp -d)
   corpus=()
   [ -d "fuzz/corpus/$name" ] && corpus=("fuzz/corpus/$name")
+  options=()
+  [ -f "fuzz/$name.options" ] && mapfile -t options < "fuzz/$name.options"
   echo "fuzzing $name for ${seconds}s"
   log="$work.log"
   status=0
-  "$target" -max_total_time="$seconds" -print_final_stats=1 "$work" "${corpus[@]}" >"$log" 2>&1 || status=$?
+  "$target" -max_total_time="$seconds" -print_final_stats=1 "${options[@]}" "$work" "${corpus[@]}" >"$log" 2>&1 || status=$?
   grep -E '^stat::number_of_executed_units' "$log" || true
   rm -rf "$work"
   if [ "$status" -ne 0 ]; then

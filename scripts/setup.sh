@@ -5,12 +5,13 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config ccache
-  qt6-base-dev liblzo2-dev nlohmann-json3-dev
+  qt6-base-dev qt6-declarative-dev liblzo2-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang-14 libclang-rt-14-dev
   fonts-dejavu-core
   xvfb xauth openbox xdotool x11-utils
   desktop-file-utils shared-mime-info libglib2.0-bin
+  dpkg-dev lintian git
 )
 if [ "${1:-}" = "--print" ]; then printf '%s\n' "${packages[@]}"; exit 0; fi
 

@@ -103,7 +103,8 @@ QString QtDialogService::openFileName() {
 }
 
 QString QtDialogService::saveFileName() {
-    // Asks before replacing an existing file; a name without ".ep" is used as typed.
+    // Asks before replacing an existing file of the name typed; Save As adds ".ep" to a
+    // name without an extension and asks itself about that name.
     const QString path = QFileDialog::getSaveFileName(Owner(), QStringLiteral("Save episode"), lastSaved_, kEpisodeFilter);
     if (!path.isEmpty()) lastSaved_ = path;
     return path;

@@ -1,18 +1,25 @@
 #include "app/RecoveryKeeper.h"
 
+#include <QAbstractTableModel>
 #include <QDateTime>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QScreen>
+#include <QKeyEvent>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -47,71 +54,170 @@ std::int64_t NowMs() {
 
 // ---- the offer ----
 
+// The offered copies as the rows of the offer's list, with what became of
+// each ("Kept", "Deleted"; empty: still to be settled). Rows are made as the
+// list shows them, so ten thousand copies cost no more than ten to show.
+class RecoveryOfferModel : public QAbstractTableModel {
+public:
+    enum Column { kDocument, kFile, kWritten, kSize, kState, kColumns };
+
+    RecoveryOfferModel(std::vector<RecoveryEntry> entries, QObject* parent)
+        : QAbstractTableModel(parent), entries_(std::move(entries)), states_(entries_.size()) {}
+
+    int rowCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : static_cast<int>(entries_.size()); }
+    int columnCount(const QModelIndex& parent) const override { return parent.isValid() ? 0 : kColumns; }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+        static const char* const kTitles[kColumns] = {"Document", "File", "Written", "Size", ""};
+        return QString::fromLatin1(kTitles[section]);
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        if (!index.isValid() || settled(index.row())) return Qt::NoItemFlags;
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid()) return {};
+        const RecoveryEntry& e = entry(index.row());
+        if (role == Qt::ToolTipRole) return Description(e);
+        if (role != Qt::DisplayRole) return {};
+        switch (index.column()) {
+        case kDocument:
+            return e.readable ? Name(e)
+                              : QStringLiteral("Cannot be read: %1").arg(QFileInfo(PathText(e.file)).fileName());
+        case kFile:
+            return e.readable ? (e.originalPath.empty() ? QStringLiteral("(never saved)") : PathText(e.originalPath))
+                              : QString::fromStdString(e.reason);
+        case kWritten: return e.readable ? WrittenText(e) : QString();
+        case kSize: return e.readable ? QLocale().formattedDataSize(e.size, 1, QLocale::DataSizeTraditionalFormat) : QString();
+        default: return states_[static_cast<std::size_t>(index.row())];
+        }
+    }
+
+    const RecoveryEntry& entry(int row) const { return entries_[static_cast<std::size_t>(row)]; }
+    bool settled(int row) const { return !states_[static_cast<std::size_t>(row)].isEmpty(); }
+    bool allSettled() const { return settledCount_ == entries_.size(); }
+
+    void Settle(const std::vector<int>& rows, const QString& what) {
+        if (rows.empty()) return;
+        for (const int row : rows) {
+            QString& state = states_[static_cast<std::size_t>(row)];
+            if (state.isEmpty()) ++settledCount_;
+            state = what;
+        }
+        const auto [first, last] = std::minmax_element(rows.begin(), rows.end());
+        emit dataChanged(index(*first, 0), index(*last, kColumns - 1));
+    }
+
+    void MarkUnreadable(int row, const std::string& reason) {
+        RecoveryEntry& e = entries_[static_cast<std::size_t>(row)];
+        e.readable = false;
+        e.reason = reason;
+        emit dataChanged(index(row, 0), index(row, kColumns - 1));
+    }
+
+    // The whole of a row in words, as its tooltip shows it.
+    static QString Description(const RecoveryEntry& e) {
+        if (!e.readable)
+            return QStringLiteral("A recovery copy that cannot be read\n%1\n%2")
+                .arg(PathText(e.file), QString::fromStdString(e.reason));
+        return QStringLiteral("%1\n%2\nwritten %3, %4")
+            .arg(Name(e), e.originalPath.empty() ? QStringLiteral("(never saved)") : PathText(e.originalPath),
+                 RecoveryTimeKnown(e.writtenAtMs) ? WrittenText(e) : QStringLiteral("at an unknown time"),
+                 QLocale().formattedDataSize(e.size, 1, QLocale::DataSizeTraditionalFormat));
+    }
+
+private:
+    static QString Name(const RecoveryEntry& e) {
+        return e.originalPath.empty() ? QStringLiteral("Untitled") : QFileInfo(PathText(e.originalPath)).fileName();
+    }
+    static QString WrittenText(const RecoveryEntry& e) {
+        if (!RecoveryTimeKnown(e.writtenAtMs)) return QStringLiteral("unknown");
+        return QLocale().toString(QDateTime::fromMSecsSinceEpoch(e.writtenAtMs), QLocale::ShortFormat);
+    }
+
+    std::vector<RecoveryEntry> entries_;
+    std::vector<QString> states_;
+    std::size_t settledCount_ = 0;
+};
+
+namespace {
+
+// "the recovery copy of "story.ep"", or of the file that cannot be read.
+QString CopyText(const RecoveryEntry& entry) {
+    return entry.readable ? QStringLiteral("the recovery copy of %1").arg(DocumentText(entry.originalPath))
+                          : QStringLiteral("the recovery copy \"%1\"").arg(PathText(entry.file));
+}
+
+}  // namespace
+
 RecoveryOfferDialog::RecoveryOfferDialog(std::vector<RecoveryEntry> entries, const std::string& folder,
                                          DialogService& dialogs, QWidget* parent)
-    : QDialog(parent), entries_(std::move(entries)), folder_(folder), dialogs_(dialogs) {
+    : QDialog(parent), folder_(folder), dialogs_(dialogs) {
     setObjectName(QStringLiteral("RecoveryOffer"));
     setWindowTitle(kOfferCaption);
+    const std::size_t count = entries.size();
+    model_ = new RecoveryOfferModel(std::move(entries), this);
     auto* layout = new QVBoxLayout(this);
     auto* intro = new QLabel(
-        entries_.size() == 1
-            ? QStringLiteral("An editor ended before these changes were saved. A recovery copy of them was kept:")
-            : QStringLiteral("Editors ended before these changes were saved. Recovery copies of them were kept:"),
+        count == 1 ? QStringLiteral("An editor ended before these changes were saved. A recovery copy of them was kept:")
+                   : QStringLiteral("Editors ended before these changes were saved. %1 recovery copies of them were "
+                                    "kept:")
+                         .arg(count),
         this);
     intro->setWordWrap(true);
     layout->addWidget(intro);
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(10);
-    layout->addLayout(grid);
-    const QLocale locale;
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        const RecoveryEntry& entry = entries_[i];
-        const int row = static_cast<int>(i);
-        QString text;
-        if (entry.readable) {
-            const QString name = entry.originalPath.empty() ? QStringLiteral("Untitled")
-                                                            : QFileInfo(PathText(entry.originalPath)).fileName();
-            text = QStringLiteral("<b>%1</b><br>%2<br>written %3, %4")
-                       .arg(name.toHtmlEscaped(),
-                            entry.originalPath.empty() ? QStringLiteral("(never saved)")
-                                                       : PathText(entry.originalPath).toHtmlEscaped(),
-                            locale.toString(QDateTime::fromMSecsSinceEpoch(entry.writtenAtMs), QLocale::ShortFormat),
-                            locale.formattedDataSize(entry.size, 1, QLocale::DataSizeTraditionalFormat));
-        } else {
-            text = QStringLiteral("<b>A recovery copy that cannot be read</b><br>%1<br>%2")
-                       .arg(PathText(entry.file).toHtmlEscaped(), QString::fromStdString(entry.reason).toHtmlEscaped());
-        }
-        auto* label = new QLabel(text, this);
-        label->setObjectName(QStringLiteral("RecoveryEntry%1").arg(row));
-        label->setTextFormat(Qt::RichText);
-        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        grid->addWidget(label, row, 0);
-        Row controls;
-        controls.state = new QLabel(this);
-        controls.state->setObjectName(QStringLiteral("RecoveryState%1").arg(row));
-        grid->addWidget(controls.state, row, 1);
-        const char* names[] = {"Open", "Keep", "Delete"};
-        for (int b = 0; b < 3; ++b) {
-            auto* button = new QPushButton(QString::fromLatin1(names[b]), this);
-            button->setObjectName(QStringLiteral("Recovery%1%2").arg(QLatin1String(names[b])).arg(row));
-            button->setAutoDefault(false);
-            grid->addWidget(button, row, 2 + b);
-            controls.buttons.push_back(button);
-        }
-        // A copy that cannot be read is never opened as the document.
-        controls.buttons[0]->setEnabled(entry.readable);
-        connect(controls.buttons[0], &QPushButton::clicked, this, [this, row] {
-            opened_ = row;
-            accept();
-        });
-        connect(controls.buttons[1], &QPushButton::clicked, this, [this, row] { Keep(row); });
-        connect(controls.buttons[2], &QPushButton::clicked, this, [this, row] { Delete(row); });
-        rows_.push_back(controls);
-    }
-    grid->setColumnStretch(0, 1);
-    auto* note = new QLabel(QStringLiteral("Open: edit the changes; the copy stays until you save them. Keep: offer "
-                                           "the copy again at the next start. Close keeps every copy not deleted."),
+
+    list_ = new QTableView(this);
+    list_->setObjectName(QStringLiteral("RecoveryList"));
+    list_->setModel(model_);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list_->setWordWrap(false);
+    list_->setShowGrid(false);
+    list_->verticalHeader()->hide();
+    list_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    list_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 8);
+    QHeaderView* header = list_->horizontalHeader();
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setSectionResizeMode(RecoveryOfferModel::kFile, QHeaderView::Stretch);
+    const auto width = [this](const char* sample) { return fontMetrics().horizontalAdvance(QLatin1String(sample)) + 16; };
+    header->resizeSection(RecoveryOfferModel::kDocument, width("A document name.ep_____"));
+    header->resizeSection(RecoveryOfferModel::kWritten, width("00/00/0000 00:00 PM"));
+    header->resizeSection(RecoveryOfferModel::kSize, width("000.0 KB"));
+    header->resizeSection(RecoveryOfferModel::kState, width("Deleted"));
+    layout->addWidget(list_, 1);
+
+    auto* actions = new QHBoxLayout;
+    const auto button = [&](const char* caption, const char* name) {
+        auto* b = new QPushButton(QString::fromLatin1(caption), this);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        actions->addWidget(b);
+        return b;
+    };
+    open_ = button("Open", "RecoveryOpen");
+    keep_ = button("Keep", "RecoveryKeep");
+    delete_ = button("Delete", "RecoveryDelete");
+    actions->addStretch(1);
+    deleteUnreadable_ = button("Delete all that cannot be read", "RecoveryDeleteUnreadable");
+    layout->addLayout(actions);
+    connect(open_, &QPushButton::clicked, this, &RecoveryOfferDialog::Open);
+    connect(keep_, &QPushButton::clicked, this, &RecoveryOfferDialog::Keep);
+    connect(delete_, &QPushButton::clicked, this, [this] { Delete(SelectedRows()); });
+    connect(deleteUnreadable_, &QPushButton::clicked, this, &RecoveryOfferDialog::DeleteUnreadable);
+    connect(list_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (model_->entry(index.row()).readable) Open();
+    });
+    list_->installEventFilter(this);   // the Delete key
+    connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &RecoveryOfferDialog::SelectionChanged);
+    connect(model_, &QAbstractItemModel::dataChanged, this, &RecoveryOfferDialog::SelectionChanged);
+
+    auto* note = new QLabel(QStringLiteral("Select copies (Ctrl+A: all). Open: edit the changes; the copy stays until "
+                                           "you save them. Keep: offer the copy again at the next start. Close keeps "
+                                           "every copy not deleted."),
                             this);
     note->setWordWrap(true);
     layout->addWidget(note);
@@ -120,35 +226,113 @@ RecoveryOfferDialog::RecoveryOfferDialog(std::vector<RecoveryEntry> entries, con
     buttons->button(QDialogButtonBox::Close)->setDefault(true);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
-    setMinimumWidth(560);
+
+    // However many copies there are, the window fits on the screen and the
+    // list scrolls.
+    const QScreen* screen = parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
+    const QRect room = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    setMinimumSize(std::min(480, room.width()), std::min(300, room.height()));
+    resize(std::min(860, room.width() - 40), std::min(520, room.height() - 80));
+    if (count > 0) list_->selectRow(0);
+    SelectionChanged();
 }
 
-void RecoveryOfferDialog::Keep(int row) { Settled(row, QStringLiteral("Kept")); }
+RecoveryOfferDialog::~RecoveryOfferDialog() = default;
 
-void RecoveryOfferDialog::Delete(int row) {
-    const RecoveryEntry& entry = entries_[static_cast<std::size_t>(row)];
-    const QString what = entry.readable ? QStringLiteral("the recovery copy of %1").arg(DocumentText(entry.originalPath))
-                                        : QStringLiteral("the recovery copy \"%1\"").arg(PathText(entry.file));
-    if (!dialogs_.confirm(QStringLiteral("Delete recovery copy"),
-                          QStringLiteral("Delete %1? Its changes are lost.").arg(what)))
-        return;
-    const std::string reason = RemoveRecoveryEntry(folder_, entry);
-    if (!reason.empty()) {
-        dialogs_.error(QStringLiteral("Delete recovery copy"),
-                       QStringLiteral("%1 could not be deleted:\n%2").arg(what, QString::fromStdString(reason)));
-        return;
+bool RecoveryOfferDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == list_ && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Delete)) {
+        Delete(SelectedRows());
+        return true;
     }
-    Settled(row, QStringLiteral("Deleted"));
+    return QDialog::eventFilter(watched, event);
 }
 
-void RecoveryOfferDialog::Settled(int row, const QString& what) {
-    Row& controls = rows_[static_cast<std::size_t>(row)];
-    controls.settled = true;
-    controls.state->setText(what);
-    for (QPushButton* button : controls.buttons) button->setEnabled(false);
-    for (const Row& other : rows_)
-        if (!other.settled) return;
+const RecoveryEntry* RecoveryOfferDialog::opened() const { return opened_ < 0 ? nullptr : &model_->entry(opened_); }
+
+void RecoveryOfferDialog::OpenFailed(const std::string& reason) {
+    if (opened_ < 0) return;
+    model_->MarkUnreadable(opened_, reason);
+    opened_ = -1;
+}
+
+std::vector<int> RecoveryOfferDialog::SelectedRows() const {
+    std::vector<int> rows;
+    for (const QModelIndex& index : list_->selectionModel()->selectedRows())
+        if (!model_->settled(index.row())) rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void RecoveryOfferDialog::SelectionChanged() {
+    const std::vector<int> rows = SelectedRows();
+    open_->setEnabled(rows.size() == 1 && model_->entry(rows[0]).readable);
+    keep_->setEnabled(!rows.empty());
+    delete_->setEnabled(!rows.empty());
+    bool unreadable = false;
+    for (int row = 0; row < model_->rowCount({}) && !unreadable; ++row)
+        unreadable = !model_->settled(row) && !model_->entry(row).readable;
+    deleteUnreadable_->setEnabled(unreadable);
+}
+
+void RecoveryOfferDialog::Open() {
+    const std::vector<int> rows = SelectedRows();
+    if (rows.size() != 1 || !model_->entry(rows[0]).readable) return;
+    opened_ = rows[0];
     accept();
+}
+
+void RecoveryOfferDialog::Keep() { Settled(SelectedRows(), QStringLiteral("Kept")); }
+
+void RecoveryOfferDialog::DeleteUnreadable() {
+    std::vector<int> rows;
+    for (int row = 0; row < model_->rowCount({}); ++row)
+        if (!model_->settled(row) && !model_->entry(row).readable) rows.push_back(row);
+    if (rows.size() <= 1) return Delete(rows);
+    if (!dialogs_.confirm(QStringLiteral("Delete recovery copies"),
+                          QStringLiteral("Delete the %1 recovery copies that cannot be read?").arg(rows.size())))
+        return;
+    Settled(Remove(rows), QStringLiteral("Deleted"));
+}
+
+void RecoveryOfferDialog::Delete(const std::vector<int>& rows) {
+    if (rows.empty()) return;
+    const bool one = rows.size() == 1;
+    const QString question =
+        one ? QStringLiteral("Delete %1? Its changes are lost.").arg(CopyText(model_->entry(rows[0])))
+            : QStringLiteral("Delete these %1 recovery copies? Their changes are lost.").arg(rows.size());
+    if (!dialogs_.confirm(one ? QStringLiteral("Delete recovery copy") : QStringLiteral("Delete recovery copies"),
+                          question))
+        return;
+    Settled(Remove(rows), QStringLiteral("Deleted"));
+}
+
+std::vector<int> RecoveryOfferDialog::Remove(const std::vector<int>& rows) {
+    std::vector<int> removed;
+    QStringList failures;
+    for (const int row : rows) {
+        const RecoveryEntry& entry = model_->entry(row);
+        const std::string reason = RemoveRecoveryEntry(folder_, entry);
+        if (reason.empty()) removed.push_back(row);
+        else failures << QStringLiteral("%1: %2").arg(CopyText(entry), QString::fromStdString(reason));
+    }
+    if (!failures.isEmpty()) {
+        constexpr int kNamed = 10;
+        const qsizetype failed = failures.size(), more = failed - kNamed;
+        if (more > 0) failures = failures.mid(0, kNamed) << QStringLiteral("and %1 more").arg(more);
+        dialogs_.error(rows.size() == 1 ? QStringLiteral("Delete recovery copy") : QStringLiteral("Delete recovery copies"),
+                       QStringLiteral("%1 could not be deleted:\n%2")
+                           .arg(rows.size() == 1 ? CopyText(model_->entry(rows[0]))
+                                                 : QStringLiteral("%1 of the recovery copies").arg(failed),
+                                failures.join(QLatin1Char('\n'))));
+    }
+    return removed;
+}
+
+void RecoveryOfferDialog::Settled(const std::vector<int>& rows, const QString& what) {
+    list_->clearSelection();
+    model_->Settle(rows, what);
+    if (model_->allSettled()) accept();
 }
 
 // ---- the worker that writes and removes the copy ----
@@ -190,6 +374,11 @@ struct RecoveryKeeper::Worker {
             pending_ = std::move(job);
         }
         wake_.notify_all();
+    }
+
+    bool Idle() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return !busy_ && !pending_;
     }
 
     void WaitIdle() {
@@ -335,6 +524,10 @@ void RecoveryKeeper::Finished(const Outcome& outcome) {
         removeFailure_ = reason;
         if (reason.empty()) writeFailure_.clear();    // nothing left to keep
     }
+    // The lock goes with its copy: once the copy is removed and nothing newer
+    // is on its way, the next write takes the lock again.
+    if (!wrote && reason.empty() && lock_.held() && !history_.Modified() && !timer_->isActive() && worker_->Idle())
+        lock_.Release(true);
     if (StatusNote() + TitleNote() != before && noteListener_) noteListener_();
     if (reason.empty() || failedBefore || closing_) return;
     // Said once when it starts failing; the status line keeps saying it.
@@ -407,21 +600,30 @@ bool RecoveryKeeper::Offer() {
     std::vector<RecoveryEntry> entries = ListRecoveryCopies(folder_, id_, legacyFolder_);
     if (entries.empty()) return false;
     RecoveryOfferDialog offer(std::move(entries), folder_, dialogs_, &window_);
-    offer.exec();
-    const RecoveryEntry* chosen = offer.opened();
-    if (chosen == nullptr) return false;
+    // A copy that turns out damaged when it is opened comes back to the list,
+    // for Delete.
+    for (;;) {
+        offer.exec();
+        const RecoveryEntry* chosen = offer.opened();
+        if (chosen == nullptr) return false;
+        const ::Outcome opened = OpenChosen(*chosen);
+        if (opened) return true;
+        dialogs_.error(kOfferCaption,
+                       QStringLiteral("The recovery copy of %1 could not be opened:\n%2")
+                           .arg(DocumentText(chosen->originalPath), QString::fromStdString(opened.Reason())));
+        offer.OpenFailed(opened.Reason());
+    }
+}
 
+::Outcome RecoveryKeeper::OpenChosen(const RecoveryEntry& chosen) {
     worker_->WaitIdle();
     // A copy of the older form is read; this editor's own copy takes its
     // place.
-    if (chosen->legacy) {
-        const FileResult opened = OpenRecoveryEntry(model_, *chosen);
-        if (!opened.ok) {
-            OpenFailed(*chosen, opened.reason);
-            return false;
-        }
-        legacyOpened_ = *chosen;
-        return true;
+    if (chosen.legacy) {
+        const FileResult opened = OpenRecoveryEntry(model_, chosen);
+        if (!opened.ok) return ::Outcome::Refused(opened.reason);
+        legacyOpened_ = chosen;
+        return ::Outcome::Done();
     }
     // The chosen copy becomes this editor's copy: locked, written over with
     // the edits to come, removed when they are saved.
@@ -429,26 +631,15 @@ bool RecoveryKeeper::Offer() {
         RemoveRecoveryFiles(folder_, id_, false);
         lock_.Release(true);
     }
-    std::string reason = lock_.Acquire(folder_, chosen->id);
-    if (reason.empty()) {
-        const FileResult opened = OpenRecoveryFile(model_, chosen->file);
-        if (!opened.ok) {
-            reason = opened.reason;
-            lock_.Release(false);
-        }
+    if (std::string reason = lock_.Acquire(folder_, chosen.id); !reason.empty())
+        return ::Outcome::Refused(std::move(reason));
+    const FileResult opened = OpenRecoveryFile(model_, chosen.file);
+    if (!opened.ok) {
+        lock_.Release(false);
+        return ::Outcome::Refused(opened.reason);
     }
-    if (!reason.empty()) {
-        OpenFailed(*chosen, reason);
-        return false;
-    }
-    id_ = chosen->id;
-    return true;
-}
-
-void RecoveryKeeper::OpenFailed(const RecoveryEntry& entry, const std::string& reason) {
-    dialogs_.error(kOfferCaption, QStringLiteral("The recovery copy of %1 could not be opened:\n%2\nIt stays for "
-                                                 "the next start.")
-                                      .arg(DocumentText(entry.originalPath), QString::fromStdString(reason)));
+    id_ = chosen.id;
+    return ::Outcome::Done();
 }
 
 }  // namespace corvane

@@ -19,7 +19,9 @@
 #include "model/Document.h"
 #include "model/DocumentHistory.h"
 #include "model/EditorModel.h"
+#include "model/Outcome.h"
 
+class QTableView;
 class QTimer;
 class QLabel;
 class QPushButton;
@@ -28,30 +30,46 @@ namespace corvane {
 
 class DialogService;
 
-// The copies left by editors that ended, each with Open, Keep and Delete.
-// Accepted: `opened()` names the copy to open; rejected (Escape, the close
-// button, "Close"): every copy not deleted is kept.
+class RecoveryOfferModel;
+
+// The copies left by editors that ended, in a list that scrolls ("RecoveryList"),
+// with Open, Keep and Delete for the selected copies and "Delete all that
+// cannot be read". Accepted: `opened()` names the copy to open; rejected
+// (Escape, the close button, "Close"): every copy not deleted is kept. Once
+// every copy is kept or deleted it closes by itself.
 class RecoveryOfferDialog : public QDialog {
     Q_OBJECT
 public:
     RecoveryOfferDialog(std::vector<RecoveryEntry> entries, const std::string& folder, DialogService& dialogs,
                         QWidget* parent);
+    ~RecoveryOfferDialog() override;
     // The copy chosen with Open; null when none.
-    const RecoveryEntry* opened() const { return opened_ < 0 ? nullptr : &entries_[static_cast<std::size_t>(opened_)]; }
+    const RecoveryEntry* opened() const;
+    // The copy chosen with Open could not be opened: it is listed as one that
+    // cannot be read, for Delete, and no copy is chosen.
+    void OpenFailed(const std::string& reason);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Keep(int row);
-    void Delete(int row);
-    void Settled(int row, const QString& what);
-    std::vector<RecoveryEntry> entries_;
+    std::vector<int> SelectedRows() const;
+    void SelectionChanged();
+    void Open();
+    void Keep();
+    void Delete(const std::vector<int>& rows);
+    void DeleteUnreadable();
+    // Removes the copies of `rows`; the rows removed (a box says which were not).
+    std::vector<int> Remove(const std::vector<int>& rows);
+    void Settled(const std::vector<int>& rows, const QString& what);
     std::string folder_;
     DialogService& dialogs_;
-    struct Row {
-        QLabel* state;
-        std::vector<QPushButton*> buttons;
-        bool settled = false;
-    };
-    std::vector<Row> rows_;
+    RecoveryOfferModel* model_;
+    QTableView* list_;
+    QPushButton* open_;
+    QPushButton* keep_;
+    QPushButton* delete_;
+    QPushButton* deleteUnreadable_;
     int opened_ = -1;
 };
 
@@ -113,7 +131,8 @@ private:
     void Submit();
     void Finished(const Outcome& outcome);
     bool EnsureLock();
-    void OpenFailed(const RecoveryEntry& entry, const std::string& reason);
+    // Opens a copy chosen in the offer as the document; refused: why not.
+    ::Outcome OpenChosen(const RecoveryEntry& chosen);
     QString DocumentName() const;
 
     QWidget& window_;

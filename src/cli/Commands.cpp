@@ -10,9 +10,11 @@
 
 #include "cli/CommandLine.h"
 #include "cli/EpisodeJson.h"
+#include "cli/FindCommands.h"
 #include "cli/ImageCommands.h"
 #include "cli/Lint.h"
 #include "cli/PartCommands.h"
+#include "cli/RunCommand.h"
 #include "cli/ViewCommand.h"
 
 #include <nlohmann/json.hpp>
@@ -23,6 +25,7 @@
 #include "model/InputFile.h"
 #include "model/ObjectTypes.h"
 #include "model/Picture.h"
+#include "versions/Versions.h"
 #include "widgets/paint/MapImage.h"
 
 namespace corvane::cli {
@@ -166,7 +169,7 @@ int RunLint(const Arguments& args, std::ostream& out, std::ostream& err) {
     ModelPtr model = AllocateModel();
     ResetModelSelections(*model);
     if (LoadOrFail(*model, args.files[0], err) != kExitOk) return kExitFailed;
-    const LintOptions options{args.Has("--json"), args.Has("--strict")};
+    const LintOptions options{args.Has("--json"), args.Has("--strict"), args.Value("--scripts").value_or("")};
     return Flushed(out, err, Lint(*model, args.files[0], options, out));
 }
 
@@ -283,10 +286,126 @@ int RunInsertCommand(const Arguments& args, std::ostream& out, std::ostream& err
     return RunInsert(options, out, err);
 }
 
+// find and replace: the query's options become its terms, each with its
+// value, followed by the query's words (the arguments after FILE.ep).
+FindOptions FindArguments(const Arguments& args) {
+    FindOptions options;
+    options.file = args.files[0];
+    for (const auto& [name, value] : args.values) {
+        if (name == "-o" || name == "--with" || name == "--json") continue;
+        options.terms.push_back(name);
+        if (!value.empty()) options.terms.push_back(value);
+    }
+    options.terms.insert(options.terms.end(), args.files.begin() + 1, args.files.end());
+    options.json = args.Has("--json");
+    options.with = args.Value("--with").value_or("");
+    options.output = args.Value("-o").value_or("");
+    return options;
+}
+
+int RunFindCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
+    return RunFind(FindArguments(args), out, err);
+}
+
+int RunReplaceCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
+    const FindOptions options = FindArguments(args);
+    if (!args.Has("--with")) return UsageError(err, "replace: say what replaces the places found (--with VALUE).");
+    if (options.output.empty()) return UsageError(err, "replace: the output file is missing (-o OUT.ep).");
+    return RunReplace(options, out, err);
+}
+
+int RunRunCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
+    RunOptions options;
+    options.script = args.files[0];
+    options.file = args.files[1];
+    options.args.assign(args.files.begin() + 2, args.files.end());
+    options.output = args.Value("-o").value_or("");
+    if (const std::optional<std::string> text = args.Value("--timeout")) {
+        const std::optional<int> seconds = WholeNumber(*text, 1, 3600);
+        if (!seconds) return UsageError(err, "run: --timeout takes a number of seconds from 1 to 3600, not '" + *text + "'.");
+        options.timeoutSeconds = *seconds;
+    }
+    return RunScriptFile(options, out, err);
+}
+
+// diff A.ep B.ep, or diff --text FILE.ep (the readable form a line diff compares).
+int RunDiff(const Arguments& args, std::ostream& out, std::ostream& err) {
+    const bool text = args.Has("--text");
+    const std::size_t wanted = text ? 1 : 2;
+    if (args.files.size() != wanted)
+        return UsageError(err, std::string("diff: expected ") + (text ? "one FILE.ep with --text" : "A.ep B.ep") + ", got " +
+                                   std::to_string(args.files.size()) + ".");
+    ModelPtr a = AllocateModel();
+    ResetModelSelections(*a);
+    if (LoadOrFail(*a, args.files[0], err) != kExitOk) return kExitFailed;
+    if (text) {
+        out << versions::DocumentText(*a);
+        return Flushed(out, err, kExitOk);
+    }
+    ModelPtr b = AllocateModel();
+    ResetModelSelections(*b);
+    if (LoadOrFail(*b, args.files[1], err) != kExitOk) return kExitFailed;
+    const OutcomeOf<std::vector<versions::Difference>> found = versions::DiffDocuments(*a, *b);
+    if (!found) {
+        err << "corvane-ep: diff: " << found.Reason() << "\n";
+        return kExitFailed;
+    }
+    out << (args.Has("--json") ? versions::DiffJsonText(found.Value()) : versions::DiffText(found.Value(), args.Has("--all")));
+    return Flushed(out, err, found.Value().empty() ? kExitOk : kExitDamaged);
+}
+
+int RunMerge(const Arguments& args, std::ostream& out, std::ostream& err) {
+    const std::string output = args.Value("-o").value_or("");
+    if (output.empty()) return UsageError(err, "merge: the output file is missing (-o OUT.ep).");
+    ModelPtr sides[3];
+    for (int s = 0; s < 3; ++s) {
+        sides[s] = AllocateModel();
+        ResetModelSelections(*sides[s]);
+        if (LoadOrFail(*sides[s], args.files[static_cast<std::size_t>(s)], err) != kExitOk) return kExitFailed;
+    }
+    ModelPtr merged = AllocateModel();
+    ResetModelSelections(*merged);
+    const OutcomeOf<std::vector<versions::Conflict>> result = versions::MergeDocuments(*sides[0], *sides[1], *sides[2], *merged);
+    if (!result) {
+        err << "corvane-ep: merge: " << result.Reason() << " Nothing was written.\n";
+        return kExitFailed;
+    }
+    std::string lines;
+    for (const versions::Conflict& conflict : result.Value()) lines += conflict.Line() + "\n";
+    // The report first, so that a report that cannot be written leaves the
+    // output untouched; a clean merge leaves no report behind (an earlier one
+    // is removed).
+    const std::optional<std::string> report = args.Value("--report");
+    if (report) {
+        std::string failed;
+        if (!lines.empty())
+            failed = WriteFileAtomically(*report, {std::span(reinterpret_cast<const std::uint8_t*>(lines.data()), lines.size())});
+        else if (::unlink(report->c_str()) != 0 && errno != ENOENT)
+            failed = ErrnoSentence(errno);
+        if (!failed.empty()) {
+            err << "corvane-ep: " << *report << ": the conflict report could not be written. " << failed
+                << " Nothing was written.\n";
+            return kExitFailed;
+        }
+    }
+    const FileResult saved = SaveEpisodeFile(*merged, output);
+    if (!saved.ok) {
+        if (report && !lines.empty()) ::unlink(report->c_str());
+        err << "corvane-ep: " << output << ": " << saved.reason << "\n";
+        return kExitFailed;
+    }
+    out << lines;
+    if (!lines.empty())
+        out << result.Value().size() << (result.Value().size() == 1 ? " conflict" : " conflicts")
+            << "; the merged file holds our side there.\n";
+    return Flushed(out, err, lines.empty() ? kExitOk : kExitDamaged);
+}
+
 constexpr OptionSpec kOutput{"-o", "--output", "FILE"};
 constexpr OptionSpec kDumpOptions[] = {{"--readable", nullptr, nullptr}};
 constexpr OptionSpec kBuildOptions[] = {kOutput};
-constexpr OptionSpec kLintOptions[] = {{"--json", nullptr, nullptr}, {"--strict", nullptr, nullptr}};
+constexpr OptionSpec kLintOptions[] = {
+    {"--json", nullptr, nullptr}, {"--strict", nullptr, nullptr}, {"--scripts", nullptr, "DIR"}};
 constexpr OptionSpec kRenderOptions[] = {
     kOutput, {"--episode", nullptr, "N"}, {"--level", nullptr, "M"}, {"--grid", nullptr, "S"}};
 constexpr OptionSpec kPicturesOptions[] = {kOutput, {"--scale", nullptr, "N"}};
@@ -295,6 +414,17 @@ constexpr OptionSpec kViewOptions[] = {
     {"--size", nullptr, "WxH"}, {"--walk", nullptr, "STEPS"}, {"--strip", nullptr, "N"}};
 constexpr OptionSpec kExtractOptions[] = {
     kOutput, {"--episode", nullptr, "N"}, {"--level", nullptr, "M"}, {"--region", nullptr, "X,Y,W,H"}};
+#define CORVANE_QUERY_OPTIONS                                                                               \
+    {"--wall", nullptr, "N"}, {"--plain", nullptr, nullptr}, {"--doors", nullptr, nullptr},                   \
+        {"--door", nullptr, "KIND"}, {"--object", nullptr, "N"}, {"--type", nullptr, "TYPE"},                 \
+        {"--marker", nullptr, nullptr}, {"--hero", nullptr, nullptr}, {"--text", nullptr, "WORD"},            \
+        {"--episode", nullptr, "E"}, {"--level", nullptr, "L"}
+constexpr OptionSpec kFindOptions[] = {{"--json", nullptr, nullptr}, CORVANE_QUERY_OPTIONS};
+constexpr OptionSpec kReplaceOptions[] = {kOutput, {"--with", nullptr, "VALUE"}, CORVANE_QUERY_OPTIONS};
+#undef CORVANE_QUERY_OPTIONS
+constexpr OptionSpec kRunOptions[] = {kOutput, {"--timeout", nullptr, "SECONDS"}};
+constexpr OptionSpec kDiffOptions[] = {{"--json", nullptr, nullptr}, {"--all", nullptr, nullptr}, {"--text", nullptr, nullptr}};
+constexpr OptionSpec kMergeOptions[] = {kOutput, {"--report", nullptr, "FILE"}};
 constexpr OptionSpec kInsertOptions[] = {
     kOutput, {"--episode", nullptr, "N"}, {"--level", nullptr, "M"}, {"--at", nullptr, "X,Y"}};
 
@@ -308,7 +438,8 @@ struct Command {
     std::span<const OptionSpec> options;
     const char* input;  // FILE.ep or FILE.json
     int (*run)(const Arguments& args, std::ostream& out, std::ostream& err);
-    std::size_t files = 1;  // how many file arguments it takes (input names them)
+    std::size_t files = 1;  // how many file arguments it takes (input names them); 0: run checks them
+    bool moreWords = false;  // words may follow the files (find's and replace's query)
 };
 
 const Command kCommands[] = {
@@ -367,8 +498,8 @@ const Command kCommands[] = {
      "Exit codes: 0 written; 2 the file cannot be read, no such episode or action\n"
      "level, a wrong option, or a failed write (nothing is written then).\n",
      kViewOptions, "FILE.ep", RunView},
-    {"lint", "FILE.ep [--json] [--strict]", "find what in the levels the game cannot play well",
-     "Usage: corvane-ep lint FILE.ep [--json] [--strict]\n"
+    {"lint", "FILE.ep [--json] [--strict] [--scripts DIR]", "find what in the levels the game cannot play well",
+     "Usage: corvane-ep lint FILE.ep [--json] [--strict] [--scripts DIR]\n"
      "Runs the editor's level checks on every episode and prints one line per finding:\n"
      "  episode INDEX \"NAME\"[, level INDEX \"NAME\" | wall N | object N]: SEVERITY RULE: SENTENCE\n"
      "SEVERITY is error, warning or note; RULE names the check (for example\n"
@@ -376,6 +507,11 @@ const Command kCommands[] = {
      "  --json    print one JSON document instead: the file, the counts of errors,\n"
      "            warnings and notes, and the findings with their places\n"
      "  --strict  warnings fail as errors do\n"
+     "  --scripts DIR  also run the check scripts of DIR (*.js files that define\n"
+     "            check(episode), docs/scripting.md); their rules are script:NAME,\n"
+     "            and a script that cannot run is an error\n"
+     "  --scripts DIR  run the check scripts of DIR (*.js, each defining check(episode):\n"
+     "            docs/scripting.md) too; their rules are script:NAME\n"
      "An episode whose data cannot be read in full is an error (episode-damaged).\n"
      "Exit codes: 0 no error (with --strict: no error and no warning); 1 at least\n"
      "one; 2 the file cannot be read as an episode file.\n",
@@ -424,6 +560,96 @@ const Command kCommands[] = {
      "in a library or the placed list, 256 levels), or a failed write; nothing is\n"
      "written then.\n",
      kInsertOptions, "FILE.ep PART.json", RunInsertCommand, 2},
+    {"find", "FILE.ep QUERY... [--json]", "list every place that a query finds: walls, doors, objects, words",
+     "Usage: corvane-ep find FILE.ep QUERY... [--json]\n"
+     "Prints every place of the document that the query finds, one line each:\n"
+     "  episode E level L cell X,Y left|top: wall N | door N KIND\n"
+     "  episode E level L cell X,Y entry N: object N (TYPE) | hero facing D | marker M\n"
+     "  episode E level L line K: the line of story text\n"
+     "  episode E object N: parameter \"Power-up\"|\"Damage\" names object M\n"
+     "(everything counted from 0, as the editor's lists count). QUERY, as options\n"
+     "or as words (wall 2 doors):\n"
+     "  --wall N          plain walls and doors of wall N; --plain or --doors narrows it\n"
+     "  --door KIND       doors of a kind: middle, left, right or vanish\n"
+     "  --object N        placed entries of object N, and objects whose parameters name it\n"
+     "  --type TYPE       placed entries of objects of a type (enemy, friend, furniture,\n"
+     "                    powerup, weapon, projectile)\n"
+     "  --marker [N]      placed markers (253 to 255)\n"
+     "  --hero            the hero of each action level\n"
+     "  --text WORD       story text lines holding WORD (case is not looked at)\n"
+     "  --episode E, --level L   only that episode, that level\n"
+     "A wall or object number beyond an episode's library finds nothing there.\n"
+     "  --json            one JSON document: the query and the list of places\n"
+     "Exit codes: 0 something was found; 1 nothing; 2 the file cannot be read or the\n"
+     "query is wrong.\n",
+     kFindOptions, "FILE.ep", RunFindCommand, 1, true},
+    {"replace", "FILE.ep QUERY... --with VALUE -o OUT.ep", "replace a wall, a door kind or a placed object by another",
+     "Usage: corvane-ep replace FILE.ep QUERY... --with VALUE -o OUT.ep\n"
+     "Writes FILE.ep with what the query finds replaced (QUERY as for find):\n"
+     "  --wall N ... --with M      wall N by wall M; walls stay walls and doors doors\n"
+     "                             of their kind\n"
+     "  --door KIND ... --with K   doors of one kind by doors of kind K\n"
+     "  --object N ... --with M    placed entries of object N by object M\n"
+     "in every episode, or in --episode E (and --level L). Prints what was replaced:\n"
+     "  Replace wall 3 by wall 5: 118 edges in 6 levels\n"
+     "Exit codes: 0 written (also when nothing matched); 2 the file cannot be read,\n"
+     "the query is wrong, or the replacement is refused: a wall or object the\n"
+     "library lacks, a door that would need a wall above 15, an episode that would\n"
+     "not fit; nothing is written then.\n",
+     kReplaceOptions, "FILE.ep", RunReplaceCommand, 1, true},
+    {"run", "SCRIPT.js FILE.ep [-o OUT.ep] [--timeout SECONDS] [-- ARGS...]", "run a JavaScript script on a document",
+     "Usage: corvane-ep run SCRIPT.js FILE.ep [-o OUT.ep] [--timeout SECONDS] [-- ARGS...]\n"
+     "Runs the script on the document (docs/scripting.md describes what a script\n"
+     "sees: document.episodes, their levels, maps, placed entries, texts, walls and\n"
+     "objects, and the editor's commands). What it prints goes to standard output;\n"
+     "the words after -- are its `args`.\n"
+     "  -o OUT.ep            write the document as the script left it (only when it\n"
+     "                       ran to its end)\n"
+     "  --timeout SECONDS    stop the script after that long (1 to 3600, default 10)\n"
+     "A script reaches no file or network of its own; one that uses more than 1 GiB\n"
+     "of memory is stopped.\n"
+     "Exit codes: 0 done; 2 a script error or a refused change (the first line of\n"
+     "the message is SCRIPT.js:LINE: message), or a file that cannot be read;\n"
+     "3 stopped by the timeout. Nothing is written unless it is done.\n",
+     kRunOptions, "SCRIPT.js FILE.ep", RunRunCommand, 2, true},
+    {"diff", "A.ep B.ep [--json] [--all] | --text FILE.ep", "say what differs between two episode files",
+     "Usage: corvane-ep diff A.ep B.ep [--json] [--all]\n"
+     "       corvane-ep diff --text FILE.ep\n"
+     "Prints what differs between two episode files, one line a difference, in the\n"
+     "editor's words: episodes and levels added, removed, renamed or moved; a level's\n"
+     "size, kind and greys; its edges (cell, side, before -> after), placed entries,\n"
+     "hero and story text lines; walls and objects added, removed, moved or changed.\n"
+     "Walls and objects are matched by content, so a renumbered library shows as\n"
+     "moves; edge values and placed types before a change are in A's numbers, after\n"
+     "it in B's. Things both files hold are numbered as in A.\n"
+     "  --all   every edge and placed entry (otherwise a level lists the first 10 of\n"
+     "          each and counts the rest)\n"
+     "  --json  the same as one JSON document\n"
+     "  --text  print one file as lines that a line diff compares (one line each\n"
+     "          episode, level, edge, placed entry, text line, wall and object), for\n"
+     "          git's textconv (docs/version-control.md); a damaged episode shows\n"
+     "          what decodes and a line that says where it is damaged\n"
+     "Exit codes: 0 the files hold the same document; 1 they differ; 2 a file cannot\n"
+     "be read or an episode to compare is damaged.\n",
+     kDiffOptions, "A.ep B.ep", RunDiff, 0},
+    {"merge", "BASE.ep OURS.ep THEIRS.ep -o OUT.ep [--report FILE]", "join two changed copies of one episode file",
+     "Usage: corvane-ep merge BASE.ep OURS.ep THEIRS.ep -o OUT.ep [--report FILE]\n"
+     "Writes the three-way merge of OURS and THEIRS, both changed from BASE: what one\n"
+     "side changed is taken, the same change on both sides once. Where both sides\n"
+     "changed the same thing differently (an edge, a placed entry, the hero, a wall\n"
+     "or object, a level's name, size, kind, greys or text, an episode's name) OUT\n"
+     "holds our side and the conflict is listed on standard output:\n"
+     "  PLACE: base X, ours Y, theirs Z; ours kept\n"
+     "Walls, objects, levels and episodes added on both sides are all kept, and\n"
+     "the edges and entries naming them renumbered; what would pass a capacity is\n"
+     "left out and listed as a conflict. OUT may be OURS (as git's merge driver\n"
+     "uses it) and is replaced only when everything was written.\n"
+     "  --report FILE  write the conflict lines to FILE too (a clean merge removes\n"
+     "                 an earlier FILE)\n"
+     "Exit codes: 0 merged without conflicts; 1 merged with conflicts; 2 a file\n"
+     "cannot be read, an episode to merge is damaged, or a failed write (nothing is\n"
+     "written then).\n",
+     kMergeOptions, "BASE.ep OURS.ep THEIRS.ep", RunMerge, 3},
 };
 
 // The overview that --help prints, one entry a command of the table.
@@ -445,8 +671,9 @@ std::string Usage() {
            "\n"
            "'corvane-ep COMMAND --help' describes one command; 'corvane-ep --version'\n"
            "prints the version.\n"
-           "Exit codes: 0 success; 1 check found a damaged episode, or lint an error; 2 the\n"
-           "input cannot be read or is invalid, or the command line is wrong.\n";
+           "Exit codes: 0 success; 1 check found a damaged episode, lint an error, diff a\n"
+           "difference or merge a conflict; 2 the input cannot be read or is invalid, or\n"
+           "the command line is wrong.\n";
 }
 
 }  // namespace
@@ -475,7 +702,8 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         out << command->help;
         return kExitOk;
     }
-    if (parsed.files.size() != command->files)
+    if (command->files != 0 &&
+        (parsed.files.size() < command->files || (parsed.files.size() > command->files && !command->moreWords)))
         return UsageError(err, name + ": expected " + (command->files == 1 ? "one " : "") + command->input + ", got " +
                                    std::to_string(parsed.files.size()) + ".");
     return command->run(parsed, out, err);

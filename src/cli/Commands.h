@@ -11,7 +11,8 @@ namespace corvane::cli {
 
 // Exit codes.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitDamaged = 1;  // check: an episode does not decode; lint: an error
+inline constexpr int kExitDamaged = 1;  // check: an episode does not decode; lint: an error;
+                                        // diff: the files differ; merge: conflicts
 inline constexpr int kExitFailed = 2;   // unreadable input, invalid JSON, usage errors
 
 // Runs the command line `args` (without the program name), writing to `out`

@@ -2,19 +2,16 @@
 
 #include <nlohmann/json.hpp>
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 #include <memory>
 #include <vector>
 
 #include "model/EpisodeCodec.h"
 #include "model/JsonForm.h"
+#include "model/JsonStream.h"
 #include "model/MapCells.h"
 
 namespace corvane::cli {
@@ -203,149 +200,25 @@ void BuildEpisode(const Json& json, const std::string& path, EditorModel& model,
 // holds, and so are strings, numbers and nesting beyond their limits: the
 // memory used is bounded whatever the size of the input.
 
-constexpr std::size_t kMaxTokenBytes = 64 << 10;   // a string (texts take at most 4095 characters), or blanks in a row
-constexpr std::size_t kMaxNumberBytes = 64;
-constexpr std::size_t kMaxDepth = 32;
-constexpr std::size_t kMaxValuesHeld = 1 << 18;    // an object with 42 full pictures holds 139 188
+using json::ByteIterator;
+using json::ByteSource;
+using json::kMaxDepth;
+using json::kMaxValuesHeld;
 constexpr std::size_t kMaxEdges = 2 * kMapSize * kMapSize;
 
-// Bytes from a file or from memory, with the length of the string or number
-// being read counted: the JSON lexer would gather one whole, whatever its size.
-class ByteSource {
-public:
-    ByteSource(int fd, std::string_view text) : fd_(fd), text_(text) {}
-
-    // The next byte, or -1 at the end, after a read error or at a token
-    // beyond its limit (then `overlong` or `readError` says which).
-    int Next() {
-        if (pos_ == size_) {
-            if (!Fill()) return -1;
-        }
-        const auto c = static_cast<unsigned char>(buffer_[pos_]);
-        if (inString_) {
-            if (escaped_) escaped_ = false;
-            else if (c == '\\') escaped_ = true;
-            else if (c == '"') inString_ = false;
-            if (++tokenBytes_ > kMaxTokenBytes) return Stop("a string of more than " + std::to_string(kMaxTokenBytes) + " bytes");
-        } else if (c == '"') {
-            inString_ = true;
-            tokenBytes_ = blankBytes_ = 0;
-        } else if ((c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E') {
-            if (++numberBytes_ > kMaxNumberBytes) return Stop("a number of more than " + std::to_string(kMaxNumberBytes) + " characters");
-            blankBytes_ = 0;
-        } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
-            // The lexer keeps the blanks before a token too.
-            if (++blankBytes_ > kMaxTokenBytes) return Stop("more than " + std::to_string(kMaxTokenBytes) + " blank characters in a row");
-            numberBytes_ = 0;
-        } else {
-            numberBytes_ = blankBytes_ = 0;
-        }
-        ++pos_;
-        return c;
-    }
-
-    std::string overlong;   // what was too long
-    int readError = 0;      // errno of a failed read
-
-private:
-    bool Fill() {
-        if (fd_ < 0) {
-            const std::size_t n = std::min(text_.size(), sizeof buffer_);
-            if (n == 0) return false;
-            std::memcpy(buffer_, text_.data(), n);
-            text_.remove_prefix(n);
-            pos_ = 0;
-            size_ = n;
-            return true;
-        }
-        for (;;) {
-            const ssize_t got = ::read(fd_, buffer_, sizeof buffer_);
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0) readError = errno;
-            if (got <= 0) return false;
-            pos_ = 0;
-            size_ = static_cast<std::size_t>(got);
-            return true;
-        }
-    }
-    int Stop(std::string what) {
-        overlong = std::move(what);
-        pos_ = size_ = 0;
-        fd_ = -1;
-        text_ = {};
-        return -1;
-    }
-
-    int fd_;
-    std::string_view text_;
-    char buffer_[64 << 10];
-    std::size_t pos_ = 0, size_ = 0;
-    bool inString_ = false, escaped_ = false;
-    std::size_t tokenBytes_ = 0, numberBytes_ = 0, blankBytes_ = 0;
-};
-
-// An input iterator over a ByteSource, as the JSON parser takes one.
-class ByteIterator {
-public:
-    using iterator_category = std::input_iterator_tag;
-    using value_type = char;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const char*;
-    using reference = const char&;
-
-    ByteIterator() = default;
-    explicit ByteIterator(ByteSource* source) : source_(source) { ++*this; }
-    const char& operator*() const { return current_; }
-    ByteIterator& operator++() {
-        const int c = source_->Next();
-        if (c < 0) source_ = nullptr;
-        current_ = static_cast<char>(c);
-        return *this;
-    }
-    bool operator==(const ByteIterator& other) const { return source_ == other.source_; }
-    bool operator!=(const ByteIterator& other) const { return source_ != other.source_; }
-
-private:
-    ByteSource* source_ = nullptr;
-    char current_ = 0;
-};
-
-class StreamBuilder {
+class StreamBuilder : public json::SaxReader<StreamBuilder> {
 public:
     // Frames are never moved: the budget points into them.
     explicit StreamBuilder(EditorModel& model) : model_(model) { frames_.reserve(kMaxDepth + 1); }
 
-    // The SAX interface of the JSON parser.
-    bool null() { return Value(Json(nullptr)); }
-    bool boolean(bool value) { return Value(Json(value)); }
-    bool number_integer(std::int64_t value) { return Value(Json(value)); }
-    bool number_unsigned(std::uint64_t value) { return Value(Json(value)); }
-    bool number_float(double value, const std::string&) { return Value(Json(value)); }
-    bool string(std::string& value) {
-        Spend(value.size() / 16);
-        return Value(Json(std::move(value)));
-    }
-    bool binary(Json::binary_t&) { return Value(Json(nullptr)); }
-    bool key(std::string& name) {
+    bool Name(std::string& name) {
         if (held_.empty() && frames_.empty()) return true;
         if (held_.empty()) budget_ = &frames_.back().spent;
-        std::string& key = held_.empty() ? frames_.back().key : held_.back().key;
-        std::size_t& members = held_.empty() ? frames_.back().members : held_.back().members;
-        key = std::move(name);
-        if (++members > kMaxMembers) Bad(Where(), "more than " + std::to_string(kMaxMembers) + " members in one object");
-        Spend(1 + key.size() / 16);
+        if (held_.empty())
+            ReadKey(frames_.back().key, frames_.back().members, name);
+        else
+            ReadKey(held_.back().key, held_.back().members, name);
         return true;
-    }
-    bool start_object(std::size_t) { return Open(true); }
-    bool start_array(std::size_t) { return Open(false); }
-    bool end_object() { return Close(); }
-    bool end_array() { return Close(); }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) {
-        std::string what = error.what();
-        if (const std::size_t end = what.find("] "); what.rfind("[json.exception", 0) == 0 && end != std::string::npos)
-            what.erase(0, end + 2);
-        parseError_ = Where() + ": invalid JSON: " + what;
-        return false;
     }
 
     // The path of the value that the parser reads now.
@@ -361,18 +234,16 @@ public:
         return "document";
     }
 
-    const std::string& ParseError() const { return parseError_; }
     bool Finished() const { return finished_; }
 
 private:
+    friend class json::SaxReader<StreamBuilder>;
     // Objects and arrays read as a stream: the document, an episode, a level,
     // and the arrays of episodes, levels, walls, objects and edges.
     enum class Kind { Document, Episode, Level, Array };
     enum class Role { Episodes, Levels, Walls, Objects, Edges };
     // What a value held whole is, when it is complete.
     enum class Whole { Member, Episode, Level, Wall, Object, Edge, Document };
-
-    static constexpr std::size_t kMaxMembers = 64;
 
     struct Frame {
         Frame(Kind kind_, std::string path_) : kind(kind_), path(std::move(path_)) {}
@@ -398,12 +269,6 @@ private:
         const char* noun = "values";
         bool exact = false;     // an array of exactly `most` values
     };
-
-    static std::string Inside(const std::string& path, bool array, const std::string& key, std::size_t count) {
-        if (array) return Index(path, count);
-        if (key.empty()) return path.empty() ? "document" : path;
-        return Key(path, key.c_str());
-    }
 
     // How many entries the array named `name`, or an entry of the array named
     // `parent`, may have.
@@ -623,7 +488,6 @@ private:
     bool episodesGiven_ = false;
     int episodes_ = 0;
     bool finished_ = false;
-    std::string parseError_;
 };
 
 std::string BuildFromSource(ByteSource& source, EditorModel& model) {
@@ -676,8 +540,6 @@ Json DumpDocument(EditorModel& model, bool readableEdges) {
     document["episodes"] = std::move(episodes);
     return document;
 }
-
-std::string BuildDocument(const Json& json, EditorModel& model) { return BuildDocumentFromText(json.dump(), model); }
 
 std::string BuildDocumentFromText(std::string_view text, EditorModel& model) {
     auto source = std::make_unique<ByteSource>(-1, text);

@@ -21,21 +21,19 @@ using json::Latin1ToUtf8;
 // the model's working tables and selection; the document itself is unchanged.
 // With `readableEdges` each edge value is an object, {"wall": N} or
 // {"door": N, "kind": "middle" | "left" | "right" | "vanish"}, instead of its
-// number; BuildDocument reads both forms.
+// number.
 Json DumpDocument(EditorModel& model, bool readableEdges = false);
 
-// Replaces the model's document by the one `json` describes, each episode
-// encoded as the editor encodes it. On failure returns a message that starts
-// with the JSON path of the first bad value (for example
-// "episodes[0].levels[3].width: 300 is out of range 1..255"); the model's
-// document is then unusable and must not be saved.
-std::string BuildDocument(const Json& json, EditorModel& model);
-
-// The same from JSON text, read from an open file or from memory as a stream:
-// the entries are built one by one as they arrive and each is counted, so the
-// memory used stays bounded whatever the size of the text. Errors of the JSON
-// itself name the path too ("episodes[0].levels[1].width: invalid JSON:
-// number overflow parsing '1e400'").
+// Replaces the model's document by the one the JSON text describes, each
+// episode encoded as the editor encodes it, read from an open file or from
+// memory as a stream: the entries are built one by one as they arrive and
+// each is counted, so the memory used stays bounded whatever the size of the
+// text. Reads both forms of edge values. On failure returns a message that
+// starts with the JSON path of the first bad value (for example
+// "episodes[0].levels[3].width: 300 is out of range 1..255"; errors of the
+// JSON itself too: "episodes[0].levels[1].width: invalid JSON: number
+// overflow parsing '1e400'"); the model's document is then unusable and must
+// not be saved.
 std::string BuildDocumentFromFile(int fd, EditorModel& model);
 std::string BuildDocumentFromText(std::string_view text, EditorModel& model);
 

@@ -1,12 +1,5 @@
 #include "cli/PartCommands.h"
 
-#include "model/Document.h"
-
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 
 #include "cli/Commands.h"
@@ -105,15 +98,8 @@ int RunExtract(const ExtractOptions& options, std::ostream& out, std::ostream& e
 int RunInsert(const InsertOptions& options, std::ostream& out, std::ostream& err) {
     if (options.level.has_value() != options.at.has_value())
         return Fail(err, "insert", "--level M and --at X,Y go together: they name where a region is pasted");
-    struct stat info {};
-    if (::stat(options.part.c_str(), &info) != 0) return Fail(err, options.part, ErrnoSentence(errno));
-    if (static_cast<unsigned long long>(info.st_size) > kMaxPartTextBytes)
-        return Fail(err, options.part, "the file is larger than " + std::to_string(kMaxPartTextBytes) + " bytes");
-    std::ifstream in(options.part, std::ios::binary);
-    if (!in) return Fail(err, options.part, "cannot be read. " + ErrnoSentence(errno));
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     PartPtr part = AllocatePart();
-    if (std::string bad = ReadPart(text, *part); !bad.empty()) return Fail(err, options.part, bad);
+    if (const Outcome read = ReadPartFile(options.part, *part); !read) return Fail(err, options.part, read.Reason());
 
     Document document;
     EditorModel* model = &document.model();
@@ -124,9 +110,9 @@ int RunInsert(const InsertOptions& options, std::ostream& out, std::ostream& err
         if (part->kind != PartKind::Region) return Fail(err, options.part, "holds no region: leave out --level and --at");
         if (std::string why = ActionLevel(*model, *options.level); !why.empty()) return Fail(err, options.file, why);
         model->selectedLevel = *options.level;
-        const PasteReport report = PasteRegion(*model, *part, (*options.at)[0], (*options.at)[1]);
-        if (report.refused) return Fail(err, options.part, report.refusal);
-        said = PasteText(report);
+        const PasteOutcome pasted = PasteRegion(*model, *part, (*options.at)[0], (*options.at)[1]);
+        if (!pasted) return Fail(err, options.part, pasted.Reason());
+        said = PasteText(pasted);
     } else if (part->kind == PartKind::Level) {
         const LevelInsertResult result = InsertLevelPart(*model, *part);
         if (!result.done) return Fail(err, options.part, result.message);

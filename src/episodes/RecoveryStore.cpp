@@ -34,6 +34,8 @@ constexpr const char* kLockSuffix = ".lock";
 // The older form, in the data folder itself.
 constexpr const char* kLegacyCopy = "/recovery.ep";
 constexpr const char* kLegacyPath = "/recovery.path";
+// An episode file's signature and episode count.
+constexpr std::size_t kEpisodeFileHeaderBytes = 8;
 
 void Put(std::uint8_t* out, std::uint64_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out[i] = static_cast<std::uint8_t>(value >> (8 * i));
@@ -89,9 +91,11 @@ std::string Describe(const struct stat& info) {
     return "It is not a regular file.";
 }
 
-// The whole copy file, or the reason it cannot be read. Never opens anything
-// but a regular file, and never waits on one.
-bool ReadCopyBytes(const std::string& file, std::vector<std::uint8_t>& bytes, std::string& reason) {
+// The copy file, or its first `limit` bytes, or the reason it cannot be
+// read; `fileSize` is the file's whole size. Never opens anything but a
+// regular file, and never waits on one.
+bool ReadCopyBytes(const std::string& file, std::vector<std::uint8_t>& bytes, std::string& reason,
+                   std::size_t limit = SIZE_MAX, std::int64_t* fileSize = nullptr) {
     struct stat info {};
     if (::lstat(file.c_str(), &info) != 0) {
         reason = "It cannot be read. " + ErrnoSentence(errno);
@@ -118,7 +122,8 @@ bool ReadCopyBytes(const std::string& file, std::vector<std::uint8_t>& bytes, st
         reason = "At " + std::to_string(info.st_size) + " bytes it is far too large to be a recovery copy.";
         return false;
     }
-    bytes.resize(static_cast<std::size_t>(info.st_size));
+    if (fileSize != nullptr) *fileSize = info.st_size;
+    bytes.resize(std::min(static_cast<std::size_t>(info.st_size), limit));
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
@@ -136,13 +141,19 @@ bool ReadCopyBytes(const std::string& file, std::vector<std::uint8_t>& bytes, st
     return true;
 }
 
-// Checks the header and checksum; on success `document` is where the episode
-// file starts inside `bytes`.
-bool ParseCopy(const std::vector<std::uint8_t>& bytes, RecoveryEntry& entry, std::size_t& document) {
-    if (bytes.size() < kHeaderBytes || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
-        entry.reason = bytes.size() < kHeaderBytes ? "It is cut off: " + std::to_string(bytes.size()) +
-                                                         " bytes, shorter than its header."
-                                                   : "It is not a recovery copy (its signature is wrong).";
+// The most a copy's header and path take: what the offer reads of a copy.
+constexpr std::size_t kHeaderAndPathBytes = kHeaderBytes + kFileNameBytes;
+
+// Checks the header of a copy of `fileSize` bytes against that size; `bytes`
+// holds the file's first bytes (at least its header and path when the file
+// has them). On success `entry` has the path, time and size, `document` is
+// where the episode file starts and `checksum` what the header says of it.
+bool ParseHeader(const std::vector<std::uint8_t>& bytes, std::uint64_t fileSize, RecoveryEntry& entry,
+                 std::size_t& document, std::uint64_t& checksum) {
+    if (fileSize < kHeaderBytes || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
+        entry.reason = fileSize < kHeaderBytes ? "It is cut off: " + std::to_string(fileSize) +
+                                                     " bytes, shorter than its header."
+                                               : "It is not a recovery copy (its signature is wrong).";
         return false;
     }
     const std::uint8_t* h = bytes.data() + 8;
@@ -153,21 +164,17 @@ bool ParseCopy(const std::vector<std::uint8_t>& bytes, RecoveryEntry& entry, std
     const std::uint64_t pathLength = Get(h + 4, 4);
     const auto writtenAt = static_cast<std::int64_t>(Get(h + 8, 8));
     const std::uint64_t documentLength = Get(h + 16, 8);
-    const std::uint64_t checksum = Get(h + 24, 8);
+    checksum = Get(h + 24, 8);
     if (pathLength >= kFileNameBytes || documentLength > static_cast<std::uint64_t>(kMaxCopyBytes)) {
         entry.reason = "Its header is damaged.";
         return false;
     }
     const std::uint64_t expected = kHeaderBytes + pathLength + documentLength;
-    if (bytes.size() != expected) {
-        entry.reason = bytes.size() < expected ? "It is cut off: " + std::to_string(bytes.size()) + " of " +
-                                                     std::to_string(expected) + " bytes."
-                                               : "It has " + std::to_string(bytes.size() - expected) +
-                                                     " bytes more than its header announces.";
-        return false;
-    }
-    if (Checksum(kChecksumStart, bytes.data() + kHeaderBytes, bytes.size() - kHeaderBytes) != checksum) {
-        entry.reason = "Its contents are damaged (the checksum does not match).";
+    if (fileSize != expected) {
+        entry.reason = fileSize < expected ? "It is cut off: " + std::to_string(fileSize) + " of " +
+                                                 std::to_string(expected) + " bytes."
+                                           : "It has " + std::to_string(fileSize - expected) +
+                                                 " bytes more than its header announces.";
         return false;
     }
     const std::string path(reinterpret_cast<const char*>(bytes.data()) + kHeaderBytes, pathLength);
@@ -182,12 +189,25 @@ bool ParseCopy(const std::vector<std::uint8_t>& bytes, RecoveryEntry& entry, std
     return true;
 }
 
+// Checks the whole copy in `bytes`: its header, then the checksum of its path
+// and document.
+bool ParseCopy(const std::vector<std::uint8_t>& bytes, RecoveryEntry& entry, std::size_t& document) {
+    std::uint64_t checksum = 0;
+    if (!ParseHeader(bytes, bytes.size(), entry, document, checksum)) return false;
+    if (Checksum(kChecksumStart, bytes.data() + kHeaderBytes, bytes.size() - kHeaderBytes) != checksum) {
+        entry.reason = "Its contents are damaged (the checksum does not match).";
+        return false;
+    }
+    return true;
+}
+
 // The document's path in the older form's path file; empty (untitled) when
 // the file is missing, cannot be read or holds no path.
 std::string ReadLegacyPath(const std::string& file) {
     std::vector<std::uint8_t> bytes;
     std::string reason;
-    if (!ReadCopyBytes(file, bytes, reason) || bytes.size() >= static_cast<std::size_t>(kFileNameBytes)) return {};
+    std::int64_t size = 0;
+    if (!ReadCopyBytes(file, bytes, reason, kFileNameBytes, &size) || size >= kFileNameBytes) return {};
     std::string path(bytes.begin(), bytes.end());
     return path.find('\0') == std::string::npos ? path : std::string();
 }
@@ -248,8 +268,11 @@ RecoveryEntry ReadRecoveryEntry(const std::string& file) {
     RecoveryEntry entry;
     entry.file = file;
     std::vector<std::uint8_t> bytes;
+    std::int64_t size = 0;
     std::size_t document = 0;
-    entry.readable = ReadCopyBytes(file, bytes, entry.reason) && ParseCopy(bytes, entry, document);
+    std::uint64_t checksum = 0;
+    entry.readable = ReadCopyBytes(file, bytes, entry.reason, kHeaderAndPathBytes, &size) &&
+                     ParseHeader(bytes, static_cast<std::uint64_t>(size), entry, document, checksum);
     return entry;
 }
 
@@ -262,15 +285,19 @@ bool ReadLegacyRecoveryEntry(const std::string& folder, RecoveryEntry& entry) {
     if (::lstat(entry.file.c_str(), &info) != 0) return false;
     entry.writtenAtMs = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
     entry.size = static_cast<std::int64_t>(info.st_size);
-    ModelPtr scratch;
-    try {
-        scratch = AllocateModel();
-    } catch (const std::bad_alloc&) {
-        entry.reason = "There is not enough memory to read it.";
+    // Only the episode file's header; the rest is checked when it is opened.
+    std::vector<std::uint8_t> bytes;
+    if (!ReadCopyBytes(entry.file, bytes, entry.reason, kEpisodeFileHeaderBytes)) return true;
+    if (bytes.size() < kEpisodeFileHeaderBytes) {
+        entry.reason = "It is " + std::to_string(bytes.size()) + " bytes long, shorter than an episode file's header.";
         return true;
     }
-    entry.readable = ReadLegacyDocument(*scratch, entry.file, entry.reason);
-    if (entry.readable) entry.originalPath = ReadLegacyPath(entry.pathFile);
+    if (bytes[2] != 'V' || bytes[3] != 'N') {
+        entry.reason = "It is not an episode file (it does not start with the signature CRVN).";
+        return true;
+    }
+    entry.readable = true;
+    entry.originalPath = ReadLegacyPath(entry.pathFile);
     return true;
 }
 
@@ -342,6 +369,12 @@ std::string RemoveRecoveryEntry(const std::string& folder, const RecoveryEntry& 
     std::string reason = RemoveCopyPath(entry.file);
     if (reason.empty()) reason = RemoveCopyPath(entry.pathFile);
     return reason;
+}
+
+bool RecoveryTimeKnown(std::int64_t writtenAtMs) {
+    // 10000-01-01T00:00:00Z
+    constexpr std::int64_t kYear10000Ms = 253402300800000ll;
+    return writtenAtMs >= 0 && writtenAtMs < kYear10000Ms;
 }
 
 std::string NewRecoveryId() {

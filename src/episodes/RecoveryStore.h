@@ -36,7 +36,7 @@ std::string WriteRecoveryFile(const std::string& file, const RecoverySnapshot& s
 struct RecoveryEntry {
     std::string id;
     std::string file;             // the copy's path
-    bool readable = false;
+    bool readable = false;        // its header is whole (the document is checked when opened)
     std::string reason;           // why it cannot be opened, when !readable
     std::string originalPath;     // the document's file; empty: untitled
     std::int64_t writtenAtMs = 0; // milliseconds since 1970 (UTC)
@@ -49,21 +49,24 @@ struct RecoveryEntry {
 
 // The copies in `folder` whose editor no longer runs, oldest first, `ownId`'s
 // left out, and the older form's pair in `legacyFolder` when there is one
-// (none looked for when it is empty). Opens nothing that is not a regular
-// file; an entry that cannot be read says why. A missing folder holds none.
+// (none looked for when it is empty). Reads only each copy's header, so the
+// time does not grow with the copies' sizes; opens nothing that is not a
+// regular file; an entry whose header cannot be read says why. A missing
+// folder holds none.
 std::vector<RecoveryEntry> ListRecoveryCopies(const std::string& folder, const std::string& ownId,
                                               const std::string& legacyFolder = {});
 
-// Reads the copy `file` and checks it whole.
+// Reads the header of the copy `file` and checks it against the file's size.
 RecoveryEntry ReadRecoveryEntry(const std::string& file);
 
 // The older form's pair in `folder`: false when it holds no "recovery.ep".
-// Its document is checked as Open checks a file; a path file that is missing
-// or cannot be read leaves the document untitled.
+// Only its episode file's header is read; a path file that is missing or
+// cannot be read leaves the document untitled.
 bool ReadLegacyRecoveryEntry(const std::string& folder, RecoveryEntry& entry);
 
-// Opens the copy as the document, named after its original file: like Open,
-// on failure the current document stays as it was.
+// Opens the copy as the document, named after its original file, after
+// checking it whole: like Open, on failure the current document stays as it
+// was.
 FileResult OpenRecoveryFile(EditorModel& model, const std::string& file);
 // The same for a listed entry of either form.
 FileResult OpenRecoveryEntry(EditorModel& model, const RecoveryEntry& entry);
@@ -77,6 +80,9 @@ std::string RecoveryLockPath(const std::string& folder, const std::string& id);
 std::string RemoveRecoveryFiles(const std::string& folder, const std::string& id, bool withLock);
 // Removes a listed entry of `folder` (the older form: both its files).
 std::string RemoveRecoveryEntry(const std::string& folder, const RecoveryEntry& entry);
+
+// Whether a copy's time of writing can be shown: from 1970 to the year 9999.
+bool RecoveryTimeKnown(std::int64_t writtenAtMs);
 
 // A name for this editor's copy, unique among editors that run or ran.
 std::string NewRecoveryId();

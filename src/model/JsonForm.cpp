@@ -39,31 +39,29 @@ Json ByteArray(const std::uint8_t* bytes, int count) {
 
 bool Plain(const Json& value) { return !value.is_array() && !value.is_object(); }
 
-void Format(const Json& value, int indent, std::string& out) {
-    const std::string inner(static_cast<std::size_t>(indent + 2), ' ');
-    if (value.is_object() && !value.empty()) {
-        out += "{\n";
+// An object of plain values, such as an edge value {"door": 3, "kind": "left"}.
+bool FlatObject(const Json& value) {
+    return value.is_object() && std::all_of(value.begin(), value.end(), Plain);
+}
+
+// A value on one line: [3, 4, "left", {"door": 3, "kind": "left"}].
+void OneLine(const Json& value, std::string& out) {
+    if (value.is_object()) {
+        out += "{";
         bool first = true;
         for (const auto& [key, member] : value.items()) {
-            if (!first) out += ",\n";
+            if (!first) out += ", ";
             first = false;
-            out += inner + Json(key).dump() + ": ";
-            Format(member, indent + 2, out);
+            out += Json(key).dump();
+            out += ": ";
+            OneLine(member, out);
         }
-        out += "\n" + std::string(static_cast<std::size_t>(indent), ' ') + "}";
-    } else if (value.is_array() && !value.empty() && !std::all_of(value.begin(), value.end(), Plain)) {
-        out += "[\n";
-        for (std::size_t k = 0; k < value.size(); ++k) {
-            if (k > 0) out += ",\n";
-            out += inner;
-            Format(value[k], indent + 2, out);
-        }
-        out += "\n" + std::string(static_cast<std::size_t>(indent), ' ') + "]";
+        out += "}";
     } else if (value.is_array()) {
         out += "[";
         for (std::size_t k = 0; k < value.size(); ++k) {
             if (k > 0) out += ", ";
-            out += value[k].dump();
+            OneLine(value[k], out);
         }
         out += "]";
     } else {
@@ -71,11 +69,37 @@ void Format(const Json& value, int indent, std::string& out) {
     }
 }
 
+void Format(const Json& value, int indent, bool flatEntries, std::string& out) {
+    const std::string inner(static_cast<std::size_t>(indent + 2), ' ');
+    const auto oneLine = [flatEntries](const Json& element) { return Plain(element) || (flatEntries && FlatObject(element)); };
+    if (value.is_object() && !value.empty()) {
+        out += "{\n";
+        bool first = true;
+        for (const auto& [key, member] : value.items()) {
+            if (!first) out += ",\n";
+            first = false;
+            out += inner + Json(key).dump() + ": ";
+            Format(member, indent + 2, flatEntries, out);
+        }
+        out += "\n" + std::string(static_cast<std::size_t>(indent), ' ') + "}";
+    } else if (value.is_array() && !value.empty() && !std::all_of(value.begin(), value.end(), oneLine)) {
+        out += "[\n";
+        for (std::size_t k = 0; k < value.size(); ++k) {
+            if (k > 0) out += ",\n";
+            out += inner;
+            Format(value[k], indent + 2, flatEntries, out);
+        }
+        out += "\n" + std::string(static_cast<std::size_t>(indent), ' ') + "]";
+    } else {
+        OneLine(value, out);
+    }
+}
+
 }  // namespace
 
-std::string FormatJson(const Json& json) {
+std::string FormatJson(const Json& json, bool flatEntries) {
     std::string out;
-    Format(json, 0, out);
+    Format(json, 0, flatEntries, out);
     out += "\n";
     return out;
 }
@@ -236,6 +260,38 @@ WallCode EdgeValue(const Json& value, const std::string& path) {
     return static_cast<WallCode>(kDoorFlag | (kind << 4) | index);
 }
 
+bool QuickEdgeValue(const Json& value, WallCode& code) {
+    const auto small = [](const Json& number, int most, int& out) {
+        if (!number.is_number_integer()) return false;
+        const std::int64_t n = number.is_number_unsigned() ? static_cast<std::int64_t>(std::min<std::uint64_t>(
+                                                                 number.get<std::uint64_t>(), 1u << 16))
+                                                           : number.get<std::int64_t>();
+        out = static_cast<int>(n);
+        return n >= 0 && n <= most;
+    };
+    int n = 0;
+    if (!value.is_object()) {
+        if (!small(value, 127, n)) return false;
+    } else if (value.size() == 1 && value.begin().key() == "wall") {
+        if (!small(value.begin().value(), kPlainWallMask, n)) return false;
+    } else {
+        const auto door = value.find("door");
+        if (door == value.end() || !small(*door, kDoorWallMask, n) || value.size() > 2) return false;
+        int kind = 0;
+        if (value.size() == 2) {
+            const auto named = value.find("kind");
+            if (named == value.end() || !named->is_string()) return false;
+            kind = -1;
+            for (int k = 0; k < 4; ++k)
+                if (*named == kDoorKindNames[k]) kind = k;
+            if (kind < 0) return false;
+        }
+        n |= kDoorFlag | (kind << 4);
+    }
+    code = static_cast<WallCode>(n);
+    return true;
+}
+
 void BuildWall(const Json& json, const std::string& path, WallRecord& wall) {
     ReadPicture(Member(json, path, "image"), Key(path, "image"), wall.image, true);
     const Json& corner = Member(json, path, "corner");
@@ -246,7 +302,7 @@ void BuildWall(const Json& json, const std::string& path, WallRecord& wall) {
         ReadPicture(corner, Key(path, "corner"), wall.cornerImage, true);
 }
 
-void BuildObject(const Json& json, const std::string& path, ObjectRecord& object) {
+void BuildObject(const Json& json, const std::string& path, ObjectRecord& object, bool unusedPictures) {
     const std::string paramsPath = Key(path, "params");
     const Json& params = ExactArray(Member(json, path, "params"), paramsPath, kParamCount);
     for (int k = 0; k < kParamCount; ++k)
@@ -263,7 +319,7 @@ void BuildObject(const Json& json, const std::string& path, ObjectRecord& object
         object.frames[k] = static_cast<std::int32_t>(Integer(frames[k], Index(framesPath, k), 0, pictureCount));
         used = std::max(used, object.frames[k]);
     }
-    if (used < pictureCount)
+    if (used < pictureCount && !unusedPictures)
         Bad(picturesPath, std::to_string(pictureCount) + " pictures, but the frames use only " + std::to_string(used) +
                               "; pictures after the last one a frame uses are not stored");
 

@@ -24,8 +24,10 @@ using Json = nlohmann::ordered_json;
 std::string Latin1ToUtf8(std::string_view bytes);
 
 // JSON text with one value per line, except that arrays of plain values
-// (pictures, edges, parameters) stay on one line. Ends with a line feed.
-std::string FormatJson(const Json& json);
+// (pictures, edges, parameters) stay on one line; with `flatEntries` also
+// arrays whose objects hold only plain values (readable edges,
+// [3, 4, "left", {"wall": 2}]). Ends with a line feed.
+std::string FormatJson(const Json& json, bool flatEntries = false);
 
 // ---- writing ----
 
@@ -60,8 +62,13 @@ const Json& ExactArray(const Json& value, const std::string& path, std::size_t s
 std::string Latin1Text(const Json& value, const std::string& path, std::size_t most);
 // An edge value in either form that EdgeJson writes.
 WallCode EdgeValue(const Json& value, const std::string& path);
-// The forms WallJson and ObjectJson write.
+// The same without a path for a message: false for what EdgeValue refuses
+// (and perhaps for some of what it takes, which the caller then gives it).
+bool QuickEdgeValue(const Json& value, WallCode& code);
+// The forms WallJson and ObjectJson write. A document holds no picture after
+// the last one a frame uses (storing drops them); a part may, as the working
+// tables it was copied from did (`unusedPictures`).
 void BuildWall(const Json& json, const std::string& path, WallRecord& wall);
-void BuildObject(const Json& json, const std::string& path, ObjectRecord& object);
+void BuildObject(const Json& json, const std::string& path, ObjectRecord& object, bool unusedPictures = false);
 
 }  // namespace corvane::json

@@ -210,12 +210,24 @@ int PreviewRenderer::CastColumn(const EditorModel& model, const LevelRecord& lev
                 layer.cellY = ey;
                 layer.top = !vertical;
                 double distance = t;
-                if (IsDoor(code) && (code & kDoorKindMask) == static_cast<int>(DoorKind::Middle)) {
+                // Where the ray meets the face, along the edge from its start.
+                double hit = vertical ? py + distance * rdy - ey : px + distance * rdx - ex;
+                if (IsDoor(code) && (code & kDoorKindMask) == static_cast<int>(DoorKind::Middle) && hit >= 0 &&
+                    hit < 1) {
                     // The leaf stands half a cell behind the edge, as seen from the viewer.
                     distance = vertical ? (ex + 0.5 * stepX - px) / rdx : (ey + 0.5 * stepY - py) / rdy;
+                    const double recessed = vertical ? py + distance * rdy - ey : px + distance * rdx - ex;
+                    if (recessed >= 0 && recessed < 1) {
+                        hit = recessed;
+                    } else {
+                        // A slanting ray that enters the doorway meets the side of the
+                        // recess before the leaf: the leaf's end shows there, so
+                        // the closed door fills its edge whole.
+                        const double side = recessed < 0 ? 0.0 : 1.0;
+                        distance = vertical ? (ey + side - py) / rdy : (ex + side - px) / rdx;
+                        hit = side == 0 ? 0.0 : std::nextafter(1.0, 0.0);
+                    }
                 }
-                // Where the ray meets the face, along the edge from its start.
-                const double hit = vertical ? py + distance * rdy - ey : px + distance * rdx - ex;
                 const bool forward = vertical ? stepX > 0 : stepY < 0;
                 const double open =
                     doors != nullptr && IsDoor(code) ? doors->Openness({ex, ey, !vertical}) : 0.0;

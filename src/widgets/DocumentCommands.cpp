@@ -1,8 +1,10 @@
 #include "widgets/DocumentCommands.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <string>
 
+#include "model/SaveAsName.h"
 #include "widgets/DialogService.h"
 #include "widgets/Latin1.h"
 
@@ -81,12 +83,17 @@ void SaveTelling(PageHost& host, bool saveAs) {
     Document* document = host.document();
     if (document == nullptr) return;
     std::string path(document->FileName());
+    const QString caption = QStringLiteral("Save episode");
     if (saveAs || path.empty()) {
         const QString chosen = host.dialogs().saveFileName();
         if (chosen.isEmpty()) return;
-        path = PathBytes(chosen);
+        const SaveAsName name = EpisodeSaveAsName(PathBytes(chosen));
+        if (name.askToReplace &&
+            !host.dialogs().confirm(caption, QStringLiteral("\"%1\" already exists. Replace it?\n(No: nothing is saved.)")
+                                                 .arg(QFileInfo(QFile::decodeName(name.path.c_str())).fileName())))
+            return;
+        path = name.path;
     }
-    const QString caption = QStringLiteral("Save episode");
     DocumentOutcome outcome = document->SaveAs(path);
     if (outcome.Asks()) {
         if (!DropPictures(host, outcome, caption, QStringLiteral("go back; nothing is saved."))) return;

@@ -1,8 +1,9 @@
 // Parts (model/Part.h) on the system clipboard: a part goes there in two
-// forms, our own MIME type for editors and plain text holding the same JSON,
-// which a user can read, change in a text editor and paste back. Reading
-// prefers our type and falls back to the plain text; both are checked as
-// any outside input (model/PartJson.h).
+// forms, our own MIME type holding the compact binary form for editors
+// (model/PartBytes.h) and plain text holding its JSON (model/PartJson.h),
+// which a user can read, change in a text editor and paste back. The text is
+// made only when a program asks for it. Reading prefers our type and falls
+// back to the plain text; both are checked as any outside input.
 #pragma once
 
 #include <string>
@@ -16,7 +17,8 @@ void PutPartOnClipboard(const Part& part);
 
 // Reads the clipboard's part into `part`. Returns an empty string on success;
 // otherwise a sentence naming what is wrong ("The clipboard holds nothing to
-// paste." or "The clipboard's text is not a part: <where and what>."), and
+// paste.", "The clipboard's part is damaged: <what>." or "The clipboard's
+// text is not a part: <where and what>."), and
 // `part` is left empty.
 std::string TakePartFromClipboard(Part& part);
 

@@ -45,27 +45,63 @@ TEST_F(FileCommands, SaveWithoutANameRunsSaveAsAndCancelWritesNothing) {
     EXPECT_EQ(text("EpLbl1"), "");
     EXPECT_TRUE(QDir(dir.path()).isEmpty());
 
-    // A name typed without ".ep" is used as typed.
+    // A name typed without an extension gets ".ep".
     dialogs.saveAnswers = {path("plain")};
     click("EpBtn6");
-    EXPECT_TRUE(QFileInfo::exists(path("plain")));
-    EXPECT_EQ(text("EpLbl1"), path("plain"));
+    EXPECT_FALSE(QFileInfo::exists(path("plain")));
+    EXPECT_EQ(text("EpLbl1"), path("plain.ep"));
     EXPECT_EQ(text("EpLbl2"), QString::number(4 + 32 + model().episodes[0].length));
     EXPECT_GT(model().episodes[0].length, 12);  // stored before writing
 
     // Save now writes to that name without asking.
     click("EpBtn8");
-    const QByteArray before = Contents(path("plain"));
+    const QByteArray before = Contents(path("plain.ep"));
     click("EpBtn6");
     EXPECT_EQ(dialogs.count("save"), 2);
-    EXPECT_NE(Contents(path("plain")), before);
+    EXPECT_NE(Contents(path("plain.ep")), before);
 
     // Save As asks again and the document takes the new name.
     dialogs.saveAnswers = {path("copy.ep")};
     click("EpBtn7");
-    EXPECT_EQ(Contents(path("copy.ep")), Contents(path("plain")));
+    EXPECT_EQ(Contents(path("copy.ep")), Contents(path("plain.ep")));
     EXPECT_EQ(text("EpLbl1"), path("copy.ep"));
     EXPECT_EQ(dialogs.count("error"), 0);
+}
+
+TEST_F(FileCommands, SaveAsAddsEpToANameWithoutExtensionAndAsksBeforeReplacingThatFile) {
+    addEpisode(1);
+    dialogs.saveAnswers = {path("house.v2")};
+    click("EpBtn7");
+    EXPECT_TRUE(QFileInfo::exists(path("house.v2"))) << "an extension is kept as typed";
+    EXPECT_EQ(dialogs.count("confirm"), 0);
+
+    // "house" writes house.ep; once it exists, Save As "house" asks, and No
+    // (the default) writes nothing and keeps the document's name.
+    dialogs.saveAnswers = {path("house")};
+    click("EpBtn7");
+    ASSERT_TRUE(QFileInfo::exists(path("house.ep")));
+    EXPECT_EQ(text("EpLbl1"), path("house.ep"));
+    click("EpBtn8");
+    dialogs.saveAnswers = {path("house.v2")};
+    click("EpBtn7");
+    const QByteArray kept = Contents(path("house.ep"));
+    dialogs.saveAnswers = {path("house")};
+    click("EpBtn7");
+    ASSERT_EQ(dialogs.count("confirm"), 1);
+    EXPECT_EQ(dialogs.last("confirm")->text, "\"house.ep\" already exists. Replace it?\n(No: nothing is saved.)");
+    EXPECT_EQ(Contents(path("house.ep")), kept);
+    EXPECT_EQ(text("EpLbl1"), path("house.v2"));
+    dialogs.confirmAnswers = {true};
+    dialogs.saveAnswers = {path("house")};
+    click("EpBtn7");
+    EXPECT_EQ(dialogs.count("confirm"), 2);
+    EXPECT_EQ(Contents(path("house.ep")), Contents(path("house.v2")));
+    EXPECT_EQ(text("EpLbl1"), path("house.ep"));
+    // The file dialog asked about "house.ep" typed whole: no second question.
+    dialogs.saveAnswers = {path("house.ep")};
+    click("EpBtn7");
+    EXPECT_EQ(dialogs.count("confirm"), 2);
+    EXPECT_FALSE(QFileInfo::exists(path("house")));
 }
 
 TEST_F(FileCommands, NewAndOpenReplaceTheDocument) {

@@ -11,12 +11,15 @@
 #include <QTabWidget>
 #include <QTest>
 #include <cstring>
+#include <tuple>
 
 #include "app/MainWindow.h"
 #include "model/MapCells.h"
 #include "model/ObjectTypes.h"
 #include "model/Picture.h"
+#include "model/PartBytes.h"
 #include "support/FindWidget.h"
+#include "support/HostilePartTexts.h"
 #include "support/ScriptedDialogs.h"
 #include "widgets/Action.h"
 
@@ -328,6 +331,204 @@ TEST_F(ListCopyPaste, APartOfAnotherKindOrATextThatIsNoPartIsRefusedAndAHandMade
     EXPECT_EQ(e.m().walls[3].image[0], 6);
     EXPECT_EQ(e.m().walls[3].image[2], 5);
     EXPECT_EQ(e.m().selectedWall, 3);
+}
+
+TEST_F(ListCopyPaste, WhatWasPastedIsStillThereAfterSwitchingEpisodesAndBack) {
+    const int home = target.get<QListWidget>("EpList1")->currentRow();
+    target.get<QAbstractButton>("EpBtn1")->click();
+    const int other = target.get<QListWidget>("EpList1")->count() - 1;
+    target.Select("EpList1", home);
+    ASSERT_NE(home, other);
+    const EditorModel& m = target.m();
+    // Each paste alone before the switch, so that no other edit stores it.
+    const auto awayAndBack = [&](const char* sheet) {
+        target.Show("TabSheet1");
+        target.Select("EpList1", other);
+        ASSERT_EQ(m.selectedEpisode, other);
+        target.Select("EpList1", home);
+        ASSERT_EQ(m.selectedEpisode, home);
+        target.Show(sheet);
+    };
+
+    source.Select("EpList2", 0);
+    source.Press("EpList2", Qt::Key_C);
+    target.Press("EpList2", Qt::Key_V);  // level 1, with wall 2 and objects 1 and 2
+    awayAndBack("TabSheet1");
+    ASSERT_EQ(m.levelCount, 2);
+    EXPECT_EQ(NameView(m.levels[1].name), "Keep");
+    EXPECT_EQ(m.levels[1].placedCount, 3);
+    EXPECT_EQ(target.get<QListWidget>("EpList2")->count(), 2);
+    EXPECT_EQ(m.wallCount, 3);
+    EXPECT_EQ(m.objectCount, 3);
+
+    source.CopyTo(target, "TabSheet4", "WallList1", 1);  // wall 3
+    awayAndBack("TabSheet4");
+    ASSERT_EQ(m.wallCount, 4);
+    EXPECT_TRUE(SamePictureBytes(m.walls[3].image, source.m().walls[1].image));
+    EXPECT_EQ(target.get<QListWidget>("WallList1")->count(), 4);
+
+    source.CopyTo(target, "TabSheet5", "ObjList1", 1);   // object 3
+    awayAndBack("TabSheet5");
+    ASSERT_EQ(m.objectCount, 4);
+    EXPECT_TRUE(SameObjectBytes(m.objects[3], source.m().objects[1]));
+    EXPECT_EQ(target.get<QListWidget>("ObjList1")->count(), 4);
+
+    // A level whose walls and objects are all here already: the level alone.
+    target.Show("TabSheet1");
+    target.Select("EpList2", 1);
+    target.Press("EpList2", Qt::Key_C);
+    target.Press("EpList2", Qt::Key_V);
+    ASSERT_EQ(target.Label("EpLbl3"), "Pasted as level 2.");
+    awayAndBack("TabSheet1");
+    ASSERT_EQ(m.levelCount, 3);
+    EXPECT_EQ(NameView(m.levels[2].name), "Keep");
+    EXPECT_EQ(target.get<QListWidget>("EpList2")->count(), 3);
+    EXPECT_EQ(target.Warnings(), 0) << target.LastWarning().toStdString();
+}
+
+TEST_F(ListCopyPaste, PastedPicturesThatNoFrameNamesAreAskedAboutBeforeStoringDropsThem) {
+    // Object 1 of the source has a second picture that no frame names.
+    ObjectRecord& two = source.m().objects[1];
+    two.pictureCount = 2;
+    two.pictures[1] = two.pictures[0];
+    Tag(two.pictures[1].picture, 6, 21);
+    const int home = target.get<QListWidget>("EpList1")->currentRow();
+    target.get<QAbstractButton>("EpBtn1")->click();
+    const int other = target.get<QListWidget>("EpList1")->count() - 1;
+    target.Select("EpList1", home);
+    source.CopyTo(target, "TabSheet5", "ObjList1", 1);
+    const EditorModel& m = target.m();
+    ASSERT_EQ(m.objectCount, 2) << target.LastWarning().toStdString();
+    ASSERT_EQ(m.objects[1].pictureCount, 2);
+
+    // No (the default): nothing is stored, the episode stays.
+    target.Show("TabSheet1");
+    target.Select("EpList1", other);
+    ASSERT_EQ(target.dialogs.count(QStringLiteral("confirm")), 1);
+    const auto* asked = target.dialogs.last(QStringLiteral("confirm"));
+    EXPECT_EQ(asked->caption, "Select episode");
+    EXPECT_TRUE(asked->text.contains(QStringLiteral("\n\nobject 1: picture 2\n\n"))) << asked->text.toStdString();
+    EXPECT_EQ(m.selectedEpisode, home);
+    EXPECT_EQ(m.objects[1].pictureCount, 2);
+    // Yes: stored without it.
+    target.dialogs.confirmAnswers.push_back(true);
+    target.Select("EpList1", other);
+    EXPECT_EQ(m.selectedEpisode, other);
+    target.Select("EpList1", home);
+    EXPECT_EQ(target.dialogs.count(QStringLiteral("confirm")), 2);
+    EXPECT_EQ(m.objectCount, 2);
+    EXPECT_EQ(m.objects[1].pictureCount, 1);
+}
+
+TEST_F(ListCopyPaste, The256thLevelIsPastedAndARefusalIsSaidInTheBoxAlone) {
+    Editor& e = source;
+    e.Select("EpList2", 0);
+    e.Press("EpList2", Qt::Key_C);
+    EditorModel& m = e.m();
+    for (int i = 2; i < kMaxLevels - 1; ++i) InitNewLevel(m.levels[i]);
+    m.levelCount = kMaxLevels - 1;
+    e.form.RefreshEpisodesPage();
+    e.Press("EpList2", Qt::Key_V);
+    EXPECT_EQ(e.Warnings(), 0) << e.LastWarning().toStdString();
+    ASSERT_EQ(m.levelCount, kMaxLevels);
+    EXPECT_EQ(NameView(m.levels[kMaxLevels - 1].name), "Keep");
+    EXPECT_EQ(e.Label("EpLbl3"), "Pasted as level 255.");
+
+    // The 257th is refused in a box; the page's label holds neither the
+    // refusal nor what the paste before it said.
+    e.Press("EpList2", Qt::Key_V);
+    EXPECT_EQ(e.LastWarning(), "Paste level: The episode holds 256 levels, as many as it can.");
+    EXPECT_EQ(m.levelCount, kMaxLevels);
+    EXPECT_EQ(e.Label("EpLbl3"), "");
+
+    // The same on the wall and object lists: a done paste is said on the page
+    // until the next action; a refused one only in its box.
+    struct ListCase {
+        const char* sheet;
+        const char* list;
+        const char* label;
+        const char* said;
+        int EditorModel::*count;
+        int full;
+        const char* refusal;
+    };
+    const ListCase lists[] = {
+        {"TabSheet4", "WallList1", "WallLbl1", "Nothing added: the library holds the same already.",
+         &EditorModel::wallCount, kMaxWalls, "The wall library has no room"},
+        {"TabSheet5", "ObjList1", "ObjLbl1", "Nothing added: the library holds the same already.",
+         &EditorModel::objectCount, kMaxObjects, "The object library has no room"},
+    };
+    for (const ListCase& c : lists) {
+        SCOPED_TRACE(c.list);
+        e.Show(c.sheet);
+        e.Select(c.list, 0);
+        e.Press(c.list, Qt::Key_C);
+        e.Press(c.list, Qt::Key_V);
+        EXPECT_TRUE(e.Label(c.label).startsWith(QLatin1String(c.said))) << e.Label(c.label).toStdString();
+        e.Select(c.list, 1);
+        EXPECT_FALSE(e.Label(c.label).contains(QLatin1String(c.said))) << "after the next action";
+        // A part of another editor into a full library.
+        target.Show(c.sheet);
+        target.Select(c.list, 0);
+        target.Press(c.list, Qt::Key_C);
+        const int before = m.*(c.count);
+        for (int i = before; i < c.full; ++i) {
+            if (c.count == &EditorModel::wallCount) m.walls[i] = TaggedWall(100 + i);
+            else SetObject(m.objects[i], kFurniture, 2000 + i);
+        }
+        m.*(c.count) = c.full;
+        e.form.RefreshEpisodesPage();
+        e.Show(c.sheet);
+        e.Press(c.list, Qt::Key_V);
+        EXPECT_TRUE(e.LastWarning().contains(QLatin1String(c.refusal))) << e.LastWarning().toStdString();
+        EXPECT_FALSE(e.Label(c.label).contains(QLatin1String(c.refusal))) << e.Label(c.label).toStdString();
+        EXPECT_FALSE(e.Label(c.label).contains(QLatin1String(c.said)));
+    }
+}
+
+// Texts beyond every limit, and a copy of our own type that was damaged on
+// the way: each paste gives its box on every list, and nothing changes.
+TEST_F(ListCopyPaste, HostileClipboardTextsGiveABoxOnEveryListAndChangeNothing) {
+    Editor& e = target;
+    const QString status = e.Status();
+    e.Show("TabSheet4");
+    e.Select("WallList1", 0);
+    e.Press("WallList1", Qt::Key_C);
+    const QByteArray bytes = QGuiApplication::clipboard()->mimeData()->data(QStringLiteral("application/x-corvane-part"));
+    ASSERT_TRUE(LooksLikePartBytes(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
+    std::vector<std::tuple<QMimeData*, std::string, std::string>> clipboards;   // with the sentence and its detail
+    for (const test::HostilePartText& hostile : test::HostilePartTexts()) {
+        auto* data = new QMimeData;
+        data->setText(QString::fromStdString(hostile.text));
+        clipboards.emplace_back(data, "The clipboard's text is not a part: ", hostile.says);
+    }
+    auto* damaged = new QMimeData;
+    damaged->setData(QStringLiteral("application/x-corvane-part"), bytes.left(bytes.size() - 1));
+    clipboards.emplace_back(damaged, "The clipboard's part is damaged: ", "it ends inside ");
+    const struct {
+        const char* sheet;
+        const char* list;
+        const char* caption;
+    } lists[] = {{"TabSheet1", "EpList2", "Paste level"}, {"TabSheet4", "WallList1", "Paste wall"},
+                 {"TabSheet5", "ObjList1", "Paste object"}};
+    for (auto& [data, sentence, says] : clipboards) {
+        QGuiApplication::clipboard()->setMimeData(data);   // the clipboard owns it
+        for (const auto& list : lists) {
+            SCOPED_TRACE(std::string(list.list) + ": " + says);
+            e.Show(list.sheet);
+            const int warnings = e.Warnings();
+            e.Press(list.list, Qt::Key_V);
+            ASSERT_EQ(e.Warnings(), warnings + 1);
+            const QString warning = e.LastWarning();
+            EXPECT_TRUE(warning.startsWith(QString::fromLatin1(list.caption) + QStringLiteral(": ") +
+                                           QString::fromStdString(sentence)));
+            EXPECT_NE(warning.toStdString().find(says), std::string::npos) << warning.left(300).toStdString();
+        }
+    }
+    EXPECT_EQ(e.m().levelCount, 1);
+    EXPECT_EQ(e.m().wallCount, 2);
+    EXPECT_EQ(e.m().objectCount, 1);
+    EXPECT_EQ(e.Status(), status) << "no step";
 }
 
 TEST_F(ListCopyPaste, TheKeysActOnlyOnTheirListAndFollowTheCanChecks) {

@@ -1,8 +1,12 @@
 #include <QCloseEvent>
+#include <QDialogButtonBox>
+#include <QScreen>
+#include <QScrollBar>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTableView>
 
 #include <sys/stat.h>
 
@@ -10,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 #include <vector>
 
 #include "app/MainWindowFixture.h"
@@ -71,18 +77,23 @@ std::pair<std::string, std::string> LevelInCopy(const std::string& file) {
     return {std::string(NameView(model->levels[0].name)), std::string(FileNameView(*model))};
 }
 
-int OfferedRows(RecoveryOfferDialog* offer) {
-    return static_cast<int>(offer->findChildren<QLabel*>(QRegularExpression(QStringLiteral("^RecoveryEntry\\d+$"))).size());
-}
+QTableView* OfferList(RecoveryOfferDialog* offer) { return test::FindWidget<QTableView>(*offer, "RecoveryList"); }
 
+int OfferedRows(RecoveryOfferDialog* offer) { return OfferList(offer)->model()->rowCount(); }
+
+// A row's whole description, as its tooltip shows it.
 QString RowText(RecoveryOfferDialog* offer, int row) {
-    return offer->findChild<QLabel*>(QStringLiteral("RecoveryEntry%1").arg(row))->text();
+    return OfferList(offer)->model()->index(row, 0).data(Qt::ToolTipRole).toString();
 }
 
+QPushButton* OfferButton(RecoveryOfferDialog* offer, const char* what) {
+    return test::FindWidget<QPushButton>(*offer, (std::string("Recovery") + what).c_str());
+}
+
+// Selects `row` and presses the button `what` ("Open", "Keep", "Delete").
 void Press(RecoveryOfferDialog* offer, const char* what, int row) {
-    auto* button = offer->findChild<QPushButton*>(QStringLiteral("Recovery%1%2").arg(QLatin1String(what)).arg(row));
-    ASSERT_NE(button, nullptr) << what << row;
-    QTest::mouseClick(button, Qt::LeftButton);
+    OfferList(offer)->selectRow(row);
+    QTest::mouseClick(OfferButton(offer, what), Qt::LeftButton);
 }
 
 std::int64_t NowMs() {
@@ -102,15 +113,16 @@ protected:
         OpenAndRename(form, dialogs, story, name);
         return story;
     }
-    // The copies in the data folder, by file name.
-    std::vector<std::string> copies() {
+    // The copies (or lock files) in the data folder, by file name.
+    std::vector<std::string> copies(const char* extension = ".rcopy") {
         std::vector<std::string> names;
         if (fs::is_directory(folder()))
             for (const auto& item : fs::directory_iterator(folder()))
-                if (item.path().extension() == ".rcopy") names.push_back(item.path().filename().string());
+                if (item.path().extension() == extension) names.push_back(item.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
+    std::vector<std::string> locks() { return copies(".lock"); }
     // Another editor on the same data folder.
     struct NextRun {
         explicit NextRun(const std::string& folder) { form.SetRecoveryFolder(QString::fromStdString(folder)); }
@@ -216,12 +228,24 @@ TEST_F(Recovery, ClosingAModifiedWindowKeepsACopyThatTheNextStartOffersUntilItIs
     EXPECT_TRUE(fs::exists(copy)) << "kept until the document is saved";
     EXPECT_EQ(next.form.recovery().copyPath(), copy) << "the copy opened is this editor's copy from now on";
 
-    // Saving writes the file and removes the copy.
+    EXPECT_EQ(locks().size(), 1u) << "the copy opened is locked by this editor";
+
+    // Saving writes the file and removes the copy, and its lock goes with it.
     QTest::mouseClick(test::FindWidget<QAbstractButton>(next.form, "EpBtn6"), Qt::LeftButton);
-    next.form.WriteRecoveryNow();   // after what the worker had to do
-    EXPECT_TRUE(copies().empty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return copies().empty(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return locks().empty(); }, 10000)) << "a lock without its copy";
     EXPECT_EQ(next.form.windowTitle(), "story.ep - Corvane Episode Editor");
     EXPECT_NE(test::ReadFile(story), bytes);
+    // The next edit's copy takes a lock again, and the next save lets it go.
+    SelectFirst(next.form, "EpList2");
+    Rename(next.form, next.dialogs, "Edited again");
+    next.form.WriteRecoveryNow();
+    EXPECT_EQ(copies().size(), 1u);
+    EXPECT_EQ(locks().size(), 1u);
+    EXPECT_TRUE(RecoveryCopyInUse(folder(), fs::path(copies()[0]).stem().string())) << "locked while the editor runs";
+    QTest::mouseClick(test::FindWidget<QAbstractButton>(next.form, "EpBtn6"), Qt::LeftButton);
+    next.form.WriteRecoveryNow();
+    EXPECT_TRUE(fs::is_empty(folder())) << "no copy and no lock file";
 }
 
 TEST_F(Recovery, AKeptCopyStaysWhateverTheNextEditorDoes) {
@@ -274,8 +298,10 @@ TEST_F(Recovery, AKeptCopyStaysWhateverTheNextEditorDoes) {
     EXPECT_EQ(ListRecoveryCopies(folder(), "").size(), 1u) << "offered again at the next start";
 }
 
-// Delete asks first (No is the default answer); copies that cannot be read
-// are offered for Delete with the reason and cannot be opened; a pipe in a
+// Delete asks first (No is the default answer). Copies whose header cannot be
+// read are listed with the reason and cannot be opened; one damaged inside
+// (only its header is read at start) is found out when it is opened and
+// comes back to the list as one that cannot be read, for Delete; a pipe in a
 // copy's place does not hold up the start.
 TEST_F(Recovery, DeleteAsksAndCopiesThatCannotBeReadAreOfferedForDeleteWithTheReason) {
     const std::string story = EditStory("Renamed");
@@ -283,42 +309,62 @@ TEST_F(Recovery, DeleteAsksAndCopiesThatCannotBeReadAreOfferedForDeleteWithTheRe
     ASSERT_EQ(copies().size(), 1u);
     const std::string good = folder() + "/" + copies()[0];
     std::string damaged = test::ReadFile(good);
-    damaged[damaged.size() - 10] = static_cast<char>(damaged[damaged.size() - 10] ^ 1);
+    const std::size_t name = damaged.find("story.ep");
+    ASSERT_NE(name, std::string::npos);
+    damaged.replace(name, 8, "storm.ep");   // the header still fits; the checksum does not
     test::WriteFile(folder() + "/editor-1.rcopy", damaged);
     fs::create_directory(folder() + "/editor-2.rcopy");
     ASSERT_EQ(::mkfifo((folder() + "/editor-3.rcopy").c_str(), 0644), 0);
+    test::WriteFile(folder() + "/editor-4.rcopy", damaged.substr(0, 30));
 
     NextRun next(folder());
-    next.dialogs.confirmAnswers = {false, true, true, true};
+    next.dialogs.confirmAnswers = {false, true, true};
+    int goodRow = -1, damagedRow = -1;
     test::WhenModalShown<RecoveryOfferDialog>([&](RecoveryOfferDialog* offer) {
-        ASSERT_EQ(OfferedRows(offer), 4);
-        int goodRow = -1;
-        for (int row = 0; row < 4; ++row) {
+        ASSERT_EQ(OfferedRows(offer), 5);
+        for (int row = 0; row < 5; ++row) {
             const QString text = RowText(offer, row);
-            auto* open = offer->findChild<QPushButton*>(QStringLiteral("RecoveryOpen%1").arg(row));
-            if (text.contains(QStringLiteral("story.ep"))) {
-                goodRow = row;
-                EXPECT_TRUE(open->isEnabled());
+            OfferList(offer)->selectRow(row);
+            if (text.contains(QStringLiteral("story.ep")) || text.contains(QStringLiteral("storm.ep"))) {
+                (text.contains(QStringLiteral("story.ep")) ? goodRow : damagedRow) = row;
+                EXPECT_TRUE(OfferButton(offer, "Open")->isEnabled()) << text.toStdString();
                 continue;
             }
-            EXPECT_FALSE(open->isEnabled()) << text.toStdString();
+            EXPECT_FALSE(OfferButton(offer, "Open")->isEnabled()) << text.toStdString();
             EXPECT_TRUE(text.contains(QStringLiteral("cannot be read"))) << text.toStdString();
-            EXPECT_TRUE(text.contains(QStringLiteral("damaged")) || text.contains(QStringLiteral("folder")) ||
+            EXPECT_TRUE(text.contains(QStringLiteral("cut off")) || text.contains(QStringLiteral("folder")) ||
                         text.contains(QStringLiteral("pipe")))
                 << text.toStdString();
         }
         ASSERT_GE(goodRow, 0);
+        ASSERT_GE(damagedRow, 0);
         Press(offer, "Delete", goodRow);   // answered No
         EXPECT_TRUE(fs::exists(good));
-        for (int row = 0; row < 4; ++row)
-            if (row != goodRow) Press(offer, "Delete", row);
-        EXPECT_TRUE(offer->isVisible()) << "one copy is still to be settled";
-        Press(offer, "Keep", goodRow);
-        EXPECT_FALSE(offer->isVisible()) << "closes once every copy is settled";
+        Press(offer, "Open", damagedRow);
+        // Refused with a box, then offered again.
+        QTimer::singleShot(50, [&] {
+            test::WhenModalShown<RecoveryOfferDialog>([&](RecoveryOfferDialog* again) {
+                const QString text = RowText(again, damagedRow);
+                EXPECT_TRUE(text.contains(QStringLiteral("cannot be read"))) << text.toStdString();
+                EXPECT_TRUE(text.contains(QStringLiteral("damaged"))) << text.toStdString();
+                again->findChild<QTableView*>()->selectRow(damagedRow);
+                EXPECT_FALSE(OfferButton(again, "Open")->isEnabled());
+                // The four that cannot be read go at once, with one question.
+                QTest::mouseClick(OfferButton(again, "DeleteUnreadable"), Qt::LeftButton);
+                EXPECT_TRUE(again->isVisible()) << "one copy is still to be settled";
+                EXPECT_FALSE(OfferButton(again, "DeleteUnreadable")->isEnabled());
+                Press(again, "Keep", goodRow);
+                EXPECT_FALSE(again->isVisible()) << "closes once every copy is settled";
+            });
+        });
     });
     EXPECT_FALSE(next.form.OfferRecovery());
-    EXPECT_EQ(next.dialogs.count("confirm"), 4);
+    ASSERT_EQ(next.dialogs.count("error"), 1);
+    EXPECT_TRUE(next.dialogs.last("error")->text.contains(QStringLiteral("checksum"))) << next.dialogs.last("error")->text.toStdString();
+    EXPECT_EQ(next.dialogs.count("confirm"), 2);
     EXPECT_TRUE(next.dialogs.asked.front().text.contains(QStringLiteral("story.ep")));
+    EXPECT_TRUE(next.dialogs.last("confirm")->text.contains(QStringLiteral("4 recovery copies that cannot be read")))
+        << next.dialogs.last("confirm")->text.toStdString();
     ASSERT_EQ(copies().size(), 1u);
     EXPECT_EQ(folder() + "/" + copies()[0], good);
 }
@@ -374,24 +420,49 @@ TEST_F(Recovery, AThirdEditorOffersOnlyTheCopyOfTheEditorThatWasKilled) {
     EXPECT_EQ(ListRecoveryCopies(folder(), "").size(), 2u);
 }
 
-// Edits without a pause for 20 s, then SIGKILL: the copy holds the document
-// as it was at most 5 s before the kill.
+// Edits without a pause for 20 s, then SIGKILL. Every copy is watched as it
+// is written: each holds the edit made just before its own time of writing,
+// and the next one follows within the promise, so at no moment is the copy on
+// disk more than 5 s behind the edits; after the kill it holds one at most 5 s
+// older than the kill.
 TEST_F(Recovery, AnEditorKilledWhileTheUserKeepsTypingLosesAtMostTheLastFiveSeconds) {
     const std::string story = file("typing.ep");
     WriteDocument(story);
     EditorProcess editor(story, folder(), QStringLiteral("Start"), true);
     ASSERT_TRUE(editor.WaitForCopy(folder())) << "no copy within 30 s of typing";
-    QTest::qWait(20000);
+    const std::string copy = editor.copy(folder()), seenCopy = file("seen.rcopy");
+    struct Seen {
+        std::int64_t writtenAt, editedAt;
+    };
+    std::vector<Seen> seen;
+    const auto look = [&] {
+        std::error_code error;
+        fs::copy_file(copy, seenCopy, fs::copy_options::overwrite_existing, error);   // one copy, read once
+        const RecoveryEntry entry = ReadRecoveryEntry(seenCopy);
+        if (error || !entry.readable || (!seen.empty() && entry.writtenAtMs == seen.back().writtenAt)) return;
+        const std::int64_t editedAt = std::atoll(LevelInCopy(seenCopy).first.c_str());
+        if (editedAt > 0) seen.push_back({entry.writtenAtMs, editedAt});
+    };
+    QElapsedTimer watching;
+    watching.start();
+    while (watching.elapsed() < 20000) {
+        look();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     ASSERT_EQ(editor.process.state(), QProcess::Running);
-    const std::string copy = editor.copy(folder());
     const std::int64_t killedAt = NowMs();
     editor.Kill();
-    const auto [name, path] = LevelInCopy(copy);
-    EXPECT_EQ(path, story);
-    const std::int64_t editedAt = std::atoll(name.c_str());
-    ASSERT_GT(editedAt, 0) << name;
-    std::printf("the copy held the edit made %lld ms before the kill\n", static_cast<long long>(killedAt - editedAt));
-    EXPECT_LE(killedAt - editedAt, 5000) << "the copy is " << killedAt - editedAt << " ms older than the kill";
+    look();
+    EXPECT_EQ(LevelInCopy(copy).second, story);
+    ASSERT_GE(seen.size(), 4u) << "copies written in 20 s of typing";
+    std::int64_t behind = killedAt - seen.back().editedAt;
+    for (std::size_t k = 0; k < seen.size(); ++k) {
+        EXPECT_LE(seen[k].writtenAt - seen[k].editedAt, 1000) << "copy " << k << " holds an old edit";
+        if (k > 0) behind = std::max(behind, seen[k].writtenAt - seen[k - 1].editedAt);
+    }
+    std::printf("%zu copies in 20 s; the copy on disk was at most %lld ms behind the edits\n", seen.size(),
+                static_cast<long long>(behind));
+    EXPECT_LE(behind, 5000) << "the copy on disk was " << behind << " ms behind the edits";
 }
 
 // A data folder where nothing can be written (below a regular file): the
@@ -468,9 +539,16 @@ TEST_F(Recovery, WhenTheCopyCannotBeRemovedTheWindowSaysSoUntilItIs) {
     EXPECT_EQ(dialogs.count("warning"), 1) << "said once";
     EXPECT_FALSE(form.recoveryNote->isHidden());
 
-    // The folder back: the next try removes the copy and the note goes.
+    // The folder back. An edit's copy written over the old one: the copy holds
+    // the document again, and the note goes.
     fs::remove(folder());
     fs::rename(moved, folder());
+    Rename(form, dialogs, "Edited");
+    form.WriteRecoveryNow();
+    EXPECT_TRUE(form.recoveryNote->isHidden()) << form.recoveryNote->text().toStdString();
+    EXPECT_EQ(form.windowTitle(), "story.ep* - Corvane Episode Editor");
+    // Undone to the saved state: the removal works.
+    form.UndoEdit();
     form.WriteRecoveryNow();
     EXPECT_TRUE(form.recoveryNote->isHidden()) << form.recoveryNote->text().toStdString();
     EXPECT_EQ(form.windowTitle(), "story.ep - Corvane Episode Editor");
@@ -537,4 +615,106 @@ TEST_F(Recovery, ACopyOfTheOlderFormIsOfferedAndGoesWhenDeletedOrOpenedAndSaved)
         EXPECT_EQ(LevelInCopy(folder() + "/" + copies()[0]), std::make_pair(std::string("Level"), story));
     }
     EXPECT_EQ(ListRecoveryCopies(folder(), "", dir.path().string()).size(), 1u) << "offered once, in the new form";
+}
+
+namespace {
+
+// Bytes this process has read from files and pipes so far.
+long long BytesReadSoFar() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:") return value;
+    return -1;
+}
+
+// `copy` with its time of writing replaced.
+std::string WithTime(std::string copy, std::uint64_t writtenAtMs) {
+    for (int i = 0; i < 8; ++i) copy[16 + i] = static_cast<char>((writtenAtMs >> (8 * i)) & 0xff);
+    return copy;
+}
+
+}  // namespace
+
+// Ten thousand copies and a hundred sparse ones of 64 MiB (a whole header and
+// a hole): the offer reads their headers only (what this process reads stays
+// below one body), fits on the screen with its list scrolling, and Ctrl+A
+// with Delete removes them all after one question. A time that cannot be
+// right shows as unknown.
+TEST_F(Recovery, TenThousandCopiesAndHugeSparseOnesAreOfferedAtOnceAndDeletedTogether) {
+    EditStory("Renamed");
+    form.close();
+    ASSERT_EQ(copies().size(), 1u);
+    const std::string one = test::ReadFile(folder() + "/" + copies()[0]);
+    for (int i = 0; i < 10000; ++i)
+        test::WriteFile(folder() + "/editor-many-" + std::to_string(i) + ".rcopy", WithTime(one, 1000000 + i));
+    const std::uint64_t sparseDocument = (64ull << 20) - one.find("CRVN", 40);
+    std::string sparseHeader = one.substr(0, one.find("CRVN", 40));
+    for (int i = 0; i < 8; ++i) sparseHeader[24 + i] = static_cast<char>((sparseDocument >> (8 * i)) & 0xff);
+    for (int i = 0; i < 100; ++i) {
+        const std::string path = folder() + "/editor-sparse-" + std::to_string(i) + ".rcopy";
+        test::WriteFile(path, sparseHeader);
+        fs::resize_file(path, 64ull << 20);
+    }
+    test::WriteFile(folder() + "/editor-before.rcopy", WithTime(one, static_cast<std::uint64_t>(INT64_MIN)));
+    test::WriteFile(folder() + "/editor-after.rcopy", WithTime(one, 1ull << 62));
+
+    NextRun next(folder());
+    next.form.show();
+    next.dialogs.confirmAnswers = {true};
+    const long long before = BytesReadSoFar();
+    ASSERT_GE(before, 0);
+    bool shown = false;
+    test::WhenModalShown<RecoveryOfferDialog>([&](RecoveryOfferDialog* offer) {
+        shown = true;
+        EXPECT_LT(BytesReadSoFar() - before, 16ll << 20) << "the copies' bodies were read";
+        ASSERT_EQ(OfferedRows(offer), 10103);
+        // Oldest first: the impossible time before all, the one of 1ull << 62 after.
+        for (const int row : {0, 10102}) {
+            const QString text = RowText(offer, row);
+            EXPECT_TRUE(text.contains(QStringLiteral("written at an unknown time"))) << text.toStdString();
+            EXPECT_EQ(OfferList(offer)->model()->index(row, 2).data().toString(), "unknown");
+        }
+        EXPECT_FALSE(RowText(offer, 1).contains(QStringLiteral("unknown"))) << RowText(offer, 1).toStdString();
+        const QRect room = offer->screen()->availableGeometry();
+        EXPECT_TRUE(room.contains(offer->frameGeometry())) << "the offer stands on the screen";
+        auto* close = test::FindWidget<QDialogButtonBox>(*offer, "RecoveryClose");
+        EXPECT_TRUE(offer->rect().contains(QRect(close->mapTo(offer, QPoint(0, 0)), close->size())));
+        EXPECT_TRUE(close->isVisible());
+        QTableView* list = OfferList(offer);
+        EXPECT_GT(list->verticalScrollBar()->maximum(), 0) << "the list scrolls";
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(list->selectionModel()->selectedRows().size(), 10103);
+        QTest::keyClick(list, Qt::Key_Delete);
+        EXPECT_FALSE(offer->isVisible()) << "every copy settled";
+    });
+    EXPECT_FALSE(next.form.OfferRecovery());
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(next.dialogs.count("confirm"), 1);
+    EXPECT_EQ(next.dialogs.count("error"), 0);
+    EXPECT_TRUE(next.dialogs.last("confirm")->text.contains(QStringLiteral("these 10103 recovery copies")))
+        << next.dialogs.last("confirm")->text.toStdString();
+    EXPECT_TRUE(copies().empty());
+}
+
+// Edits that grow the episode far past what its slot last stored: the copy
+// holds all of it and opens as the document that a save then writes.
+TEST_F(Recovery, ACopyTakenAfterEditsThatGrewTheEpisodeOpensAsTheDocument) {
+    const std::string story = EditStory("Grown");
+    const std::int32_t stored = form.model().episodes[0].length;
+    for (int i = 0; i < 40; ++i) click("EpBtn15");   // Duplicate
+    ASSERT_EQ(form.model().levelCount, 41);
+    form.WriteRecoveryNow();
+    ModelPtr copy = AllocateModel();
+    ResetModelSelections(*copy);
+    const FileResult opened = OpenRecoveryFile(*copy, form.recovery().copyPath());
+    ASSERT_TRUE(opened.ok) << opened.reason;
+    std::vector<std::uint8_t> fromCopy;
+    ASSERT_TRUE(EncodeEpisodeFile(*copy, fromCopy).ok);
+    click("EpBtn6");   // Save
+    EXPECT_GT(form.model().episodes[0].length, stored + 1000) << "the episode grew";
+    const std::string saved = test::ReadFile(story);
+    EXPECT_EQ(std::string(fromCopy.begin(), fromCopy.end()), saved);
 }

@@ -6,16 +6,12 @@
 # B's file must then hold the level as A's has it, with its walls and objects.
 # Skipped (77) when a tool is missing, except in CI (the variable CI set).
 set -u
+. "$(dirname "$0")/on_x.sh"
 editor=$1
 ep=$2
 example=$3
 if [ "${4:-}" != --inside ]; then
-    for tool in xvfb-run openbox xdotool; do
-        command -v "$tool" >/dev/null && continue
-        [ -n "${CI:-}" ] && { echo "FAIL: $tool is not installed, and CI needs this test to run"; exit 1; }
-        echo "skipped: $tool is not installed"
-        exit 77
-    done
+    need_x_tools xvfb-run openbox xdotool
     exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$0" "$editor" "$ep" "$example" --inside
 fi
 

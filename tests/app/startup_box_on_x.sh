@@ -5,31 +5,14 @@
 # stand centred on the main window. Skipped (77) when a tool is missing, except
 # in CI (the variable CI set), where a missing tool fails the test.
 set -u
+. "$(dirname "$0")/on_x.sh"
 editor=$1
 if [ "${2:-}" != --inside ]; then
-    for tool in xvfb-run openbox xdotool xprop xwininfo; do
-        command -v "$tool" >/dev/null && continue
-        [ -n "${CI:-}" ] && { echo "FAIL: $tool is not installed, and CI needs this test to run"; exit 1; }
-        echo "skipped: $tool is not installed"
-        exit 77
-    done
+    need_x_tools xvfb-run openbox xdotool xprop xwininfo
     exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$0" "$editor" --inside
 fi
 
-openbox >/dev/null 2>&1 &
-wm=$!
-editorPid=
-# A data folder of its own: no recovery copy of another run is offered first.
-data=$(mktemp -d)
-export XDG_DATA_HOME=$data
-cleanup() {
-    [ -n "$editorPid" ] && kill "$editorPid" 2>/dev/null
-    kill "$wm" 2>/dev/null
-    rm -rf "$data"
-}
-trap cleanup EXIT
-sleep 1
-unset QT_QPA_PLATFORM
+start_openbox
 "$editor" /nonexistent-folder/missing.ep >/dev/null 2>&1 &
 editorPid=$!
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <random>
+#include <tuple>
 #include <vector>
 
 #include "cli/EpisodeJson.h"
@@ -58,7 +59,7 @@ protected:
     // Builds the JSON text into `out`; the error message or empty.
     std::string BuildFile(const std::string& json, const fs::path& out) {
         ModelPtr model = AllocateModel();
-        const std::string error = cli::BuildDocument(Json::parse(json), *model);
+        const std::string error = cli::BuildDocumentFromText(json, *model);
         if (error.empty()) {
             const FileResult saved = SaveEpisodeFile(*model, out.string());
             EXPECT_TRUE(saved.ok) << saved.reason;
@@ -233,6 +234,17 @@ TEST_F(Cli, ExitCodesAndMessages) {
     WriteText(Path("text.ep"), "not an episode file");
     WriteText(Path("doc.json"), kSmall);
     WriteText(Path("bad.json"), "{\"episodes\": [");
+    // Two sides that change the same edge of good.ep differently, and one that
+    // changes another.
+    for (const auto& [name, x, value] : {std::tuple{"ours.ep", 1, 0}, std::tuple{"theirs.ep", 1, 64}, std::tuple{"other.ep", 3, 0}}) {
+        ModelPtr side = AllocateModel();
+        ASSERT_TRUE(LoadEpisodeFile(*side, Path("good.ep").string()).ok);
+        side->selectedEpisode = 0;
+        ASSERT_EQ(DecodeEpisode(*side), DecodeSection::None);
+        side->levels[0].cells[x][2].leftWall = static_cast<WallCode>(value);
+        ASSERT_TRUE(EncodeEpisode(*side).ok);
+        ASSERT_TRUE(SaveEpisodeFile(*side, Path(name).string()).ok);
+    }
 
     struct Case {
         std::string arguments;
@@ -286,6 +298,24 @@ TEST_F(Cli, ExitCodesAndMessages) {
          "corvane-ep: insert: expected FILE.ep PART.json, got 1."},
         {"insert " + dir + "good.ep --episode 0 " + dir + "part.json -o " + dir + "in.ep", 2, "", "holds a region"},
         {"insert " + dir + "good.ep --episode 0 " + dir + "part.json --level 0 --at 2,1 -o " + dir + "in.ep", 0, "", ""},
+        {"--help", 0, "  merge BASE.ep OURS.ep THEIRS.ep -o OUT.ep", ""},
+        {"diff --help", 0, "Usage: corvane-ep diff A.ep B.ep [--json] [--all]", ""},
+        {"diff " + dir + "good.ep " + dir + "good.ep", 0, "", ""},
+        {"diff " + dir + "good.ep " + dir + "ours.ep", 1, "episode 0 \"E\", level 0 \"L\": edge 1,2 left: wall 5 -> wall 0\n", ""},
+        {"diff --json " + dir + "good.ep " + dir + "ours.ep", 1, "\"same\": false", ""},
+        {"diff --text " + dir + "ours.ep", 0, "episode 0 \"E\", level 0 \"L\": edge 1,2 left: wall 0\n", ""},
+        {"diff --text " + dir + "damaged.ep", 0, "episode 1 \"Cut\": damaged in its objects (they and what follows them are not shown)\n", ""},
+        {"diff " + dir + "good.ep", 2, "", "corvane-ep: diff: expected A.ep B.ep, got 1."},
+        {"diff --text " + dir + "good.ep " + dir + "ours.ep", 2, "", "corvane-ep: diff: expected one FILE.ep with --text, got 2."},
+        {"diff " + dir + "good.ep " + dir + "text.ep", 2, "", "text.ep: This is not an episode file"},
+        {"merge " + dir + "good.ep " + dir + "ours.ep", 2, "", "corvane-ep: merge: expected BASE.ep OURS.ep THEIRS.ep, got 2."},
+        {"merge " + dir + "good.ep " + dir + "ours.ep " + dir + "other.ep", 2, "", "merge: the output file is missing (-o OUT.ep)."},
+        {"merge " + dir + "good.ep " + dir + "ours.ep " + dir + "other.ep -o " + dir + "clean.ep --report " + dir + "clean.txt", 0, "", ""},
+        {"merge " + dir + "good.ep " + dir + "ours.ep " + dir + "theirs.ep -o " + dir + "conflict.ep --report " + dir + "conflict.txt", 1,
+         "episode 0 \"E\", level 0 \"L\", edge 1,2 left: base wall 5, ours wall 0, theirs door 0 middle", ""},
+        {"merge " + dir + "good.ep " + dir + "ours.ep " + dir + "text.ep -o " + dir + "never.ep", 2, "", "text.ep: This is not an episode file"},
+        // One file three times, written over itself.
+        {"merge " + dir + "ours.ep " + dir + "ours.ep " + dir + "ours.ep -o " + dir + "ours.ep", 0, "", ""},
     };
     for (const Case& c : cases) {
         const test::ProgramRun run = Ep(c.arguments);
@@ -299,6 +329,17 @@ TEST_F(Cli, ExitCodesAndMessages) {
     EXPECT_EQ(Ep("check " + dir + "damaged.ep").out, "episode 1 \"Cut\": damaged in objects\n");
     EXPECT_FALSE(fs::exists(Path("no")));
     EXPECT_EQ(ReadFile(Path("out.ep")), ReadFile(Path("good.ep")));
+    // The merges: the clean one holds both edges; the conflicting one ours; the
+    // report lists the conflict; nothing is written on an error.
+    EXPECT_EQ(Ep("diff " + dir + "good.ep " + dir + "clean.ep").out,
+              "episode 0 \"E\", level 0 \"L\": edge 1,2 left: wall 5 -> wall 0\n"
+              "episode 0 \"E\", level 0 \"L\": edge 3,2 left: empty -> wall 0\n");
+    EXPECT_FALSE(fs::exists(Path("clean.txt")));
+    EXPECT_EQ(ReadFile(Path("conflict.ep")), ReadFile(Path("ours.ep")));
+    EXPECT_EQ(ReadFile(Path("conflict.txt")),
+              "episode 0 \"E\", level 0 \"L\", edge 1,2 left: base wall 5, ours wall 0, theirs door 0 middle; ours kept\n");
+    EXPECT_FALSE(fs::exists(Path("never.ep")));
+    EXPECT_EQ(Ep("diff " + dir + "ours.ep " + dir + "conflict.ep").code, 0);
 }
 
 TEST_F(Cli, TheExampleBuildsAndDumpsBackUnchanged) {

@@ -4,9 +4,11 @@
 // a first line that says what is wrong, at once, and leaves nothing behind.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "map/MapTestLevel.h"
 #include "model/EpisodeCodec.h"
 #include "model/EpisodeFile.h"
+#include "support/HostilePartTexts.h"
 #include "support/RunProgram.h"
 #include "support/TempFiles.h"
 
@@ -47,6 +50,7 @@ TEST_F(Hostile, CommandsRefuseWhatTheyCannotUse) {
     fs::create_directory(Path("folder"));
     fs::create_symlink(Path("nowhere.ep"), Path("dangling"));
     test::WriteFile(Path("doc.json"), Doc("0"));
+    test::WriteFile(Path("cut.ep"), test::ReadFile(example).substr(0, 200));  // the block cut off
     test::WriteFile(Path("overflow.json"), Doc("1e400"));
     test::WriteFile(Path("long.json"), R"({"episodes": [{"name": ")" + std::string(100000, 'a') + "\"}]}");
     test::WriteFile(Path("deep.json"), std::string(100, '['));
@@ -106,6 +110,17 @@ TEST_F(Hostile, CommandsRefuseWhatTheyCannotUse) {
         {"build " + Quoted("trailing.json") + " -o " + Quoted("out.ep"), "trailing.json: document: more than 65536 blank characters in a row"},
         {"build " + Quoted("seventeen.json") + " -o " + Quoted("out.ep"), "seventeen.json: episodes: more than 16 episodes (at most 16)"},
         {"build " + Quoted("edges.json") + " -o " + Quoted("out.ep"), "edges.json: episodes[0].levels[0].edges: more than 131072 edges (at most 131072)"},
+        {"diff " + Quoted("pipe") + " " + ep, "pipe: The file could not be opened. The path names a named pipe (FIFO)"},
+        {"diff " + ep + " /dev/null", "/dev/null: The file could not be opened. The path names a device"},
+        {"diff --text " + Quoted("doc.json"), "doc.json: This is not an episode file"},
+        {"merge " + ep + " " + Quoted("pipe") + " " + ep + " -o " + Quoted("out.ep"), "pipe: The file could not be opened. The path names a named pipe (FIFO)"},
+        {"merge " + ep + " " + ep + " " + Quoted("folder") + " -o " + Quoted("out.ep"), "The path names a folder"},
+        {"merge " + Quoted("doc.json") + " " + ep + " " + ep + " -o " + Quoted("out.ep"), "doc.json: This is not an episode file"},
+        {"merge " + ep + " " + ep + " " + Quoted("cut.ep") + " -o " + Quoted("out.ep"), "cut.ep: This is not an episode file: its compressed block is damaged."},
+        {"diff " + Quoted("cut.ep") + " " + ep, "cut.ep: This is not an episode file: its compressed block is damaged."},
+        {"merge " + ep + " " + ep + " " + ep + " -o " + Quoted("pipe"), "pipe: The file could not be saved. The path names a named pipe (FIFO)"},
+        {"merge " + ep + " " + ep + " " + ep + " -o " + Quoted("out.ep") + " --report " + Quoted("folder"),
+         "folder: the conflict report could not be written."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
@@ -128,9 +143,49 @@ TEST_F(Hostile, CommandsRefuseWhatTheyCannotUse) {
     std::vector<std::string> left;
     for (const auto& entry : fs::directory_iterator(dir_.path())) left.push_back(entry.path().filename().string());
     std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (std::vector<std::string>{"blank.json", "dangling", "deep.json", "doc.json", "edges.json", "folder", "large.ep",
+    EXPECT_EQ(left, (std::vector<std::string>{"blank.json", "cut.ep", "dangling", "deep.json", "doc.json", "edges.json", "folder", "large.ep",
                                               "long.json", "overflow.json", "pipe", "program-stderr", "program-stdout",
                                               "seventeen.json", "trailing.json"}));
+}
+
+// Part files for `insert` are read as every other input: only regular files,
+// streamed with the limits of the JSON readers. Each refusal comes within a
+// second, in bounded memory, names the part file and writes nothing.
+TEST_F(Hostile, PartFilesBeyondTheLimitsAreRefusedAtOnce) {
+    const std::string example = (fs::path(CORVANE_BINARY_DIR) / "examples" / "example.ep").string();
+    ASSERT_EQ(::mkfifo(Path("pipe.json").c_str(), 0600), 0);
+    fs::create_directory(Path("folder.json"));
+    struct Case {
+        std::string part;
+        std::string says;  // after "corvane-ep: PART: "
+    };
+    std::vector<Case> cases = {
+        {"/dev/zero", "cannot be read. The path names a device, not a regular file."},
+        {Path("pipe.json").string(), "cannot be read. The path names a named pipe (FIFO), not a regular file."},
+        {Path("folder.json").string(), "cannot be read. The path names a folder, not a file."},
+    };
+    for (const test::HostilePartText& hostile : test::HostilePartTexts()) {
+        test::WriteFile(Path(hostile.name + ".json"), hostile.text);
+        cases.push_back({Path(hostile.name + ".json").string(), hostile.says});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.part);
+        const auto start = std::chrono::steady_clock::now();
+        const test::ProgramRun run = test::RunProgram(
+            CORVANE_EP_PATH, "insert '" + example + "' --episode 0 '" + c.part + "' -o " + Quoted("out.ep"), dir_.path());
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_TRUE(run.exited);
+        EXPECT_EQ(run.code, 2);
+        const std::string first = FirstLine(run.err);
+        EXPECT_EQ(first.rfind("corvane-ep: " + c.part + ": ", 0), 0u) << run.err;
+        EXPECT_NE(first.find(c.says), std::string::npos) << run.err;
+        EXPECT_FALSE(fs::exists(Path("out.ep")));
+    }
+    // The largest of the runs stayed small (the model and a part are mapped
+    // lazily; /dev/zero read whole grew without bound).
+    struct rusage usage {};
+    ASSERT_EQ(::getrusage(RUSAGE_CHILDREN, &usage), 0);
+    EXPECT_LT(usage.ru_maxrss, 512L * 1024) << "kilobytes";
 }
 
 // A link to a regular file is written through, and stays a link.

@@ -45,7 +45,7 @@ protected:
 
     std::string Build(const std::string& json, const fs::path& out) {
         ModelPtr model = AllocateModel();
-        const std::string error = cli::BuildDocument(Json::parse(json), *model);
+        const std::string error = cli::BuildDocumentFromText(json, *model);
         if (error.empty()) {
             EXPECT_TRUE(SaveEpisodeFile(*model, out.string()).ok);
         }

@@ -104,6 +104,24 @@ TEST_F(PartCommandsTest, ALevelIsAppendedAndAPartThatDoesNotFitWritesNothing) {
     EXPECT_NE(err.str().find("--level M and --at X,Y go together"), std::string::npos);
 }
 
+TEST_F(PartCommandsTest, ARefusedRegionPasteSaysWhyExitsTwoAndWritesNothing) {
+    WriteEpisode(dir / "source.ep", {1, 2}, 1);
+    ExtractOptions extract{(dir / "source.ep").string(), 0, 0, std::array{0, 0, 3, 2}, (dir / "region.json").string()};
+    ASSERT_EQ(RunExtract(extract, out, err), kExitOk) << err.str();
+    // The region's two walls find no room in a full library.
+    WriteEpisode(dir / "full.ep", {10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31,
+                                   32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52,
+                                   53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73},
+                 0);
+    std::ostringstream said;
+    InsertOptions insert{(dir / "full.ep").string(), (dir / "region.json").string(), 0, 0, std::array{1, 1},
+                         (dir / "out.ep").string()};
+    EXPECT_EQ(RunInsert(insert, said, err), kExitFailed);
+    EXPECT_NE(err.str().find("The wall library has no room"), std::string::npos) << err.str();
+    EXPECT_EQ(said.str(), "");
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.ep"));
+}
+
 TEST(PartCommandLists, NumberListsTakeExactlyTheirCountOfWholeNumbers) {
     EXPECT_EQ(NumberList("3,4", 2), (std::vector<int>{3, 4}));
     EXPECT_EQ(NumberList("-2,0,10,255", 4), (std::vector<int>{-2, 0, 10, 255}));

@@ -122,7 +122,9 @@ TEST_F(RecoveryStore, TablesTooLargeToStoreLeaveTheEpisodeAsLastStored) {
 }
 
 // What cannot be read is listed with the reason and never opened; a pipe or
-// a folder in a copy's place is looked at, not opened, so nothing waits.
+// a folder in a copy's place is looked at, not opened, so nothing waits. The
+// listing reads only headers: a copy damaged inside is found out when it is
+// opened.
 TEST_F(RecoveryStore, CopiesThatCannotBeReadAreListedWithTheReason) {
     FillDocument(m, 3, "/doc.ep");
     ASSERT_EQ(write(m, "whole", 10), "");
@@ -131,6 +133,7 @@ TEST_F(RecoveryStore, CopiesThatCannotBeReadAreListedWithTheReason) {
         const char* id;
         std::string bytes;  // written as a file unless a folder, pipe or link is wanted
         const char* reason;
+        bool headerWhole = false;   // listed as readable; refused when opened
     };
     std::string flipped = whole;
     flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x20);
@@ -147,7 +150,7 @@ TEST_F(RecoveryStore, CopiesThatCannotBeReadAreListedWithTheReason) {
         return bytes;
     };
     const std::vector<Case> cases = {
-        {"damaged", flipped, "damaged"},
+        {"damaged", flipped, "damaged", true},
         {"cut", whole.substr(0, whole.size() - 100), "cut off"},
         {"header", whole.substr(0, 20), "cut off"},
         {"longer", longer, "more than"},
@@ -155,13 +158,21 @@ TEST_F(RecoveryStore, CopiesThatCannotBeReadAreListedWithTheReason) {
         {"empty", "", "cut off"},
         {"zero in path", withPath(std::string("/doc\0.ep", 8)), "file name in it is damaged"},
         {"path too long", withPath(std::string(kFileNameBytes, 'p')), "header is damaged"},
+        {"sparse", "", "damaged", true},
         {"folder", "", "folder"},
         {"pipe", "", "pipe"},
         {"link", "", "symbolic link"},
     };
     for (const Case& c : cases) {
         const std::string path = RecoveryCopyPath(folder(), c.id);
-        if (std::string(c.id) == "folder") fs::create_directories(path + "/inside");
+        if (std::string(c.id) == "sparse") {
+            // A whole header that announces 60 MiB of document, and a hole.
+            std::string header = whole.substr(0, 40);
+            for (int i = 0; i < 8; ++i) header[24 + i] = static_cast<char>(((60ull << 20) >> (8 * i)) & 0xff);
+            header.replace(12, 4, std::string(4, '\0'));   // no path
+            test::WriteFile(path, header);
+            fs::resize_file(path, 40 + (60ull << 20));
+        } else if (std::string(c.id) == "folder") fs::create_directories(path + "/inside");
         else if (std::string(c.id) == "pipe") ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
         else if (std::string(c.id) == "link") fs::create_symlink(RecoveryCopyPath(folder(), "whole"), path);
         else test::WriteFile(path, c.bytes);
@@ -171,11 +182,13 @@ TEST_F(RecoveryStore, CopiesThatCannotBeReadAreListedWithTheReason) {
     for (const Case& c : cases) {
         const auto found = std::find_if(entries.begin(), entries.end(), [&](const RecoveryEntry& e) { return e.id == c.id; });
         ASSERT_NE(found, entries.end()) << c.id;
-        EXPECT_FALSE(found->readable) << c.id;
-        EXPECT_NE(found->reason.find(c.reason), std::string::npos) << c.id << ": " << found->reason;
+        EXPECT_EQ(found->readable, c.headerWhole) << c.id << ": " << found->reason;
         ModelPtr other = AllocateModel();
         ResetModelSelections(*other);
-        EXPECT_FALSE(OpenRecoveryFile(*other, found->file).ok) << c.id;
+        const FileResult opened = OpenRecoveryFile(*other, found->file);
+        EXPECT_FALSE(opened.ok) << c.id;
+        const std::string& reason = c.headerWhole ? opened.reason : found->reason;
+        EXPECT_NE(reason.find(c.reason), std::string::npos) << c.id << ": " << reason;
         EXPECT_EQ(other->episodeCount, 0) << c.id;
         EXPECT_EQ(RemoveRecoveryFiles(folder(), c.id, true), "") << c.id;
         EXPECT_FALSE(fs::exists(fs::symlink_status(found->file))) << c.id;
@@ -199,9 +212,10 @@ TEST_F(RecoveryStore, TheOlderFormsPairIsListedOpenedAndRemovedWithItsPathFile) 
         std::string copy;
         Kind pathKind;
         std::string path;
-        bool readable;
+        bool readable;        // its header is whole
         std::string originalPath;
-        const char* reason;   // when it cannot be read
+        const char* reason;   // when it cannot be read or opened
+        bool opens = readable;
     };
     const std::string longPath(kFileNameBytes, 'p');
     const std::vector<Case> cases = {
@@ -212,8 +226,8 @@ TEST_F(RecoveryStore, TheOlderFormsPairIsListedOpenedAndRemovedWithItsPathFile) 
         {"path file is a pipe", kBytes, document, kPipe, "", true, "", ""},
         {"zero in path", kBytes, document, kBytes, std::string("/a\0b.ep", 7), true, "", ""},
         {"path too long", kBytes, document, kBytes, longPath, true, "", ""},
-        {"cut block", kBytes, document.substr(0, document.size() / 2), kBytes, "/work/story.ep", false, "",
-         "compressed block"},
+        {"cut block", kBytes, document.substr(0, document.size() / 2), kBytes, "/work/story.ep", true, "/work/story.ep",
+         "compressed block", false},
         {"cut header", kBytes, document.substr(0, 6), kBytes, "/work/story.ep", false, "", "shorter than"},
         {"not an episode file", kBytes, "just some text", kNone, "", false, "", "signature"},
         {"document is a folder", kFolder, "", kBytes, "/work/story.ep", false, "", "folder"},
@@ -237,15 +251,17 @@ TEST_F(RecoveryStore, TheOlderFormsPairIsListedOpenedAndRemovedWithItsPathFile) 
         const RecoveryEntry& entry = entries[0];
         EXPECT_TRUE(entry.legacy) << c.name;
         EXPECT_EQ(entry.readable, c.readable) << c.name << ": " << entry.reason;
-        EXPECT_NE(entry.reason.find(c.reason), std::string::npos) << c.name << ": " << entry.reason;
         EXPECT_EQ(entry.originalPath, c.originalPath) << c.name;
         EXPECT_GT(entry.writtenAtMs, 0) << c.name;
 
         ModelPtr other = AllocateModel();
         ResetModelSelections(*other);
         SetFileName(*other, "/untouched.ep");
-        EXPECT_EQ(OpenRecoveryEntry(*other, entry).ok, c.readable) << c.name;
-        if (c.readable) {
+        const FileResult opened = OpenRecoveryEntry(*other, entry);
+        EXPECT_EQ(opened.ok, c.opens) << c.name;
+        const std::string& reason = c.readable ? opened.reason : entry.reason;
+        EXPECT_NE(reason.find(c.reason), std::string::npos) << c.name << ": " << reason;
+        if (c.opens) {
             EXPECT_EQ(Saved(*other), saved) << c.name;
             EXPECT_EQ(FileNameView(*other), c.originalPath) << c.name;
         } else {

@@ -35,6 +35,7 @@ TEST(CellValues, AParameterIsASigned32BitNumber) {
                           Case{"-2147483648", INT_MIN, ""}, Case{"2147483648", {}, "Out of range: 2147483648."},
                           Case{"-2147483649", {}, "Out of range: -2147483649."},
                           Case{"99999999999", {}, "Out of range: 99999999999."},
+                          Case{"+99999999999", {}, "Out of range: +99999999999."},
                           Case{"12a", {}, "Not a number: \"12a\"."}, Case{"", {}, "Not a number: \"\"."},
                           Case{"-", {}, "Not a number"}, Case{"1.5", {}, "Not a number"},
                           Case{" 5", {}, "Not a number"}, Case{"+-7", {}, "Not a number"},
@@ -55,6 +56,7 @@ TEST(CellValues, AFrameIsNoneOrOneOfTheObjectsPictures) {
     for (const Case& c : {Case{"0", 0, ""}, Case{"1", 1, ""}, Case{"5", 5, ""}, Case{"+3", 3, ""},
                           Case{"6", {}, "Out of range: 6."}, Case{"23", {}, "Out of range: 23."},
                           Case{"-1", {}, "Out of range: -1."}, Case{"99999999999", {}, "Out of range: 99999999999."},
+                          Case{"+99999999999", {}, "Out of range: +99999999999."},
                           Case{"two", {}, "Not a number: \"two\"."}, Case{"", {}, "Not a number"}}) {
         Check(FrameCellValue(object, c.text), c, "0 for none, or 1 to 5");
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <string>
@@ -87,6 +88,38 @@ TEST_F(Doors, AnOpenDoorClosesAfterTheViewerLeftItsDoorway) {
     // Closed again: walking into it from here does not pass.
     ViewCamera camera = {3.5, 1.5, 270};
     EXPECT_FALSE(WalkCamera(level, camera, 1.0, 0, &state.doors) && camera.x < 3);
+}
+
+TEST_F(Doors, ADoorStaysOpenThreeSecondsAndSpaceTurnsAClosingOneBack) {
+    const LevelRecord& level = TwoRooms(DoorKind::Middle);
+    PreviewState state;
+    state.camera = {2.2, 1.5, 90};  // before the door, out of its doorway
+    ASSERT_TRUE(UseDoorInFront(level, state));
+    const auto tick = [&](int ticks) {
+        for (int t = 0; t < ticks; ++t) state.doors.Tick(level, state.camera);
+    };
+    // Half a second to open, 3 s open, half a second to close: in frames of 1/35 s.
+    tick(18);
+    EXPECT_TRUE(state.doors.Passable(kDoor));
+    tick(3 * 35 - 1);
+    EXPECT_TRUE(state.doors.Passable(kDoor)) << "open for 3 s";
+    tick(2);
+    const int closing = state.doors.Progress(kDoor);
+    EXPECT_EQ(closing, 18 - 1) << "closing after 3 s";
+    tick(8);
+    ASSERT_EQ(state.doors.Progress(kDoor), closing - 8);
+
+    // Space while it closes: it opens again from where it stood, and stays open
+    // another 3 s.
+    ASSERT_TRUE(UseDoorInFront(level, state));
+    tick(1);
+    EXPECT_EQ(state.doors.Progress(kDoor), closing - 7) << "turned back";
+    tick(8);
+    EXPECT_TRUE(state.doors.Passable(kDoor));
+    tick(3 * 35 - 1);
+    EXPECT_TRUE(state.doors.Passable(kDoor));
+    tick(18 + 1);
+    EXPECT_FALSE(state.doors.Holds(kDoor)) << "closed";
 }
 
 TEST_F(Doors, ADoorNeverClosesOnTheViewer) {
@@ -184,6 +217,53 @@ TEST_F(Doors, AMovingDoorShowsWhatItsKindLeavesOfIt) {
         for (int t = 0; t < kDoorMoveTicks / 2; ++t) state.doors.Tick(level, state.camera);
         renderer.Render(m, level, state.camera, 0, {frame.data(), 200, 100}, &state.doors);
         EXPECT_EQ(MiddleAt(frame, c.cameraX), 0) << "open";
+    }
+}
+
+TEST_F(Doors, AClosedMiddleDoorFillsItsEdgeWholeFromEveryAngle) {
+    // Two rooms parted by the line x = 3 (or, mirrored across the diagonal,
+    // y = 3): walls of 0 with a Middle door of 1 and 2 in the middle row.
+    // Behind the line everything shows 3: the far wall on line 6 and an object
+    // behind the door. Ceiling and floor show 0. No pixel may show 3.
+    for (const bool top : {false, true}) {
+        SCOPED_TRACE(top ? "on a top edge" : "on a left edge");
+        LevelRecord& level = top ? SelectEmptyLevel(m, 3, 7, 3) : SelectEmptyLevel(m, 7, 3, 3);
+        MakePicture(m.walls[0].image, 8, 8, true, [](int u, int) { return u < 4 ? 1 : 2; });
+        SolidWall(m, 1, 0);
+        SolidWall(m, 2, 3);
+        for (int along = 0; along < 3; ++along) {
+            (top ? level.cells[along][3].topWall : level.cells[3][along].leftWall) =
+                along == 1 ? Door(0, DoorKind::Middle) : 1;
+            (top ? level.cells[along][6].topWall : level.cells[6][along].leftWall) = 2;
+        }
+        level.ceilingColor = 0;
+        level.floorColor = 0;
+        m.objectCount = 1;
+        SolidObject(m, 0, 3);
+        Place(level, 0, 0, 45);  // the hero
+        Place(level, top ? 1 : 4, top ? 4 : 1, 0);
+        PreviewRenderer renderer;
+        std::vector<std::uint8_t> frame(200 * 100);
+        int doorColumns = 0;
+        for (const double across : {1.3, 2.0, 2.5, 2.8})
+            for (const double along : {0.4, 1.0, 1.5, 2.0, 2.6})
+                for (const double degrees : {35.0, 60.0, 90.0, 120.0, 145.0}) {
+                    // Mirrored across the diagonal, east becomes south.
+                    const ViewCamera camera =
+                        top ? ViewCamera{along, across, NormalDegrees(270 - degrees)} : ViewCamera{across, along, degrees};
+                    SCOPED_TRACE(testing::Message() << "at " << camera.x << "," << camera.y << " looking " << camera.degrees);
+                    PreviewDoors closed;
+                    renderer.Render(m, level, camera, 0, {frame.data(), 200, 100}, &closed);
+                    EXPECT_EQ(std::count(frame.begin(), frame.end(), 3), 0);
+                    for (int c = 0; c < 200; ++c) {
+                        WallLayer layers[kPreviewMaxLayers];
+                        const int count = PreviewRenderer::CastColumn(m, level, camera, c, 200, layers, &closed);
+                        doorColumns += count > 0 && layers[0].top == top && layers[0].cellX == (top ? 1 : 3) &&
+                                       layers[0].cellY == (top ? 3 : 1);
+                        for (int i = 0; i < count; ++i) EXPECT_LT(top ? layers[i].cellY : layers[i].cellX, 6) << c;
+                    }
+                }
+        EXPECT_GT(doorColumns, 1000) << "the door was seen";
     }
 }
 

@@ -446,14 +446,33 @@ TEST_F(Preview, TheBodyMeetsAWallOverEveryRowAndColumnItCovers) {
 }
 
 TEST_F(Preview, AViewerInsideANewWallCanStepOutButNotThrough) {
-    LevelRecord& level = Level(4, 4, 1);
-    ViewCamera camera{1.5, 1.1, 0};
-    level.cells[1][1].topWall = 0;  // drawn through the viewer's body
-    ASSERT_TRUE(BodyBlocked(level, camera.x, camera.y));
-    EXPECT_FALSE(WalkCamera(level, camera, 0.5, 0));  // north: through the wall
-    EXPECT_NEAR(camera.y, 1.1, 1e-9);
-    EXPECT_TRUE(WalkCamera(level, camera, -0.5, 0));  // south: away from it
-    EXPECT_NEAR(camera.y, 1.6, 1e-9);
+    // A wall drawn through the viewer's body, on a top edge and on a left edge,
+    // with the viewer's centre on either side of it.
+    struct Case {
+        const char* what;
+        bool top;
+        ViewCamera camera;     // looking away from the wall: forward steps out
+        double outX, outY;     // where half a cell forward ends
+    };
+    const Case cases[] = {
+        {"south of a top wall", true, {1.5, 1.1, 180}, 1.5, 1.6},
+        {"north of a top wall", true, {1.5, 0.9, 0}, 1.5, 0.4},
+        {"east of a left wall", false, {1.1, 1.5, 90}, 1.6, 1.5},
+        {"west of a left wall", false, {0.9, 1.5, 270}, 0.4, 1.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelRecord& level = Level(4, 4, 1);
+        (c.top ? level.cells[1][1].topWall : level.cells[1][1].leftWall) = 0;
+        ViewCamera camera = c.camera;
+        ASSERT_TRUE(BodyBlocked(level, camera.x, camera.y));
+        EXPECT_FALSE(WalkCamera(level, camera, -0.5, 0)) << "backwards: through the wall";
+        EXPECT_NEAR(camera.x, c.camera.x, 1e-9);
+        EXPECT_NEAR(camera.y, c.camera.y, 1e-9);
+        EXPECT_TRUE(WalkCamera(level, camera, 0.5, 0)) << "forward: away from it";
+        EXPECT_NEAR(camera.x, c.outX, 1e-9);
+        EXPECT_NEAR(camera.y, c.outY, 1e-9);
+    }
 }
 
 TEST_F(Preview, TurningAndPlacingTheCamera) {

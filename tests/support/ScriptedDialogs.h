@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -68,6 +69,9 @@ public:
         return answer;
     }
     QStringList chosenFrom;               // the answers of the last choose
+    // Runs when a file name is asked, as a real file dialog gives the keyboard
+    // to the window it stands on when it closes.
+    std::function<void()> whenFileAsked;
     void error(const QString& caption, const QString& text) override { asked.push_back({"error", caption, text}); }
     void warning(const QString& caption, const QString& text) override { asked.push_back({"warning", caption, text}); }
 
@@ -86,6 +90,7 @@ private:
     QString take(const QString& kind, std::deque<QString>& answers, const QString& caption = {},
                  const QString& text = {}) {
         asked.push_back({kind, caption, text});
+        if (whenFileAsked) whenFileAsked();
         if (answers.empty()) return {};
         QString answer = answers.front();
         answers.pop_front();

@@ -8,10 +8,38 @@
 #include "checks/ui/CheckWindow.h"
 #include "objects/ui/AnimationPreview.h"
 #include "objects/ui/ObjectsPage.h"
+#include "widgets/BesideWindow.h"
 
 namespace corvane::test {
 
 class BesideWindow : public MainWindow {};
+
+TEST(FrameBeside, TheWholeFrameStandsInTheScreensRoomBesideTheMainWindow) {
+    // A screen of 1920 x 1080 with a panel of 24 pixels at its top; frames of
+    // a 22-pixel title bar and 1-pixel borders.
+    const QRect room(0, 24, 1920, 1056);
+    const QMargins frame(1, 22, 1, 1);
+    struct Case {
+        const char* what;
+        QRect mainFrame;
+        QSize size, least;
+        QRect placed;  // the side window's frame
+    };
+    const QSize fallback(300, 300);
+    const QSize least(200, 100);
+    const Case cases[] = {
+        {"right of it, tops level", {0, 24, 802, 643}, {400, 300}, least, {802, 24, 402, 323}},
+        {"left of it", {1000, 24, 802, 643}, {400, 300}, least, {598, 24, 402, 323}},
+        {"at the room's right edge", {100, 24, 1700, 643}, {400, 300}, least, {1618, 24, 302, 323}},
+        {"the main window's title bar above the room", {0, 0, 802, 643}, {400, 300}, least, {802, 24, 402, 323}},
+        {"the main window low on the screen", {0, 900, 802, 643}, {400, 300}, least, {802, 757, 402, 323}},
+        {"taller than the room", {0, 24, 802, 643}, {400, 1200}, least, {802, 24, 402, 1056}},
+        {"the window cannot be that small", {0, 24, 802, 643}, {400, 1200}, {200, 1100}, {802, 24, 402, 1123}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FrameBeside(c.mainFrame, c.size, frame, room, fallback, c.least), c.placed) << c.what;
+    }
+}
 
 TEST_F(BesideWindow, TheCheckAndAnimationWindowsOpenBesideTheMainWindowWithTheFocus) {
     addEpisode(1);

@@ -264,6 +264,14 @@ void PreviewWindow::SaveFrame() {
     auto* host = dynamic_cast<PageHost*>(parentWidget());
     if (host == nullptr) return;
     DialogService& dialogs = host->dialogs();
+    // A dialog gives the keyboard back to the main window it stands on when it
+    // closes: the preview takes it again, so that walking goes on.
+    struct KeepKeyboard {
+        PreviewWindow& window;
+        ~KeepKeyboard() {
+            if (window.isVisible()) TakeKeyboardFocus(window, window);
+        }
+    } keep{*this};
     if (shotName_.isEmpty()) {
         shotName_ = dialogs.saveImageFileName(QStringLiteral("Save frame"), QStringLiteral("preview.png"));
         if (shotName_.isEmpty()) return;

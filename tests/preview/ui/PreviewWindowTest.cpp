@@ -237,9 +237,16 @@ TEST_F(PreviewWindowTest, SpaceOpensADoorTheOverlayFollowsTheViewerAndF12SavesTh
     // F12: the name is asked once, the files numbered after it, the frame at 1:1.
     test::TempDir dir("corvane-preview-shot");
     dialogs.saveImageAnswers.push_back(QString::fromStdString((dir.path() / "walk.png").string()));
+    dialogs.whenFileAsked = [this] {
+        form.activateWindow();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return form.isActiveWindow(); }, 5000));
+    };
     preview->Refresh();
     QTest::keyClick(preview, Qt::Key_F12);
-    QTest::keyClick(preview, Qt::Key_F12);
+    // The file dialog stood on the main window and gave it the keyboard when
+    // it closed: the preview takes it back, and walking goes on.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return preview->isActiveWindow() && preview->hasFocus(); }, 5000));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F12);
     EXPECT_EQ(dialogs.count("saveImage"), 1);
     EXPECT_EQ(dialogs.count("error"), 0);
     for (const char* name : {"walk-001.png", "walk-002.png"}) {
@@ -253,6 +260,9 @@ TEST_F(PreviewWindowTest, SpaceOpensADoorTheOverlayFollowsTheViewerAndF12SavesTh
                           GreyColor(frame[static_cast<std::size_t>(y * PreviewWindow::kFrameWidth + x)]) & 0xFFFFFF)
                     << x << ", " << y;
     }
+    const double x = form.PreviewCamera()->x;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S);
+    EXPECT_LT(form.PreviewCamera()->x, x) << "a step back";
 }
 
 }  // namespace
