@@ -363,9 +363,10 @@ int RunMerge(const Arguments& args, std::ostream& out, std::ostream& err) {
         ResetModelSelections(*sides[s]);
         if (LoadOrFail(*sides[s], args.files[static_cast<std::size_t>(s)], err) != kExitOk) return kExitFailed;
     }
-    ModelPtr merged = AllocateModel();
-    ResetModelSelections(*merged);
-    const OutcomeOf<std::vector<versions::Conflict>> result = versions::MergeDocuments(*sides[0], *sides[1], *sides[2], *merged);
+    Document merged;
+    ResetModelSelections(merged.model());
+    const OutcomeOf<std::vector<versions::Conflict>> result =
+        versions::MergeDocuments(*sides[0], *sides[1], *sides[2], merged.model());
     if (!result) {
         err << "corvane-ep: merge: " << result.Reason() << " Nothing was written.\n";
         return kExitFailed;
@@ -388,10 +389,11 @@ int RunMerge(const Arguments& args, std::ostream& out, std::ostream& err) {
             return kExitFailed;
         }
     }
-    const FileResult saved = SaveEpisodeFile(*merged, output);
-    if (!saved.ok) {
+    // No episode is selected: nothing is encoded, and nothing is asked.
+    const DocumentOutcome saved = merged.SaveAs(output, Consent::DropPictures);
+    if (!saved) {
         if (report && !lines.empty()) ::unlink(report->c_str());
-        err << "corvane-ep: " << output << ": " << saved.reason << "\n";
+        err << "corvane-ep: " << output << ": " << saved.Reason() << "\n";
         return kExitFailed;
     }
     out << lines;
