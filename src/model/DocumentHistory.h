@@ -10,11 +10,11 @@
 // the new ones. A command that changed nothing leaves no step.
 //
 // The used part of a record is what the episode file keeps of it: a level's
-// name and kind, an action level's map (the cells inside its width and height,
-// placed entries, greys), a story text level's text up to the zero; a wall's
-// picture and, while switched on, its corner picture, up to their lengths; an
-// object's parameters, frames and pictures up to pictureCount; an episode
-// slot's name and data.
+// name up to its zero and its kind, an action level's map (the cells inside
+// its width and height, placed entries, greys), a story text level's text up
+// to the zero; a wall's picture and, while switched on, its corner picture,
+// up to their lengths; an object's parameters, frames and pictures up to
+// pictureCount; an episode slot's name up to its zero and its data.
 // Bytes used before and after a step are kept only where they changed; bytes
 // used on one side only are kept whole, so that a step stays exact after its
 // episode was stored and read again. An episode slot is always kept whole:

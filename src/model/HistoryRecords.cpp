@@ -17,6 +17,13 @@ static_assert(offsetof(ObjectRecord, frames) == offsetof(ObjectRecord, params) +
 
 std::int32_t Clamp(std::int32_t value, std::int32_t low, std::int32_t high) { return std::clamp(value, low, high); }
 
+// The bytes of a name that the file keeps: up to the first zero (which ends
+// it), at most kNameLength. Storing zeroes the bytes after it, outside any
+// edit, so they are no part of a step.
+std::size_t NameUsed(const std::uint8_t* name) {
+    return std::min<std::size_t>(strnlen(reinterpret_cast<const char*>(name), kNameLength) + 1, kNameLength);
+}
+
 }  // namespace
 
 int RecordFields(HistoryTable table, const std::uint8_t* bytes, bool used, std::uint32_t* offsets,
@@ -35,7 +42,7 @@ int RecordFields(HistoryTable table, const std::uint8_t* bytes, bool used, std::
         const bool map = level.kind == 0;
         const std::int32_t width = map ? Clamp(level.width, 0, kMapSize) : 0;
         const std::int32_t height = map ? Clamp(level.height, 0, kMapSize) : 0;
-        field(offsetof(LevelRecord, name), kNameBytes);
+        field(offsetof(LevelRecord, name), NameUsed(level.name));
         for (int x = 0; x < kMapSize; ++x)
             field(offsetof(LevelRecord, cells) + sizeof(level.cells[0]) * x, x < width ? sizeof(MapCell) * height : 0);
         field(offsetof(LevelRecord, width), map ? 8 : 0);
@@ -70,7 +77,7 @@ int RecordFields(HistoryTable table, const std::uint8_t* bytes, bool used, std::
     }
     case HistoryTable::Episodes: {
         const auto& slot = *reinterpret_cast<const EpisodeSlot*>(bytes);
-        field(offsetof(EpisodeSlot, name), kNameBytes);
+        field(offsetof(EpisodeSlot, name), NameUsed(slot.name));
         field(offsetof(EpisodeSlot, data), Clamp(slot.length, 0, kEpisodeDataCapacity));
         field(offsetof(EpisodeSlot, length), 4);
         break;

@@ -713,3 +713,18 @@ TEST_F(History, UndoingADeletedEpisodeBringsItBackWhateverWasReadSince) {
     ASSERT_TRUE(StepBack(false));
     EXPECT_TRUE(SameDocument(m, *typed));
 }
+
+// A name ends at its first zero; storing the episode clears the bytes after
+// it, outside any step. Taking back a rename to a name with a zero inside
+// must bring the whole old name back, not only the bytes before the zero.
+TEST_F(History, UndoingARenameToANameWithAZeroInsideBringsTheWholeNameBack) {
+    {
+        DocumentEdit edit(&history, m, 0);
+        ASSERT_TRUE(RenameLevel(m, std::string("X\0\0el 0", 7)));
+    }
+    ASSERT_TRUE(EncodeEpisode(m).ok);
+    ASSERT_TRUE(history.Undo(m));
+    EXPECT_EQ(NameView(m.levels[0].name), "Level 0");
+    ASSERT_TRUE(history.Redo(m));
+    EXPECT_EQ(NameView(m.levels[0].name), "X");
+}
