@@ -28,6 +28,7 @@
 #include "walls/ui/WallsPage.h"
 #include "preview/ui/PreviewWindow.h"
 #include "widgets/Action.h"
+#include "widgets/DocumentCommands.h"
 #include "widgets/Latin1.h"
 
 namespace corvane {
@@ -51,7 +52,7 @@ bool IsHistoryKey(const QKeyEvent& key) {
 MainWindow::MainWindow(DialogService* dialogs, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      model_(AllocateModel()) {
+      document_() {
     if (dialogs == nullptr) {
         ownDialogs_ = std::make_unique<QtDialogService>(this);
         dialogs = ownDialogs_.get();
@@ -125,10 +126,10 @@ MainWindow::MainWindow(DialogService* dialogs, QWidget* parent)
     // The window's own commands, and the file commands of the Episodes page
     // from any page.
     AddWindowAction(QStringLiteral("UndoAction"), QStringLiteral("Undo"), [this] { UndoEdit(); },
-                    [this] { return history_.CanUndo() || history_.EditOpen(); },
+                    [this] { return document_.history().CanUndo() || document_.history().EditOpen(); },
                     QKeySequence(QStringLiteral("Ctrl+Z")));
     Action* redo = AddWindowAction(QStringLiteral("RedoAction"), QStringLiteral("Redo"), [this] { RedoEdit(); },
-                                   [this] { return history_.CanRedo(); }, QKeySequence(QStringLiteral("Ctrl+Y")));
+                                   [this] { return document_.history().CanRedo(); }, QKeySequence(QStringLiteral("Ctrl+Y")));
     redo->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))});
     AddWindowAction(QStringLiteral("PreviewAction"), QStringLiteral("Preview"), [this] { OpenPreview(); }, {},
                     QKeySequence(Qt::Key_F5));
@@ -146,9 +147,12 @@ MainWindow::MainWindow(DialogService* dialogs, QWidget* parent)
         }
     }
 
-    // The document history on every page.
-    history_.SetChangeListener([this] { HistoryChanged(); });
-    recovery_ = new RecoveryKeeper(*this, *model_, history_, *dialogs_);
+    recovery_ = new RecoveryKeeper(*this, document_, *dialogs_);
+    // The document on every page: its steps, saves and replacements.
+    document_.SetListener([this](Document::Event event) {
+        if (event != Document::Event::Changed) recovery_->DocumentGivenUp();
+        HistoryChanged();
+    });
     recovery_->SetNoteListener([this] { ShowDocumentState(); });
     qApp->installEventFilter(this);
     UpdateActions();
@@ -158,9 +162,9 @@ MainWindow::MainWindow(DialogService* dialogs, QWidget* parent)
 // (a map size edit commits its typed text when it is hidden), so they go
 // first, while both still exist; so does the Check window.
 MainWindow::~MainWindow() {
-    editListener_ = nullptr;
-    history_.SetChangeListener(nullptr);
-    delete pendingEdit_;
+    documentListener_ = nullptr;
+    document_.SetListener(nullptr);
+    delete pendingFollow_;
     delete checkWindow_;
     delete PageControl1;
     delete preview_;  // it reads the model, which goes before the child windows
@@ -188,8 +192,9 @@ QString StepText(const QString& command, std::string_view name, bool can, const 
 
 void MainWindow::UpdateActions() {
     for (Action* action : ownActions_) action->UpdateEnabled();
-    const QString undo = StepText(QStringLiteral("Undo"), history_.UndoName(), history_.CanUndo(), QStringLiteral("Ctrl+Z"));
-    const QString redo = StepText(QStringLiteral("Redo"), history_.RedoName(), history_.CanRedo(), QStringLiteral("Ctrl+Y"));
+    const DocumentHistory& history = document_.history();
+    const QString undo = StepText(QStringLiteral("Undo"), history.UndoName(), history.CanUndo(), QStringLiteral("Ctrl+Z"));
+    const QString redo = StepText(QStringLiteral("Redo"), history.RedoName(), history.CanRedo(), QStringLiteral("Ctrl+Y"));
     statusLine->setText(undo.isEmpty() || redo.isEmpty() ? undo + redo : undo + QStringLiteral("    ") + redo);
 }
 
@@ -200,59 +205,49 @@ void MainWindow::ShowChecks() {
     checkWindow_->activateWindow();
 }
 
-void MainWindow::SetEditListener(std::function<void()> listener) { editListener_ = std::move(listener); }
+void MainWindow::SetDocumentListener(std::function<void()> listener) { documentListener_ = std::move(listener); }
+
+void MainWindow::DocumentFollowed() {
+    if (!documentListener_ || !pendingFollow_.isNull()) return;
+    pendingFollow_ = new QObject;
+    connect(pendingFollow_, &QObject::destroyed, this, [this] {
+        if (documentListener_) documentListener_();
+    });
+    pendingFollow_->deleteLater();
+}
 
 // Watches the window's first expose (for the file given at start-up) and,
-// application-wide, the user actions that the edit listener follows.
+// application-wide, Ctrl+Z in text fields.
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed() &&
         startUpPending_) {
         windowHandle()->removeEventFilter(this);
         OpenStartUpFileLater();
     }
-    switch (event->type()) {
-        case QEvent::ShortcutOverride: {
-            // The text fields keep Ctrl+Z for themselves; in this window it is
-            // the document's undo.
-            auto* widget = qobject_cast<QWidget*>(watched);
-            if (widget != nullptr && widget->window() == this && IsHistoryKey(*static_cast<QKeyEvent*>(event))) {
-                event->ignore();
-                return true;
-            }
-            break;
+    if (event->type() == QEvent::ShortcutOverride) {
+        // The text fields keep Ctrl+Z for themselves; in this window it is
+        // the document's undo.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget != nullptr && widget->window() == this && IsHistoryKey(*static_cast<QKeyEvent*>(event))) {
+            event->ignore();
+            return true;
         }
-        case QEvent::MouseButtonRelease:
-        case QEvent::KeyPress:
-        case QEvent::Wheel:
-        case QEvent::Drop:
-            if (editListener_ && pendingEdit_.isNull()) {
-                pendingEdit_ = new QObject;
-                connect(pendingEdit_, &QObject::destroyed, this, [this] {
-                    if (editListener_) editListener_();
-                });
-                pendingEdit_->deleteLater();
-            }
-            break;
-        default:
-            break;
     }
     return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow::ShowPlace(const Place& place) {
-    EditorModel& m = *model_;
+    EditorModel& m = document_.model();
     if (!EpisodeSelected(m) || place.episode != m.selectedEpisode) return;
     switch (place.kind) {
         case PlaceKind::Wall:
             m.selectedWall = place.index;
-            PageControl1->setCurrentIndex(kWallsTab);
-            wallsPage_->ShowPage();
+            ShowRefreshed(kWallsTab);
             break;
         case PlaceKind::Object:
             SelectObject(m, place.index);
             m.selectedPicture = place.picture;
-            PageControl1->setCurrentIndex(kObjectsTab);
-            objectsPage_->RefreshObjectsPage();
+            ShowRefreshed(kObjectsTab);
             break;
         case PlaceKind::Episode:
         case PlaceKind::Level:
@@ -273,8 +268,7 @@ void MainWindow::ShowPlace(const Place& place) {
                 PageControl1->setCurrentIndex(kStoryTextTab);
                 break;
             }
-            PageControl1->setCurrentIndex(kMapTab);
-            mapPage_->RefreshMapPage();
+            ShowRefreshed(kMapTab);
             if (place.kind == PlaceKind::Level) mapPage_->ClearMark();
             else mapPage_->MarkCell(place.x, place.y, place.kind == PlaceKind::Edge ? std::optional(place.side) : std::nullopt);
             break;
@@ -292,7 +286,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::FormShow() {
-    ResetModelSelections(*model_);
+    ResetModelSelections(document_.model());
     RefreshEpisodesPage();
 }
 
@@ -302,7 +296,7 @@ bool MainWindow::EditPicture(PictureSlot& picture, bool transposed) {
 
 void MainWindow::OpenPreview() {
     if (preview_ == nullptr) {
-        preview_ = new PreviewWindow(*model_, this);
+        preview_ = new PreviewWindow(document_.model(), this);
         connect(preview_, &PreviewWindow::cameraChanged, mapPage_, &MapPage::PreviewCameraChanged);
     }
     preview_->show();
@@ -316,7 +310,7 @@ void MainWindow::MovePreviewCamera(int x, int y) {
     if (preview_ != nullptr) preview_->MoveCameraTo(x, y);
 }
 
-void MainWindow::OpenEpisodeFile(const QString& path) { episodesPage_->OpenEpisodeFile(path); }
+void MainWindow::OpenEpisodeFile(const QString& path) { OpenTelling(*this, path); }
 
 void MainWindow::OpenAtStartUp(const QString& path) {
     startUpFile_ = path;
@@ -337,7 +331,7 @@ void MainWindow::OpenStartUpFileLater() {
         // Unsaved changes of editors that ended come before the file asked
         // for; a copy opened is not given up for it.
         if (OfferRecovery()) return;
-        if (!path.isEmpty()) episodesPage_->OpenEpisodeFile(path, true);
+        if (!path.isEmpty()) OpenTelling(*this, path, true);
     });
 }
 
@@ -356,20 +350,8 @@ void MainWindow::UndoEdit() { StepBack(true); }
 void MainWindow::RedoEdit() { StepBack(false); }
 
 void MainWindow::StepBack(bool undo) {
-    mapPage_->EndStroke();
-    history_.EndMerge();
-    if (undo ? !history_.CanUndo() : !history_.CanRedo()) return;
-    EditorModel& m = *model_;
-    // The step changed the tables of the episode it was made in: that one is
-    // read first, as a click in the episode list reads it.
-    const std::int32_t episode = undo ? history_.UndoEpisode() : history_.RedoEpisode();
-    const std::int32_t page = (undo ? history_.UndoPlaceAfter() : history_.RedoPlaceBefore()).page;
-    if (m.selectedEpisode != episode &&
-        !episodesPage_->SwitchEpisode(episode, undo ? QStringLiteral("Undo") : QStringLiteral("Redo")))
-        return;
-    if (!(undo ? history_.Undo(m) : history_.Redo(m))) return;
-    ShowStepPage(page);
-    if (editListener_) editListener_();
+    const DocumentOutcome outcome = StepAsking(*this, undo);
+    if (outcome.Stepped()) ShowStepPage(outcome.Page());
 }
 
 // Shows the page a step was made on with what the step changed; a page that
@@ -377,50 +359,38 @@ void MainWindow::StepBack(bool undo) {
 void MainWindow::ShowStepPage(std::int32_t page) {
     RefreshEpisodesPage();
     if (page < 0 || page >= PageControl1->count() || !PageControl1->isTabVisible(page)) page = kEpisodesTab;
-    PageControl1->setCurrentIndex(page);
-    switch (page) {
-        case kMapTab: mapPage_->RefreshMapPage(); break;
-        case kWallsTab: wallsPage_->ShowPage(); break;
-        case kObjectsTab: objectsPage_->RefreshObjectsPage(); break;
-        default: break;
-    }
+    ShowRefreshed(page);
     if (preview_ != nullptr) preview_->update();
 }
 
+void MainWindow::ShowRefreshed(int tab) {
+    PageControl1->setCurrentIndex(tab);
+    static_cast<Page*>(PageControl1->widget(tab))->Refresh();
+}
+
 void MainWindow::HistoryChanged() {
+    DocumentFollowed();
     ShowDocumentState();
     UpdateActions();
-    if (history_.Generation() != seenGeneration_) {
-        seenGeneration_ = history_.Generation();
+    const DocumentHistory& history = document_.history();
+    if (history.Generation() != seenGeneration_) {
+        seenGeneration_ = history.Generation();
         recovery_->DocumentChanged();
     }
-    if (history_.TakeTooLargeNotice()) {
+    if (document_.history().TakeTooLargeNotice()) {
         QTimer::singleShot(0, this, [this] {
             dialogs_->warning(QStringLiteral("Undo"),
                               QStringLiteral("This change is too large to keep in the undo memory (%1 MB): it cannot "
                                              "be undone, and neither can the changes before it.")
-                                  .arg(history_.Budget() >> 20));
+                                  .arg(document_.history().Budget() >> 20));
         });
     }
-}
-
-void MainWindow::DocumentSaved() {
-    history_.WorkingTablesStored();
-    history_.MarkSaved();
-    recovery_->DocumentGivenUp();
-    HistoryChanged();
-}
-
-void MainWindow::DocumentReplaced() {
-    history_.Reset();
-    recovery_->DocumentGivenUp();
-    HistoryChanged();
 }
 
 // ---- the recovery copy ----
 
 void MainWindow::ShowDocumentState() {
-    setWindowTitle(DocumentTitle(*model_, history_.Modified()) + recovery_->TitleNote());
+    setWindowTitle(DocumentTitle(document_.model(), document_.Modified()) + recovery_->TitleNote());
     const QString note = recovery_->StatusNote();
     recoveryNote->setText(note);
     recoveryNote->setToolTip(recovery_->StatusReason());
@@ -434,8 +404,8 @@ QString MainWindow::RecoveryFolder() const { return recovery_->Folder(); }
 void MainWindow::WriteRecoveryNow() { recovery_->WriteNow(); }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    mapPage_->EndStroke();
-    if (!recovery_->MayClose([this] { episodesPage_->Save(); })) {
+    document_.EndOpenEdit();
+    if (!recovery_->MayClose([this] { SaveTelling(*this, false); })) {
         event->ignore();
         return;
     }
@@ -445,7 +415,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 bool MainWindow::OfferRecovery() {
     if (!recovery_->Offer()) return false;
     // Marked modified: it differs from its file until it is saved.
-    history_.Reset(true);
+    document_.Recovered();
     HistoryChanged();
     RefreshEpisodesPage();
     PageControl1->setCurrentIndex(kEpisodesTab);
@@ -453,11 +423,13 @@ bool MainWindow::OfferRecovery() {
 }
 
 void MainWindow::RefreshEpisodesPage() {
+    // The selection may have changed: the windows that follow it look again.
+    DocumentFollowed();
     episodesPage_->Rebuild();
-    const EditorModel& m = *model_;
+    const EditorModel& m = document_.model();
     ShowDocumentState();
     const LevelRecord* level = SelectedLevel(m);
-    if (level != nullptr && level->kind != LevelKind::Action) storyTextPage_->ShowStoryText(TextView(*level));
+    storyTextPage_->Refresh();
 
     const bool episode = EpisodeSelected(m);
     PageControl1->setTabVisible(kMapTab, level != nullptr && level->kind == LevelKind::Action);

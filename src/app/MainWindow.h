@@ -1,4 +1,4 @@
-// The main window: owns the editor model for the whole run, the page control
+// The main window: owns the document (model/Document.h) for the whole run, the page control
 // with the five pages, the dialog service and the Image Editor window. Its
 // shortcuts are Actions: its own (undo, redo, preview, check) and those of the
 // pages' actions that have one (the file commands of the Episodes page).
@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "model/DocumentHistory.h"
+#include "model/Document.h"
 #include "widgets/PageHost.h"
 
 class QLabel;
@@ -39,11 +39,9 @@ public:
     explicit MainWindow(DialogService* dialogs = nullptr, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    EditorModel& Model() override { return *model_; }
-    DialogService& Dialogs() override { return *dialogs_; }
-    DocumentHistory* History() override { return &history_; }
-    void DocumentSaved() override;
-    void DocumentReplaced() override;
+    EditorModel& model() override { return document_.model(); }
+    DialogService& dialogs() override { return *dialogs_; }
+    Document* document() override { return &document_; }
 
     // Ctrl+Z / Ctrl+Y (and Ctrl+Shift+Z) on every page: takes back or does
     // again one step of the document history, after selecting the episode,
@@ -83,7 +81,7 @@ public:
     // Opens the Check window (F7, "Check" on the Episodes and Level map pages).
     void ShowChecks() override;
     void ShowPlace(const Place& place) override;
-    void SetEditListener(std::function<void()> listener) override;
+    void SetDocumentListener(std::function<void()> listener) override;
     // The Check window, nullptr until it is first opened.
     CheckWindow* ChecksWindow() { return checkWindow_; }
     // The Image Editor window.
@@ -116,7 +114,7 @@ protected:
     // A modified document goes into the recovery copy; closing asks only
     // when that fails.
     void closeEvent(QCloseEvent* event) override;
-    // The first expose of the window, and user actions for the edit listener.
+    // The first expose of the window, and Ctrl+Z in the text fields.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -126,11 +124,15 @@ private:
     // The title ("*" while modified) and the recovery note.
     void ShowDocumentState();
     void ShowStepPage(std::int32_t page);
+    // Shows the page of tab `tab`, rebuilt.
+    void ShowRefreshed(int tab);
+    // The document or the selection changed: the document listener runs once
+    // the user action is over.
+    void DocumentFollowed();
     Action* AddWindowAction(const QString& objectName, const QString& caption, std::function<void()> run,
                             std::function<bool()> canRun, const QKeySequence& shortcut);
 
-    ModelPtr model_;
-    DocumentHistory history_;
+    Document document_;
     RecoveryKeeper* recovery_;
     std::uint64_t seenGeneration_ = 0;
     std::unique_ptr<DialogService> ownDialogs_;
@@ -149,11 +151,11 @@ private:
     bool startUpPending_ = false;
     int shownTab_ = 0;   // the page shown last
     CheckWindow* checkWindow_ = nullptr;
-    std::function<void()> editListener_;
-    // Deleted when control is back in the event loop where the last user
-    // action began (a modal box inside the action does not count): it then
-    // calls the edit listener.
-    QPointer<QObject> pendingEdit_;
+    std::function<void()> documentListener_;
+    // Deleted when control is back in the event loop where the change was
+    // made (a modal box inside the action does not count): it then calls the
+    // document listener.
+    QPointer<QObject> pendingFollow_;
 };
 
 }  // namespace corvane

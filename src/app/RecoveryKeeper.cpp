@@ -424,8 +424,9 @@ private:
 
 // ---- the keeper ----
 
-RecoveryKeeper::RecoveryKeeper(QWidget& window, EditorModel& model, DocumentHistory& history, DialogService& dialogs)
-    : QObject(&window), window_(window), model_(model), history_(history), dialogs_(dialogs), id_(NewRecoveryId()) {
+RecoveryKeeper::RecoveryKeeper(QWidget& window, Document& document, DialogService& dialogs)
+    : QObject(&window), window_(window), document_(document), model_(document.model()), history_(document.history()),
+      dialogs_(dialogs), id_(NewRecoveryId()) {
     timer_ = new QTimer(this);
     timer_->setSingleShot(true);
     timer_->setInterval(kWriteDelayMs);
@@ -485,7 +486,7 @@ bool RecoveryKeeper::NextJob(Job& job, std::string& reason) {
         reason = "The recovery folder cannot be used. " + lockFailure_;
         return false;
     }
-    TakeRecoverySnapshot(model_, job.snapshot);
+    document_.TakeSnapshot(job.snapshot);
     job.writtenAtMs = NowMs();
     return true;
 }

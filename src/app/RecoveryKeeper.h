@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "episodes/RecoveryStore.h"
+#include "model/Document.h"
 #include "model/DocumentHistory.h"
 #include "model/EditorModel.h"
 #include "model/Outcome.h"
@@ -76,7 +77,7 @@ class RecoveryKeeper : public QObject {
     Q_OBJECT
 public:
     // The folder is the user's data folder's "recovery" folder.
-    RecoveryKeeper(QWidget& window, EditorModel& model, DocumentHistory& history, DialogService& dialogs);
+    RecoveryKeeper(QWidget& window, Document& document, DialogService& dialogs);
     ~RecoveryKeeper() override;
 
     // Another folder (empty: no copies at all); this editor's copy moves
@@ -135,6 +136,7 @@ private:
     QString DocumentName() const;
 
     QWidget& window_;
+    Document& document_;
     EditorModel& model_;
     DocumentHistory& history_;
     DialogService& dialogs_;

@@ -19,6 +19,7 @@
 
 #include <nlohmann/json.hpp>
 #include "model/AtomicFile.h"
+#include "model/Document.h"
 #include "model/EpisodeCodec.h"
 #include "model/EpisodeFile.h"
 #include "model/InputFile.h"
@@ -180,16 +181,17 @@ int RunBuild(const Arguments& args, std::ostream&, std::ostream& err) {
         err << "corvane-ep: " << input << ": cannot be read. " << refused << "\n";
         return kExitFailed;
     }
-    ModelPtr model = AllocateModel();
-    ResetModelSelections(*model);
-    const Outcome built = BuildDocumentFromFile(fd, *model);
+    Document document;
+    ResetModelSelections(document.model());
+    const std::string bad = BuildDocumentFromFile(fd, document.model());
     ::close(fd);
     if (!built) {
         err << "corvane-ep: " << input << ": " << built.Reason() << "\n";
         return kExitFailed;
     }
-    const Outcome saved = SaveEpisodeFile(*model, output);
-    if (!saved.IsDone()) {
+    // No episode is selected: nothing is encoded, and nothing is asked.
+    const DocumentOutcome saved = document.SaveAs(output, Consent::DropPictures);
+    if (!saved) {
         err << "corvane-ep: " << output << ": " << saved.Reason() << "\n";
         return kExitFailed;
     }
@@ -359,9 +361,10 @@ int RunMerge(const Arguments& args, std::ostream& out, std::ostream& err) {
         ResetModelSelections(*sides[s]);
         if (LoadOrFail(*sides[s], args.files[static_cast<std::size_t>(s)], err) != kExitOk) return kExitFailed;
     }
-    ModelPtr merged = AllocateModel();
-    ResetModelSelections(*merged);
-    const OutcomeOf<std::vector<versions::Conflict>> result = versions::MergeDocuments(*sides[0], *sides[1], *sides[2], *merged);
+    Document merged;
+    ResetModelSelections(merged.model());
+    const OutcomeOf<std::vector<versions::Conflict>> result =
+        versions::MergeDocuments(*sides[0], *sides[1], *sides[2], merged.model());
     if (!result) {
         err << "corvane-ep: merge: " << result.Reason() << " Nothing was written.\n";
         return kExitFailed;
@@ -385,8 +388,9 @@ int RunMerge(const Arguments& args, std::ostream& out, std::ostream& err) {
             return kExitFailed;
         }
     }
-    const Outcome saved = SaveEpisodeFile(*merged, output);
-    if (!saved.IsDone()) {
+    // No episode is selected: nothing is encoded, and nothing is asked.
+    const DocumentOutcome saved = merged.SaveAs(output, Consent::DropPictures);
+    if (!saved) {
         if (report && !lines.empty()) ::unlink(report->c_str());
         err << "corvane-ep: " << output << ": " << saved.Reason() << "\n";
         return kExitFailed;

@@ -6,6 +6,7 @@
 #include "episodes/LevelParts.h"
 #include "map/Regions.h"
 #include "model/AtomicFile.h"
+#include "model/Document.h"
 #include "model/EpisodeCodec.h"
 #include "model/EpisodeFile.h"
 #include "model/PartJson.h"
@@ -100,7 +101,8 @@ int RunInsert(const InsertOptions& options, std::ostream& out, std::ostream& err
     PartPtr part = AllocatePart();
     if (const Outcome read = ReadPartFile(options.part, *part); !read) return Fail(err, options.part, read.Reason());
 
-    ModelPtr model = AllocateModel();
+    Document document;
+    EditorModel* model = &document.model();
     if (std::string why = OpenEpisode(*model, options.file, options.episode); !why.empty())
         return Fail(err, options.file, why);
     std::string said;
@@ -123,10 +125,10 @@ int RunInsert(const InsertOptions& options, std::ostream& out, std::ostream& err
     } else {
         return Fail(err, options.part, "holds a region: name where it goes with --level M --at X,Y");
     }
-    const EncodeOutcome encoded = EncodeEpisode(*model);
-    if (!encoded.IsDone()) return Fail(err, options.file, encoded.Reason());
-    const Outcome saved = SaveEpisodeFile(*model, options.output);
-    if (!saved.IsDone()) return Fail(err, options.output, saved.Reason());
+    // Pictures that no frame uses are not stored, as in the editor; there is
+    // nobody to ask.
+    const DocumentOutcome saved = document.SaveAs(options.output, Consent::DropPictures);
+    if (!saved) return Fail(err, saved.EpisodeNotStored() ? options.file : options.output, saved.Reason());
     if (!said.empty()) out << said << "\n";
     return kExitOk;
 }

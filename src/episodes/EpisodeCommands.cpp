@@ -28,40 +28,6 @@ std::int64_t DocumentSizeFigure(const EditorModel& model) {
     return size;
 }
 
-void NewDocument(EditorModel& model) {
-    model.episodeCount = 0;
-    model.selectedEpisode = -1;
-    model.selectedLevel = -1;
-    model.fileName[0] = '\0';
-}
-
-Outcome OpenDocument(EditorModel& model, const std::string& path) {
-    if (path.size() >= kFileNameBytes || path.find('\0') != std::string::npos)
-        return Outcome::Refused("The file name is too long.");
-    Outcome result = LoadEpisodeFile(model, path);
-    if (!result.IsDone()) return result;
-    model.selectedEpisode = -1;
-    model.selectedLevel = -1;
-    SetFileName(model, path);
-    return result;
-}
-
-SaveOutcome SaveDocument(EditorModel& model, const std::string& path) {
-    auto refused = [](const std::string& reason, bool encodeFailed) {
-        SaveOutcome outcome{Outcome::Refused(reason)};
-        outcome.encodeFailed = encodeFailed;
-        return outcome;
-    };
-    if (path.size() >= kFileNameBytes || path.find('\0') != std::string::npos)
-        return refused("The file name is too long.", false);
-    const EncodeOutcome encoded = EncodeEpisode(model);
-    if (!encoded) return refused(encoded.Reason(), true);
-    const Outcome written = SaveEpisodeFile(model, path);
-    if (!written) return refused(written.Reason(), false);
-    SetFileName(model, path);
-    return {};
-}
-
 bool CanAddEpisode(const EditorModel& model) { return model.episodeCount >= 0 && model.episodeCount < kMaxEpisodes; }
 
 bool CanDeleteEpisode(const EditorModel& model) { return EpisodeSelected(model); }
@@ -87,15 +53,6 @@ bool CanMoveLevelDown(const EditorModel& model) {
 }
 
 bool CanDuplicateLevel(const EditorModel& model) { return CanDeleteLevel(model) && CanAddLevel(model); }
-
-SelectEpisodeResult SelectEpisode(EditorModel& model, std::int32_t index, bool store) {
-    SelectEpisodeResult result;
-    if (store) result.encode = EncodeEpisode(model);
-    if (!result.encode.IsDone()) return result;
-    model.selectedEpisode = ValidIndex(index, model.episodeCount) ? index : -1;
-    result.damaged = DecodeEpisode(model);
-    return result;
-}
 
 bool AddEpisode(EditorModel& model) {
     TouchEpisode(model, model.episodeCount);

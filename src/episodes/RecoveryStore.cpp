@@ -243,35 +243,7 @@ Outcome RemoveCopyPath(const std::string& copy) {
 
 }  // namespace
 
-void TakeRecoverySnapshot(EditorModel& model, RecoverySnapshot& out) {
-    out.originalPath = std::string(FileNameView(model));
-    const int count = std::clamp(model.episodeCount, 0, kMaxEpisodes);
-    out.episodeCount = count;
-    out.records.resize(static_cast<std::size_t>(count) * (kNameLength + kEpisodeDataCapacity));
-    std::size_t used = 0;
-    for (int i = 0; i < count; ++i) {
-        EpisodeSlot& slot = model.episodes[i];
-        NormaliseName(slot.name);
-        std::uint8_t* record = out.records.data() + used;
-        std::memcpy(record, slot.name, kNameLength);
-        const std::span<std::uint8_t> data(record + kNameLength, kEpisodeDataCapacity);
-        std::int32_t length = std::clamp(slot.length, 0, kEpisodeDataCapacity);
-        bool encoded = false;
-        if (i == model.selectedEpisode) {
-            // Tables too large to store keep the slot's bytes; finding that
-            // out stops at the first level that does not fit.
-            const EncodeOutcome result = EncodeEpisodeData(model, data, true);
-            encoded = result.IsDone();
-            if (encoded) length = result.Value();
-        }
-        if (!encoded) std::memcpy(data.data(), slot.data, static_cast<std::size_t>(length));
-        out.recordSizes[static_cast<std::size_t>(i)] = kNameLength + length;
-        used += static_cast<std::size_t>(kNameLength + length);
-    }
-    out.records.resize(used);
-}
-
-Outcome WriteRecoveryFile(const std::string& file, const RecoverySnapshot& snapshot, std::int64_t writtenAtMs) {
+std::string WriteRecoveryFile(const std::string& file, const RecoverySnapshot& snapshot, std::int64_t writtenAtMs) {
     std::vector<std::uint8_t> document;
     try {
         if (Outcome packed = PackEpisodeFile(snapshot, document); !packed) return packed;

@@ -20,26 +20,13 @@
 #include <string>
 #include <vector>
 
+#include "model/Document.h"
 #include "model/EditorModel.h"
 #include "model/EpisodeFile.h"
 
 namespace corvane {
 
-// What a copy holds, taken from the model on the window's thread (quick: the
-// selected episode is encoded, the stored episodes copied) and written later
-// on any thread.
-struct RecoverySnapshot {
-    std::string originalPath;   // empty: untitled
-    std::int32_t episodeCount = 0;
-    std::array<std::int32_t, kMaxEpisodes> recordSizes{};   // name + data of each episode
-    std::vector<std::uint8_t> records;                      // the records, one after another
-};
-
-// Fills `out` with the document as it stands: the selected episode's working
-// tables encoded as a save encodes them (when they cannot be, its slot's last
-// stored bytes), the other episodes as stored. The model is left as it was
-// but for names normalised in memory, as a save leaves them.
-void TakeRecoverySnapshot(EditorModel& model, RecoverySnapshot& out);
+// RecoverySnapshot and TakeRecoverySnapshot: model/Document.h.
 
 // Compresses the snapshot into an episode file and writes the copy `file`
 // with its header in one atomic replace. Refused with the reason.

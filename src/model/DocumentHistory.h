@@ -25,6 +25,11 @@
 //
 // The selection indices are recorded with every step (a deleted level comes
 // back selected) but a change of selection alone is no step.
+//
+// Its parts: the records and their used part (HistoryRecords.h), the bytes of
+// a step and their one packer (ByteRuns.h), the steps' ring in one budget
+// with undo and redo (DocumentHistory.cpp), and the edit that records a step,
+// its rewrite passes and the touches (DocumentEdit.cpp).
 #pragma once
 
 #include <cstddef>
@@ -35,6 +40,7 @@
 #include <type_traits>
 
 #include "model/EditorModel.h"
+#include "model/HistoryRecords.h"
 
 namespace corvane {
 
@@ -76,6 +82,8 @@ public:
     // An edit is open (a map stroke while its button is held): Undo ends it,
     // which records its step, and takes that back.
     bool EditOpen() const { return open_ != nullptr; }
+    // Ends the open edit, if any: its step is recorded as End records it.
+    void EndOpenEdit();
     // Where the step that Undo (Redo) would take back (do again) was made:
     // `after` is where the document stood when the step was done.
     StepPlace UndoPlaceBefore() const;
@@ -207,26 +215,28 @@ public:
     void Cancel();
 
     // The touch functions below reach the open edit through these.
-    void TouchRecord(int table, std::int32_t index);
+    void TouchRecord(HistoryTable table, std::int32_t index);
     // The command reads another episode into the working tables: their
     // records are kept whole on both sides, so that the step brings back the
     // episode it took away whatever the tables hold when it is applied.
     void KeepTablesWhole() { tablesWhole_ = true; }
     bool Active() const { return history_ != nullptr && !ended_; }
-    EditorModel& Model() { return model_; }
+    // Ended by End, Cancel or the history's EndOpenEdit.
+    bool Ended() const { return ended_; }
+    EditorModel& model() { return model_; }
 
 private:
     friend class RewritePass;
     using PartRewrite = void (*)(void* rewrite, std::uint8_t* bytes, std::size_t length);
     // RewritePass: false when the record was touched (the caller rewrites it
     // unrecorded: its end compares the record).
-    bool RewritePart(int table, std::int32_t index, std::size_t offset, std::size_t length, PartRewrite call,
+    bool RewritePart(HistoryTable table, std::int32_t index, std::size_t offset, std::size_t length, PartRewrite call,
                      void* rewrite);
     // Ends the segment the pass wrote, so that a later change of the same
     // bytes is taken back first.
     void EndPassSegment();
     struct Touched {
-        std::int32_t table;
+        HistoryTable table;
         std::int32_t index;
         std::size_t scratchOffset;   // copy of the record, then its field lengths
     };
@@ -248,7 +258,7 @@ private:
     Touched touched_[kMaxTouched];
     int touchedCount_ = 0;
     std::size_t scratchUsed_ = 0;
-    std::uint8_t touchedBits_[4][kMaxObjects / 8 + 1] = {};
+    std::uint8_t touchedBits_[kHistoryTables][kMaxTableRecords / 8 + 1] = {};
     bool documentChanged_ = false;
     bool tables_ = false;
     bool tablesWhole_ = false;
@@ -256,14 +266,14 @@ private:
     std::size_t segmentFromBuild_ = 0;   // where this edit's segment starts, from the step's start
     std::size_t firstSegmentFromBuild_ = 0;   // where its first segment starts (passes add segments)
     bool merged_ = false;                     // continues the last step (typing)
-    std::int32_t scalars_[10] = {};
+    std::int32_t scalars_[kScalarCount] = {};
     // The used fields of the record a pass rewrites (kept for its next part).
-    int partTable_ = -1;
+    bool partCached_ = false;
+    HistoryTable partTable_ = HistoryTable::Levels;
     std::int32_t partIndex_ = -1;
     int partFields_ = 0;
-    static constexpr int kMaxPartFields = 1 + kMapSize + 5;   // a level has the most
-    std::uint32_t partOffsets_[kMaxPartFields];
-    std::uint32_t partLengths_[kMaxPartFields];
+    std::uint32_t partOffsets_[kMaxRecordFields];
+    std::uint32_t partLengths_[kMaxRecordFields];
 };
 
 // A pass that rewrites the same part of many records in place (renumbering
@@ -285,11 +295,11 @@ public:
 
     template <typename Rewrite>
     void Level(std::int32_t index, std::size_t offset, std::size_t length, Rewrite&& rewrite) {
-        Run(0, index, offset, length, &Call<Rewrite>, &rewrite);
+        Run(HistoryTable::Levels, index, offset, length, &Call<Rewrite>, &rewrite);
     }
     template <typename Rewrite>
     void Object(std::int32_t index, std::size_t offset, std::size_t length, Rewrite&& rewrite) {
-        Run(2, index, offset, length, &Call<Rewrite>, &rewrite);
+        Run(HistoryTable::Objects, index, offset, length, &Call<Rewrite>, &rewrite);
     }
 
 private:
@@ -297,7 +307,7 @@ private:
     static void Call(void* rewrite, std::uint8_t* bytes, std::size_t length) {
         (*static_cast<std::remove_reference_t<Rewrite>*>(rewrite))(bytes, length);
     }
-    void Run(int table, std::int32_t index, std::size_t offset, std::size_t length, DocumentEdit::PartRewrite call,
+    void Run(HistoryTable table, std::int32_t index, std::size_t offset, std::size_t length, DocumentEdit::PartRewrite call,
              void* rewrite);
 
     EditorModel& model_;
@@ -319,13 +329,6 @@ void TouchEpisodes(EditorModel& model, std::int32_t from, std::int32_t to);
 // another episode into them); records used afterwards must be touched too.
 void TouchWorkingTables(EditorModel& model);
 
-// ---- the used part ----
-
-// True when the used parts of the two models are equal: the counts, the
-// selections, and the used part of every record in use. `where` (may be null)
-// names the first difference.
-bool UsedPartsEqual(const EditorModel& a, const EditorModel& b, std::string* where = nullptr);
-// Copies what UsedPartsEqual compares: afterwards the two are equal.
-void CopyUsedParts(EditorModel& to, const EditorModel& from);
+// UsedPartsEqual and CopyUsedParts: model/HistoryRecords.h.
 
 }  // namespace corvane

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QWidget>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -29,8 +30,11 @@ public:
         setObjectName(objectName);
     }
 
-    std::int32_t PageNumber() const { return page_; }
-    const std::vector<Action*>& Actions() const { return actions_; }
+    std::int32_t pageNumber() const { return page_; }
+    // Rebuilds everything the page shows from the model; the window calls it
+    // on whichever page it shows.
+    virtual void Refresh() = 0;
+    const std::vector<Action*>& actions() const { return actions_; }
     // Sets the enabled state of every action (and so of its buttons) from its
     // can-check; a rebuild ends with it.
     void UpdateActions() {
@@ -51,15 +55,21 @@ protected:
         return action;
     }
 
-    // Runs `command` as one step named `stepName` ("Delete wall 2"); true when a step was recorded (none
-    // without a history or a change: whether the command acted is its own answer). Typing steps
-    // pass StepKind::Typing.
+    // Runs `command` as one step named `stepName` ("Delete wall 2") and returns what the command
+    // returned. No step is recorded without a history or a change. Typing steps pass
+    // StepKind::Typing.
     template <class F>
-    bool Edit(const QString& stepName, F&& command, StepKind kind = StepKind::Plain) {
+    decltype(auto) Edit(const QString& stepName, F&& command, StepKind kind = StepKind::Plain) {
         const std::string name = ToLatin1Bytes(stepName);
-        DocumentEdit edit(host_.History(), Model(), page_, name, kind);
-        std::forward<F>(command)();
-        return edit.End();
+        DocumentEdit edit(host_.history(), model(), page_, name, kind);
+        if constexpr (std::is_void_v<std::invoke_result_t<F>>) {
+            std::forward<F>(command)();
+            edit.End();
+        } else {
+            auto result = std::forward<F>(command)();
+            edit.End();
+            return result;
+        }
     }
 
 private:

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "model/Document.h"
 #include "model/DocumentHistory.h"
 #include "model/EditorModel.h"
 #include "model/ViewCamera.h"
@@ -20,14 +21,17 @@ enum PageNumber : std::int32_t { kEpisodesPage = 0, kMapPage, kStoryTextPage, kW
 class PageHost {
 public:
     virtual ~PageHost() = default;
-    virtual EditorModel& Model() = 0;
-    virtual DialogService& Dialogs() = 0;
-    // The document history every command writes through (DocumentEdit); null
-    // where nothing is recorded.
-    virtual DocumentHistory* History() { return nullptr; }
-    // The document was saved to its file / replaced by New or Open.
-    virtual void DocumentSaved() {}
-    virtual void DocumentReplaced() {}
+    virtual EditorModel& model() = 0;
+    virtual DialogService& dialogs() = 0;
+    // The document the pages change (its model is model()); null where the
+    // host has only a model and nothing is recorded.
+    virtual Document* document() { return nullptr; }
+    // The document's history every command writes through (DocumentEdit);
+    // null without a document.
+    DocumentHistory* history() {
+        Document* d = document();
+        return d != nullptr ? &d->history() : nullptr;
+    }
     // Rebuilds the Episodes page, the file labels and the visibility of the tabs.
     virtual void RefreshEpisodesPage() = 0;
     // Opens the Image Editor on `picture` and returns when it is closed; the
@@ -47,10 +51,10 @@ public:
     // level's own page with the cell, edge or placed entry marked, a wall on
     // the Walls page, an object (and its picture) on the Objects page.
     virtual void ShowPlace(const Place& place) { (void)place; }
-    // `listener` runs after each user action in the editor's windows that may
-    // have changed the model (a click, a key, a wheel turn), once the action
-    // is over; an empty one ends that.
-    virtual void SetEditListener(std::function<void()> listener) { (void)listener; }
+    // `listener` runs once the user action is over in which the document
+    // changed (a step done, undone or redone; New, Open) or another episode or
+    // level was selected; an empty one ends that.
+    virtual void SetDocumentListener(std::function<void()> listener) { (void)listener; }
 };
 
 }  // namespace corvane

@@ -55,12 +55,14 @@ inline void ExpectBothAnswers(const CanAnswers& answers, std::initializer_list<c
 // A page host whose commands are recorded in a document history.
 class RecordingHost : public TestHost {
 public:
-    DocumentHistory* History() override { return &history_; }
-    DocumentHistory& steps() { return history_; }
-    std::string undoName() const { return std::string(history_.UndoName()); }
+    RecordingHost() { ResetModelSelections(document_.model()); }
+    EditorModel& model() override { return document_.model(); }
+    Document* document() override { return &document_; }
+    DocumentHistory& steps() { return document_.history(); }
+    std::string undoName() const { return std::string(document_.history().UndoName()); }
 
 private:
-    DocumentHistory history_;
+    Document document_;
 };
 
 }  // namespace corvane::test

@@ -91,12 +91,12 @@ CheckWindow::CheckWindow(PageHost& host, QWidget* parent) : QWidget(parent, Qt::
     connect(findingList, &QTreeWidget::itemActivated, showAction_, &QAction::trigger);
     connect(findingList, &QTreeWidget::currentItemChanged, this, &CheckWindow::UpdateActions);
     UpdateActions();
-    host_.SetEditListener([this] {
+    host_.SetDocumentListener([this] {
         if (isVisible()) Refresh();
     });
 }
 
-CheckWindow::~CheckWindow() { host_.SetEditListener({}); }
+CheckWindow::~CheckWindow() { host_.SetDocumentListener({}); }
 
 void CheckWindow::showEvent(QShowEvent* event) {
     // Beside the main window the first time, not over its map; then where the

@@ -1,7 +1,6 @@
 #include "episodes/ui/EpisodesPage.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
@@ -11,6 +10,7 @@
 #include <algorithm>
 
 #include "widgets/DialogService.h"
+#include "widgets/DocumentCommands.h"
 #include "widgets/Latin1.h"
 #include "widgets/ListClick.h"
 #include "episodes/EpisodeCommands.h"
@@ -18,7 +18,6 @@
 #include "widgets/ListCopyPaste.h"
 #include "widgets/PartClipboard.h"
 #include "widgets/Controls.h"
-#include "model/SaveAsName.h"
 #include "model/StoredPictures.h"
 
 namespace corvane {
@@ -44,8 +43,6 @@ QString PathText(const EditorModel& model) {
     const std::string_view path = FileNameView(model);
     return QFile::decodeName(QByteArray(path.data(), static_cast<qsizetype>(path.size())));
 }
-
-std::string PathBytes(const QString& path) { return QFile::encodeName(path).toStdString(); }
 
 // The file name label runs from its place to the page's right margin.
 constexpr int kFileNameLeft = 368;
@@ -193,48 +190,10 @@ void EpisodesPage::Rebuild() {
 
 QString EpisodesPage::EpisodeName(int index) { return FromLatin1Bytes(NameView(Model().episodes[index].name)); }
 
-// The next save writes back only what could be read, so the user must know.
-void EpisodesPage::WarnDamaged(const QString& caption, DecodeSection section) {
-    if (section == DecodeSection::None) return;
-    Host().Dialogs().warning(caption,
-                             QStringLiteral("Episode \"%1\" is damaged: its %2 could not be read completely.\n"
-                                            "What could be read is shown; saving stores only that.")
-                                 .arg(EpisodeName(Model().selectedEpisode), QLatin1String(SectionName(section))));
-}
-
 // ---- episodes ----
 
-bool EpisodesPage::DropUnusedPictures(const QString& caption, const QString& goBack) {
-    const std::string lost = LostPicturesText(Model());
-    if (lost.empty()) return true;
-    return Host().Dialogs().confirm(
-        caption, QStringLiteral("Pictures that no frame uses are not stored. These pictures were added or changed "
-                                "and would be lost:\n\n%1\n\nStore the episode without them?\n(No: %2)")
-                     .arg(FromLatin1Bytes(lost), goBack));
-}
-
-void EpisodesPage::SelectClickedEpisode() { SwitchEpisode(SelectedRow(episodeList), QStringLiteral("Select episode")); }
-
-bool EpisodesPage::SwitchEpisode(int index, const QString& caption) {
-    const int previous = Model().selectedEpisode;
-    if (!DropUnusedPictures(caption, QStringLiteral("go back; nothing is stored and the episode stays selected."))) {
-        Host().RefreshEpisodesPage();
-        return false;
-    }
-    // Tables that are still what was read from the slot need not be stored.
-    DocumentHistory* history = Host().History();
-    const SelectEpisodeResult result =
-        SelectEpisode(Model(), index, history == nullptr || history->WorkingTablesChanged());
-    if (result.encode.IsDone() && history != nullptr) history->WorkingTablesStored(result.damaged == DecodeSection::None);
-    Host().RefreshEpisodesPage();
-    if (!result.encode.IsDone()) {
-        Host().Dialogs().error(
-            caption, QStringLiteral("Episode \"%1\" cannot be stored, so it stays selected:\n%2")
-                         .arg(EpisodeName(previous), QString::fromStdString(result.encode.Reason())));
-        return false;
-    }
-    WarnDamaged(caption, result.damaged);
-    return true;
+void EpisodesPage::SelectClickedEpisode() {
+    SwitchEpisodeAsking(host(), SelectedRow(episodeList), QStringLiteral("Select episode"));
 }
 
 // Step names count episodes and levels from 0, as the lists and the Check window do.
@@ -251,9 +210,12 @@ void EpisodesPage::DeleteEpisode() {
     if (!EpisodeSelected(Model())) return;
     if (!Host().Dialogs().confirm(QStringLiteral("Delete episode"), QStringLiteral("Are you sure?"))) return;
     DecodeSection damaged = DecodeSection::None;
-    Edit(Numbered("Delete episode %1", Model().selectedEpisode), [&] { corvane::DeleteEpisode(Model(), &damaged); });
-    Host().RefreshEpisodesPage();
-    WarnDamaged(QStringLiteral("Delete episode"), damaged);
+    Edit(Numbered("Delete episode %1", model().selectedEpisode), [&] { corvane::DeleteEpisode(model(), &damaged); });
+    host().RefreshEpisodesPage();
+    // A damaged section means the episode that took its place was read.
+    if (damaged != DecodeSection::None)
+        WarnDamaged(host(), QStringLiteral("Delete episode"), NameView(model().episodes[model().selectedEpisode].name),
+                    damaged);
 }
 
 void EpisodesPage::RenameEpisode() {
@@ -338,10 +300,11 @@ void EpisodesPage::PasteLevel() {
 // ---- file commands ----
 
 void EpisodesPage::NewFile() {
-    if (!Host().Dialogs().confirm(QStringLiteral("New file"), QStringLiteral("Are you sure?"))) return;
-    NewDocument(Model());
-    Host().DocumentReplaced();
-    Host().RefreshEpisodesPage();
+    Document* document = host().document();
+    if (document == nullptr) return;
+    if (!host().dialogs().confirm(QStringLiteral("New file"), QStringLiteral("Are you sure?"))) return;
+    document->New();
+    host().RefreshEpisodesPage();
 }
 
 void EpisodesPage::OpenFile() {
@@ -357,59 +320,11 @@ void EpisodesPage::OpenFile() {
     }
     const QString path = Host().Dialogs().openFileName();
     if (path.isEmpty()) return;
-    OpenEpisodeFile(path);
+    OpenTelling(host(), path);
 }
 
-void EpisodesPage::OpenEpisodeFile(const QString& path, bool atStartUp) {
-    const Outcome result = OpenDocument(Model(), PathBytes(path));
-    if (result.IsDone()) Host().DocumentReplaced();
-    Host().RefreshEpisodesPage();
-    if (!result.IsDone()) {
-        const QString after = atStartUp ? QStringLiteral("The editor starts with a new, empty document.")
-                                        : QStringLiteral("The current document stays open.");
-        Host().Dialogs().error(QStringLiteral("Open episode"), QStringLiteral("\"%1\" could not be opened:\n%2\n%3")
-                                                                   .arg(path, QString::fromStdString(result.Reason()), after));
-    }
-}
+void EpisodesPage::Save() { SaveTelling(host(), false); }
 
-void EpisodesPage::Save() {
-    if (FileNameView(Model()).empty()) {
-        SaveAs();
-        return;
-    }
-    SaveTo(std::string(FileNameView(Model())));
-}
-
-void EpisodesPage::SaveAs() {
-    const QString path = Host().Dialogs().saveFileName();
-    if (path.isEmpty()) return;
-    const SaveAsName name = EpisodeSaveAsName(PathBytes(path));
-    if (name.askToReplace &&
-        !Host().Dialogs().confirm(QStringLiteral("Save episode"),
-                                  QStringLiteral("\"%1\" already exists. Replace it?\n(No: nothing is saved.)")
-                                      .arg(QFileInfo(QFile::decodeName(name.path.c_str())).fileName())))
-        return;
-    SaveTo(name.path);
-}
-
-void EpisodesPage::SaveTo(const std::string& path) {
-    if (!DropUnusedPictures(QStringLiteral("Save episode"), QStringLiteral("go back; nothing is saved."))) return;
-    const SaveOutcome result = SaveDocument(Model(), path);
-    if (result.IsDone()) {
-        ForgetLostPictures(Model());
-        Host().DocumentSaved();
-    }
-    Host().RefreshEpisodesPage();
-    if (result.IsDone()) return;
-    const QString reason = QString::fromStdString(result.Reason());
-    if (result.encodeFailed) {
-        Host().Dialogs().error(QStringLiteral("Save episode"),
-                               QStringLiteral("Nothing was saved: episode \"%1\" cannot be stored:\n%2")
-                                   .arg(EpisodeName(Model().selectedEpisode), reason));
-    } else {
-        Host().Dialogs().error(QStringLiteral("Save episode"),
-                               QStringLiteral("\"%1\" could not be saved:\n%2").arg(QFile::decodeName(path.c_str()), reason));
-    }
-}
+void EpisodesPage::SaveAs() { SaveTelling(host(), true); }
 
 }  // namespace corvane

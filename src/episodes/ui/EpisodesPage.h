@@ -24,15 +24,8 @@ public:
     // calls it; it stores nothing.
     void Rebuild();
 
-    // Open of `path` without the dialog (the editor's command line argument).
-    // A failure is reported; `atStartUp` words it for the start, when no
-    // document was open before.
-    void OpenEpisodeFile(const QString& path, bool atStartUp = false);
-
-    // Selects episode `index` as a click in the list does, asking and telling
-    // under `caption`; false when the user went back or the episode selected
-    // until now could not be stored.
-    bool SwitchEpisode(int index, const QString& caption);
+    // The page's rebuild: Rebuild.
+    void Refresh() override { Rebuild(); }
 
     // The page's commands; each button runs one through its action.
     void SelectClickedEpisode();
@@ -61,12 +54,7 @@ public:
     void SaveAs();
 
 private:
-    void SaveTo(const std::string& path);
-    // Before the selected episode is stored: asks whether to go on when
-    // pictures the user added or changed would be dropped. False: go back.
-    bool DropUnusedPictures(const QString& caption, const QString& goBack);
     QString EpisodeName(int index);
-    void WarnDamaged(const QString& caption, DecodeSection section);
     // Runs a command of the selected level as one step, named by `stepFormat`
     // with the level's number for %1, and rebuilds.
     void EditLevel(const char* stepFormat, bool (*command)(EditorModel&));

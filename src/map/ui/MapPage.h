@@ -44,6 +44,7 @@ public:
     // greys; ends every pointer tool (a stroke, a pending placement, a
     // floating region).
     void RefreshMapPage();
+    void Refresh() override { RefreshMapPage(); }
     // Shows the placed objects and the level's greys and repaints the grid.
     void RefreshPlacedObjects();
 

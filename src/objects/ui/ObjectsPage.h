@@ -34,6 +34,7 @@ public:
 
     // Rebuilds every control from the model. Stores nothing.
     void RefreshObjectsPage();
+    void Refresh() override { RefreshObjectsPage(); }
 
     // The animation window, created on first use.
     AnimationPreview& AnimationPreviewWidget();

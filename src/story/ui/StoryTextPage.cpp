@@ -32,6 +32,11 @@ StoryTextPage::StoryTextPage(PageHost& host, QWidget* parent)
     FitCaptions(this);
 }
 
+void StoryTextPage::Refresh() {
+    const LevelRecord* level = SelectedLevel(model());
+    if (level != nullptr && level->kind != 0) ShowStoryText(TextView(*level));
+}
+
 void StoryTextPage::ShowStoryText(std::string_view text) {
     const QSignalBlocker block(textField);
     textField->setPlainText(FromLatin1Bytes(text));

@@ -18,6 +18,8 @@ public:
     // Puts a level's text into the field, each LF starting a new line. The
     // level is not written back until the field changes.
     void ShowStoryText(std::string_view text);
+    // The selected story text level's text (nothing for another level).
+    void Refresh() override;
 
     // Stores the field into the selected level (each change of the field).
     void StoreText();

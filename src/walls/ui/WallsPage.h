@@ -25,6 +25,7 @@ public:
 
     // Runs whenever the page becomes visible: rebuilds it.
     void ShowPage();
+    void Refresh() override { ShowPage(); }
     // Rebuilds the list, the pictures, the switches, where the selected wall
     // is used and the enabled state of the actions from the model.
     void RefreshWallsPage();

@@ -144,5 +144,22 @@ TEST_F(CheckWindowTest, OpensFromBothPagesAndShowsWallsAndLevels) {
     EXPECT_EQ(currentTab(), "Level map");
 }
 
+// The window follows the selection too: another episode selected is checked
+// without any edit.
+TEST_F(CheckWindowTest, FollowsTheSelectedEpisode) {
+    click("EpBtnCheck");
+    click("EpBtn1");   // "Add": an empty episode after "Castle"
+    settle();
+    QLabel* summary = FindWidget<QLabel>(window(), "CheckLabel1");
+    EXPECT_TRUE(summary->text().startsWith("Episode 0 \"Castle\"")) << summary->text().toStdString();
+    clickRow("EpList1", 1);
+    ASSERT_EQ(model().selectedEpisode, 1);
+    settle();
+    EXPECT_TRUE(summary->text().startsWith("Episode 1 \"Untitled\"")) << summary->text().toStdString();
+    clickRow("EpList1", 0);
+    settle();
+    EXPECT_TRUE(summary->text().startsWith("Episode 0 \"Castle\"")) << summary->text().toStdString();
+}
+
 }  // namespace
 }  // namespace corvane::test
