@@ -126,10 +126,10 @@ MainWindow::MainWindow(DialogService* dialogs, QWidget* parent)
     // The window's own commands, and the file commands of the Episodes page
     // from any page.
     AddWindowAction(QStringLiteral("UndoAction"), QStringLiteral("Undo"), [this] { UndoEdit(); },
-                    [this] { return document_.history().CanUndo() || document_.history().EditOpen(); },
+                    [this] { return document_.History().CanUndo() || document_.History().EditOpen(); },
                     QKeySequence(QStringLiteral("Ctrl+Z")));
     Action* redo = AddWindowAction(QStringLiteral("RedoAction"), QStringLiteral("Redo"), [this] { RedoEdit(); },
-                                   [this] { return document_.history().CanRedo(); }, QKeySequence(QStringLiteral("Ctrl+Y")));
+                                   [this] { return document_.History().CanRedo(); }, QKeySequence(QStringLiteral("Ctrl+Y")));
     redo->setShortcuts({QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))});
     AddWindowAction(QStringLiteral("PreviewAction"), QStringLiteral("Preview"), [this] { OpenPreview(); }, {},
                     QKeySequence(Qt::Key_F5));
@@ -192,7 +192,7 @@ QString StepText(const QString& command, std::string_view name, bool can, const 
 
 void MainWindow::UpdateActions() {
     for (Action* action : ownActions_) action->UpdateEnabled();
-    const DocumentHistory& history = document_.history();
+    const DocumentHistory& history = document_.History();
     const QString undo = StepText(QStringLiteral("Undo"), history.UndoName(), history.CanUndo(), QStringLiteral("Ctrl+Z"));
     const QString redo = StepText(QStringLiteral("Redo"), history.RedoName(), history.CanRedo(), QStringLiteral("Ctrl+Y"));
     statusLine->setText(undo.isEmpty() || redo.isEmpty() ? undo + redo : undo + QStringLiteral("    ") + redo);
@@ -237,7 +237,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::ShowPlace(const Place& place) {
-    EditorModel& m = document_.model();
+    EditorModel& m = document_.Model();
     if (!EpisodeSelected(m) || place.episode != m.selectedEpisode) return;
     switch (place.kind) {
         case PlaceKind::Wall:
@@ -286,7 +286,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 }
 
 void MainWindow::FormShow() {
-    ResetModelSelections(document_.model());
+    ResetModelSelections(document_.Model());
     RefreshEpisodesPage();
 }
 
@@ -296,7 +296,7 @@ bool MainWindow::EditPicture(PictureSlot& picture, bool transposed) {
 
 void MainWindow::OpenPreview() {
     if (preview_ == nullptr) {
-        preview_ = new PreviewWindow(document_.model(), this);
+        preview_ = new PreviewWindow(document_.Model(), this);
         connect(preview_, &PreviewWindow::cameraChanged, mapPage_, &MapPage::PreviewCameraChanged);
     }
     preview_->show();
@@ -372,17 +372,17 @@ void MainWindow::HistoryChanged() {
     DocumentFollowed();
     ShowDocumentState();
     UpdateActions();
-    const DocumentHistory& history = document_.history();
+    const DocumentHistory& history = document_.History();
     if (history.Generation() != seenGeneration_) {
         seenGeneration_ = history.Generation();
         recovery_->DocumentChanged();
     }
-    if (document_.history().TakeTooLargeNotice()) {
+    if (document_.History().TakeTooLargeNotice()) {
         QTimer::singleShot(0, this, [this] {
             dialogs_->warning(QStringLiteral("Undo"),
                               QStringLiteral("This change is too large to keep in the undo memory (%1 MB): it cannot "
                                              "be undone, and neither can the changes before it.")
-                                  .arg(document_.history().Budget() >> 20));
+                                  .arg(document_.History().Budget() >> 20));
         });
     }
 }
@@ -390,7 +390,7 @@ void MainWindow::HistoryChanged() {
 // ---- the recovery copy ----
 
 void MainWindow::ShowDocumentState() {
-    setWindowTitle(DocumentTitle(document_.model(), document_.Modified()) + recovery_->TitleNote());
+    setWindowTitle(DocumentTitle(document_.Model(), document_.Modified()) + recovery_->TitleNote());
     const QString note = recovery_->StatusNote();
     recoveryNote->setText(note);
     recoveryNote->setToolTip(recovery_->StatusReason());
@@ -426,7 +426,7 @@ void MainWindow::RefreshEpisodesPage() {
     // The selection may have changed: the windows that follow it look again.
     DocumentFollowed();
     episodesPage_->Rebuild();
-    const EditorModel& m = document_.model();
+    const EditorModel& m = document_.Model();
     ShowDocumentState();
     const LevelRecord* level = SelectedLevel(m);
     storyTextPage_->Refresh();

@@ -39,9 +39,9 @@ public:
     explicit MainWindow(DialogService* dialogs = nullptr, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    EditorModel& model() override { return document_.model(); }
-    DialogService& dialogs() override { return *dialogs_; }
-    Document* document() override { return &document_; }
+    EditorModel& Model() override { return document_.Model(); }
+    DialogService& Dialogs() override { return *dialogs_; }
+    Document* EditedDocument() override { return &document_; }
 
     // Ctrl+Z / Ctrl+Y (and Ctrl+Shift+Z) on every page: takes back or does
     // again one step of the document history, after selecting the episode,

@@ -425,7 +425,7 @@ private:
 // ---- the keeper ----
 
 RecoveryKeeper::RecoveryKeeper(QWidget& window, Document& document, DialogService& dialogs)
-    : QObject(&window), window_(window), document_(document), model_(document.model()), history_(document.history()),
+    : QObject(&window), window_(window), document_(document), model_(document.Model()), history_(document.History()),
       dialogs_(dialogs), id_(NewRecoveryId()) {
     timer_ = new QTimer(this);
     timer_->setSingleShot(true);

@@ -182,8 +182,8 @@ int RunBuild(const Arguments& args, std::ostream&, std::ostream& err) {
         return kExitFailed;
     }
     Document document;
-    ResetModelSelections(document.model());
-    const std::string bad = BuildDocumentFromFile(fd, document.model());
+    ResetModelSelections(document.Model());
+    const Outcome built = BuildDocumentFromFile(fd, document.Model());
     ::close(fd);
     if (!built) {
         err << "corvane-ep: " << input << ": " << built.Reason() << "\n";
@@ -362,9 +362,9 @@ int RunMerge(const Arguments& args, std::ostream& out, std::ostream& err) {
         if (LoadOrFail(*sides[s], args.files[static_cast<std::size_t>(s)], err) != kExitOk) return kExitFailed;
     }
     Document merged;
-    ResetModelSelections(merged.model());
+    ResetModelSelections(merged.Model());
     const OutcomeOf<std::vector<versions::Conflict>> result =
-        versions::MergeDocuments(*sides[0], *sides[1], *sides[2], merged.model());
+        versions::MergeDocuments(*sides[0], *sides[1], *sides[2], merged.Model());
     if (!result) {
         err << "corvane-ep: merge: " << result.Reason() << " Nothing was written.\n";
         return kExitFailed;

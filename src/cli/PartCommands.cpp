@@ -102,7 +102,7 @@ int RunInsert(const InsertOptions& options, std::ostream& out, std::ostream& err
     if (const Outcome read = ReadPartFile(options.part, *part); !read) return Fail(err, options.part, read.Reason());
 
     Document document;
-    EditorModel* model = &document.model();
+    EditorModel* model = &document.Model();
     if (std::string why = OpenEpisode(*model, options.file, options.episode); !why.empty())
         return Fail(err, options.file, why);
     std::string said;

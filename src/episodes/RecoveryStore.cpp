@@ -243,7 +243,7 @@ Outcome RemoveCopyPath(const std::string& copy) {
 
 }  // namespace
 
-std::string WriteRecoveryFile(const std::string& file, const RecoverySnapshot& snapshot, std::int64_t writtenAtMs) {
+Outcome WriteRecoveryFile(const std::string& file, const RecoverySnapshot& snapshot, std::int64_t writtenAtMs) {
     std::vector<std::uint8_t> document;
     try {
         if (Outcome packed = PackEpisodeFile(snapshot, document); !packed) return packed;

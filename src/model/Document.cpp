@@ -22,24 +22,27 @@ void NewDocument(EditorModel& model) {
     model.fileName[0] = '\0';
 }
 
-FileResult OpenDocument(EditorModel& model, const std::string& path) {
-    if (!UsablePath(path))
-        return {false, "The file name is too long."};
-    FileResult result = LoadEpisodeFile(model, path);
-    if (!result.ok) return result;
+Outcome OpenDocument(EditorModel& model, const std::string& path) {
+    if (!UsablePath(path)) return Outcome::Refused("The file name is too long.");
+    Outcome result = LoadEpisodeFile(model, path);
+    if (!result) return result;
     model.selectedEpisode = -1;
     model.selectedLevel = -1;
     SetFileName(model, path);
     return result;
 }
 
-SaveResult SaveDocument(EditorModel& model, const std::string& path) {
-    if (!UsablePath(path))
-        return {false, false, "The file name is too long."};
-    const EncodeResult encoded = EncodeEpisode(model);
-    if (!encoded.ok) return {false, true, encoded.reason};
-    const FileResult written = SaveEpisodeFile(model, path);
-    if (!written.ok) return {false, false, written.reason};
+SaveOutcome SaveDocument(EditorModel& model, const std::string& path) {
+    auto refused = [](const std::string& reason, bool encodeFailed) {
+        SaveOutcome outcome{Outcome::Refused(reason)};
+        outcome.encodeFailed = encodeFailed;
+        return outcome;
+    };
+    if (!UsablePath(path)) return refused("The file name is too long.", false);
+    const EncodeOutcome encoded = EncodeEpisode(model);
+    if (!encoded) return refused(encoded.Reason(), true);
+    const Outcome written = SaveEpisodeFile(model, path);
+    if (!written) return refused(written.Reason(), false);
     SetFileName(model, path);
     return {};
 }
@@ -47,7 +50,7 @@ SaveResult SaveDocument(EditorModel& model, const std::string& path) {
 SelectEpisodeResult SelectEpisode(EditorModel& model, std::int32_t index, bool store) {
     SelectEpisodeResult result;
     if (store) result.encode = EncodeEpisode(model);
-    if (!result.encode.ok) return result;
+    if (!result.encode) return result;
     model.selectedEpisode = ValidIndex(index, model.episodeCount) ? index : -1;
     result.damaged = DecodeEpisode(model);
     return result;
@@ -70,9 +73,9 @@ void TakeRecoverySnapshot(EditorModel& model, RecoverySnapshot& out) {
         if (i == model.selectedEpisode) {
             // Tables too large to store keep the slot's bytes; finding that
             // out stops at the first level that does not fit.
-            const EncodeResult result = EncodeEpisodeData(model, data, true);
-            encoded = result.ok;
-            if (encoded) length = result.length;
+            const EncodeOutcome result = EncodeEpisodeData(model, data, true);
+            encoded = result.IsDone();
+            if (encoded) length = result.Value();
         }
         if (!encoded) std::memcpy(data.data(), slot.data, static_cast<std::size_t>(length));
         out.recordSizes[static_cast<std::size_t>(i)] = kNameLength + length;
@@ -110,8 +113,8 @@ void Document::New() {
 
 Outcome Document::Open(const std::string& path) {
     EndOpenEdit();
-    const FileResult result = OpenDocument(*model_, path);
-    if (!result.ok) return Outcome::Refused(result.reason);
+    const Outcome result = OpenDocument(*model_, path);
+    if (!result) return result;
     history_.Reset();
     Tell(Event::Replaced);
     return Outcome::Done();
@@ -131,9 +134,9 @@ DocumentOutcome Document::SaveAs(const std::string& path, Consent consent) {
     if (consent != Consent::DropPictures) {
         if (std::string lost = LostPicturesText(*model_); !lost.empty()) return DocumentOutcome::Asking(std::move(lost));
     }
-    const SaveResult result = SaveDocument(*model_, path);
-    if (!result.ok && result.encodeFailed) return DocumentOutcome::NotStored(result.reason);
-    if (!result.ok) return Outcome::Refused(result.reason);
+    const SaveOutcome result = SaveDocument(*model_, path);
+    if (!result && result.encodeFailed) return DocumentOutcome::NotStored(result.Reason());
+    if (!result) return static_cast<const Outcome&>(result);
     ForgetLostPictures(*model_);
     history_.WorkingTablesStored();
     history_.MarkSaved();
@@ -147,7 +150,7 @@ DocumentOutcome Document::SwitchEpisode(std::int32_t index, Consent consent) {
     }
     // Tables that are still what was read from the slot need not be stored.
     const SelectEpisodeResult result = SelectEpisode(*model_, index, history_.WorkingTablesChanged());
-    if (!result.encode.ok) return DocumentOutcome::NotStored(result.encode.reason);
+    if (!result.encode) return DocumentOutcome::NotStored(result.encode.Reason());
     history_.WorkingTablesStored(result.damaged == DecodeSection::None);
     DocumentOutcome done;
     done.damaged_ = result.damaged;

@@ -32,21 +32,21 @@ void NewDocument(EditorModel& model);
 
 // Reads the file at `path` as the new document, untitled selections, named
 // after `path`. On failure the current document and its name stay as they were.
-FileResult OpenDocument(EditorModel& model, const std::string& path);
+Outcome OpenDocument(EditorModel& model, const std::string& path);
 
-struct SaveResult {
-    bool ok = true;
-    bool encodeFailed = false;  // the selected episode could not be stored: nothing was written
-    std::string reason;
+// Refused: nothing was written; encodeFailed tells that the selected episode
+// could not be stored (the reason is the encoder's) from a failed write.
+struct SaveOutcome : Outcome {
+    bool encodeFailed = false;
 };
 
 // Encodes the selected episode, writes the document to `path` and, when all
 // went well, names the document after `path`. On failure the name, the file
 // on disk and the working tables stay as they were.
-SaveResult SaveDocument(EditorModel& model, const std::string& path);
+SaveOutcome SaveDocument(EditorModel& model, const std::string& path);
 
 struct SelectEpisodeResult {
-    EncodeResult encode;                             // !ok: nothing changed
+    EncodeOutcome encode;                            // refused: nothing changed
     DecodeSection damaged = DecodeSection::None;     // the section of the new episode that could not be read
 };
 
@@ -129,10 +129,10 @@ public:
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 
-    EditorModel& model() { return *model_; }
-    const EditorModel& model() const { return *model_; }
-    DocumentHistory& history() { return history_; }
-    const DocumentHistory& history() const { return history_; }
+    EditorModel& Model() { return *model_; }
+    const EditorModel& Model() const { return *model_; }
+    DocumentHistory& History() { return history_; }
+    const DocumentHistory& History() const { return history_; }
     // The file's path bytes; empty: untitled.
     std::string_view FileName() const { return FileNameView(*model_); }
     bool Modified() const { return history_.Modified(); }

@@ -36,10 +36,10 @@ int RecordFields(HistoryTable table, const std::uint8_t* bytes, bool used, std::
     };
     switch (table) {
     case HistoryTable::Levels: {
-        // The file keeps the map of an action level (kind 0) and the text of a
+        // The file keeps the map of an action level (LevelKind::Action) and the text of a
         // story text level: only those are used.
         const auto& level = *reinterpret_cast<const LevelRecord*>(bytes);
-        const bool map = level.kind == 0;
+        const bool map = level.kind == LevelKind::Action;
         const std::int32_t width = map ? Clamp(level.width, 0, kMapSize) : 0;
         const std::int32_t height = map ? Clamp(level.height, 0, kMapSize) : 0;
         field(offsetof(LevelRecord, name), NameUsed(level.name));

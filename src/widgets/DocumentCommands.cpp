@@ -21,7 +21,7 @@ QString EpisodeName(const EditorModel& model, int index) {
 // Before the selected episode is stored: whether to go on when pictures the
 // user added or changed would be dropped. False: go back.
 bool DropPictures(PageHost& host, const DocumentOutcome& asked, const QString& caption, const QString& goBack) {
-    return host.dialogs().confirm(
+    return host.Dialogs().confirm(
         caption, QStringLiteral("Pictures that no frame uses are not stored. These pictures were added or changed "
                                 "and would be lost:\n\n%1\n\nStore the episode without them?\n(No: %2)")
                      .arg(FromLatin1Bytes(asked.LostPictures()), goBack));
@@ -32,8 +32,8 @@ const QString kSwitchGoBack = QStringLiteral("go back; nothing is stored and the
 // What a switch of episodes tells when it was refused or read a damaged episode.
 void TellSwitch(PageHost& host, const DocumentOutcome& outcome, const QString& caption) {
     if (!outcome) {
-        host.dialogs().error(caption, QStringLiteral("Episode \"%1\" cannot be stored, so it stays selected:\n%2")
-                                          .arg(EpisodeName(host.model(), host.model().selectedEpisode),
+        host.Dialogs().error(caption, QStringLiteral("Episode \"%1\" cannot be stored, so it stays selected:\n%2")
+                                          .arg(EpisodeName(host.Model(), host.Model().selectedEpisode),
                                                QString::fromStdString(outcome.Reason())));
         return;
     }
@@ -44,14 +44,14 @@ void TellSwitch(PageHost& host, const DocumentOutcome& outcome, const QString& c
 
 void WarnDamaged(PageHost& host, const QString& caption, std::string_view name, DecodeSection section) {
     if (section == DecodeSection::None) return;
-    host.dialogs().warning(caption,
+    host.Dialogs().warning(caption,
                            QStringLiteral("Episode \"%1\" is damaged: its %2 could not be read completely.\n"
                                           "What could be read is shown; saving stores only that.")
                                .arg(FromLatin1Bytes(name), QLatin1String(SectionName(section))));
 }
 
 bool SwitchEpisodeAsking(PageHost& host, int index, const QString& caption) {
-    Document* document = host.document();
+    Document* document = host.EditedDocument();
     if (document == nullptr) return false;
     DocumentOutcome outcome = document->SwitchEpisode(index);
     if (outcome.Asks()) {
@@ -67,29 +67,29 @@ bool SwitchEpisodeAsking(PageHost& host, int index, const QString& caption) {
 }
 
 bool OpenTelling(PageHost& host, const QString& path, bool atStartUp) {
-    Document* document = host.document();
+    Document* document = host.EditedDocument();
     if (document == nullptr) return false;
     const Outcome opened = document->Open(PathBytes(path));
     host.RefreshEpisodesPage();
     if (opened) return true;
     const QString after = atStartUp ? QStringLiteral("The editor starts with a new, empty document.")
                                     : QStringLiteral("The current document stays open.");
-    host.dialogs().error(QStringLiteral("Open episode"), QStringLiteral("\"%1\" could not be opened:\n%2\n%3")
+    host.Dialogs().error(QStringLiteral("Open episode"), QStringLiteral("\"%1\" could not be opened:\n%2\n%3")
                                                              .arg(path, QString::fromStdString(opened.Reason()), after));
     return false;
 }
 
 void SaveTelling(PageHost& host, bool saveAs) {
-    Document* document = host.document();
+    Document* document = host.EditedDocument();
     if (document == nullptr) return;
     std::string path(document->FileName());
     const QString caption = QStringLiteral("Save episode");
     if (saveAs || path.empty()) {
-        const QString chosen = host.dialogs().saveFileName();
+        const QString chosen = host.Dialogs().saveFileName();
         if (chosen.isEmpty()) return;
         const SaveAsName name = EpisodeSaveAsName(PathBytes(chosen));
         if (name.askToReplace &&
-            !host.dialogs().confirm(caption, QStringLiteral("\"%1\" already exists. Replace it?\n(No: nothing is saved.)")
+            !host.Dialogs().confirm(caption, QStringLiteral("\"%1\" already exists. Replace it?\n(No: nothing is saved.)")
                                                  .arg(QFileInfo(QFile::decodeName(name.path.c_str())).fileName())))
             return;
         path = name.path;
@@ -103,16 +103,16 @@ void SaveTelling(PageHost& host, bool saveAs) {
     if (outcome) return;
     const QString reason = QString::fromStdString(outcome.Reason());
     if (outcome.EpisodeNotStored()) {
-        host.dialogs().error(caption, QStringLiteral("Nothing was saved: episode \"%1\" cannot be stored:\n%2")
-                                          .arg(EpisodeName(host.model(), host.model().selectedEpisode), reason));
+        host.Dialogs().error(caption, QStringLiteral("Nothing was saved: episode \"%1\" cannot be stored:\n%2")
+                                          .arg(EpisodeName(host.Model(), host.Model().selectedEpisode), reason));
     } else {
-        host.dialogs().error(caption,
+        host.Dialogs().error(caption,
                              QStringLiteral("\"%1\" could not be saved:\n%2").arg(QFile::decodeName(path.c_str()), reason));
     }
 }
 
 DocumentOutcome StepAsking(PageHost& host, bool undo) {
-    Document* document = host.document();
+    Document* document = host.EditedDocument();
     if (document == nullptr) return {};
     const QString caption = undo ? QStringLiteral("Undo") : QStringLiteral("Redo");
     auto step = [&](Consent consent) { return undo ? document->Undo(consent) : document->Redo(consent); };

@@ -30,11 +30,11 @@ public:
         setObjectName(objectName);
     }
 
-    std::int32_t pageNumber() const { return page_; }
+    std::int32_t PageNumber() const { return page_; }
     // Rebuilds everything the page shows from the model; the window calls it
     // on whichever page it shows.
     virtual void Refresh() = 0;
-    const std::vector<Action*>& actions() const { return actions_; }
+    const std::vector<Action*>& Actions() const { return actions_; }
     // Sets the enabled state of every action (and so of its buttons) from its
     // can-check; a rebuild ends with it.
     void UpdateActions() {
@@ -61,7 +61,7 @@ protected:
     template <class F>
     decltype(auto) Edit(const QString& stepName, F&& command, StepKind kind = StepKind::Plain) {
         const std::string name = ToLatin1Bytes(stepName);
-        DocumentEdit edit(host_.history(), model(), page_, name, kind);
+        DocumentEdit edit(host_.History(), Model(), page_, name, kind);
         if constexpr (std::is_void_v<std::invoke_result_t<F>>) {
             std::forward<F>(command)();
             edit.End();

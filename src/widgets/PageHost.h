@@ -21,16 +21,16 @@ enum PageNumber : std::int32_t { kEpisodesPage = 0, kMapPage, kStoryTextPage, kW
 class PageHost {
 public:
     virtual ~PageHost() = default;
-    virtual EditorModel& model() = 0;
-    virtual DialogService& dialogs() = 0;
-    // The document the pages change (its model is model()); null where the
+    virtual EditorModel& Model() = 0;
+    virtual DialogService& Dialogs() = 0;
+    // The document the pages change (its model is Model()); null where the
     // host has only a model and nothing is recorded.
-    virtual Document* document() { return nullptr; }
+    virtual Document* EditedDocument() { return nullptr; }
     // The document's history every command writes through (DocumentEdit);
     // null without a document.
-    DocumentHistory* history() {
-        Document* d = document();
-        return d != nullptr ? &d->history() : nullptr;
+    DocumentHistory* History() {
+        Document* d = EditedDocument();
+        return d != nullptr ? &d->History() : nullptr;
     }
     // Rebuilds the Episodes page, the file labels and the visibility of the tabs.
     virtual void RefreshEpisodesPage() = 0;

@@ -40,7 +40,7 @@ protected:
 
     template <class F>
     void edit(const char* name, F&& command) {
-        DocumentEdit step(&doc.history(), m, kPage, name);
+        DocumentEdit step(&doc.History(), m, kPage, name);
         command();
         step.End();
     }
@@ -58,7 +58,7 @@ protected:
     int Count(Document::Event event) const { return static_cast<int>(std::count(events.begin(), events.end(), event)); }
 
     Document doc{std::size_t{4} << 20};
-    EditorModel& m = doc.model();
+    EditorModel& m = doc.Model();
     std::vector<Document::Event> events;
     test::TempDir dir{"corvane-document"};
 };
@@ -83,7 +83,7 @@ TEST_F(DocumentTest, SaveAsNewAndOpenKeepTheFileNameTheSavePointAndTheHistory) {
     EXPECT_EQ(m.episodeCount, 0);
     EXPECT_EQ(doc.FileName(), "");
     EXPECT_FALSE(doc.Modified());
-    EXPECT_FALSE(doc.history().CanUndo());
+    EXPECT_FALSE(doc.History().CanUndo());
 
     // A file that cannot be read leaves the document as it was.
     edit("Add episode", [&] { AddEpisode(m); });
@@ -91,12 +91,12 @@ TEST_F(DocumentTest, SaveAsNewAndOpenKeepTheFileNameTheSavePointAndTheHistory) {
     EXPECT_FALSE(missing);
     EXPECT_FALSE(missing.Reason().empty());
     EXPECT_EQ(m.episodeCount, 1);
-    EXPECT_TRUE(doc.history().CanUndo());
+    EXPECT_TRUE(doc.History().CanUndo());
 
     ASSERT_TRUE(doc.Open(path));
     EXPECT_EQ(doc.FileName(), path);
     EXPECT_FALSE(doc.Modified());
-    EXPECT_FALSE(doc.history().CanUndo());
+    EXPECT_FALSE(doc.History().CanUndo());
     ASSERT_EQ(m.episodeCount, 2);
     EXPECT_EQ(m.selectedEpisode, -1);
     ASSERT_TRUE(doc.SwitchEpisode(0));
@@ -164,30 +164,30 @@ TEST_F(DocumentTest, UndoAndRedoSelectTheStepsEpisodeFirstThenApplyIt) {
     // allowed nothing changes.
     ASSERT_TRUE(doc.SwitchEpisode(1));
     AddUnstoredPictures();
-    const std::int32_t undoable = doc.history().UndoCount();
+    const std::int32_t undoable = doc.History().UndoCount();
     const DocumentOutcome asked = doc.Undo();
     EXPECT_TRUE(asked.Asks());
     EXPECT_FALSE(asked.Stepped());
     EXPECT_EQ(m.selectedEpisode, 1);
-    EXPECT_EQ(doc.history().UndoCount(), undoable);
+    EXPECT_EQ(doc.History().UndoCount(), undoable);
     const DocumentOutcome agreed = doc.Undo(Consent::DropPictures);
     EXPECT_TRUE(agreed.Stepped());
     EXPECT_EQ(m.selectedEpisode, 0);
-    EXPECT_EQ(doc.history().UndoCount(), undoable - 1);
+    EXPECT_EQ(doc.History().UndoCount(), undoable - 1);
 }
 
 TEST_F(DocumentTest, UndoEndsAnOpenEditAndTakesItsStepBack) {
     std::optional<DocumentEdit> stroke;
-    stroke.emplace(&doc.history(), m, kPage, "Draw");
+    stroke.emplace(&doc.History(), m, kPage, "Draw");
     RenameLevel(m, "Drawn");
-    EXPECT_TRUE(doc.history().EditOpen());
+    EXPECT_TRUE(doc.History().EditOpen());
     ASSERT_TRUE(doc.Undo().Stepped());
     EXPECT_TRUE(stroke->Ended());
-    EXPECT_FALSE(doc.history().EditOpen());
+    EXPECT_FALSE(doc.History().EditOpen());
     EXPECT_EQ(LevelName(0), "Hall");
-    EXPECT_EQ(doc.history().RedoName(), "Draw");
+    EXPECT_EQ(doc.History().RedoName(), "Draw");
     stroke.reset();   // the page lets go of it: nothing more is recorded
-    EXPECT_TRUE(doc.history().CanRedo());
+    EXPECT_TRUE(doc.History().CanRedo());
 }
 
 TEST_F(DocumentTest, TheRecoverySnapshotHoldsTheWorkingTablesAsASaveStoresThem) {

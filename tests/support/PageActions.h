@@ -55,11 +55,11 @@ inline void ExpectBothAnswers(const CanAnswers& answers, std::initializer_list<c
 // A page host whose commands are recorded in a document history.
 class RecordingHost : public TestHost {
 public:
-    RecordingHost() { ResetModelSelections(document_.model()); }
-    EditorModel& model() override { return document_.model(); }
-    Document* document() override { return &document_; }
-    DocumentHistory& steps() { return document_.history(); }
-    std::string undoName() const { return std::string(document_.history().UndoName()); }
+    RecordingHost() { ResetModelSelections(document_.Model()); }
+    EditorModel& Model() override { return document_.Model(); }
+    Document* EditedDocument() override { return &document_; }
+    DocumentHistory& Steps() { return document_.History(); }
+    std::string UndoName() const { return std::string(document_.History().UndoName()); }
 
 private:
     Document document_;

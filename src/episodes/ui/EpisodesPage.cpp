@@ -193,7 +193,7 @@ QString EpisodesPage::EpisodeName(int index) { return FromLatin1Bytes(NameView(M
 // ---- episodes ----
 
 void EpisodesPage::SelectClickedEpisode() {
-    SwitchEpisodeAsking(host(), SelectedRow(episodeList), QStringLiteral("Select episode"));
+    SwitchEpisodeAsking(Host(), SelectedRow(episodeList), QStringLiteral("Select episode"));
 }
 
 // Step names count episodes and levels from 0, as the lists and the Check window do.
@@ -210,11 +210,11 @@ void EpisodesPage::DeleteEpisode() {
     if (!EpisodeSelected(Model())) return;
     if (!Host().Dialogs().confirm(QStringLiteral("Delete episode"), QStringLiteral("Are you sure?"))) return;
     DecodeSection damaged = DecodeSection::None;
-    Edit(Numbered("Delete episode %1", model().selectedEpisode), [&] { corvane::DeleteEpisode(model(), &damaged); });
-    host().RefreshEpisodesPage();
+    Edit(Numbered("Delete episode %1", Model().selectedEpisode), [&] { corvane::DeleteEpisode(Model(), &damaged); });
+    Host().RefreshEpisodesPage();
     // A damaged section means the episode that took its place was read.
     if (damaged != DecodeSection::None)
-        WarnDamaged(host(), QStringLiteral("Delete episode"), NameView(model().episodes[model().selectedEpisode].name),
+        WarnDamaged(Host(), QStringLiteral("Delete episode"), NameView(Model().episodes[Model().selectedEpisode].name),
                     damaged);
 }
 
@@ -300,11 +300,11 @@ void EpisodesPage::PasteLevel() {
 // ---- file commands ----
 
 void EpisodesPage::NewFile() {
-    Document* document = host().document();
+    Document* document = Host().EditedDocument();
     if (document == nullptr) return;
-    if (!host().dialogs().confirm(QStringLiteral("New file"), QStringLiteral("Are you sure?"))) return;
+    if (!Host().Dialogs().confirm(QStringLiteral("New file"), QStringLiteral("Are you sure?"))) return;
     document->New();
-    host().RefreshEpisodesPage();
+    Host().RefreshEpisodesPage();
 }
 
 void EpisodesPage::OpenFile() {
@@ -320,11 +320,11 @@ void EpisodesPage::OpenFile() {
     }
     const QString path = Host().Dialogs().openFileName();
     if (path.isEmpty()) return;
-    OpenTelling(host(), path);
+    OpenTelling(Host(), path);
 }
 
-void EpisodesPage::Save() { SaveTelling(host(), false); }
+void EpisodesPage::Save() { SaveTelling(Host(), false); }
 
-void EpisodesPage::SaveAs() { SaveTelling(host(), true); }
+void EpisodesPage::SaveAs() { SaveTelling(Host(), true); }
 
 }  // namespace corvane

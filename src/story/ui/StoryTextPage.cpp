@@ -33,8 +33,8 @@ StoryTextPage::StoryTextPage(PageHost& host, QWidget* parent)
 }
 
 void StoryTextPage::Refresh() {
-    const LevelRecord* level = SelectedLevel(model());
-    if (level != nullptr && level->kind != 0) ShowStoryText(TextView(*level));
+    const LevelRecord* level = SelectedLevel(Model());
+    if (level != nullptr && level->kind != LevelKind::Action) ShowStoryText(TextView(*level));
 }
 
 void StoryTextPage::ShowStoryText(std::string_view text) {

@@ -153,7 +153,7 @@ TEST_F(CheckWindowTest, FollowsTheSelectedEpisode) {
     QLabel* summary = FindWidget<QLabel>(window(), "CheckLabel1");
     EXPECT_TRUE(summary->text().startsWith("Episode 0 \"Castle\"")) << summary->text().toStdString();
     clickRow("EpList1", 1);
-    ASSERT_EQ(model().selectedEpisode, 1);
+    ASSERT_EQ(Model().selectedEpisode, 1);
     settle();
     EXPECT_TRUE(summary->text().startsWith("Episode 1 \"Untitled\"")) << summary->text().toStdString();
     clickRow("EpList1", 0);

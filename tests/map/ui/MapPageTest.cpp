@@ -477,16 +477,16 @@ TEST(MapPageSteps, AStrokeAndAnAddAreOneNamedStepEach) {
         test::FindWidget<QRadioButton>(page, c.mode)->click();
         mouse(QEvent::MouseButtonPress, 1, 2, Qt::LeftButton);
         mouse(QEvent::MouseMove, 4, 2, Qt::LeftButton);
-        EXPECT_FALSE(host.steps().CanUndo()) << "the stroke's step ends with the release";
+        EXPECT_FALSE(host.Steps().CanUndo()) << "the stroke's step ends with the release";
         mouse(QEvent::MouseButtonRelease, 4, 2, Qt::NoButton);
-        EXPECT_EQ(host.undoName(), c.name);
-        ASSERT_TRUE(host.steps().Undo(host.Model()));
-        EXPECT_FALSE(host.steps().CanUndo()) << c.name << ": one step";
+        EXPECT_EQ(host.UndoName(), c.name);
+        ASSERT_TRUE(host.Steps().Undo(host.Model()));
+        EXPECT_FALSE(host.Steps().CanUndo()) << c.name << ": one step";
         for (int x = 1; x <= 4; ++x) EXPECT_EQ(host.Model().levels[0].cells[x][2].leftWall, kNoWall) << x;
     }
     test::FindWidget<QPushButton>(page, "MapBtn3")->click();   // "Add"
     EXPECT_EQ(host.Model().levels[0].placedCount, 1);
-    EXPECT_EQ(host.undoName(), "Add object");
+    EXPECT_EQ(host.UndoName(), "Add object");
 }
 
 }  // namespace

@@ -797,19 +797,19 @@ TEST(ObjectsPageSteps, CommandsAreOneNamedStepEach) {
     page.show();
     const auto click = [&](const char* name) { test::FindWidget<QPushButton>(page, name)->click(); };
     click("ObjBtn1");
-    EXPECT_EQ(host.undoName(), "Add object");
+    EXPECT_EQ(host.UndoName(), "Add object");
     host.Model().selectedObject = 0;
     page.RefreshObjectsPage();
     click("ObjBtn5");
     click("ObjBtn5");
-    EXPECT_EQ(host.undoName(), "Add picture");
+    EXPECT_EQ(host.UndoName(), "Add picture");
     host.Model().selectedPicture = 1;
     page.RefreshObjectsPage();
     host.scripted().confirmAnswers = {true};
     click("ObjBtn6");
     EXPECT_EQ(host.Model().objects[0].pictureCount, 1);
-    EXPECT_EQ(host.undoName(), "Delete picture 2");
-    ASSERT_TRUE(host.steps().Undo(host.Model()));
+    EXPECT_EQ(host.UndoName(), "Delete picture 2");
+    ASSERT_TRUE(host.Steps().Undo(host.Model()));
     EXPECT_EQ(host.Model().objects[0].pictureCount, 2) << "one step took the deletion back";
-    EXPECT_EQ(host.undoName(), "Add picture");
+    EXPECT_EQ(host.UndoName(), "Add picture");
 }
