@@ -29,6 +29,8 @@ constexpr std::array<RuleInfo, kRuleCount> kRules = {{
      "pictures after an object's largest frame entry are not stored"},
     {Rule::FrameBeyondPictures, "frame-beyond-pictures", Severity::Warning,
      "frame entries name pictures the object does not have"},
+    {Rule::ParameterUnknownObject, "parameter-unknown-object", Severity::Error,
+     "an object's \"Power-up\" or \"Damage\" names an object the library does not have"},
     {Rule::WallUnused, "wall-unused", Severity::Note, "a wall no level uses"},
     {Rule::ObjectUnused, "object-unused", Severity::Note, "an object no level places and no object names"},
     {Rule::StoryTextEmpty, "story-text-empty", Severity::Warning, "a story text level without text"},
@@ -226,6 +228,11 @@ std::string FindingText(const Finding& f) {
                    (v[0] == 1 ? "It is " : "The first is ") + (animation != nullptr ? animation : "?") + ", frame " +
                    std::to_string(v[1] % kFramesPerAnimation + 1) + ".";
         }
+        case Rule::ParameterUnknownObject:
+            return "Object " + std::to_string(p.index) + ": its \"" + (v[2] == kEnemyPowerUpSlot ? "Power-up" : "Damage") +
+                   "\" names object " + std::to_string(v[0]) + ", which the object library does not have (it holds " +
+                   Count(v[1], "object", "objects") + ")" +
+                   (v[0] == v[1] ? "; the next object added would become it." : ".");
         case Rule::WallUnused:
             return "Wall " + std::to_string(p.index) + " is used by no level of the episode.";
         case Rule::ObjectUnused:
@@ -596,6 +603,10 @@ void LevelChecker::CheckEpisode(const EditorModel& model, std::vector<Finding>& 
         if (pictures > largest)
             out.push_back(Make(Rule::PicturesNotStored, LibraryPlace(model, PlaceKind::Object, o, largest),
                                largest + 1, pictures, largest));
+        if (const std::int64_t named = ParameterObjectReference(object); named >= objects)
+            out.push_back(Make(Rule::ParameterUnknownObject, LibraryPlace(model, PlaceKind::Object, o),
+                               static_cast<std::int32_t>(std::min<std::int64_t>(named, INT32_MAX)), objects,
+                               object.params[0] == kEnemy ? kEnemyPowerUpSlot : kWeaponDamageSlot));
         if (objectUses[o] == 0) out.push_back(Make(Rule::ObjectUnused, LibraryPlace(model, PlaceKind::Object, o)));
     }
 }

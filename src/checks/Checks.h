@@ -52,6 +52,7 @@ enum class Rule : std::uint8_t {
     UnreachableArea,      // an enclosed unreachable area with none
     PicturesNotStored,
     FrameBeyondPictures,
+    ParameterUnknownObject,  // an object's parameter names an object the library lacks
     WallUnused,
     ObjectUnused,
     StoryTextEmpty,
@@ -61,7 +62,7 @@ enum class Rule : std::uint8_t {
     EpisodeNameDuplicate,
     EpisodeDamaged,
 };
-inline constexpr int kRuleCount = 20;
+inline constexpr int kRuleCount = 21;
 
 struct RuleInfo {
     Rule rule;

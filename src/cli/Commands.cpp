@@ -10,9 +10,11 @@
 
 #include "cli/CommandLine.h"
 #include "cli/EpisodeJson.h"
+#include "cli/FindCommands.h"
 #include "cli/ImageCommands.h"
 #include "cli/Lint.h"
 #include "cli/PartCommands.h"
+#include "cli/RunCommand.h"
 #include "cli/ViewCommand.h"
 
 #include <nlohmann/json.hpp>
@@ -166,7 +168,7 @@ int RunLint(const Arguments& args, std::ostream& out, std::ostream& err) {
     ModelPtr model = AllocateModel();
     ResetModelSelections(*model);
     if (LoadOrFail(*model, args.files[0], err) != kExitOk) return kExitFailed;
-    const LintOptions options{args.Has("--json"), args.Has("--strict")};
+    const LintOptions options{args.Has("--json"), args.Has("--strict"), args.Value("--scripts").value_or("")};
     return Flushed(out, err, Lint(*model, args.files[0], options, out));
 }
 
@@ -283,10 +285,53 @@ int RunInsertCommand(const Arguments& args, std::ostream& out, std::ostream& err
     return RunInsert(options, out, err);
 }
 
+// find and replace: the query's options become its terms, each with its
+// value, followed by the query's words (the arguments after FILE.ep).
+FindOptions FindArguments(const Arguments& args) {
+    FindOptions options;
+    options.file = args.files[0];
+    for (const auto& [name, value] : args.values) {
+        if (name == "-o" || name == "--with" || name == "--json") continue;
+        options.terms.push_back(name);
+        if (!value.empty()) options.terms.push_back(value);
+    }
+    options.terms.insert(options.terms.end(), args.files.begin() + 1, args.files.end());
+    options.json = args.Has("--json");
+    options.with = args.Value("--with").value_or("");
+    options.output = args.Value("-o").value_or("");
+    return options;
+}
+
+int RunFindCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
+    return RunFind(FindArguments(args), out, err);
+}
+
+int RunReplaceCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
+    const FindOptions options = FindArguments(args);
+    if (!args.Has("--with")) return UsageError(err, "replace: say what replaces the places found (--with VALUE).");
+    if (options.output.empty()) return UsageError(err, "replace: the output file is missing (-o OUT.ep).");
+    return RunReplace(options, out, err);
+}
+
+int RunRunCommand(const Arguments& args, std::ostream& out, std::ostream& err) {
+    RunOptions options;
+    options.script = args.files[0];
+    options.file = args.files[1];
+    options.args.assign(args.files.begin() + 2, args.files.end());
+    options.output = args.Value("-o").value_or("");
+    if (const std::optional<std::string> text = args.Value("--timeout")) {
+        const std::optional<int> seconds = WholeNumber(*text, 1, 3600);
+        if (!seconds) return UsageError(err, "run: --timeout takes a number of seconds from 1 to 3600, not '" + *text + "'.");
+        options.timeoutSeconds = *seconds;
+    }
+    return RunScriptFile(options, out, err);
+}
+
 constexpr OptionSpec kOutput{"-o", "--output", "FILE"};
 constexpr OptionSpec kDumpOptions[] = {{"--readable", nullptr, nullptr}};
 constexpr OptionSpec kBuildOptions[] = {kOutput};
-constexpr OptionSpec kLintOptions[] = {{"--json", nullptr, nullptr}, {"--strict", nullptr, nullptr}};
+constexpr OptionSpec kLintOptions[] = {
+    {"--json", nullptr, nullptr}, {"--strict", nullptr, nullptr}, {"--scripts", nullptr, "DIR"}};
 constexpr OptionSpec kRenderOptions[] = {
     kOutput, {"--episode", nullptr, "N"}, {"--level", nullptr, "M"}, {"--grid", nullptr, "S"}};
 constexpr OptionSpec kPicturesOptions[] = {kOutput, {"--scale", nullptr, "N"}};
@@ -295,6 +340,15 @@ constexpr OptionSpec kViewOptions[] = {
     {"--size", nullptr, "WxH"}, {"--walk", nullptr, "STEPS"}, {"--strip", nullptr, "N"}};
 constexpr OptionSpec kExtractOptions[] = {
     kOutput, {"--episode", nullptr, "N"}, {"--level", nullptr, "M"}, {"--region", nullptr, "X,Y,W,H"}};
+#define CORVANE_QUERY_OPTIONS                                                                               \
+    {"--wall", nullptr, "N"}, {"--plain", nullptr, nullptr}, {"--doors", nullptr, nullptr},                   \
+        {"--door", nullptr, "KIND"}, {"--object", nullptr, "N"}, {"--type", nullptr, "TYPE"},                 \
+        {"--marker", nullptr, nullptr}, {"--hero", nullptr, nullptr}, {"--text", nullptr, "WORD"},            \
+        {"--episode", nullptr, "E"}, {"--level", nullptr, "L"}
+constexpr OptionSpec kFindOptions[] = {{"--json", nullptr, nullptr}, CORVANE_QUERY_OPTIONS};
+constexpr OptionSpec kReplaceOptions[] = {kOutput, {"--with", nullptr, "VALUE"}, CORVANE_QUERY_OPTIONS};
+#undef CORVANE_QUERY_OPTIONS
+constexpr OptionSpec kRunOptions[] = {kOutput, {"--timeout", nullptr, "SECONDS"}};
 constexpr OptionSpec kInsertOptions[] = {
     kOutput, {"--episode", nullptr, "N"}, {"--level", nullptr, "M"}, {"--at", nullptr, "X,Y"}};
 
@@ -309,6 +363,7 @@ struct Command {
     const char* input;  // FILE.ep or FILE.json
     int (*run)(const Arguments& args, std::ostream& out, std::ostream& err);
     std::size_t files = 1;  // how many file arguments it takes (input names them)
+    bool moreWords = false;  // words may follow the files (find's and replace's query)
 };
 
 const Command kCommands[] = {
@@ -367,8 +422,8 @@ const Command kCommands[] = {
      "Exit codes: 0 written; 2 the file cannot be read, no such episode or action\n"
      "level, a wrong option, or a failed write (nothing is written then).\n",
      kViewOptions, "FILE.ep", RunView},
-    {"lint", "FILE.ep [--json] [--strict]", "find what in the levels the game cannot play well",
-     "Usage: corvane-ep lint FILE.ep [--json] [--strict]\n"
+    {"lint", "FILE.ep [--json] [--strict] [--scripts DIR]", "find what in the levels the game cannot play well",
+     "Usage: corvane-ep lint FILE.ep [--json] [--strict] [--scripts DIR]\n"
      "Runs the editor's level checks on every episode and prints one line per finding:\n"
      "  episode INDEX \"NAME\"[, level INDEX \"NAME\" | wall N | object N]: SEVERITY RULE: SENTENCE\n"
      "SEVERITY is error, warning or note; RULE names the check (for example\n"
@@ -376,6 +431,11 @@ const Command kCommands[] = {
      "  --json    print one JSON document instead: the file, the counts of errors,\n"
      "            warnings and notes, and the findings with their places\n"
      "  --strict  warnings fail as errors do\n"
+     "  --scripts DIR  also run the check scripts of DIR (*.js files that define\n"
+     "            check(episode), docs/scripting.md); their rules are script:NAME,\n"
+     "            and a script that cannot run is an error\n"
+     "  --scripts DIR  run the check scripts of DIR (*.js, each defining check(episode):\n"
+     "            docs/scripting.md) too; their rules are script:NAME\n"
      "An episode whose data cannot be read in full is an error (episode-damaged).\n"
      "Exit codes: 0 no error (with --strict: no error and no warning); 1 at least\n"
      "one; 2 the file cannot be read as an episode file.\n",
@@ -424,6 +484,58 @@ const Command kCommands[] = {
      "in a library or the placed list, 256 levels), or a failed write; nothing is\n"
      "written then.\n",
      kInsertOptions, "FILE.ep PART.json", RunInsertCommand, 2},
+    {"find", "FILE.ep QUERY... [--json]", "list every place that a query finds: walls, doors, objects, words",
+     "Usage: corvane-ep find FILE.ep QUERY... [--json]\n"
+     "Prints every place of the document that the query finds, one line each:\n"
+     "  episode E level L cell X,Y left|top: wall N | door N KIND\n"
+     "  episode E level L cell X,Y entry N: object N (TYPE) | hero facing D | marker M\n"
+     "  episode E level L line K: the line of story text\n"
+     "  episode E object N: parameter \"Power-up\"|\"Damage\" names object M\n"
+     "(everything counted from 0, as the editor's lists count). QUERY, as options\n"
+     "or as words (wall 2 doors):\n"
+     "  --wall N          plain walls and doors of wall N; --plain or --doors narrows it\n"
+     "  --door KIND       doors of a kind: middle, left, right or vanish\n"
+     "  --object N        placed entries of object N, and objects whose parameters name it\n"
+     "  --type TYPE       placed entries of objects of a type (enemy, friend, furniture,\n"
+     "                    powerup, weapon, projectile)\n"
+     "  --marker [N]      placed markers (253 to 255)\n"
+     "  --hero            the hero of each action level\n"
+     "  --text WORD       story text lines holding WORD (case is not looked at)\n"
+     "  --episode E, --level L   only that episode, that level\n"
+     "A wall or object number beyond an episode's library finds nothing there.\n"
+     "  --json            one JSON document: the query and the list of places\n"
+     "Exit codes: 0 something was found; 1 nothing; 2 the file cannot be read or the\n"
+     "query is wrong.\n",
+     kFindOptions, "FILE.ep", RunFindCommand, 1, true},
+    {"replace", "FILE.ep QUERY... --with VALUE -o OUT.ep", "replace a wall, a door kind or a placed object by another",
+     "Usage: corvane-ep replace FILE.ep QUERY... --with VALUE -o OUT.ep\n"
+     "Writes FILE.ep with what the query finds replaced (QUERY as for find):\n"
+     "  --wall N ... --with M      wall N by wall M; walls stay walls and doors doors\n"
+     "                             of their kind\n"
+     "  --door KIND ... --with K   doors of one kind by doors of kind K\n"
+     "  --object N ... --with M    placed entries of object N by object M\n"
+     "in every episode, or in --episode E (and --level L). Prints what was replaced:\n"
+     "  Replace wall 3 by wall 5: 118 edges in 6 levels\n"
+     "Exit codes: 0 written (also when nothing matched); 2 the file cannot be read,\n"
+     "the query is wrong, or the replacement is refused: a wall or object the\n"
+     "library lacks, a door that would need a wall above 15, an episode that would\n"
+     "not fit; nothing is written then.\n",
+     kReplaceOptions, "FILE.ep", RunReplaceCommand, 1, true},
+    {"run", "SCRIPT.js FILE.ep [-o OUT.ep] [--timeout SECONDS] [-- ARGS...]", "run a JavaScript script on a document",
+     "Usage: corvane-ep run SCRIPT.js FILE.ep [-o OUT.ep] [--timeout SECONDS] [-- ARGS...]\n"
+     "Runs the script on the document (docs/scripting.md describes what a script\n"
+     "sees: document.episodes, their levels, maps, placed entries, texts, walls and\n"
+     "objects, and the editor's commands). What it prints goes to standard output;\n"
+     "the words after -- are its `args`.\n"
+     "  -o OUT.ep            write the document as the script left it (only when it\n"
+     "                       ran to its end)\n"
+     "  --timeout SECONDS    stop the script after that long (1 to 3600, default 10)\n"
+     "A script reaches no file or network of its own; one that uses more than 1 GiB\n"
+     "of memory is stopped.\n"
+     "Exit codes: 0 done; 2 a script error or a refused change (the first line of\n"
+     "the message is SCRIPT.js:LINE: message), or a file that cannot be read;\n"
+     "3 stopped by the timeout. Nothing is written unless it is done.\n",
+     kRunOptions, "SCRIPT.js FILE.ep", RunRunCommand, 2, true},
 };
 
 // The overview that --help prints, one entry a command of the table.
@@ -475,7 +587,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         out << command->help;
         return kExitOk;
     }
-    if (parsed.files.size() != command->files)
+    if (parsed.files.size() < command->files || (parsed.files.size() > command->files && !command->moreWords))
         return UsageError(err, name + ": expected " + (command->files == 1 ? "one " : "") + command->input + ", got " +
                                    std::to_string(parsed.files.size()) + ".");
     return command->run(parsed, out, err);

@@ -11,6 +11,10 @@ namespace corvane::cli {
 struct LintOptions {
     bool json = false;    // one JSON document instead of one line per finding
     bool strict = false;  // warnings fail too
+    // --scripts DIR: the check scripts (*.js) of this folder run too, in the
+    // order of their names (docs/scripting.md); their findings name the rule
+    // "script:NAME". A script that cannot run is an error finding of its own.
+    std::string scriptsDir;
 };
 
 // Decodes every episode of the loaded document in turn and writes its

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "model/CellBlock.h"
 #include "model/EditorModel.h"
 #include "model/MouseButtons.h"
 
@@ -16,14 +17,6 @@ enum class MapMode { None, Draw, Door, Clear, Select };
 
 // A stroke's button: kLeftButton, kOtherButton, or -1 for no stroke.
 inline constexpr int kNoStroke = -1;
-
-// A block of cells: columns left..right and rows top..bottom, all inclusive.
-struct CellBlock {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-};
 
 // Map width / height from the size edits. A value outside 1..255 changes
 // nothing (a stored map side is one byte). Columns (rows) the map gains are

@@ -110,6 +110,15 @@ private:
     std::int64_t pos_ = 0;
 };
 
+// A section's count (0 to `max`) and then `perEntry` sizes for each entry,
+// none negative.
+bool ReadSizes(Reader& in, int max, std::int32_t& count, std::int32_t* sizes, int perEntry = 1) {
+    if (!in.Int32(count) || count < 0 || count > max) return false;
+    for (int i = 0; i < count * perEntry; ++i)
+        if (!in.Int32(sizes[i]) || sizes[i] < 0) return false;
+    return true;
+}
+
 EncodeResult Fail(std::string reason) {
     EncodeResult result;
     result.ok = false;
@@ -341,6 +350,29 @@ EncodeResult EncodeEpisode(EditorModel& model) {
 
 namespace {
 
+// The map entries of a stored level of `width` x `height` cells: calls
+// edge(x, y, top, code) for each edge that holds a wall or a door, in the
+// stored order. False when the data end inside them.
+template <class EdgeFn>
+bool ReadMapEntries(Reader& in, int width, int height, EdgeFn&& edge) {
+    const int positions = width * height;
+    int position = 0;
+    for (;;) {
+        int skip = 0;
+        if (!in.SkipCount(skip)) return false;
+        position += skip;
+        if (position >= positions) return true;
+        std::uint8_t value = 0;
+        if (!in.Byte(value)) return false;
+        const int x = position % width;
+        const int y = position / width;
+        if (value & 0x80)
+            edge(x, y, true, static_cast<WallCode>(value & 0x7F));
+        else
+            edge(x, y, false, static_cast<WallCode>(value));
+    }
+}
+
 bool DecodeLevel(Reader& in, LevelRecord& level) {
     if (!in.Bytes(level.name, kNameLength)) return false;
     level.name[kNameLength] = 0;
@@ -367,21 +399,11 @@ bool DecodeLevel(Reader& in, LevelRecord& level) {
     level.height = height;
     for (int x = 0; x < width; ++x)
         std::memset(level.cells[x], 0xFF, sizeof(MapCell) * height);
-    const int positions = width * height;
-    int position = 0;
-    for (;;) {
-        int skip = 0;
-        if (!in.SkipCount(skip)) return false;
-        position += skip;
-        if (position >= positions) break;
-        std::uint8_t value = 0;
-        if (!in.Byte(value)) return false;
-        MapCell& cell = level.cells[position % width][position / width];
-        if (value & 0x80)
-            cell.topWall = static_cast<WallCode>(value & 0x7F);
-        else
-            cell.leftWall = static_cast<WallCode>(value);
-    }
+    const bool read = ReadMapEntries(in, width, height, [&level](int x, int y, bool top, WallCode code) {
+        MapCell& cell = level.cells[x][y];
+        (top ? cell.topWall : cell.leftWall) = code;
+    });
+    if (!read) return false;
     std::int32_t placed = 0;
     if (!in.Int32(placed) || placed < 0 || placed > kMaxPlaced) return false;
     level.placedCount = placed;
@@ -409,10 +431,8 @@ bool DecodeWallPicture(Reader& in, std::int32_t size, PictureSlot& picture) {
 DecodeSection DecodeData(EditorModel& model, Reader& in) {
     // Levels.
     std::int32_t levelCount = 0;
-    if (!in.Int32(levelCount) || levelCount < 0 || levelCount > kMaxLevels) return DecodeSection::Levels;
     std::int32_t levelSizes[kMaxLevels];
-    for (int i = 0; i < levelCount; ++i)
-        if (!in.Int32(levelSizes[i]) || levelSizes[i] < 0) return DecodeSection::Levels;
+    if (!ReadSizes(in, kMaxLevels, levelCount, levelSizes)) return DecodeSection::Levels;
     for (int i = 0; i < levelCount; ++i) {
         const std::int64_t end = in.pos() + levelSizes[i];
         if (!in.Within(levelSizes[i]) || !DecodeLevel(in, model.levels[i])) return DecodeSection::Levels;
@@ -422,12 +442,8 @@ DecodeSection DecodeData(EditorModel& model, Reader& in) {
 
     // Walls.
     std::int32_t wallCount = 0;
-    if (!in.Int32(wallCount) || wallCount < 0 || wallCount > kMaxWalls) return DecodeSection::Walls;
     std::int32_t wallSizes[kMaxWalls][2];
-    for (int i = 0; i < wallCount; ++i)
-        if (!in.Int32(wallSizes[i][0]) || !in.Int32(wallSizes[i][1]) || wallSizes[i][0] < 0 ||
-            wallSizes[i][1] < 0)
-            return DecodeSection::Walls;
+    if (!ReadSizes(in, kMaxWalls, wallCount, &wallSizes[0][0], 2)) return DecodeSection::Walls;
     for (int i = 0; i < wallCount; ++i) {
         WallRecord& wall = model.walls[i];
         if (wallSizes[i][0] == 0) {
@@ -445,10 +461,8 @@ DecodeSection DecodeData(EditorModel& model, Reader& in) {
 
     // Objects.
     std::int32_t objectCount = 0;
-    if (!in.Int32(objectCount) || objectCount < 0 || objectCount > kMaxObjects) return DecodeSection::Objects;
     std::int32_t objectSizes[kMaxObjects];
-    for (int i = 0; i < objectCount; ++i)
-        if (!in.Int32(objectSizes[i]) || objectSizes[i] < 0) return DecodeSection::Objects;
+    if (!ReadSizes(in, kMaxObjects, objectCount, objectSizes)) return DecodeSection::Objects;
     for (int i = 0; i < objectCount; ++i) {
         ObjectRecord& object = model.objects[i];
         const std::int64_t end = in.pos() + objectSizes[i];
@@ -478,6 +492,70 @@ DecodeSection DecodeData(EditorModel& model, Reader& in) {
 }
 
 }  // namespace
+
+DecodeSection ScanEpisodeData(const EpisodeSlot& slot, EpisodeDataVisitor& visitor) {
+    if (slot.length == 0) return DecodeSection::None;
+    if (slot.length < 0 || slot.length > kEpisodeDataCapacity) return DecodeSection::Levels;
+    Reader in(slot.data, slot.length);
+    std::int32_t levelCount = 0;
+    std::int32_t levelSizes[kMaxLevels];
+    if (!ReadSizes(in, kMaxLevels, levelCount, levelSizes)) return DecodeSection::Levels;
+    for (int i = 0; i < levelCount; ++i) {
+        const std::int64_t end = in.pos() + levelSizes[i];
+        StoredLevel level;
+        level.index = i;
+        std::uint8_t width = 0, height = 0;
+        if (!in.Within(levelSizes[i]) || !in.Within(kNameLength + 2)) return DecodeSection::Levels;
+        const auto* name = reinterpret_cast<const char*>(in.Here());
+        level.name = std::string_view(name, strnlen(name, kNameLength));
+        in.Seek(in.pos() + kNameLength);
+        in.Byte(width);
+        in.Byte(height);
+        if (width == 0 && height == 0) {
+            level.kind = 1;
+            const auto limit = static_cast<std::size_t>(std::min<std::int64_t>(in.Left(), kMaxTextLength));
+            const auto* text = reinterpret_cast<const char*>(in.Here());
+            level.text = std::string_view(text, strnlen(text, limit));
+        } else {
+            if (width == 0) return DecodeSection::Levels;
+            level.width = width;
+            level.height = height;
+            const bool read = ReadMapEntries(in, width, height, [&visitor, i](int x, int y, bool top, WallCode code) {
+                visitor.Edge(i, x, y, top, code);
+            });
+            std::int32_t placed = 0;
+            if (!read || !in.Int32(placed) || placed < 0 || placed > kMaxPlaced || !in.Within(3 * placed + 2))
+                return DecodeSection::Levels;
+            static_assert(sizeof(PlacedObject) == 3, "placed entries are stored as they lie in memory");
+            level.placed = {reinterpret_cast<const PlacedObject*>(in.Here()), static_cast<std::size_t>(placed)};
+        }
+        visitor.Level(level);
+        in.Seek(end);
+    }
+
+    std::int32_t wallCount = 0;
+    std::int32_t wallSizes[2 * kMaxWalls];
+    if (!ReadSizes(in, kMaxWalls, wallCount, wallSizes, 2)) return DecodeSection::Walls;
+    std::int64_t wallBytes = 0;
+    for (int i = 0; i < 2 * wallCount; ++i) wallBytes += wallSizes[i];
+    if (!in.Within(wallBytes)) return DecodeSection::Walls;
+    in.Seek(in.pos() + wallBytes);
+
+    std::int32_t objectCount = 0;
+    std::int32_t objectSizes[kMaxObjects];
+    if (!ReadSizes(in, kMaxObjects, objectCount, objectSizes)) return DecodeSection::Objects;
+    visitor.Libraries(wallCount, objectCount);
+    for (int i = 0; i < objectCount; ++i) {
+        const std::int64_t end = in.pos() + objectSizes[i];
+        std::int32_t params[kParamCount];
+        if (!in.Within(objectSizes[i])) return DecodeSection::Objects;
+        for (std::int32_t& param : params)
+            if (!in.Int32(param)) return DecodeSection::Objects;
+        visitor.Object(i, params);
+        in.Seek(end);
+    }
+    return DecodeSection::None;
+}
 
 DecodeSection DecodeEpisode(EditorModel& model) {
     if (!EpisodeSelected(model)) return DecodeSection::None;

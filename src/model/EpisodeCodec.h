@@ -49,4 +49,32 @@ EncodeResult EncodeEpisodeData(EditorModel& model, std::span<std::uint8_t> out, 
 // bytes as 0.
 DecodeSection DecodeEpisode(EditorModel& model);
 
+// A level of stored episode data as ScanEpisodeData reports it.
+struct StoredLevel {
+    int index = 0;
+    std::string_view name;                 // to its first zero, at most 32 bytes
+    int kind = 0;                          // 0 action level, 1 story text level
+    int width = 0;                         // action levels: the map's size
+    int height = 0;
+    std::span<const PlacedObject> placed;  // action levels: the hero first
+    std::string_view text;                 // story text levels
+};
+
+// What ScanEpisodeData reports, in the stored order: for each level its edges
+// that hold a wall or a door, then the level; then the walls' and objects'
+// counts, then each object's parameters.
+class EpisodeDataVisitor {
+public:
+    virtual ~EpisodeDataVisitor() = default;
+    virtual void Edge(int level, int x, int y, bool top, WallCode code) = 0;
+    virtual void Level(const StoredLevel& level) = 0;
+    virtual void Libraries(int wallCount, int objectCount) = 0;
+    virtual void Object(int index, const std::int32_t (&params)[kParamCount]) = 0;
+};
+
+// Reads a stored episode's data without touching the working tables, in time
+// linear in its length. Returns the section that could not be read (what came
+// before it was reported) or None.
+DecodeSection ScanEpisodeData(const EpisodeSlot& slot, EpisodeDataVisitor& visitor);
+
 }  // namespace corvane

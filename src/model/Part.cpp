@@ -89,6 +89,19 @@ void GatherPartLibrary(Part& part, const EditorModel& model) {
                 if (!IsEmptyWall(code)) wall[WallCodeIndex(code)] = true;
     for (int k = 0; k < std::clamp(part.placedCount, 0, kMaxPlaced - 1); ++k)
         if (part.placed[k].type < kFirstPlacedMarker) object[part.placed[k].type] = true;
+    // And every object those name through their parameters, and so on: no
+    // number in the part is left pointing at an object that did not come.
+    const int objects = std::clamp(model.objectCount, 0, kMaxObjects);
+    int chain[kMaxObjects];
+    int pending = 0;
+    for (int o = 0; o < objects; ++o)
+        if (object[o]) chain[pending++] = o;
+    while (pending > 0) {
+        const std::int64_t named = ParameterObjectReference(model.objects[chain[--pending]]);
+        if (named < 0 || named >= objects || object[named]) continue;
+        object[named] = true;
+        chain[pending++] = static_cast<int>(named);
+    }
     // Rising numbers: each append lands at the end, nothing moves.
     for (int w = 0; w < kMaxWalls; ++w)
         if (wall[w]) AddPartWall(part, model, w);

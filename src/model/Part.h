@@ -97,7 +97,8 @@ void ClearPartMap(Part& part);
 void AddPartWall(Part& part, const EditorModel& model, int wall);
 void AddPartObject(Part& part, const EditorModel& model, int object);
 
-// The walls the part's map names and the objects its placed entries name,
+// The walls the part's map names, the objects its placed entries name and
+// the objects those name through their parameters (transitively),
 // taken from `model`'s library (numbers beyond the library are left as they
 // are). Replaces the part's library.
 void GatherPartLibrary(Part& part, const EditorModel& model);

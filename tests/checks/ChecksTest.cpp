@@ -376,10 +376,11 @@ TEST_F(Checks, LibraryUseAndFrames) {
     std::memcpy(m.levels[1].text, "Text", 5);
 
     // Objects 0 and 1 are placed; 2 is the power-up of enemy 4, 3 the
-    // projectile of weapon 5; nothing names 4 and 5; weapon 6 names only itself.
+    // projectile of weapon 5; nothing names 4 and 5; weapon 6 names only itself;
+    // enemy 0's power-up is object 7, beyond the library.
     for (int o = 0; o < 7; ++o) m.objects[o].params[0] = kFurniture;
     m.objects[0].params[0] = kEnemy;
-    m.objects[0].params[kEnemyPowerUpSlot] = -1;
+    m.objects[0].params[kEnemyPowerUpSlot] = 7;
     m.objects[4].params[0] = kEnemy;
     m.objects[4].params[kEnemyPowerUpSlot] = 2;
     m.objects[5].params[0] = kWeapon;
@@ -400,6 +401,7 @@ TEST_F(Checks, LibraryUseAndFrames) {
 
     EXPECT_EQ(EpisodeFindings(), (Expected{
                                      "wall-unused wall 1",
+                                     "parameter-unknown-object object 0 [7 7 9]",
                                      "pictures-not-stored object 1 picture 1 [2 3 1]",
                                      "pictures-not-stored object 2 picture 0 [1 2]",
                                      "frame-beyond-pictures object 4 [2 7 1]",
@@ -466,6 +468,11 @@ TEST_F(Checks, SentencesForTheUser) {
         {finding(Rule::PicturesNotStored, object, 1, 2, 0), "Object 2: no frame names a picture, so none of its 2 pictures is stored."},
         {finding(Rule::FrameBeyondPictures, object, 2, 7, 1),
          "Object 2: 2 frame entries name pictures it does not have (it has 1 picture); stored as no picture. The first is Walk, frame 2."},
+        {finding(Rule::ParameterUnknownObject, object, 14, 10, kWeaponDamageSlot),
+         "Object 2: its \"Damage\" names object 14, which the object library does not have (it holds 10 objects)."},
+        {finding(Rule::ParameterUnknownObject, object, 10, 10, kEnemyPowerUpSlot),
+         "Object 2: its \"Power-up\" names object 10, which the object library does not have (it holds 10 objects); "
+         "the next object added would become it."},
         {finding(Rule::EpisodeDamaged, Place{}, static_cast<int>(DecodeSection::Walls)),
          "The episode's stored data is damaged in its walls; that part and the ones after it could not be read."},
         {more, "4 more findings of this kind in this level are not listed."},

@@ -3,7 +3,7 @@
 #   model     nothing of ours but model
 #   widgets   model and widgets
 #   a room    its own core and model; its ui/ also its own ui/ and widgets
-#   cli       anything but a ui/ folder and app
+#   cli, scripting   anything but a ui/ folder and app
 #   app       everything
 # Prints every include that breaks the rule and exits 1 when there is one.
 # Usage: check_includes.sh [SRC_DIR]
@@ -17,7 +17,7 @@ allowed() {  # allowed FROM_ROOM FROM_UI TO_ROOM TO_UI
         app) return 0 ;;
         model) [ "$to" = model ] ;;
         widgets) [ "$to" = model ] || [ "$to" = widgets ] ;;
-        cli) [ "$to_ui" = 0 ] && [ "$to" != app ] ;;
+        cli | scripting) [ "$to_ui" = 0 ] && [ "$to" != app ] ;;
         *)
             [ "$to" = model ] && return 0
             [ "$to" = "$from" ] && { [ "$to_ui" = 0 ] || [ "$from_ui" = 1 ]; } && return 0

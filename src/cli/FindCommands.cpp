@@ -1,0 +1,136 @@
+#include "cli/FindCommands.h"
+
+#include <ostream>
+
+#include <nlohmann/json.hpp>
+#include "cli/Commands.h"
+#include "find/Find.h"
+#include "model/EpisodeCodec.h"
+#include "model/EpisodeFile.h"
+#include "model/JsonForm.h"
+
+using corvane::json::FormatJson;
+using corvane::json::Latin1ToUtf8;
+
+namespace corvane::cli {
+
+namespace {
+
+struct Loaded {
+    ModelPtr model;
+    FindQuery query;
+};
+
+// The document and the query, or the exit code with the message written.
+int Load(const FindOptions& options, Loaded& loaded, std::ostream& err) {
+    const OutcomeOf<FindQuery> query = ParseFindQuery(options.terms);
+    if (!query) {
+        err << "corvane-ep: " << query.Reason() << "\nTry 'corvane-ep --help'.\n";
+        return kExitFailed;
+    }
+    loaded.query = query.Value();
+    loaded.model = AllocateModel();
+    ResetModelSelections(*loaded.model);
+    const FileResult read = LoadEpisodeFile(*loaded.model, options.file);
+    if (!read.ok) {
+        err << "corvane-ep: " << options.file << ": " << read.reason << "\n";
+        return kExitFailed;
+    }
+    return kExitOk;
+}
+
+const char* KindName(PlaceKind kind) {
+    switch (kind) {
+        case PlaceKind::Edge: return "edge";
+        case PlaceKind::Placed: return "entry";
+        case PlaceKind::Level: return "text";
+        case PlaceKind::Object: return "parameter";
+        default: return "place";
+    }
+}
+
+}  // namespace
+
+int RunFind(const FindOptions& options, std::ostream& out, std::ostream& err) {
+    Loaded loaded;
+    if (const int status = Load(options, loaded, err); status != kExitOk) return status;
+    FindResults found;
+    FindPlaces(*loaded.model, loaded.query, found);
+    for (const std::string& damaged : found.unreadable) err << "corvane-ep: " << options.file << ": " << damaged << "\n";
+    if (options.json) {
+        nlohmann::json list = nlohmann::json::array();
+        for (const Found& f : found.places) {
+            const Place& p = f.place;
+            nlohmann::json entry = {{"episode", p.episode}, {"kind", KindName(p.kind)}, {"what", Latin1ToUtf8(f.what)}};
+            if (p.kind != PlaceKind::Object) entry["level"] = p.level;
+            if (p.kind == PlaceKind::Edge || p.kind == PlaceKind::Placed) {
+                entry["x"] = p.x;
+                entry["y"] = p.y;
+            }
+            if (p.kind == PlaceKind::Edge) entry["side"] = EdgeSideName(p.side);
+            if (p.kind == PlaceKind::Placed) entry["entry"] = p.index;
+            if (p.kind == PlaceKind::Object) entry["object"] = p.index;
+            if (p.kind == PlaceKind::Level) entry["line"] = p.y;
+            list.push_back(std::move(entry));
+        }
+        out << FormatJson(nlohmann::json{{"query", FindQueryText(loaded.query)}, {"places", std::move(list)}});
+    } else {
+        for (const Found& f : found.places) out << Latin1ToUtf8(FoundLine(f)) << "\n";
+    }
+    out.flush();
+    if (!out) {
+        err << "corvane-ep: the output could not be written.\n";
+        return kExitFailed;
+    }
+    return found.total > 0 ? kExitOk : kExitDamaged;
+}
+
+int RunReplace(const FindOptions& options, std::ostream& out, std::ostream& err) {
+    Loaded loaded;
+    if (const int status = Load(options, loaded, err); status != kExitOk) return status;
+    const OutcomeOf<Replacement> with = ParseReplacement(loaded.query, options.with);
+    if (!with) {
+        err << "corvane-ep: replace: " << with.Reason() << "\n";
+        return kExitFailed;
+    }
+    EditorModel& model = *loaded.model;
+    ReplaceCount total;
+    int episodes = 0;
+    for (int e = 0; e < model.episodeCount; ++e) {
+        if (loaded.query.episode >= 0 && e != loaded.query.episode) continue;
+        model.selectedEpisode = e;
+        const std::string episode = "episode " + std::to_string(e) + " \"" +
+                                    Latin1ToUtf8(NameView(model.episodes[e].name)) + "\"";
+        if (const DecodeSection damaged = DecodeEpisode(model); damaged != DecodeSection::None) {
+            err << "corvane-ep: " << options.file << ": " << episode << " is damaged in " << SectionName(damaged)
+                << "; nothing was replaced.\n";
+            return kExitFailed;
+        }
+        const OutcomeOf<ReplaceCount> done = ReplaceInWorkingTables(model, loaded.query, with.Value());
+        if (!done) {
+            err << "corvane-ep: replace: " << episode << ": " << Latin1ToUtf8(done.Reason()) << " Nothing was written.\n";
+            return kExitFailed;
+        }
+        if (done.Value().places == 0) continue;
+        if (const EncodeResult stored = EncodeEpisode(model); !stored.ok) {
+            err << "corvane-ep: replace: " << episode << ": " << Latin1ToUtf8(stored.reason) << " Nothing was written.\n";
+            return kExitFailed;
+        }
+        total.places += done.Value().places;
+        total.levels += done.Value().levels;
+        ++episodes;
+    }
+    model.selectedEpisode = -1;
+    const FileResult saved = SaveEpisodeFile(model, options.output);
+    if (!saved.ok) {
+        err << "corvane-ep: " << options.output << ": " << saved.reason << "\n";
+        return kExitFailed;
+    }
+    out << ReplaceStepName(loaded.query, with.Value(), total);
+    if (episodes > 1) out << " of " << episodes << " episodes";
+    out << "\n";
+    out.flush();
+    return kExitOk;
+}
+
+}  // namespace corvane::cli

@@ -1,0 +1,81 @@
+#include "cli/RunCommand.h"
+
+#include <unistd.h>
+
+#include <ostream>
+
+#include "cli/Commands.h"
+#include "model/EpisodeFile.h"
+#include "model/InputFile.h"
+#include "scripting/ScriptRun.h"
+
+namespace corvane::cli {
+
+namespace {
+
+constexpr std::size_t kMaxScriptBytes = 4 << 20;
+
+}  // namespace
+
+bool ReadScriptFile(const std::string& path, std::string& text, std::string& reason) {
+    const int fd = OpenRegularFileForReading(path, reason);
+    if (fd < 0) return false;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            reason = "The file could not be read.";
+            break;
+        }
+        if (got == 0) break;
+        if (text.size() + static_cast<std::size_t>(got) > kMaxScriptBytes) {
+            reason = "A script is at most 4 MiB.";
+            break;
+        }
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return reason.empty();
+}
+
+int RunScriptFile(const RunOptions& options, std::ostream& out, std::ostream& err) {
+    ScriptOptions script;
+    std::string reason;
+    if (!ReadScriptFile(options.script, script.source, reason)) {
+        err << "corvane-ep: " << options.script << ": " << reason << "\n";
+        return kExitFailed;
+    }
+    ModelPtr model = AllocateModel();
+    ResetModelSelections(*model);
+    const FileResult loaded = LoadEpisodeFile(*model, options.file);
+    if (!loaded.ok) {
+        err << "corvane-ep: " << options.file << ": " << loaded.reason << "\n";
+        return kExitFailed;
+    }
+    const std::size_t slash = options.script.rfind('/');
+    script.name = slash == std::string::npos ? options.script : options.script.substr(slash + 1);
+    script.args = options.args;
+    script.timeoutMs = static_cast<int>(options.timeoutSeconds * 1000);
+    script.print = [&out](const std::string& line) { out << line << "\n"; };
+    const ScriptResult ran = RunScript(*model, script);
+    out.flush();
+    if (ran.status != ScriptStatus::Done) {
+        err << ran.message << "\n";
+        return ran.status == ScriptStatus::Stopped ? kExitStopped : kExitFailed;
+    }
+    if (!options.output.empty()) {
+        model->selectedEpisode = -1;
+        const FileResult saved = SaveEpisodeFile(*model, options.output);
+        if (!saved.ok) {
+            err << "corvane-ep: " << options.output << ": " << saved.reason << "\n";
+            return kExitFailed;
+        }
+    }
+    if (!out) {
+        err << "corvane-ep: the output could not be written.\n";
+        return kExitFailed;
+    }
+    return kExitOk;
+}
+
+}  // namespace corvane::cli
