@@ -82,8 +82,8 @@ void BM_PasteRegion255(benchmark::State& state) {
     PartPtr part = AllocatePart();
     CopyRegion(*model, kWholeMap, *part, true);
     for (auto _ : state) {
-        const PasteReport report = PasteRegion(*model, *part, 0, 0);
-        if (report.refused) state.SkipWithError(report.refusal.c_str());
+        const PasteOutcome pasted = PasteRegion(*model, *part, 0, 0);
+        if (!pasted) state.SkipWithError(pasted.Reason().c_str());
     }
 }
 BENCHMARK(BM_PasteRegion255)->Unit(benchmark::kMillisecond);
@@ -97,8 +97,8 @@ void BM_PasteRegion255AsOneUndoStep(benchmark::State& state) {
     TransformRegion(*part, RegionTransform::TurnClockwise);   // so that the paste changes the map
     for (auto _ : state) {
         DocumentEdit edit(&history, *model, 1);
-        const PasteReport report = PasteRegion(*model, *part, 0, 0);
-        if (report.refused) state.SkipWithError(report.refusal.c_str());
+        const PasteOutcome pasted = PasteRegion(*model, *part, 0, 0);
+        if (!pasted) state.SkipWithError(pasted.Reason().c_str());
         edit.End();
         state.PauseTiming();
         history.Undo(*model);

@@ -168,7 +168,7 @@ void Command(EditorModel& m, Part& clipboard, Input& in, bool trace) {
         case 6: AddPlacedObject(m, in.Below(5) - 1); break;
         case 7: DeletePlacedObject(m); break;
         case 8: in.Below(2) == 0 ? MovePlacedUp(m) : MovePlacedDown(m); break;
-        case 9: ArmPlacement(m); PlaceSelectedAt(m, x, y); break;
+        case 9: PlaceSelectedAt(m, x, y); break;
         case 10: SetHeroDirection(m, in.Byte() * 2); break;
         case 11: AddEpisode(m); break;
         case 12: DeleteEpisode(m); break;

@@ -63,7 +63,16 @@ void BM_MapStrokeStep(benchmark::State& state) {
     QApplication::processEvents();
     const int columns = grid.viewport()->width() / 5 - 1;
     int step = 0;
-    page.GridMouseDown(Qt::LeftButton, grid.cellRect(0, 40).center());
+    // The grid's mouse as the pointer path gets it.
+    const auto pointer = [&](GridView::PointerEvent::Kind kind, int column) {
+        GridView::PointerEvent event;
+        event.kind = kind;
+        event.button = kind == GridView::PointerEvent::Move ? Qt::NoButton : Qt::LeftButton;
+        event.buttons = kind == GridView::PointerEvent::Release ? Qt::NoButton : Qt::LeftButton;
+        event.point = grid.cellRect(column, 40).center();
+        page.pointer().Event(event);
+    };
+    pointer(GridView::PointerEvent::Press, 0);
     QApplication::processEvents();
     PaintCounter counter;
     grid.viewport()->installEventFilter(&counter);
@@ -71,14 +80,14 @@ void BM_MapStrokeStep(benchmark::State& state) {
     for (auto _ : state) {
         const int column = step % columns;
         if (column == 0) walls->setCurrentIndex((step / columns) % 16);   // every pass writes new values
-        page.GridMouseMove(grid.cellRect(column, 40).center());
+        pointer(GridView::PointerEvent::Move, column);
         // The repaint the handler asked for: the edge's cell and its left
         // neighbour, painted now rather than at the next frame.
         const QRect changed = grid.cellRect(column - 1, 40).united(grid.cellRect(column, 40)).adjusted(0, 0, 1, 1);
         grid.viewport()->render(&image, changed.topLeft(), QRegion(changed));
         ++step;
     }
-    page.GridMouseUp(Qt::LeftButton);
+    pointer(GridView::PointerEvent::Release, 0);
     grid.viewport()->removeEventFilter(&counter);
     state.counters["paints/step"] = static_cast<double>(counter.paints) / static_cast<double>(step);
 }

@@ -124,9 +124,9 @@ int RunInsert(const InsertOptions& options, std::ostream& out, std::ostream& err
         if (part->kind != PartKind::Region) return Fail(err, options.part, "holds no region: leave out --level and --at");
         if (std::string why = ActionLevel(*model, *options.level); !why.empty()) return Fail(err, options.file, why);
         model->selectedLevel = *options.level;
-        const PasteReport report = PasteRegion(*model, *part, (*options.at)[0], (*options.at)[1]);
-        if (report.refused) return Fail(err, options.part, report.refusal);
-        said = PasteText(report);
+        const PasteOutcome pasted = PasteRegion(*model, *part, (*options.at)[0], (*options.at)[1]);
+        if (!pasted) return Fail(err, options.part, pasted.Reason());
+        said = PasteText(pasted);
     } else if (part->kind == PartKind::Level) {
         const LevelInsertResult result = InsertLevelPart(*model, *part);
         if (!result.done) return Fail(err, options.part, result.message);

@@ -22,10 +22,10 @@ bool CanCopyRegion(const EditorModel& model, MapMode mode, const CellBlock& bloc
 
 bool CanPasteRegion(const EditorModel& model) { return ActionLevelSelected(model); }
 
-const char* FloatRefusal(const Part& part) {
-    if (part.kind != PartKind::Region) return "The clipboard holds no region of a map.";
-    if (part.width < 1 || part.height < 1) return "The clipboard's region holds no cell.";
-    return nullptr;
+Outcome CheckFloat(const Part& part) {
+    if (part.kind != PartKind::Region) return Outcome::Refused("The clipboard holds no region of a map.");
+    if (part.width < 1 || part.height < 1) return Outcome::Refused("The clipboard's region holds no cell.");
+    return Outcome::Done();
 }
 
 void StartPasteFloat(FloatingRegion& floating, int column, int row) {
@@ -86,11 +86,10 @@ bool PlacedRegionBlock(const EditorModel& model, const FloatingRegion& floating,
 std::string FloatText(const EditorModel& model, const FloatingRegion& floating, const Part& part) {
     std::string text = std::string(floating.moving ? "Move to (" : "Paste at (") + std::to_string(floating.x) + ", " +
                        std::to_string(floating.y) + ")";
-    PasteReport report = CheckPaste(model, part, floating.x, floating.y);
     // A move frees the cells it leaves before it pastes: what the level holds
     // now cannot refuse it.
-    if (floating.moving) report.refused = false;
-    const std::string said = PasteText(report);
+    const std::string said = floating.moving ? PasteText(PasteCounts(model, part, floating.x, floating.y))
+                                             : PasteText(CheckPaste(model, part, floating.x, floating.y));
     if (!said.empty()) text += ": " + said;
     return text;
 }

@@ -10,6 +10,7 @@
 #include "map/MapTools.h"
 #include "map/Regions.h"
 #include "model/EditorModel.h"
+#include "model/Outcome.h"
 #include "model/Part.h"
 
 namespace corvane {
@@ -31,9 +32,9 @@ struct FloatingRegion {
 bool CanCopyRegion(const EditorModel& model, MapMode mode, const CellBlock& block);
 bool CanPasteRegion(const EditorModel& model);
 
-// Why a part taken from the clipboard cannot float over a map; nullptr for a
-// region of at least one cell.
-const char* FloatRefusal(const Part& part);
+// Whether a part taken from the clipboard can float over a map: done for a
+// region of at least one cell, refused with why for anything else.
+Outcome CheckFloat(const Part& part);
 
 // A paste starts floating with its top-left cell at map cell (column, row).
 void StartPasteFloat(FloatingRegion& floating, int column, int row);

@@ -75,7 +75,7 @@ int ObjectChoiceShown(const EditorModel& model, int current) {
     return current >= 0 && current < ObjectChoiceCount(model) ? current : -1;
 }
 
-bool CanArmPlacement(const EditorModel& model) { return PlacedSelected(model) && model.positionPending == 0; }
+bool CanArmPlacement(const EditorModel& model, bool armed) { return PlacedSelected(model) && !armed; }
 
 bool CanSetHeroDirection(const EditorModel& model) { return PlacedSelected(model); }
 
@@ -89,7 +89,6 @@ PlacedOutcome AddPlacedObject(EditorModel& model, int choiceItem) {
     level->placed[n] = {0, 0, static_cast<std::uint8_t>(n > 0 ? type : 0)};
     level->placedCount = n + 1;
     model.selectedPlaced = n;
-    model.positionPending = 1;
     return PlacedOutcome::Done;
 }
 
@@ -134,12 +133,6 @@ PlacedOutcome SetPlacedObjectChoice(EditorModel& model, int choiceItem) {
     return PlacedOutcome::Done;
 }
 
-bool ArmPlacement(EditorModel& model) {
-    if (!CanArmPlacement(model)) return false;
-    model.positionPending = 1;
-    return true;
-}
-
 bool PickPlacedAt(EditorModel& model, int column, int row) {
     const LevelRecord* level = SelectedLevel(model);
     if (level == nullptr) return false;
@@ -151,7 +144,6 @@ bool PickPlacedAt(EditorModel& model, int column, int row) {
 
 bool PlaceSelectedAt(EditorModel& model, int column, int row) {
     TouchLevel(model, model.selectedLevel);
-    model.positionPending = 0;
     if (!PlacedSelected(model)) return false;
     LevelRecord& level = *SelectedLevel(model);
     if (column < 0 || column >= level.width || column >= kMapSize || row < 0 || row >= level.height || row >= kMapSize)

@@ -43,7 +43,9 @@ bool CanChoosePlacedObject(const EditorModel& model);   // an object entry (not 
 // The object choice is of use: it chooses what the next "Add" places, or the
 // selected object entry's object.
 bool CanUseObjectChoice(const EditorModel& model);
-bool CanArmPlacement(const EditorModel& model);         // an entry is selected, no placement pending
+// "Set position" can be armed: an entry is selected and it is not `armed`
+// yet (the map's pointer tool holds whether it is).
+bool CanArmPlacement(const EditorModel& model, bool armed);
 bool CanSetHeroDirection(const EditorModel& model);     // the list has a hero and an entry is selected
 // "Delete" needs PlacedSelected.
 
@@ -52,7 +54,8 @@ bool CanSetHeroDirection(const EditorModel& model);     // the list has a hero a
 // number would be read as a marker); nothing was changed.
 enum class PlacedOutcome { Done, Unchanged, ReservedValue };
 
-// "Add": appends an entry at cell (0, 0), selects it and arms "Set position".
+// "Add": appends an entry at cell (0, 0) and selects it (the page then arms
+// "Set position" for it).
 // The first entry of an empty list is the hero with direction 0; any later one
 // takes its type from choice item `choiceItem`, or 0 when nothing is chosen.
 // Nothing is added at 1024 entries.
@@ -77,17 +80,13 @@ void SelectPlaced(EditorModel& model, int index);
 // (never the hero) takes the item's type.
 PlacedOutcome SetPlacedObjectChoice(EditorModel& model, int choiceItem);
 
-// "Set position": the next click on the map places the selected entry.
-// False (nothing armed) without a selected entry.
-bool ArmPlacement(EditorModel& model);
-
 // A click on map cell (column, row) first selects the first entry (in list
 // order) standing on that cell. True when the selection changed.
 bool PickPlacedAt(EditorModel& model, int column, int row);
 
 // The placing click, after PickPlacedAt: moves the selected entry to cell
-// (column, row) when that cell lies inside the map, and ends the placement in
-// every case. True when the entry was written.
+// (column, row) when that cell lies inside the map (the click ends the
+// placement in every case). True when the entry was written.
 bool PlaceSelectedAt(EditorModel& model, int column, int row);
 
 // The hero direction edit: stores `degrees` / 2 (0..360 in, 0..180 stored)

@@ -76,23 +76,20 @@ PlacedObject MovedEntry(PlacedObject entry, int width, int height, RegionTransfo
 }
 
 struct PastePlan {
+    Outcome outcome;
     PasteReport report;
     LibraryPlan library;
     CellBlock covered;   // the cells of the level the region covers, inside the map
     bool coversAny = false;
 };
 
-void Refuse(PasteReport& report, std::string reason) {
-    report.refused = true;
-    report.refusal = std::move(reason);
-}
-
 PastePlan PlanPaste(const EditorModel& model, const Part& part, int px, int py) {
     PastePlan plan;
     PasteReport& report = plan.report;
     const LevelRecord* level = ActionLevel(model);
     if (level == nullptr || part.kind != PartKind::Region) {
-        Refuse(report, level == nullptr ? "No action level is selected." : "The clipboard holds no region of a map.");
+        plan.outcome =
+            Outcome::Refused(level == nullptr ? "No action level is selected." : "The clipboard holds no region of a map.");
         return plan;
     }
     const int w = std::clamp(part.width, 0, kMaxRegionSide);
@@ -125,12 +122,14 @@ PastePlan PlanPaste(const EditorModel& model, const Part& part, int px, int py) 
     const int heroEntry = count == 0 && report.heroMoved ? 1 : 0;
     const int needed = count - report.objectsReplaced + report.objectsPlaced + heroEntry;
     if (count == 0 && report.objectsPlaced > 0 && !report.heroMoved) {
-        Refuse(report, "This level has no hero yet: place the hero first, then paste objects.");
+        plan.outcome = Outcome::Refused("This level has no hero yet: place the hero first, then paste objects.");
     } else if (needed > kMaxPlaced) {
-        Refuse(report, "The paste would need " + std::to_string(needed) +
-                           " placed entries; a level holds at most 1024 (the hero and 1023 objects).");
+        std::string reason = "The paste would need ";
+        reason += std::to_string(needed);
+        reason += " placed entries; a level holds at most 1024 (the hero and 1023 objects).";
+        plan.outcome = Outcome::Refused(std::move(reason));
     } else if (!PlanLibrary(model, part, plan.library)) {
-        Refuse(report, plan.library.refusal);
+        plan.outcome = Outcome::Refused(plan.library.refusal);
     }
     report.wallsAdded = plan.library.wallsAdded;
     report.objectsAdded = plan.library.objectsAdded;
@@ -261,14 +260,20 @@ WallCode RegionEdge(const Part& part, int x, int y, bool top) {
     return top ? cell.topWall : cell.leftWall;
 }
 
-PasteReport CheckPaste(const EditorModel& model, const Part& part, int x, int y) {
+PasteOutcome CheckPaste(const EditorModel& model, const Part& part, int x, int y) {
+    const PastePlan plan = PlanPaste(model, part, x, y);
+    if (!plan.outcome) return plan.outcome;
+    return PasteOutcome::Done(plan.report);
+}
+
+PasteReport PasteCounts(const EditorModel& model, const Part& part, int x, int y) {
     return PlanPaste(model, part, x, y).report;
 }
 
-PasteReport PasteRegion(EditorModel& model, const Part& part, int px, int py) {
+PasteOutcome PasteRegion(EditorModel& model, const Part& part, int px, int py) {
     TouchLevel(model, model.selectedLevel);
     const PastePlan plan = PlanPaste(model, part, px, py);
-    if (plan.report.refused) return plan.report;
+    if (!plan.outcome) return plan.outcome;
     ApplyLibrary(model, part, plan.library);
     LevelRecord& level = *SelectedLevel(model);
     const int w = std::clamp(part.width, 0, kMaxRegionSide);
@@ -303,23 +308,20 @@ PasteReport PasteRegion(EditorModel& model, const Part& part, int px, int py) {
                                  PlannedObjectType(plan.library, part.placed[k].type)};
     }
     level.placedCount = count;
-    return plan.report;
+    return PasteOutcome::Done(plan.report);
 }
 
-PasteReport MoveRegion(EditorModel& model, const CellBlock& block, int x, int y, Part& part) {
-    PasteReport report;
-    if (!CopyRegion(model, block, part, true)) {
-        Refuse(report, "Nothing to move: the block lies outside the map.");
-        return report;
-    }
+PasteOutcome MoveRegion(EditorModel& model, const CellBlock& block, int x, int y, Part& part) {
+    if (!CopyRegion(model, block, part, true)) return Outcome::Refused("Nothing to move: the block lies outside the map.");
     // The same episode: every wall and object matches itself, and the cut
     // frees at least as many placed entries as the paste needs.
     ClearRegion(model, block);
     return PasteRegion(model, part, x, y);
 }
 
+std::string PasteText(const PasteOutcome& outcome) { return outcome ? PasteText(outcome.Value()) : outcome.Reason(); }
+
 std::string PasteText(const PasteReport& report) {
-    if (report.refused) return report.refusal;
     LibraryPlan added;
     added.wallsAdded = report.wallsAdded;
     added.objectsAdded = report.objectsAdded;

@@ -32,6 +32,7 @@
 
 #include "map/MapTools.h"
 #include "model/EditorModel.h"
+#include "model/Outcome.h"
 #include "model/Part.h"
 
 namespace corvane {
@@ -74,11 +75,9 @@ bool TransformRegion(Part& part, RegionTransform transform);
 // top side, for drawing the floating region; empty outside.
 WallCode RegionEdge(const Part& part, int x, int y, bool top);
 
-// What a paste at cell (x, y) of the selected level would do, or why it is
-// refused. The region's cell (0, 0) lands on (x, y); x and y may be negative.
+// What a paste at cell (x, y) of the selected level does: the region's cell
+// (0, 0) lands on (x, y); x and y may be negative.
 struct PasteReport {
-    bool refused = false;
-    std::string refusal;            // why, when refused
     std::int32_t cellsLeftOut = 0;  // cells of the region beyond the map
     std::int32_t edgesLeftOut = 0;  // walls and doors beyond the map
     std::int32_t objectsLeftOut = 0;
@@ -88,7 +87,15 @@ struct PasteReport {
     std::int32_t wallsAdded = 0;
     std::int32_t objectsAdded = 0;
 };
-PasteReport CheckPaste(const EditorModel& model, const Part& part, int x, int y);
+// Done with what it does (did), or refused with why (nothing changed).
+using PasteOutcome = OutcomeOf<PasteReport>;
+
+// What a paste at (x, y) would do, or why it would be refused.
+PasteOutcome CheckPaste(const EditorModel& model, const Part& part, int x, int y);
+// What lands and what is left out at (x, y), whether or not the paste would be
+// refused (a move frees the cells it leaves, so what stands there now does
+// not refuse it).
+PasteReport PasteCounts(const EditorModel& model, const Part& part, int x, int y);
 
 // Pastes a Region part at cell (x, y) of the selected
 // level: the walls and objects it uses are matched in the library or added;
@@ -97,16 +104,17 @@ PasteReport CheckPaste(const EditorModel& model, const Part& part, int x, int y)
 // Refused, with nothing changed, when the library has no room, when the
 // placed list would pass 1024 entries, or when objects would come into a
 // level without a hero.
-PasteReport PasteRegion(EditorModel& model, const Part& part, int x, int y);
+PasteOutcome PasteRegion(EditorModel& model, const Part& part, int x, int y);
 
 // Alt-drag: the block is cut and pasted with its top-left cell at (x, y) in
 // one step; `part` is the scratch that carries it (and holds it afterwards).
-PasteReport MoveRegion(EditorModel& model, const CellBlock& block, int x, int y, Part& part);
+PasteOutcome MoveRegion(EditorModel& model, const CellBlock& block, int x, int y, Part& part);
 
 // The map label after a paste: "2 walls and 1 object added to the library",
 // "3 cells, 5 edges and 1 object left out beyond the map" (counts of 0 not
-// named), both joined by "; ", or the refusal. Empty when there is nothing
-// to say.
+// named), both joined by "; "; for an outcome, the refusal when refused.
+// Empty when there is nothing to say.
 std::string PasteText(const PasteReport& report);
+std::string PasteText(const PasteOutcome& outcome);
 
 }  // namespace corvane

@@ -102,7 +102,6 @@ struct EditorModel {
     std::int32_t levelCount;
     std::int32_t selectedLevel;
     std::int32_t selectedPlaced;
-    std::int32_t positionPending;
     WallRecord walls[kMaxWalls];
     std::int32_t wallCount;
     std::int32_t selectedWall;
@@ -110,7 +109,6 @@ struct EditorModel {
     std::int32_t objectCount;
     std::int32_t selectedObject;
     std::int32_t selectedPicture;
-    std::int32_t mapMouseButton;
 };
 
 struct ModelDeleter {

@@ -201,7 +201,33 @@ void GridView::extendSelectionTo(const QPoint& cell) {
                        QPoint(std::max(anchor_.x(), target.x()), std::max(anchor_.y(), target.y()))));
 }
 
-void GridView::mousePressEvent(QMouseEvent* event) {
+void GridView::setPointerHandler(PointerHandler handler) { pointer_ = std::move(handler); }
+
+bool GridView::offerPointer(PointerEvent::Kind kind, const QMouseEvent* event) {
+    if (!pointer_) return false;
+    PointerEvent offered;
+    offered.kind = kind;
+    if (event != nullptr) {
+        offered.button = event->button();
+        offered.buttons = event->buttons();
+        offered.modifiers = event->modifiers();
+        offered.point = toGrid(event->position().toPoint());
+    }
+    return pointer_(offered);
+}
+
+bool GridView::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::Leave) offerPointer(PointerEvent::Leave, nullptr);
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void GridView::mousePressEvent(QMouseEvent* event) { press(event, PointerEvent::Press); }
+
+// A double click's second press is a press of the grid's own.
+void GridView::mouseDoubleClickEvent(QMouseEvent* event) { press(event, PointerEvent::DoubleClick); }
+
+void GridView::press(QMouseEvent* event, PointerEvent::Kind kind) {
+    if (offerPointer(kind, event)) return;
     const QPoint point = toGrid(event->position().toPoint());
     if (rangeSelect_ && event->button() == Qt::LeftButton) {
         const QPoint cell = hitTest(point);
@@ -215,6 +241,7 @@ void GridView::mousePressEvent(QMouseEvent* event) {
 }
 
 void GridView::mouseMoveEvent(QMouseEvent* event) {
+    if (offerPointer(PointerEvent::Move, event)) return;
     const QPoint point = toGrid(event->position().toPoint());
     if (selecting_ && (event->buttons() & Qt::LeftButton)) {
         // Outside the grid the rectangle follows the nearest cell.
@@ -226,6 +253,7 @@ void GridView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void GridView::mouseReleaseEvent(QMouseEvent* event) {
+    if (offerPointer(PointerEvent::Release, event)) return;
     const QPoint point = toGrid(event->position().toPoint());
     if (event->button() == Qt::LeftButton) selecting_ = false;
     emit mouseUp(event->button(), point);

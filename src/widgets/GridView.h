@@ -27,6 +27,11 @@
 // mouseMove are emitted. The selection always holds at least one cell and is
 // kept inside the grid when the counts shrink.
 //
+// Pointer handler: an owner that routes the mouse to tools of its own sets
+// one; it sees every press, double click, move and release over the grid
+// (and the pointer leaving the view) before the grid does. An event it takes
+// (returns true) the grid leaves alone: no range selection, no mouse signal.
+//
 // Zoom: Ctrl+wheel over the grid does not scroll; each notch emits
 // zoomRequested with the next cell size up or down (a quarter more or less,
 // at least one pixel). The page sets the size it allows through its grid
@@ -53,11 +58,23 @@ public:
     // Paints cell (column, row) into `cell` (grid pixels, without the grid line).
     using CellPainter = GridCellPainter;
 
+    struct PointerEvent {
+        enum Kind { Press, DoubleClick, Move, Release, Leave };
+        Kind kind = Move;
+        Qt::MouseButton button = Qt::NoButton;       // pressed or released
+        Qt::MouseButtons buttons = Qt::NoButton;     // held
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+        QPoint point;                                // grid pixels
+    };
+    // True: the event is taken.
+    using PointerHandler = std::function<bool(const PointerEvent&)>;
+
     explicit GridView(QWidget* parent = nullptr);
 
     void setCellPainter(CellPainter painter);
     // Runs once per repaint, before the first cell is painted.
     void setPaintBegin(std::function<void()> begin);
+    void setPointerHandler(PointerHandler handler);
 
     int cellSize() const { return cellSize_; }
     void setCellSize(int pixels);                 // at least 1
@@ -113,6 +130,8 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -125,9 +144,13 @@ private:
     void clampSelection();
     void extendSelectionTo(const QPoint& cell);
     QPoint clampCell(const QPoint& cell) const;
+    // Offers a mouse event to the pointer handler; true when it took it.
+    bool offerPointer(PointerEvent::Kind kind, const QMouseEvent* event);
+    void press(QMouseEvent* event, PointerEvent::Kind kind);
 
     CellPainter painter_;
     std::function<void()> paintBegin_;
+    PointerHandler pointer_;
     int cellSize_ = 16;
     int columns_ = 1;
     int rows_ = 1;

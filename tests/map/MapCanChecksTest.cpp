@@ -23,20 +23,18 @@ TEST(MapCanChecks, PlacedObjectChecksAgreeWithTheirCommands) {
         level.placedCount = placedCounts[s / 2 % 5];
         const int choice = selections[s / 10 % 6];
         m.selectedPlaced = choice == -2 ? level.placedCount - 1 : choice == -3 ? level.placedCount : choice;
-        m.positionPending = s / 60 % 2;
         for (int i = 0; i < level.placedCount; ++i) level.placed[i] = {1, 1, 0};
         return "level " + std::to_string(m.selectedLevel) + ", entries " + std::to_string(level.placedCount) +
-               " selected " + std::to_string(m.selectedPlaced) + ", pending " + std::to_string(m.positionPending);
+               " selected " + std::to_string(m.selectedPlaced);
     };
     test::ExpectCanChecksAgree(
-        *owned, 2 * 5 * 6 * 2, layout,
+        *owned, 2 * 5 * 6, layout,
         {{"Add", CanAddPlacedObject, [](EditorModel& m) { return AddPlacedObject(m, 1) == PlacedOutcome::Done; }},
          {"Delete", PlacedSelected, DeletePlacedObject},
          {"Move up", CanMovePlacedUp, MovePlacedUp},
          {"Move down", CanMovePlacedDown, MovePlacedDown},
          {"Object choice", CanChoosePlacedObject,
           [](EditorModel& m) { return SetPlacedObjectChoice(m, 1) == PlacedOutcome::Done; }},
-         {"Set position", CanArmPlacement, ArmPlacement},
          {"Hero direction", CanSetHeroDirection, [](EditorModel& m) { return SetHeroDirection(m, 90); }}});
 }
 

@@ -42,7 +42,7 @@ protected:
     EditorModel& m = *model;
 };
 
-TEST_F(PlacedObjectsTest, AddTakesTheTypeFromTheChoiceAndArmsThePlacement) {
+TEST_F(PlacedObjectsTest, AddTakesTheTypeFromTheChoiceAndSelectsTheEntry) {
     // With 5 objects the choice list holds "0".."4", then "253", "254", "255".
     struct Case {
         const char* what;
@@ -73,18 +73,15 @@ TEST_F(PlacedObjectsTest, AddTakesTheTypeFromTheChoiceAndArmsThePlacement) {
         LevelRecord& level = Level({}, c.objects);
         for (int i = 0; i < c.entries; ++i) level.placed[level.placedCount++] = {5, 5, 9};
         m.selectedPlaced = -1;
-        m.positionPending = 0;
         EXPECT_EQ(AddPlacedObject(m, c.choice), c.outcome);
         if (c.outcome != kDone) {
             EXPECT_EQ(level.placedCount, c.entries);
             EXPECT_EQ(m.selectedPlaced, -1);
-            EXPECT_EQ(m.positionPending, 0);
             continue;
         }
         ASSERT_EQ(level.placedCount, c.entries + 1);
         EXPECT_EQ(Entries().back(), (Entry{0, 0, c.type}));
         EXPECT_EQ(m.selectedPlaced, c.entries);
-        EXPECT_EQ(m.positionPending, 1);
     }
 }
 
@@ -94,15 +91,12 @@ TEST_F(PlacedObjectsTest, AddStopsAt1024EntriesAndWithoutALevel) {
     EXPECT_EQ(AddPlacedObject(m, 0), PlacedOutcome::Done);
     EXPECT_EQ(level.placedCount, kMaxPlaced);
     m.selectedPlaced = 3;
-    m.positionPending = 0;
     EXPECT_EQ(AddPlacedObject(m, 0), PlacedOutcome::Unchanged);
     EXPECT_EQ(level.placedCount, kMaxPlaced);
     EXPECT_EQ(m.selectedPlaced, 3);
-    EXPECT_EQ(m.positionPending, 0);
 
     m.selectedLevel = -1;
     EXPECT_EQ(AddPlacedObject(m, 0), PlacedOutcome::Unchanged);
-    EXPECT_EQ(m.positionPending, 0);
 }
 
 TEST_F(PlacedObjectsTest, DeleteKeepsTheSelectionPosition) {
@@ -246,20 +240,20 @@ TEST_F(PlacedObjectsTest, PlacingClickMovesTheSelectedEntryInsideTheMapOnly) {
         SCOPED_TRACE(c.what);
         Level({});
         ASSERT_EQ(AddPlacedObject(m, -1), PlacedOutcome::Done);
-        EXPECT_EQ(m.positionPending, 1);
         EXPECT_FALSE(PickPlacedAt(m, c.column, c.row));
         EXPECT_EQ(PlaceSelectedAt(m, c.column, c.row), c.moved);
-        EXPECT_EQ(m.positionPending, 0);
         EXPECT_EQ(Entries()[0], c.moved ? (Entry{c.column, c.row, 0}) : (Entry{0, 0, 0}));
     }
-    // Without a selected entry the click only ends the placement.
+    // Without a selected entry nothing can be armed, and a click (armed
+    // before the entry went away) moves nothing.
     Level({{1, 1, 0}});
     m.selectedPlaced = -1;
-    EXPECT_FALSE(ArmPlacement(m));  // nothing to place: not armed
-    m.positionPending = 1;          // armed, then the entry went away
+    EXPECT_FALSE(CanArmPlacement(m, false));
     EXPECT_FALSE(PlaceSelectedAt(m, 2, 2));
-    EXPECT_EQ(m.positionPending, 0);
     EXPECT_EQ(Entries()[0], (Entry{1, 1, 0}));
+    m.selectedPlaced = 0;
+    EXPECT_TRUE(CanArmPlacement(m, false));
+    EXPECT_FALSE(CanArmPlacement(m, true)) << "armed already";
 }
 
 TEST_F(PlacedObjectsTest, ClickPicksTheFirstEntryOnTheCell) {
@@ -274,7 +268,6 @@ TEST_F(PlacedObjectsTest, ClickPicksTheFirstEntryOnTheCell) {
     // "Set position" on an occupied cell selects the entry there and leaves
     // it in place; the entry that was selected stays where it was.
     m.selectedPlaced = 2;
-    ArmPlacement(m);
     EXPECT_TRUE(PickPlacedAt(m, 2, 2));
     EXPECT_TRUE(PlaceSelectedAt(m, 2, 2));
     EXPECT_EQ(m.selectedPlaced, 1);

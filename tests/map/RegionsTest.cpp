@@ -245,8 +245,9 @@ TEST_F(RegionsTest, APasteAcrossTheMapsBorderKeepsExactlyWhatFitsAndCountsTheRes
     level().placedCount = 1;
     level().placed[0] = {0, 0, 0};
     DrawRegion(*part, kRegionA);
-    const PasteReport report = PasteRegion(*model, *part, 4, 3);
-    ASSERT_FALSE(report.refused) << report.refusal;
+    const PasteOutcome pasted = PasteRegion(*model, *part, 4, 3);
+    ASSERT_TRUE(pasted) << pasted.Reason();
+    const PasteReport& report = pasted.Value();
     EXPECT_EQ(report.cellsLeftOut, 2);
     EXPECT_EQ(report.edgesLeftOut, 7);
     EXPECT_EQ(report.objectsLeftOut, 1);
@@ -262,7 +263,7 @@ TEST_F(RegionsTest, APasteAcrossTheMapsBorderKeepsExactlyWhatFitsAndCountsTheRes
     EXPECT_EQ(level().placed[1].x, 4);   // object 1; object 2 was left out
     EXPECT_EQ(level().placed[1].type, 1);
 
-    const PasteReport above = CheckPaste(*model, *part, -1, -1);
+    const PasteReport above = PasteCounts(*model, *part, -1, -1);
     EXPECT_EQ(above.cellsLeftOut, 4);
     EXPECT_EQ(above.objectsLeftOut, 1);   // object 1 at (-1, -1)
 }
@@ -274,23 +275,22 @@ TEST_F(RegionsTest, ThePasteOfACopyNeverDuplicatesTheHeroWhileACutMovesIt) {
     level().placed[0] = {0, 0, 10};
     level().placed[1] = {1, 1, 2};
     ASSERT_TRUE(CopyRegion(*model, {0, 0, 1, 1}, *part, false));
-    ASSERT_FALSE(PasteRegion(*model, *part, 4, 2).refused);
+    ASSERT_TRUE(PasteRegion(*model, *part, 4, 2));
     ASSERT_EQ(level().placedCount, 3);
     EXPECT_EQ(level().placed[0].x, 0);
     EXPECT_EQ(level().placed[2].x, 5);
 
     ASSERT_TRUE(CutRegion(*model, {0, 0, 1, 1}, *part));
-    const PasteReport report = PasteRegion(*model, *part, 4, 2);
-    ASSERT_FALSE(report.refused);
-    EXPECT_TRUE(report.heroMoved);
-    EXPECT_EQ(report.objectsReplaced, 1);   // the copy pasted before stood there
+    const PasteOutcome pasted = PasteRegion(*model, *part, 4, 2);
+    ASSERT_TRUE(pasted);
+    EXPECT_TRUE(pasted.Value().heroMoved);
+    EXPECT_EQ(pasted.Value().objectsReplaced, 1);   // the copy pasted before stood there
     ASSERT_EQ(level().placedCount, 2);
     EXPECT_EQ(std::tie(level().placed[0].x, level().placed[0].y, level().placed[0].type), std::tuple(4, 2, 10));
     EXPECT_EQ(std::tie(level().placed[1].x, level().placed[1].y, level().placed[1].type), std::tuple(5, 3, 2));
 
     // A move is the cut and the paste in one call.
-    const PasteReport moved = MoveRegion(*model, {4, 2, 5, 3}, 0, 4, *part);
-    ASSERT_FALSE(moved.refused);
+    ASSERT_TRUE(MoveRegion(*model, {4, 2, 5, 3}, 0, 4, *part));
     EXPECT_EQ(std::tie(level().placed[0].x, level().placed[0].y), std::tuple(0, 4));
     EXPECT_EQ(level().placedCount, 2);
 }
@@ -302,16 +302,75 @@ TEST_F(RegionsTest, APasteBeyondThePlacedCapacityOrWithoutAHeroIsRefusedAndChang
     for (int i = 0; i < kMaxPlaced; ++i) level().placed[i] = {7, 5, 1};
     DrawRegion(*part, {"+-+-+", "|1 2|", "+-+-+"});
     const std::vector<std::uint8_t> before = LevelBytes();
-    const PasteReport full = PasteRegion(*model, *part, 0, 0);
-    EXPECT_TRUE(full.refused);
-    EXPECT_EQ(full.refusal, "The paste would need 1026 placed entries; a level holds at most 1024 (the hero and 1023 objects).");
+    const PasteOutcome full = PasteRegion(*model, *part, 0, 0);
+    EXPECT_TRUE(full.IsRefused());
+    EXPECT_EQ(full.Reason(), "The paste would need 1026 placed entries; a level holds at most 1024 (the hero and 1023 objects).");
     EXPECT_TRUE(LevelBytes() == before);
 
     level().placedCount = 0;
     const std::vector<std::uint8_t> empty = LevelBytes();
-    const PasteReport noHero = PasteRegion(*model, *part, 0, 0);
-    EXPECT_EQ(noHero.refusal, "This level has no hero yet: place the hero first, then paste objects.");
+    const PasteOutcome noHero = PasteRegion(*model, *part, 0, 0);
+    EXPECT_EQ(noHero.Reason(), "This level has no hero yet: place the hero first, then paste objects.");
     EXPECT_TRUE(LevelBytes() == empty);
+}
+
+// The right and bottom borders of a block come along wherever the block
+// stands, on a map taller than wide and on one wider than tall, and a wall
+// used only on a border is in the region's library.
+TEST_F(RegionsTest, ACopyKeepsItsBorderWallsAndTheirLibraryOnNarrowAndFlatMaps) {
+    struct Case {
+        const char* name;
+        int width, height;
+        CellBlock block;   // 2 x 2, in the columns or rows beyond the map's other side
+    };
+    for (const Case& c : {Case{"3 wide, 10 high, rows 5..6", 3, 10, {0, 5, 1, 6}},
+                          Case{"10 wide, 3 high, columns 5..6", 10, 3, {5, 0, 6, 1}}}) {
+        SCOPED_TRACE(c.name);
+        test::SelectEmptyLevel(*model, c.width, c.height, 6);
+        const CellBlock& b = c.block;
+        for (int y = b.top; y <= b.bottom; ++y) level().cells[b.right + 1][y].leftWall = 3;
+        for (int x = b.left; x <= b.right; ++x) level().cells[x][b.bottom + 1].topWall = 4;
+        ASSERT_TRUE(CopyRegion(*model, b, *part, false));
+        EXPECT_EQ(RegionDrawing(*part), (Lines{"+ + +",
+                                               "    3",
+                                               "+ + +",
+                                               "    3",
+                                               "+4+4+"}));
+        ASSERT_EQ(part->wallCount, 2);
+        EXPECT_EQ(part->wallNumber[0], 3);
+        EXPECT_EQ(part->wallNumber[1], 4) << "the wall of the bottom border only";
+    }
+}
+
+TEST_F(RegionsTest, APasteThatFillsThePlacedListToItsCapacityIsDone) {
+    test::SelectEmptyLevel(*model, 8, 6, 6);
+    model->objectCount = 3;
+    level().placedCount = kMaxPlaced - 2;
+    for (int i = 0; i < kMaxPlaced - 2; ++i) level().placed[i] = {7, 5, 1};
+    DrawRegion(*part, {"+-+-+", "|1 2|", "+-+-+"});
+    const PasteOutcome pasted = PasteRegion(*model, *part, 0, 0);
+    ASSERT_TRUE(pasted) << pasted.Reason();
+    EXPECT_EQ(level().placedCount, kMaxPlaced);
+    EXPECT_EQ(level().placed[kMaxPlaced - 1].type, 2);
+}
+
+// The hero keeps its cell within the block: (1, 0) of a block stays (1, 0)
+// of it, after a move and after a cut and a paste.
+TEST_F(RegionsTest, ACutOrMovedBlockCarriesTheHeroToItsOwnCellOfTheBlock) {
+    for (const bool move : {true, false}) {
+        SCOPED_TRACE(move ? "move" : "cut and paste");
+        test::SelectEmptyLevel(*model, 10, 8, 1);
+        level().placedCount = 1;
+        level().placed[0] = {3, 1, 45};
+        const CellBlock block = {2, 1, 4, 2};
+        if (move) {
+            ASSERT_TRUE(MoveRegion(*model, block, 5, 4, *part));
+        } else {
+            ASSERT_TRUE(CutRegion(*model, block, *part));
+            ASSERT_TRUE(PasteRegion(*model, *part, 5, 4));
+        }
+        EXPECT_EQ(std::tie(level().placed[0].x, level().placed[0].y, level().placed[0].type), std::tuple(6, 4, 45));
+    }
 }
 
 TEST_F(RegionsTest, UndoOfAPasteGivesTheExactBytesBackAndRedoThePaste) {
@@ -340,9 +399,9 @@ TEST_F(RegionsTest, UndoOfAPasteGivesTheExactBytesBackAndRedoThePaste) {
     std::vector<std::uint8_t> after;
     {
         DocumentEdit edit(&history, *model, 1);
-        const PasteReport report = PasteRegion(*model, *part, 2, 1);
-        ASSERT_FALSE(report.refused) << report.refusal;
-        EXPECT_EQ(PasteText(report), "2 walls added to the library; 2 cells, 7 edges and 1 object left out beyond the map");
+        const PasteOutcome pasted = PasteRegion(*model, *part, 2, 1);
+        ASSERT_TRUE(pasted) << pasted.Reason();
+        EXPECT_EQ(PasteText(pasted), "2 walls added to the library; 2 cells, 7 edges and 1 object left out beyond the map");
         after = stored();
     }
     EXPECT_NE(after, before);

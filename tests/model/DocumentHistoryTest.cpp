@@ -148,7 +148,7 @@ const CommandCase kCases[] = {
     {"delete hero", [](EditorModel& m) { SelectPlaced(m, 0); }, [](EditorModel& m) { DeletePlacedObject(m); }},
     {"move placed", nullptr, [](EditorModel& m) { MovePlacedDown(m); }},
     {"placed choice", nullptr, [](EditorModel& m) { SetPlacedObjectChoice(m, 2); }},
-    {"place at", [](EditorModel& m) { ArmPlacement(m); }, [](EditorModel& m) { PlaceSelectedAt(m, 6, 5); }},
+    {"place at", nullptr, [](EditorModel& m) { PlaceSelectedAt(m, 6, 5); }},
     {"hero direction", nullptr, [](EditorModel& m) { SetHeroDirection(m, 270); }},
     {"story typing", [](EditorModel& m) { Select(m, 1); },
      [](EditorModel& m) { StoreSelectedStoryText(m, "Once upon a time\nthere was a mapmaker"); }},

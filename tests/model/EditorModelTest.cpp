@@ -34,8 +34,6 @@ TEST(EditorModel, StartsZeroedAndResetsToTheEmptyDocument) {
     EXPECT_EQ(model->selectedWall, -1);
     EXPECT_EQ(model->selectedObject, -1);
     EXPECT_EQ(model->selectedPicture, 0);
-    EXPECT_EQ(model->positionPending, 0);
-    EXPECT_EQ(model->mapMouseButton, 0);
     EXPECT_FALSE(EpisodeSelected(*model));
     EXPECT_EQ(SelectedLevel(*model), nullptr);
 }

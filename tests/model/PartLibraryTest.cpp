@@ -88,9 +88,9 @@ TEST_F(PartLibraryTest, WallsAndObjectsAreMatchedByTheirBytesAndTheRestAppended)
     EXPECT_EQ(plan.objectTarget[0], 1); // appended
     EXPECT_EQ(LibraryAdditionText(plan), "1 wall and 1 object added to the library");
 
-    const PasteReport report = PasteRegion(*target, *part, 0, 0);
-    ASSERT_FALSE(report.refused) << report.refusal;
-    EXPECT_EQ(PasteText(report), "1 wall and 1 object added to the library");
+    const PasteOutcome pasted = PasteRegion(*target, *part, 0, 0);
+    ASSERT_TRUE(pasted) << pasted.Reason();
+    EXPECT_EQ(PasteText(pasted), "1 wall and 1 object added to the library");
     EXPECT_EQ(target->wallCount, 4);
     EXPECT_TRUE(SameWall(target->walls[3], source->walls[3]));
     EXPECT_TRUE(SameObject(target->objects[1], source->objects[0]));
@@ -142,9 +142,9 @@ TEST_F(PartLibraryTest, AFullLibraryOrANumberADoorOrPlacedEntryCannotNameRefuses
         for (int o = 0; o < c.objects; ++o) target->objects[o] = TaggedObject(100 + o);
         const std::vector<std::uint8_t> before(reinterpret_cast<std::uint8_t*>(&target->levels[0]),
                                                reinterpret_cast<std::uint8_t*>(&target->levels[0] + 1));
-        const PasteReport report = PasteRegion(*target, *part, 0, 0);
-        EXPECT_TRUE(report.refused);
-        EXPECT_EQ(report.refusal, c.refusal);
+        const PasteOutcome pasted = PasteRegion(*target, *part, 0, 0);
+        EXPECT_TRUE(pasted.IsRefused());
+        EXPECT_EQ(pasted.Reason(), c.refusal);
         EXPECT_EQ(target->wallCount, c.walls);
         EXPECT_EQ(target->objectCount, c.objects);
         EXPECT_TRUE(std::memcmp(before.data(), &target->levels[0], before.size()) == 0) << c.refusal;

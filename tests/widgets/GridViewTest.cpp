@@ -69,13 +69,18 @@ TEST(GridView, PaintsOnlyCellsInViewAndDrawsGridLines) {
     EXPECT_EQ(painted.front(), QPoint(10, 20));
 }
 
-TEST(GridView, LeftDragSelectsARectangleAndMouseSignalsCarryGridPoints) {
-    GridView grid;
+// 8 x 6 cells of pitch 10, shown.
+void ShowEightBySix(GridView& grid) {
     grid.resize(300, 300);
-    grid.setCellSize(9);   // pitch 10
+    grid.setCellSize(9);
     grid.setColumnCount(8);
     grid.setRowCount(6);
     grid.show();
+}
+
+TEST(GridView, LeftDragSelectsARectangleAndMouseSignalsCarryGridPoints) {
+    GridView grid;
+    ShowEightBySix(grid);
     std::vector<QString> log;
     QObject::connect(&grid, &GridView::mouseDown, [&](Qt::MouseButton b, QPoint p) {
         log.push_back(QStringLiteral("down %1 %2,%3 sel %4,%5").arg(int(b)).arg(p.x()).arg(p.y())
@@ -112,6 +117,49 @@ TEST(GridView, LeftDragSelectsARectangleAndMouseSignalsCarryGridPoints) {
 
     grid.setColumnCount(3);   // shrinking keeps the selection inside the grid
     EXPECT_EQ(grid.selection(), QRect(QPoint(2, 2), QPoint(2, 5)));
+}
+
+// The pointer handler sees each event first, in grid pixels with its kind,
+// buttons and modifiers; what it takes neither selects nor signals, what it
+// leaves the grid handles as before.
+TEST(GridView, APointerHandlerSeesTheMouseFirstAndWhatItTakesTheGridLeaves) {
+    GridView grid;
+    ShowEightBySix(grid);
+    std::vector<QString> seen;
+    int signalled = 0;
+    bool take = true;
+    grid.setPointerHandler([&](const GridView::PointerEvent& e) {
+        seen.push_back(QStringLiteral("%1 %2 %3 %4,%5 alt %6")
+                           .arg(int(e.kind)).arg(int(e.button)).arg(int(e.buttons)).arg(e.point.x()).arg(e.point.y())
+                           .arg((e.modifiers & Qt::AltModifier) ? 1 : 0));
+        return take;
+    });
+    for (auto signal : {&GridView::mouseDown, &GridView::mouseUp})
+        QObject::connect(&grid, signal, [&](Qt::MouseButton, QPoint) { ++signalled; });
+    QObject::connect(&grid, &GridView::mouseMove, [&](Qt::MouseButtons, QPoint) { ++signalled; });
+    QWidget* view = grid.viewport();
+    const auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, QPointF(at), view->mapToGlobal(QPointF(at)), button, held, Qt::AltModifier);
+        QApplication::sendEvent(view, &event);
+    };
+    grid.setSelection(QRect(0, 0, 1, 1));
+    send(QEvent::MouseButtonPress, {55, 25}, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, {25, 45}, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, {25, 45}, Qt::LeftButton, Qt::NoButton);
+    send(QEvent::MouseButtonDblClick, {25, 45}, Qt::LeftButton, Qt::LeftButton);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(view, &leave);
+    EXPECT_EQ(seen, (std::vector<QString>{"0 1 1 55,25 alt 1", "2 0 1 25,45 alt 1", "3 1 0 25,45 alt 1",
+                                          "1 1 1 25,45 alt 1", "4 0 0 0,0 alt 0"}));
+    EXPECT_EQ(grid.selection(), QRect(0, 0, 1, 1)) << "taken: nothing selected";
+    EXPECT_EQ(signalled, 0);
+
+    take = false;
+    send(QEvent::MouseButtonPress, {55, 25}, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, {25, 45}, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, {25, 45}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(grid.selection(), QRect(QPoint(2, 2), QPoint(5, 4)));
+    EXPECT_EQ(signalled, 3);
 }
 
 TEST(GridView, PartialRepaintWithOverdrawMatchesAFullRepaint) {

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QEvent>
 #include <QRegularExpression>
 #include <QLabel>
 #include <QListWidget>
@@ -14,7 +13,6 @@
 #include <QPen>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QMouseEvent>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -22,12 +20,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
-#include <string_view>
 
 #include "widgets/Controls.h"
 #include "widgets/DialogService.h"
 #include "map/PlacedObjects.h"
-#include "model/LineWalk.h"
 #include "widgets/GridView.h"
 #include "widgets/MapList3DrawItem.h"
 #include "widgets/OwnerDrawList.h"
@@ -70,15 +66,6 @@ void PaintMark(QPainter& painter, const QRect& cell, std::optional<EdgeSide> sid
     }
     painter.restore();
 }
-// The name of a stroke's step, by the mode it draws in.
-std::string_view StrokeName(MapMode mode) {
-    switch (mode) {
-        case MapMode::Draw: return "Draw wall";
-        case MapMode::Door: return "Draw door";
-        case MapMode::Clear: return "Clear wall";
-        default: return "Draw";
-    }
-}
 
 constexpr int kOwnerDrawBoxHeight = kOwnerDrawItemHeight + 6;
 
@@ -91,7 +78,8 @@ const QStringList& GreyItems() {
 }  // namespace
 
 MapPage::MapPage(PageHost& host, QWidget* parent)
-    : Page(host, QStringLiteral("TabSheet2"), kMapPage, parent), cellPainter_(host.model()), part_(AllocatePart()) {
+    : Page(host, QStringLiteral("TabSheet2"), kMapPage, parent), cellPainter_(host.model()), part_(AllocatePart()),
+      pointer_(*this, *part_) {
     const auto label = [this](const char* name, int x, int y, const QString& text) {
         return Place(new QLabel(text, this), name, x, y);
     };
@@ -136,7 +124,7 @@ MapPage::MapPage(PageHost& host, QWidget* parent)
     mapGrid->setCellPainter(
         [this](QPainter& painter, int column, int row, const QRect& cell) { DrawGridCell(painter, column, row, cell); });
     mapGrid->viewport()->setMouseTracking(true);   // the pointer label follows the pointer
-    mapGrid->viewport()->installEventFilter(this);
+    pointer_.Attach(*mapGrid);
 
     gridSizeEdit = spin("MapEd1", 704, 8, 4, 256, 1, 16);
     mapWidthEdit = spin("MapEd2", 560, 8, 0, kMaxMapDimension, 1, 0);
@@ -200,9 +188,6 @@ MapPage::MapPage(PageHost& host, QWidget* parent)
     connect(doorKindList, &QComboBox::currentIndexChanged, this, &MapPage::ChangeCeilingColor);
     connect(ceilingColorList, &QComboBox::currentIndexChanged, this, &MapPage::ChangeCeilingColor);
     connect(floorColorList, &QComboBox::currentIndexChanged, this, &MapPage::ChangeFloorColor);
-    connect(mapGrid, &GridView::mouseDown, this, &MapPage::GridMouseDown);
-    connect(mapGrid, &GridView::mouseMove, this, [this](Qt::MouseButtons, QPoint point) { GridMouseMove(point); });
-    connect(mapGrid, &GridView::mouseUp, this, [this](Qt::MouseButton button, QPoint) { GridMouseUp(button); });
     connect(mapGrid, &GridView::selectionChanged, this, &MapPage::GridSelectionChanged);
     connect(mapGrid, &GridView::zoomRequested, this, &MapPage::ZoomGrid);
     connect(wallChoice, &QComboBox::currentIndexChanged, this, &MapPage::UpdateControls);
@@ -239,7 +224,7 @@ void MapPage::AddActions() {
     AddAction(QStringLiteral("MapBtn6"), QStringLiteral("Move down"), [this] { MoveObjectDown(); },
               [this] { return CanMovePlacedDown(model()); });
     AddAction(QStringLiteral("MapBtn7"), QStringLiteral("Set position"), [this] { StartSetPosition(); },
-              [this] { return CanArmPlacement(model()); });
+              [this] { return CanArmPlacement(model(), pointer_.setPosition().armed()); });
     AddAction(QStringLiteral("MapBtn8"), QStringLiteral("Preview"), [this] { OpenPreview(); });
     AddAction(QStringLiteral("MapBtnCheck"), QStringLiteral("Check"), [this] { host().ShowChecks(); });
     AddAction(QStringLiteral("MapExportBtn"), QStringLiteral("Export map image..."), [this] { ExportMapImage(); });
@@ -249,8 +234,8 @@ void MapPage::AddActions() {
     // the other pages and the text fields keep their own Ctrl+C, Ctrl+V and
     // Delete. The keys that act on a floating region do nothing else while
     // none floats.
-    const auto canCopy = [this] { return !floating_.active && CanCopyRegion(model(), mode(), selectedBlock()); };
-    const auto floats = [this] { return floating_.active && !floating_.moving; };
+    const auto canCopy = [this] { return !regionFloats() && CanCopyRegion(model(), mode(), selectedBlock()); };
+    const auto floats = [this] { return regionFloats() && !pointer_.floating().moving; };
     AddRegionAction("MapCopyRegion", QStringLiteral("Copy region"), [this] { CopyRegionToClipboard(); }, canCopy,
                     {QKeySequence(QKeySequence::Copy)});
     AddRegionAction("MapCutRegion", QStringLiteral("Cut region"), [this] { CutRegionToClipboard(); }, canCopy,
@@ -258,12 +243,12 @@ void MapPage::AddActions() {
     AddRegionAction("MapClearRegion", QStringLiteral("Clear region"), [this] { ClearSelectedRegion(); }, canCopy,
                     {QKeySequence(Qt::Key_Delete)});
     AddRegionAction("MapPasteRegion", QStringLiteral("Paste region"), [this] { StartPaste(); },
-                    [this] { return !floating_.moving && CanPasteRegion(model()) && ClipboardMayHoldPart(); },
+                    [this] { return !pointer_.floating().moving && CanPasteRegion(model()) && ClipboardMayHoldPart(); },
                     {QKeySequence(QKeySequence::Paste)});
     AddRegionAction("MapPlaceRegion", QStringLiteral("Place region"), [this] { PlaceFloatingRegion(); }, floats,
                     {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     AddRegionAction("MapDropRegion", QStringLiteral("Drop region"), [this] { DropFloatingRegion(); },
-                    [this] { return floating_.active; }, {QKeySequence(Qt::Key_Escape)});
+                    [this] { return regionFloats(); }, {QKeySequence(Qt::Key_Escape)});
     AddRegionAction("MapMirrorRegionX", QStringLiteral("Mirror left-right"),
                     [this] { TransformFloatingRegion(RegionTransform::MirrorX); }, floats, {QKeySequence(Qt::Key_X)});
     AddRegionAction("MapMirrorRegionY", QStringLiteral("Mirror top-bottom"),
@@ -293,7 +278,7 @@ void MapPage::showEvent(QShowEvent* event) {
 
 void MapPage::hideEvent(QHideEvent* event) {
     Page::hideEvent(event);
-    if (floating_.active) DropFloatingRegion();
+    if (regionFloats()) DropFloatingRegion();
 }
 
 MapMode MapPage::mode() const {
@@ -324,9 +309,7 @@ void MapPage::RefreshMapPage() {
     FillWallChoice(0);
     // A stroke, a pending placement or a floating region ends before the
     // rebuild, so that the rebuild shows "Set position" available again.
-    data.mapMouseButton = kNoStroke;
-    data.positionPending = 0;
-    EndFloat(floating_);
+    pointer_.EndAll();
     RefreshPlacedObjects();
     const QSignalBlocker blocker(doorKindList);
     doorKindList->setCurrentIndex(0);
@@ -381,6 +364,16 @@ void MapPage::UpdateControls() {
     heroDirectionEdit->setEnabled(CanSetHeroDirection(data));
 }
 
+int MapPage::ChosenWall() const { return wallChoice->currentIndex(); }
+
+int MapPage::ChosenDoorKind() const { return doorKindList->currentIndex(); }
+
+bool MapPage::PreviewTakesPress(QPoint cell) {
+    if (host().PreviewCamera() == nullptr) return false;
+    if (cell.x() >= 0) host().MovePreviewCamera(cell.x(), cell.y());
+    return true;
+}
+
 void MapPage::ShowPointerInfo(QPoint gridPoint) {
     const QPoint cell = mapGrid->hitTest(gridPoint);
     // What a paste or move did stays until the pointer leaves its cell.
@@ -392,8 +385,8 @@ void MapPage::ShowPointerInfo(QPoint gridPoint) {
 
 void MapPage::RefreshPointerLabel() {
     reportCell_ = QPoint(-1, -1);
-    if (floating_.active)
-        SetPointerText(FloatText(model(), floating_, *part_));
+    if (regionFloats())
+        SetPointerText(FloatText(model(), pointer_.floating(), *part_));
     else if (pointerCell_.x() >= 0)
         SetPointerText(CellInfoText(model(), pointerCell_.x(), pointerCell_.y()));
 }
@@ -406,49 +399,19 @@ void MapPage::SetPointerText(const std::string& text) {
     pointerLabel->setToolTip(fits ? QString() : shown);
 }
 
-bool MapPage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == mapGrid->viewport()) {
-        if (event->type() == QEvent::Leave) {
-            pointerCell_ = QPoint(-1, -1);
-            if (model().mapMouseButton < 0 && !floating_.active) pointerLabel->clear();
-        }
-        if (FloatingMouseEvent(event)) return true;
-    }
-    return Page::eventFilter(watched, event);
+void MapPage::PointerLeft(bool keepLabel) {
+    pointerCell_ = QPoint(-1, -1);
+    if (!keepLabel) pointerLabel->clear();
 }
 
-// While a paste floats, the pointer carries it and a left click places it;
-// an Alt press in the "Select:" block starts a move, which the release ends.
-// The grid sees none of these events: they neither select nor draw.
-bool MapPage::FloatingMouseEvent(QEvent* event) {
-    const QEvent::Type type = event->type();
-    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease &&
-        type != QEvent::MouseButtonDblClick)
-        return false;
-    const auto* mouse = static_cast<QMouseEvent*>(event);
-    const QPoint cell = mapGrid->hitTest(mapGrid->toGrid(mouse->position().toPoint()));
-    if (!floating_.active) {
-        if (type != QEvent::MouseButtonPress || mouse->button() != Qt::LeftButton ||
-            !(mouse->modifiers() & Qt::AltModifier) || model().positionPending != 0)
-            return false;
-        if (!StartMoveFloat(floating_, model(), mode(), selectedBlock(), cell.x(), cell.y())) return false;
-        CopyRegion(model(), floating_.source, *part_, true);   // what the drag shows
-        UpdateActions();
-        mapGrid->updateAll();
-        RefreshPointerLabel();
-        return true;
-    }
-    pointerCell_ = cell;
-    if (FollowPointer(floating_, cell.x(), cell.y())) {
-        mapGrid->updateAll();
-        RefreshPointerLabel();
-    }
-    if (floating_.moving) {
-        if (type == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) FinishMove();
-    } else if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
-        PlaceFloatingRegion();
-    }
-    return true;
+void MapPage::FloatMoved() {
+    mapGrid->updateAll();
+    RefreshPointerLabel();
+}
+
+void MapPage::FloatChanged() {
+    UpdateActions();
+    FloatMoved();
 }
 
 // The grid asks for the next size; the size edit keeps it within its range
@@ -537,8 +500,7 @@ void MapPage::ClearSelectedRegion() {
 
 void MapPage::StartPaste() {
     std::string problem = TakePartFromClipboard(*part_);
-    if (problem.empty())
-        if (const char* refusal = FloatRefusal(*part_)) problem = refusal;
+    if (problem.empty()) problem = CheckFloat(*part_).Reason();
     if (!problem.empty()) {
         host().dialogs().error(QStringLiteral("Paste region"), QString::fromStdString(problem));
         return;
@@ -548,47 +510,24 @@ void MapPage::StartPaste() {
     QPoint cell = mapGrid->viewport()->rect().contains(pointer) ? mapGrid->hitTest(mapGrid->toGrid(pointer))
                                                                  : QPoint(-1, -1);
     if (cell.x() < 0) cell = mapGrid->hitTest(mapGrid->toGrid(QPoint(0, 0)));
-    StartPasteFloat(floating_, std::max(cell.x(), 0), std::max(cell.y(), 0));
-    UpdateActions();
+    pointer_.paste().Start(std::max(cell.x(), 0), std::max(cell.y(), 0));
+}
+
+void MapPage::PlaceFloatingRegion() { pointer_.paste().Place(); }
+
+void MapPage::DropFloatingRegion() { pointer_.paste().Drop(); }
+
+void MapPage::TransformFloatingRegion(RegionTransform transform) { pointer_.paste().Transform(transform); }
+
+void MapPage::RegionRefused(const QString& caption, const std::string& reason) {
     mapGrid->updateAll();
-    RefreshPointerLabel();
+    UpdateActions();
+    host().dialogs().warning(caption, QString::fromStdString(reason));
 }
 
-void MapPage::PlaceFloatingRegion() {
-    if (!floating_.active || floating_.moving) return;
-    PasteReport report;
-    Edit(QStringLiteral("Paste region"), [&] { report = PasteRegion(model(), *part_, floating_.x, floating_.y); });
-    PlacedRegion(QStringLiteral("Paste region"), report);
-}
-
-void MapPage::FinishMove() {
-    const FloatingRegion move = floating_;
-    EndFloat(floating_);
-    if (!MoveChangesPlace(move)) {
-        UpdateActions();
-        mapGrid->updateAll();
-        RefreshPointerLabel();
-        return;
-    }
-    floating_ = move;   // where the block lands, for the selection after it
-    PasteReport report;
-    Edit(QStringLiteral("Move region"), [&] { report = MoveRegion(model(), move.source, move.x, move.y, *part_); });
-    PlacedRegion(QStringLiteral("Move region"), report);
-}
-
-void MapPage::PlacedRegion(const QString& caption, const PasteReport& report) {
-    if (report.refused) {
-        // Nothing changed; a paste keeps floating, so that it can go elsewhere.
-        if (floating_.moving) EndFloat(floating_);
-        mapGrid->updateAll();
-        UpdateActions();
-        host().dialogs().warning(caption, QString::fromStdString(report.refusal));
-        return;
-    }
-    CellBlock placed;
-    if (PlacedRegionBlock(model(), floating_, *part_, placed))
-        mapGrid->setSelection(QRect(QPoint(placed.left, placed.top), QPoint(placed.right, placed.bottom)));
-    EndFloat(floating_);
+void MapPage::RegionLanded(const PasteReport& report, const CellBlock* placed) {
+    if (placed != nullptr)
+        mapGrid->setSelection(QRect(QPoint(placed->left, placed->top), QPoint(placed->right, placed->bottom)));
     // Walls the paste added to the library can be chosen at once.
     if (wallChoice->count() != std::clamp(model().wallCount, 0, kMaxWalls)) FillWallChoice(wallChoice->currentIndex());
     RefreshPlacedObjects();
@@ -598,19 +537,6 @@ void MapPage::PlacedRegion(const QString& caption, const PasteReport& report) {
         reportCell_ = pointerCell_;
     }
     if (report.wallsAdded > 0 || report.objectsAdded > 0) host().RefreshEpisodesPage();
-}
-
-void MapPage::DropFloatingRegion() {
-    EndFloat(floating_);
-    UpdateActions();
-    mapGrid->updateAll();
-    RefreshPointerLabel();
-}
-
-void MapPage::TransformFloatingRegion(RegionTransform transform) {
-    if (!floating_.active || floating_.moving || !TransformRegion(*part_, transform)) return;
-    mapGrid->updateAll();
-    RefreshPointerLabel();
 }
 
 void MapPage::GridSelectionChanged(QRect previous, QRect current) {
@@ -624,7 +550,7 @@ void MapPage::DrawGridCell(QPainter& painter, int column, int row, const QRect& 
     const bool highlighted = mode() == MapMode::Select && mapGrid->selection().contains(column, row);
     cellPainter_.paint(painter, column, row, cell, highlighted);
     int rx = 0, ry = 0;
-    if (FloatingCellAt(floating_, *part_, column, row, rx, ry)) PaintFloatingCell(painter, cell, rx, ry);
+    if (FloatingCellAt(pointer_.floating(), *part_, column, row, rx, ry)) PaintFloatingCell(painter, cell, rx, ry);
     if (const ViewCamera* camera = host().PreviewCamera())
         if (static_cast<int>(std::floor(camera->x)) == column && static_cast<int>(std::floor(camera->y)) == row)
             PaintViewCamera(painter, *camera, cell);
@@ -685,83 +611,16 @@ void MapPage::OpenPreview() { host().OpenPreview(); }
 
 void MapPage::PreviewCameraChanged() { mapGrid->updateAll(); }
 
-void MapPage::GridMouseDown(Qt::MouseButton button, QPoint point) {
-    EditorModel& data = model();
-    const QPoint cell = mapGrid->hitTest(point);
-    pointerCell_ = cell;
-    // Ctrl+click while the preview is open moves its camera there.
-    if ((QGuiApplication::keyboardModifiers() & Qt::ControlModifier) && host().PreviewCamera() != nullptr) {
-        if (cell.x() >= 0) host().MovePreviewCamera(cell.x(), cell.y());
-        return;
-    }
-    if (data.positionPending == 0) {
-        data.mapMouseButton = button == Qt::LeftButton ? kLeftButton : kOtherButton;
-        strokePoint_ = point;
-        // The whole stroke, up to the button's release, is one step; the entry
-        // it picks under the pointer is chosen within it, so that Ctrl+Z gives
-        // the selection back as it was before the press.
-        EndStroke();
-        stroke_.emplace(host().history(), data, kMapPage, StrokeName(mode()));
-        if (PickPlacedAt(data, cell.x(), cell.y())) RefreshPlacedObjects();
-        // A stroke that cannot draw says why, in the pointer label.
-        if (const char* reason = MapToolBlocker(data, mode(), wallChoice->currentIndex()))
-            SetPointerText(reason);
-        ApplyMapTool(point);
-        return;
-    }
-    // "Set position" is armed: the click places the selected entry instead of
-    // drawing, and ends the placement even outside the map.
-    if (PickPlacedAt(data, cell.x(), cell.y())) RefreshPlacedObjects();
-    Edit(QStringLiteral("Set position"), [&] { PlaceSelectedAt(data, cell.x(), cell.y()); });
-    RefreshPlacedObjects();
-}
-
-void MapPage::GridMouseMove(QPoint point) {
-    if (model().mapMouseButton < 0 || MapToolBlocker(model(), mode(), wallChoice->currentIndex()) == nullptr)
-        ShowPointerInfo(point);
-    if (model().mapMouseButton < 0) return;
-    // Every cell on the way from the last point is drawn, however far the
-    // pointer moved between two events.
-    QPoint lastCell = mapGrid->hitTest(strokePoint_);
-    WalkLine(strokePoint_.x(), strokePoint_.y(), point.x(), point.y(), [&](int x, int y) {
-        const QPoint cell = mapGrid->hitTest(QPoint(x, y));
-        if (cell == lastCell) return;
-        lastCell = cell;
-        ApplyMapTool(QPoint(x, y));
-    });
-    strokePoint_ = point;
-}
-
-void MapPage::GridMouseUp(Qt::MouseButton button) {
-    EditorModel& data = model();
-    const int code = button == Qt::LeftButton ? kLeftButton : kOtherButton;
-    if (code == data.mapMouseButton) {
-        data.mapMouseButton = kNoStroke;
-        EndStroke();
-    }
-}
-
-void MapPage::EndStroke() { stroke_.reset(); }
-
-void MapPage::ApplyMapTool(QPoint point) {
-    const int button = model().mapMouseButton;
-    const QPoint cell = mapGrid->hitTest(point);
-    if (!corvane::ApplyMapTool(model(), mode(), button, cell.x(), cell.y(), wallChoice->currentIndex(),
-                               doorKindList->currentIndex()))
-        return;
-    // The edge's marks reach into the cell left of it (left edge) or above it (top edge).
-    if (button == kLeftButton)
-        mapGrid->updateCells(QRect(cell.x() - 1, cell.y(), 2, 1));
-    else
-        mapGrid->updateCells(QRect(cell.x(), cell.y() - 1, 1, 2));
-    RefreshPointerLabel();
-}
+void MapPage::EndStroke() { pointer_.stroke().End(); }
 
 void MapPage::AddObject() {
     PlacedOutcome outcome = PlacedOutcome::Unchanged;
     Edit(QStringLiteral("Add object"), [&] { outcome = AddPlacedObject(model(), objectChoice->currentIndex()); });
     if (outcome == PlacedOutcome::ReservedValue) WarnReservedValue(QStringLiteral("Add object"));
-    if (outcome == PlacedOutcome::Done) RefreshPlacedObjects();
+    if (outcome == PlacedOutcome::Done) {
+        pointer_.setPosition().Arm();   // the next click on the map places it
+        RefreshPlacedObjects();
+    }
 }
 
 void MapPage::DeleteObject() {
@@ -784,7 +643,7 @@ void MapPage::MoveObjectDown() {
 }
 
 void MapPage::StartSetPosition() {
-    if (ArmPlacement(model())) RefreshPlacedObjects();
+    if (pointer_.setPosition().Arm()) RefreshPlacedObjects();
 }
 
 void MapPage::SelectClickedEntry() {

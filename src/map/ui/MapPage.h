@@ -2,8 +2,9 @@
 // Ctrl + wheel on the map changes the grid size around the pointer. The
 // "Select:" block is a region: Ctrl+C, Ctrl+X, Delete, Ctrl+V (the region
 // floats under the pointer until a click or Enter places it; X, Y, Z,
-// Shift+Z mirror and turn it, Esc drops it), Alt-drag moves it. Its
-// controls and their layout names: docs/layout-names.md.
+// Shift+Z mirror and turn it, Esc drops it), Alt-drag moves it. The grid's
+// mouse goes to the pointer tools (MapPointer.h). Its controls and their
+// layout names: docs/layout-names.md.
 #pragma once
 
 #include <QKeySequence>
@@ -16,6 +17,7 @@
 #include "map/FloatingRegion.h"
 #include "map/MapTools.h"
 #include "map/Regions.h"
+#include "map/ui/MapPointer.h"
 #include "model/Part.h"
 #include "widgets/paint/MapCellPainter.h"
 #include "model/Place.h"
@@ -33,13 +35,14 @@ namespace corvane {
 class GridView;
 class OwnerDrawComboBox;
 
-class MapPage : public Page {
+class MapPage : public Page, private MapToolSite {
     Q_OBJECT
 public:
     explicit MapPage(PageHost& host, QWidget* parent = nullptr);
 
     // Rebuild when the page is shown: map size, wall choice, placed objects and
-    // greys; ends any stroke and any pending placement.
+    // greys; ends every pointer tool (a stroke, a pending placement, a
+    // floating region).
     void RefreshMapPage();
     void Refresh() override { RefreshMapPage(); }
     // Shows the placed objects and the level's greys and repaints the grid.
@@ -66,13 +69,15 @@ public:
     void FillRoom();
     void ClearBlock();
     void DrawGridCell(QPainter& painter, int column, int row, const QRect& cell);
-    void GridMouseDown(Qt::MouseButton button, QPoint point);
-    void GridMouseMove(QPoint point);
-    void GridMouseUp(Qt::MouseButton button);
-    // Ends the stroke's step (the button's release does it too).
+    // The path from the grid's mouse to the pointer tools.
+    MapPointer& pointer() { return pointer_; }
+    // Ends the stroke: its step ends and its button draws no more (the
+    // button's release does it too).
     void EndStroke();
-    // Draws with the chosen tool at a grid pixel point while a stroke is held.
-    void ApplyMapTool(QPoint point);
+    // The stroke's button (kLeftButton, kOtherButton), kNoStroke when none draws.
+    int strokeButton() const { return pointer_.stroke().button(); }
+    // "Set position" waits for its click on the map.
+    bool placementArmed() const { return pointer_.setPosition().armed(); }
     // Ctrl + wheel: the next grid size up or down, around the pointer.
     void ZoomGrid(int cellSize);
 
@@ -97,8 +102,8 @@ public:
     void PlaceFloatingRegion();
     void DropFloatingRegion();
     void TransformFloatingRegion(RegionTransform transform);
-    bool regionFloats() const { return floating_.active; }
-    const FloatingRegion& floatingRegion() const { return floating_; }
+    bool regionFloats() const { return pointer_.floating().active; }
+    const FloatingRegion& floatingRegion() const { return pointer_.floating(); }
     void OpenPreview();
     // The preview's camera moved, or the preview opened or closed.
     void PreviewCameraChanged();
@@ -108,7 +113,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     CellBlock selectedBlock() const;
@@ -120,20 +124,36 @@ private:
     // Enables each control exactly while its command can act: the actions
     // from their can-checks, the value controls from theirs.
     void UpdateControls();
-    void ShowPointerInfo(QPoint gridPoint);
     // The pointer label after an edit: the floating region's place, or the
     // cell under the pointer as it is now.
     void RefreshPointerLabel();
     // The label's text, and a tool tip with it when it does not fit.
     void SetPointerText(const std::string& text);
     void FillWallChoice(int keep);
-    // The floating region and the Alt-drag over the map grid's viewport.
-    bool FloatingMouseEvent(QEvent* event);
-    void FinishMove();
     void PaintFloatingCell(QPainter& painter, const QRect& cell, int rx, int ry);
+
+    // What the pointer tools do on this page (MapToolSite).
+    EditorModel& ToolModel() override { return model(); }
+    DocumentHistory* ToolHistory() override { return host().history(); }
+    GridView& ToolGrid() override { return *mapGrid; }
+    MapMode ToolMode() const override { return mode(); }
+    int ChosenWall() const override;
+    int ChosenDoorKind() const override;
+    CellBlock ChosenBlock() const override { return selectedBlock(); }
+    void RunStep(const QString& stepName, const std::function<void()>& command) override { Edit(stepName, command); }
+    bool PreviewTakesPress(QPoint cell) override;
+    void PlacedChanged() override { RefreshPlacedObjects(); }
+    void EdgesDrawn() override { RefreshPointerLabel(); }
+    void PointerOver(QPoint cell) override { pointerCell_ = cell; }
+    void ShowPointerInfo(QPoint gridPoint) override;
+    void ShowPointerText(const std::string& text) override { SetPointerText(text); }
+    void PointerLeft(bool keepLabel) override;
+    void FloatMoved() override;
+    void FloatChanged() override;
     // After a paste or a move: the placed block selected, the page rebuilt,
-    // the label telling what was left out and added, or the refusal in a box.
-    void PlacedRegion(const QString& caption, const PasteReport& report);
+    // the label telling what was left out and added; or the refusal in a box.
+    void RegionLanded(const PasteReport& report, const CellBlock* placed) override;
+    void RegionRefused(const QString& caption, const std::string& reason) override;
     // A region command's action, kept on the page with its shortcut.
     void AddRegionAction(const char* name, const QString& caption, std::function<void()> run,
                          std::function<bool()> canRun, const QList<QKeySequence>& keys);
@@ -142,10 +162,8 @@ private:
     QPoint mark_{-1, -1};
     std::optional<EdgeSide> markSide_;
     int markLevel_ = -1;
-    QPoint strokePoint_;   // last point a stroke was applied at
-    std::optional<DocumentEdit> stroke_;   // open while a stroke draws
     PartPtr part_;                 // the last region copied, cut, moved or taken from the clipboard
-    FloatingRegion floating_;
+    MapPointer pointer_;           // the grid's mouse, to the pointer tools
     QPoint pointerCell_{-1, -1};   // the cell under the pointer, (-1, -1) off the grid
     QPoint reportCell_{-1, -1};    // where the pointer stood when a paste's report was shown
 

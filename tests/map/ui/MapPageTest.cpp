@@ -109,8 +109,6 @@ TEST_F(MapPageTest, ShowingThePageRebuildsItAndStoresNothing) {
     m.levels[1].width = 30;
     m.levels[1].height = 25;
     m.wallCount = 3;
-    m.mapMouseButton = 1;
-    m.positionPending = 1;
     m.selectedLevel = 1;
     m.levels[1].placedCount = 1;   // a selected entry, which "Set position" can place
     m.selectedPlaced = 0;
@@ -121,6 +119,11 @@ TEST_F(MapPageTest, ShowingThePageRebuildsItAndStoresNothing) {
     m.levels[1].ceilingColor = 1;
     m.levels[1].floorColor = 2;
     find<QRadioButton>("MapRad2")->click();
+    // A right-button stroke held, then "Set position" armed.
+    mouse(QEvent::MouseButtonPress, centre(1, 1), Qt::RightButton, Qt::RightButton);
+    ASSERT_EQ(page.strokeButton(), kOtherButton);
+    page.StartSetPosition();
+    ASSERT_TRUE(page.placementArmed());
     std::vector<unsigned char> before(sizeof(LevelRecord));
     std::memcpy(before.data(), &m.levels[1], sizeof(LevelRecord));
 
@@ -136,8 +139,8 @@ TEST_F(MapPageTest, ShowingThePageRebuildsItAndStoresNothing) {
     EXPECT_EQ(kinds->currentIndex(), 0);
     EXPECT_EQ(find<QComboBox>("MapList4")->currentIndex(), 1);
     EXPECT_EQ(find<QComboBox>("MapList5")->currentIndex(), 2);
-    EXPECT_EQ(m.mapMouseButton, -1);
-    EXPECT_EQ(m.positionPending, 0);
+    EXPECT_EQ(page.strokeButton(), kNoStroke);
+    EXPECT_FALSE(page.placementArmed());
     EXPECT_TRUE(find<QPushButton>("MapBtn7")->isEnabled());
     EXPECT_TRUE(find<QRadioButton>("MapRad2")->isChecked());   // the mode stays
 
@@ -160,7 +163,7 @@ TEST_F(MapPageTest, StrokeWritesEdgeByEdgeAndEndsWithItsOwnButton) {
         EXPECT_EQ(cell(x, 2).leftWall, x >= 1 && x <= 6 ? 3 : kNoWall) << x;
         EXPECT_EQ(cell(x, 2).topWall, kNoWall) << x;
     }
-    EXPECT_EQ(model().mapMouseButton, -1);
+    EXPECT_EQ(page.strokeButton(), kNoStroke);
     mouse(QEvent::MouseMove, centre(8, 2), Qt::NoButton, Qt::NoButton);
     EXPECT_EQ(cell(8, 2).leftWall, kNoWall);
 
@@ -172,7 +175,7 @@ TEST_F(MapPageTest, StrokeWritesEdgeByEdgeAndEndsWithItsOwnButton) {
     mouse(QEvent::MouseButtonPress, centre(4, 5), Qt::RightButton, Qt::RightButton);
     mouse(QEvent::MouseButtonRelease, centre(4, 5), Qt::LeftButton, Qt::RightButton);
     mouse(QEvent::MouseMove, centre(5, 5), Qt::NoButton, Qt::RightButton);
-    EXPECT_EQ(model().mapMouseButton, 1);
+    EXPECT_EQ(page.strokeButton(), kOtherButton);
     mouse(QEvent::MouseButtonRelease, centre(5, 5), Qt::RightButton, Qt::NoButton);
     mouse(QEvent::MouseMove, centre(6, 5), Qt::NoButton, Qt::NoButton);
     EXPECT_EQ(cell(4, 5).topWall, 0x72);
@@ -443,7 +446,10 @@ TEST_F(MapPageTest, ButtonsFollowTheirActionsCanChecks) {
         model().selectedPlaced = c.selected;
         reshow();
         find<QRadioButton>(c.mode)->click();
-        model().positionPending = c.pending ? 1 : 0;
+        if (c.pending) {
+            page.StartSetPosition();
+            ASSERT_TRUE(page.placementArmed()) << c.what;
+        }
         page.RefreshPlacedObjects();
         test::ExpectButtonsFollowActions(page, page.actions(), c.what, answers);
     }

@@ -114,7 +114,7 @@ TEST_F(PlacedObjectsPageTest, HeroAndTwoObjectsPlacedReorderedDeletedAndSaved) {
     clickCell(3, 4);
     EXPECT_EQ(Entries(level()), (std::vector<Entry>{{3, 4, 0}}));
     EXPECT_TRUE(setPosition->isEnabled());
-    EXPECT_EQ(model().mapMouseButton, -1);
+    EXPECT_EQ(page.strokeButton(), kNoStroke);
     clickCell(6, 6);   // not armed: the click moves nothing
     EXPECT_EQ(Entries(level()), (std::vector<Entry>{{3, 4, 0}}));
 
@@ -245,13 +245,13 @@ TEST_F(PlacedObjectsPageTest, ArmedClickOutsideTheMapOrOnAnEntryOnlyEndsThePlace
     clickListItem(2);
     click("MapBtn7");
     EXPECT_FALSE(setPosition->isEnabled());
-    EXPECT_EQ(model().positionPending, 1);
+    EXPECT_TRUE(page.placementArmed());
 
     // Cell (12, 2) lies on the grid's scroll area but outside the 10-column map.
     grid->setColumnCount(14);
     clickCell(12, 2);
     EXPECT_TRUE(setPosition->isEnabled());
-    EXPECT_EQ(model().positionPending, 0);
+    EXPECT_FALSE(page.placementArmed());
     EXPECT_EQ(Entries(level())[2], (Entry{6, 6, 1}));
 
     // Armed again, a click on the cell of entry 1 selects it and moves nothing.
@@ -266,7 +266,7 @@ TEST_F(PlacedObjectsPageTest, ArmedClickOutsideTheMapOrOnAnEntryOnlyEndsThePlace
     click("MapBtn7");
     page.hide();
     page.show();
-    EXPECT_EQ(model().positionPending, 0);
+    EXPECT_FALSE(page.placementArmed());
     EXPECT_TRUE(setPosition->isEnabled());
 }
 

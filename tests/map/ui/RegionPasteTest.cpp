@@ -275,6 +275,23 @@ TEST_F(RegionPaste, AltDragMovesTheBlockWithTheHeroInOneStep) {
     EXPECT_FALSE(form.history()->CanUndo()) << "the move was one step";
 }
 
+// A drag straight along one axis moves the block too.
+TEST_F(RegionPaste, AltDragAlongOneAxisMovesTheBlock) {
+    struct Case { int column, row; };
+    for (const Case& c : {Case{2, 0}, Case{0, 3}}) {
+        SCOPED_TRACE(std::to_string(c.column) + ", " + std::to_string(c.row));
+        selectBlock(0, 0, 0, 0);   // the hero's cell
+        mouse(QEvent::MouseButtonPress, 0, 0, Qt::LeftButton, Qt::LeftButton, Qt::AltModifier);
+        mouse(QEvent::MouseMove, c.column, c.row, Qt::NoButton, Qt::LeftButton);
+        mouse(QEvent::MouseButtonRelease, c.column, c.row, Qt::LeftButton, Qt::NoButton);
+        EXPECT_EQ(undoName(), "Move region");
+        EXPECT_EQ(std::tie(level(0).placed[0].x, level(0).placed[0].y), std::tuple(c.column, c.row));
+        EXPECT_EQ(grid().selection(), QRect(c.column, c.row, 1, 1));
+        press(Qt::Key_Z, Qt::ControlModifier);
+        expectLevel(0, kRoomLevel);
+    }
+}
+
 TEST_F(RegionPaste, CutAndDeleteAreOneNamedStepEachAndKeepTheHero) {
     // The keys are the map's: Delete and Ctrl+X in the placed list leave the block alone.
     selectBlock(0, 0, 3, 2);
@@ -311,6 +328,9 @@ TEST_F(RegionPaste, APasteAcrossTheBorderSaysWhatWasLeftOutAndAFullListRefusesIt
     // of the bottom border (row 8) and the two of the right border (column 11).
     moveTo(8, 6);
     const QString leftOut = QStringLiteral("2 cells, 6 edges and 1 object left out beyond the map");
+    EXPECT_EQ(label(), "Paste at (8, 6): " + leftOut);
+    QEvent leave(QEvent::Leave);   // the pointer leaves the grid: the label stays while it floats
+    QApplication::sendEvent(grid().viewport(), &leave);
     EXPECT_EQ(label(), "Paste at (8, 6): " + leftOut);
     press(Qt::Key_Enter);
     EXPECT_EQ(label(), leftOut);
@@ -357,6 +377,26 @@ TEST_F(RegionPaste, ObjectChoiceChoosesTheNextObjectWithOnlyTheHero) {
     click("MapBtn3");   // "Add"
     ASSERT_EQ(level(1).placedCount, 2);
     EXPECT_EQ(level(1).placed[1].type, 1);
+}
+
+// Ctrl+Z while the button is still held ends the stroke: the rest of the
+// drag draws nothing, so nothing is written outside a step.
+TEST_F(RegionPaste, UndoDuringAStrokeEndsTheStroke) {
+    get<QRadioButton>("MapRad1")->click();   // "Draw" with wall 0
+    grid().setFocus();
+    mouse(QEvent::MouseButtonPress, 1, 4, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, 3, 4, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(level(0).cells[3][4].leftWall, 0);
+    press(Qt::Key_Z, Qt::ControlModifier);
+    expectLevel(0, kRoomLevel);
+    mouse(QEvent::MouseMove, 5, 4, Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, 5, 4, Qt::LeftButton, Qt::NoButton);
+    expectLevel(0, kRoomLevel);
+    EXPECT_FALSE(form.history()->CanUndo());
+    EXPECT_FALSE(form.history()->Modified());
+    press(Qt::Key_Y, Qt::ControlModifier);   // the stroke comes back whole, as it was drawn
+    EXPECT_EQ(level(0).cells[3][4].leftWall, 0);
+    EXPECT_EQ(level(0).cells[4][4].leftWall, kNoWall);
 }
 
 // The pointer label tells what the cell under the pointer holds after an
