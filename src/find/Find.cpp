@@ -633,4 +633,30 @@ std::string ReplaceStepName(const FindQuery& query, const Replacement& with, con
     return "Replace " + what + " by " + by + ": " + plural(count.places, unit) + " in " + plural(count.levels, "level");
 }
 
+namespace {
+class LevelNameVisitor final : public EpisodeDataVisitor {
+public:
+    explicit LevelNameVisitor(std::vector<std::string>& names) : names_(names) {}
+    void Edge(int, int, int, bool, WallCode) override {}
+    void Level(const StoredLevel& level) override { names_.emplace_back(level.name); }
+    void Libraries(int, int) override {}
+    void Object(int, const std::int32_t (&)[kParamCount]) override {}
+
+private:
+    std::vector<std::string>& names_;
+};
+}  // namespace
+
+void LevelNames(const EditorModel& model, int episode, std::vector<std::string>& out) {
+    out.clear();
+    if (episode < 0 || episode >= std::clamp(model.episodeCount, 0, kMaxEpisodes)) return;
+    if (episode == model.selectedEpisode) {
+        for (int i = 0; i < std::clamp(model.levelCount, 0, kMaxLevels); ++i)
+            out.emplace_back(NameView(model.levels[i].name));
+        return;
+    }
+    LevelNameVisitor visitor(out);
+    ScanEpisodeData(model.episodes[episode], visitor);
+}
+
 }  // namespace corvane

@@ -80,6 +80,11 @@ void FindPlaces(const EditorModel& model, const FindQuery& query, FindResults& o
 // "episode 0 level 1 line 4: Find the key.", "episode 0 object 6: parameter ...".
 std::string FoundLine(const Found& found);
 
+// The names of episode `episode`'s levels, in order: the working tables' for
+// the selected episode, else read from its stored data (what could be read of
+// a damaged one).
+void LevelNames(const EditorModel& model, int episode, std::vector<std::string>& out);
+
 // What a replace puts in place of what the query found: a wall (walls and
 // doors keep their kind), a door kind, or an object for placed entries.
 struct Replacement {

@@ -28,11 +28,16 @@ void Touch(EditorModel& model, HistoryTable table, std::int32_t from, std::int32
 
 // ---- one edit ----
 
+void DocumentEdit::Rename(std::string_view name) {
+    const std::size_t nameLength = std::min(name.size(), kStepNameCapacity - 1);
+    std::memset(name_, 0, sizeof name_);
+    if (nameLength > 0) std::memcpy(name_, name.data(), nameLength);
+}
+
 DocumentEdit::DocumentEdit(DocumentHistory* history, EditorModel& model, std::int32_t page, std::string_view name,
                            StepKind kind)
     : model_(model), page_(page), kind_(kind) {
-    const std::size_t nameLength = std::min(name.size(), kStepNameCapacity - 1);
-    if (nameLength > 0) std::memcpy(name_, name.data(), nameLength);
+    Rename(name);
     if (history == nullptr || t_openEdit != nullptr || history->open_ != nullptr) return;
     history_ = history;
     history_->open_ = this;

@@ -209,6 +209,9 @@ public:
     DocumentEdit(const DocumentEdit&) = delete;
     DocumentEdit& operator=(const DocumentEdit&) = delete;
 
+    // Names the step anew, for a command whose name tells what it did
+    // ("Replace wall 3 by wall 5: 118 edges in 6 levels"); cut as above.
+    void Rename(std::string_view name);
     // Ends the edit: true when a step was recorded.
     bool End();
     // Writes back every touched record and the selection; records nothing.
