@@ -148,6 +148,8 @@ FindWindow::FindWindow(PageHost& host, SelectionSource selection, QWidget* paren
                                 {}, this);
     replaceAction_->Bind(replaceButton);
     UpdateActions();
+    // The query field has the keyboard focus whenever the window is activated.
+    setFocusProxy(queryEdit);
 }
 
 void FindWindow::showEvent(QShowEvent* event) {

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeWidget>
+#include <cstring>
+
+#include "app/MainWindowFixture.h"
+#include "find/ui/FindWindow.h"
+#include "map/ui/MapPage.h"
+#include "model/MapCells.h"
+#include "support/DrawnLevels.h"
+
+namespace corvane::test {
+namespace {
+
+// Episode "Castle": level 0 "Hall" with wall 1 on three edges and a door of
+// wall 1, level 1 "Cave" with wall 1 on one edge; 21 walls, so that a door
+// cannot take the last of them.
+class FindWindowTest : public MainWindow {
+protected:
+    FindWindowTest() {
+        EditorModel& m = model();
+        OneLevelEpisode(m,
+                        {"+1+-+ ",
+                         "1H  D ",
+                         "+-+1+ ",
+                         "      "},
+                        21, 2, "Castle");
+        SetName(m.levels[0].name, "Hall");
+        m.levelCount = 2;
+        DrawLevel(m.levels[1], {"+-+ ", "| 1 ", "+-+ ", "    "}, "Cave");
+        form.RefreshEpisodesPage();
+    }
+
+    FindWindow& window() {
+        FindWindow* w = form.findWindow();
+        EXPECT_NE(w, nullptr);
+        return *w;
+    }
+    QTreeWidget* list() { return FindWidget<QTreeWidget>(window(), "FindList1"); }
+    QString row(int index) {
+        QStringList cells;
+        for (int c = 0; c < 4; ++c) cells << list()->topLevelItem(index)->text(c);
+        return cells.join(QStringLiteral(" | "));
+    }
+    QString summary() { return FindWidget<QLabel>(window(), "FindLabel1")->text(); }
+
+    void openAndType(const char* query) {
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        QTest::keyClick(&form, Qt::Key_F, Qt::ControlModifier);
+        ASSERT_NE(form.findWindow(), nullptr);
+        auto* field = FindWidget<QLineEdit>(window(), "FindQuery");
+        // The window is active with the keyboard focus in the query field.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window().isActiveWindow() && field->hasFocus(); }, 5000));
+        field->selectAll();
+        QTest::keyClicks(field, QLatin1String(query));
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+
+    void replace(const char* with, int scope) {
+        auto* field = FindWidget<QLineEdit>(window(), "FindWith");
+        field->setText(QLatin1String(with));
+        FindWidget<QComboBox>(window(), "FindReplaceScope")->setCurrentIndex(scope);
+        QTest::mouseClick(FindWidget<QAbstractButton>(window(), "FindReplace"), Qt::LeftButton);
+        settle();
+    }
+
+    static void settle() {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+};
+
+TEST_F(FindWindowTest, CtrlFTakesAQueryAndADoubleClickShowsThePlace) {
+    openAndType("wall 1");
+    EXPECT_EQ(window().windowTitle(), "Find");
+    EXPECT_EQ(summary(), "5 places found. Double-click a place to show it.");
+    ASSERT_EQ(list()->topLevelItemCount(), 5);
+    EXPECT_EQ(row(0), "0 \"Castle\" | 0 \"Hall\" | cell 0,0 top | wall 1");
+    EXPECT_EQ(row(4), "0 \"Castle\" | 1 \"Cave\" | cell 1,0 left | wall 1");
+    // The command line's form of the terms, and a refusal in the window's words.
+    openAndType("--wall 1 --doors");
+    ASSERT_EQ(list()->topLevelItemCount(), 1);
+    EXPECT_EQ(row(0), "0 \"Castle\" | 0 \"Hall\" | cell 2,0 left | door 1 middle");
+    openAndType("wall x");
+    EXPECT_EQ(list()->topLevelItemCount(), 0);
+    EXPECT_FALSE(summary().isEmpty());
+
+    openAndType("wall 1");
+    QTreeWidgetItem* item = window().itemOf(4);
+    ASSERT_NE(item, nullptr);
+    const QPoint point = list()->visualItemRect(item).center();
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, point);
+    QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, point);
+    settle();
+    EXPECT_EQ(model().selectedLevel, 1);
+    EXPECT_EQ(form.PageControl1->tabText(form.PageControl1->currentIndex()), "Level map");
+    auto* map = FindWidget<MapPage>(form, "TabSheet2");
+    EXPECT_EQ(map->markedCell(), QPoint(1, 0));
+    EXPECT_EQ(map->markedSide(), EdgeSide::Left);
+}
+
+TEST_F(FindWindowTest, ReplaceInTheEpisodeIsOneStepAndTheListFollows) {
+    ModelPtr before = AllocateModel();
+    std::memcpy(before->levels, model().levels, sizeof model().levels);
+    openAndType("wall 1");
+    replace("2", FindWindow::kEpisode);
+    EXPECT_EQ(dialogs.count("error"), 0);
+    EXPECT_EQ(model().levels[0].cells[0][0].topWall, 2);
+    EXPECT_TRUE(IsDoor(model().levels[0].cells[2][0].leftWall));
+    EXPECT_EQ(WallCodeIndex(model().levels[0].cells[2][0].leftWall), 2);
+    EXPECT_EQ(model().levels[1].cells[1][0].leftWall, 2);
+    EXPECT_EQ(form.statusLine->text(), "Undo: Replace wall 1 by wall 2: 5 edges in 2 levels (Ctrl+Z)");
+    // The list follows the document: nothing of wall 1 is left.
+    EXPECT_EQ(list()->topLevelItemCount(), 0);
+
+    form.activateWindow();
+    QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(std::memcmp(before->levels, model().levels, sizeof model().levels), 0);
+    EXPECT_EQ(list()->topLevelItemCount(), 5);
+    EXPECT_FALSE(form.document()->history().CanUndo());
+}
+
+TEST_F(FindWindowTest, ReplaceKeepsToItsScopeAndRefusesADoorBeyondWall15Whole) {
+    ModelPtr before = AllocateModel();
+    std::memcpy(before->levels, model().levels, sizeof model().levels);
+    openAndType("wall 1");
+    // A door needs a wall of 0 to 15: nothing changes, no step, the reason is told.
+    replace("20", FindWindow::kEpisode);
+    ASSERT_EQ(dialogs.count("error"), 1);
+    EXPECT_EQ(dialogs.last("error")->caption, "Replace");
+    EXPECT_EQ(std::memcmp(before->levels, model().levels, sizeof model().levels), 0);
+    EXPECT_FALSE(form.document()->history().CanUndo());
+
+    // The selected level only.
+    model().selectedLevel = 1;
+    form.RefreshEpisodesPage();
+    replace("3", FindWindow::kLevel);
+    EXPECT_EQ(model().levels[1].cells[1][0].leftWall, 3);
+    EXPECT_EQ(model().levels[0].cells[0][0].topWall, 1);
+    EXPECT_EQ(form.statusLine->text(), "Undo: Replace wall 1 by wall 3: 1 edge in 1 level (Ctrl+Z)");
+}
+
+TEST_F(FindWindowTest, OnTheWallsPageItStartsWithTheSelectedWallsUses) {
+    model().selectedWall = 1;
+    showPage("TabSheet4");
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QTest::keyClick(&form, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_NE(form.findWindow(), nullptr);
+    EXPECT_EQ(FindWidget<QLineEdit>(window(), "FindQuery")->text(), "wall 1");
+    EXPECT_EQ(list()->topLevelItemCount(), 5);
+}
+
+}  // namespace
+}  // namespace corvane::test
