@@ -382,6 +382,7 @@ bool DocumentEdit::End() {
         h.mergeOpen_ = false;
         h.tooLarge_ = true;
         if (tables_) h.tablesChanged_ = true;
+        h.allLevelsChanged_ = true;
         h.Changed();
         return false;
     }
@@ -409,6 +410,7 @@ bool DocumentEdit::End() {
     h.current_ = h.count_;
     h.mergeOpen_ = kind_ == StepKind::Typing;
     if (tables_) h.tablesChanged_ = true;
+    h.NoteChangedLevels(h.buffer_ + h.buildStart_, h.buffer_ + h.used_);
     h.Changed();
     return true;
 }

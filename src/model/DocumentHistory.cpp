@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <cstddef>
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -51,6 +52,7 @@ void DocumentHistory::Reset(bool modified) {
     tablesChanged_ = false;
     mergeOpen_ = false;
     tooLarge_ = false;
+    allLevelsChanged_ = true;
     Changed();
     // Give the pages of the dropped steps back.
     madvise(buffer_, budget_, MADV_DONTNEED);
@@ -97,6 +99,31 @@ void DocumentHistory::Apply(EditorModel& model, const Step& step, bool undo) {
     // tables, which may have been stored into that slot since, must be stored
     // again before the slot is read.
     if (step.tables || step.selectedSlot) tablesChanged_ = true;
+    NoteChangedLevels(buffer_ + step.offset, buffer_ + step.offset + step.size);
+}
+
+void DocumentHistory::NoteChangedLevels(const std::uint8_t* begin, const std::uint8_t* end) {
+    ForEachRange(
+        begin, end,
+        [](void* context, std::uint32_t offset, std::uint32_t length) {
+            auto& history = *static_cast<DocumentHistory*>(context);
+            constexpr std::size_t kLevels = offsetof(EditorModel, levels);
+            constexpr std::size_t kLevelsEnd = kLevels + sizeof(EditorModel::levels);
+            const std::size_t from = std::max<std::size_t>(offset, kLevels);
+            const std::size_t to = std::min<std::size_t>(std::size_t{offset} + length, kLevelsEnd);
+            if (length == 0 || from >= to) return;
+            for (std::size_t level = (from - kLevels) / sizeof(LevelRecord); level <= (to - 1 - kLevels) / sizeof(LevelRecord);
+                 ++level)
+                history.changedLevels_.set(level);
+        },
+        this);
+}
+
+DocumentHistory::ChangedLevels DocumentHistory::TakeChangedLevels() {
+    ChangedLevels changed{allLevelsChanged_, changedLevels_};
+    allLevelsChanged_ = false;
+    changedLevels_.reset();
+    return changed;
 }
 
 void DocumentHistory::MarkSaved() {

@@ -32,6 +32,7 @@
 // its rewrite passes and the touches (DocumentEdit.cpp).
 #pragma once
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -112,7 +113,10 @@ public:
     bool WorkingTablesChanged() const { return tablesChanged_; }
     // The working tables were just stored into or read from the selected slot.
     // `exact`: they equal the slot (false after a damaged read).
-    void WorkingTablesStored(bool exact = true) { tablesChanged_ = !exact; }
+    void WorkingTablesStored(bool exact = true) {
+        tablesChanged_ = !exact;
+        allLevelsChanged_ = true;
+    }
 
     // A step was larger than the whole budget: it was done, but the history
     // was emptied. Returns that once and forgets it.
@@ -120,6 +124,15 @@ public:
 
     // Typing ends (the text field lost the focus): the next typing is a new step.
     void EndMerge() { mergeOpen_ = false; }
+
+    // The levels of the working tables that steps done, undone or redone
+    // wrote since the last call (`all`: any of them may differ: after Reset,
+    // the tables read or stored, a step too large to keep); clears them.
+    struct ChangedLevels {
+        bool all = false;
+        std::bitset<kMaxLevels> levels;
+    };
+    ChangedLevels TakeChangedLevels();
 
     std::int32_t StepCount() const { return count_; }
     std::int32_t UndoCount() const { return current_; }
@@ -173,6 +186,10 @@ private:
     bool mergeOpen_ = false;
     bool tooLarge_ = false;
     std::uint64_t generation_ = 0;
+    std::bitset<kMaxLevels> changedLevels_;
+    bool allLevelsChanged_ = true;
+    // Notes the levels that the segments [begin, end) write.
+    void NoteChangedLevels(const std::uint8_t* begin, const std::uint8_t* end);
     std::function<void()> listener_;
     void Changed() {
         ++generation_;

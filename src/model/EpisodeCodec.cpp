@@ -247,46 +247,38 @@ const char* SectionName(DecodeSection section) {
     return "";
 }
 
-EncodeResult EncodeEpisodeData(EditorModel& model, std::span<std::uint8_t> buffer, bool stopWhenFull) {
-    if (model.levelCount < 0 || model.levelCount > kMaxLevels || model.wallCount < 0 ||
-        model.wallCount > kMaxWalls || model.objectCount < 0 || model.objectCount > kMaxObjects)
-        return Fail("The episode cannot be stored: its level, wall or object count is out of range.");
+namespace {
 
-    Writer out(buffer);
-
-    out.Int32(model.levelCount);
-    const std::size_t levelSizes = out.Reserve(static_cast<std::size_t>(model.levelCount));
-    for (int i = 0; i < model.levelCount; ++i) {
-        LevelRecord& level = model.levels[i];
-        const std::size_t start = out.pos();
-        NormaliseName(level.name);
-        out.Bytes(level.name, kNameLength);
-        if (level.kind == 0) {
-            if (level.width < 1 || level.width > kMaxMapDimension || level.height < 0 ||
-                level.height > kMaxMapDimension)
-                return Fail(LevelLabel(i, level) + " cannot be stored: its map is " +
-                            std::to_string(level.width) + " x " + std::to_string(level.height) +
-                            " cells; a stored map is 1 to 255 cells wide and at most 255 high.");
-            if (level.placedCount < 0 || level.placedCount > kMaxPlaced)
-                return Fail(LevelLabel(i, level) + " cannot be stored: its placed object count is out of range.");
-            out.Byte(static_cast<std::uint8_t>(level.width));
-            out.Byte(static_cast<std::uint8_t>(level.height));
-            if (std::string reason = WriteMapCode(out, level, i, stopWhenFull); !reason.empty())
-                return Fail(std::move(reason));
-            out.Int32(level.placedCount);
-            out.Bytes(&level.placed[0].x, 3 * static_cast<std::size_t>(level.placedCount));
-            out.Byte(static_cast<std::uint8_t>(level.ceilingColor));
-            out.Byte(static_cast<std::uint8_t>(level.floorColor));
-        } else {
-            out.Byte(0);
-            out.Byte(0);
-            out.Bytes(level.text, TextView(level).size());
-            out.Byte(0);
-        }
-        out.Patch(levelSizes + 4 * static_cast<std::size_t>(i), static_cast<std::int32_t>(out.pos() - start));
-        if (stopWhenFull && out.overflowed()) return Fail(TooLarge(buffer.size()));
+// One level's entry of the levels section: its name, then its map, placed
+// entries and colours, or its story text. Returns why it cannot be stored, or
+// an empty string.
+std::string WriteLevel(Writer& out, const LevelRecord& level, int i, bool stopWhenFull) {
+    out.Bytes(level.name, kNameLength);
+    if (level.kind == 0) {
+        if (level.width < 1 || level.width > kMaxMapDimension || level.height < 0 || level.height > kMaxMapDimension)
+            return LevelLabel(i, level) + " cannot be stored: its map is " + std::to_string(level.width) + " x " +
+                   std::to_string(level.height) + " cells; a stored map is 1 to 255 cells wide and at most 255 high.";
+        if (level.placedCount < 0 || level.placedCount > kMaxPlaced)
+            return LevelLabel(i, level) + " cannot be stored: its placed object count is out of range.";
+        out.Byte(static_cast<std::uint8_t>(level.width));
+        out.Byte(static_cast<std::uint8_t>(level.height));
+        if (std::string reason = WriteMapCode(out, level, i, stopWhenFull); !reason.empty()) return reason;
+        out.Int32(level.placedCount);
+        out.Bytes(&level.placed[0].x, 3 * static_cast<std::size_t>(level.placedCount));
+        out.Byte(static_cast<std::uint8_t>(level.ceilingColor));
+        out.Byte(static_cast<std::uint8_t>(level.floorColor));
+    } else {
+        out.Byte(0);
+        out.Byte(0);
+        out.Bytes(level.text, TextView(level).size());
+        out.Byte(0);
     }
+    return {};
+}
 
+// The walls and objects sections. Returns why they cannot be stored, or an
+// empty string.
+std::string WriteLibraries(Writer& out, const EditorModel& model) {
     out.Int32(model.wallCount);
     const std::size_t wallSizes = out.Reserve(2 * static_cast<std::size_t>(model.wallCount));
     for (int i = 0; i < model.wallCount; ++i) {
@@ -319,13 +311,40 @@ EncodeResult EncodeEpisodeData(EditorModel& model, std::span<std::uint8_t> buffe
             const ObjectPicture& picture = object.pictures[m];
             const int length = PictureLength(picture.picture);
             if (length > kPictureCapacity)
-                return Fail("Object " + std::to_string(i + 1) + " cannot be stored: its picture " +
-                            std::to_string(m + 1) + " claims " + std::to_string(length) +
-                            " bytes, more than the 3314 a picture holds.");
+                return "Object " + std::to_string(i + 1) + " cannot be stored: its picture " + std::to_string(m + 1) +
+                       " claims " + std::to_string(length) + " bytes, more than the 3314 a picture holds.";
             out.Bytes(&picture.horizSize, 4 + static_cast<std::size_t>(length));
         }
         out.Patch(objectSizes + 4 * static_cast<std::size_t>(i), static_cast<std::int32_t>(out.pos() - start));
     }
+    return {};
+}
+
+bool CountsInRange(const EditorModel& model) {
+    return model.levelCount >= 0 && model.levelCount <= kMaxLevels && model.wallCount >= 0 &&
+           model.wallCount <= kMaxWalls && model.objectCount >= 0 && model.objectCount <= kMaxObjects;
+}
+
+}  // namespace
+
+EncodeResult EncodeEpisodeData(EditorModel& model, std::span<std::uint8_t> buffer, bool stopWhenFull) {
+    if (!CountsInRange(model))
+        return Fail("The episode cannot be stored: its level, wall or object count is out of range.");
+
+    Writer out(buffer);
+
+    out.Int32(model.levelCount);
+    const std::size_t levelSizes = out.Reserve(static_cast<std::size_t>(model.levelCount));
+    for (int i = 0; i < model.levelCount; ++i) {
+        LevelRecord& level = model.levels[i];
+        const std::size_t start = out.pos();
+        NormaliseName(level.name);
+        if (std::string reason = WriteLevel(out, level, i, stopWhenFull); !reason.empty()) return Fail(std::move(reason));
+        out.Patch(levelSizes + 4 * static_cast<std::size_t>(i), static_cast<std::int32_t>(out.pos() - start));
+        if (stopWhenFull && out.overflowed()) return Fail(TooLarge(buffer.size()));
+    }
+
+    if (std::string reason = WriteLibraries(out, model); !reason.empty()) return Fail(std::move(reason));
 
     if (out.overflowed())
         return Fail("The episode needs " + std::to_string(out.pos()) + " bytes, more than the " +
@@ -335,6 +354,21 @@ EncodeResult EncodeEpisodeData(EditorModel& model, std::span<std::uint8_t> buffe
     EncodeResult result;
     result.length = static_cast<int>(out.pos());
     return result;
+}
+
+std::int64_t EncodedLevelSize(const LevelRecord& level) {
+    Writer out({});
+    if (!WriteLevel(out, level, 0, false).empty()) return -1;
+    return static_cast<std::int64_t>(out.pos());
+}
+
+std::int64_t EncodedFrameSize(const EditorModel& model) {
+    if (!CountsInRange(model)) return -1;
+    Writer out({});
+    out.Int32(model.levelCount);
+    out.Reserve(static_cast<std::size_t>(model.levelCount));
+    if (!WriteLibraries(out, model).empty()) return -1;
+    return static_cast<std::int64_t>(out.pos());
 }
 
 EncodeResult EncodeEpisode(EditorModel& model) {
