@@ -110,6 +110,16 @@ struct ReplaceCount {
 OutcomeOf<ReplaceCount> ReplaceInWorkingTables(EditorModel& model, const FindQuery& query,
                                                const Replacement& with, const CellBlock* block = nullptr);
 
+// Replaces in every episode (or the query's episode): the selected one in
+// its working tables, the others in their stored data, rewritten in place
+// (a stored edge or placed entry keeps its size, so their encoded sizes stay)
+// and touched as episodes, so that one step of the open edit takes it all
+// back. Each episode's own library decides: a wall or object it lacks finds
+// nothing there, and a replacement it lacks is refused. All or nothing over
+// every episode: refused, nothing changed, when any of them refuses or
+// cannot be read.
+OutcomeOf<ReplaceCount> ReplaceInEveryEpisode(EditorModel& model, const FindQuery& query, const Replacement& with);
+
 // The undo step's name: "Replace wall 3 by wall 5: 118 edges in 6 levels".
 std::string ReplaceStepName(const FindQuery& query, const Replacement& with, const ReplaceCount& count);
 

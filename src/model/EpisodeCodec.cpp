@@ -554,8 +554,8 @@ DecodeSection ScanEpisodeData(const EpisodeSlot& slot, EpisodeDataVisitor& visit
             if (width == 0) return DecodeSection::Levels;
             level.width = width;
             level.height = height;
-            const bool read = ReadMapEntries(in, width, height, [&visitor, i](int x, int y, bool top, WallCode code) {
-                visitor.Edge(i, x, y, top, code);
+            const bool read = ReadMapEntries(in, width, height, [&visitor, &in, i](int x, int y, bool top, WallCode code) {
+                visitor.EdgeAt(i, x, y, top, code, in.pos() - 1);
             });
             std::int32_t placed = 0;
             if (!read || !in.Int32(placed) || placed < 0 || placed > kMaxPlaced || !in.Within(3 * placed + 2))

@@ -76,6 +76,13 @@ class EpisodeDataVisitor {
 public:
     virtual ~EpisodeDataVisitor() = default;
     virtual void Edge(int level, int x, int y, bool top, WallCode code) = 0;
+    // The same with where the edge's byte stands in the slot's data (its
+    // code in the low 7 bits, the top bit for a top edge), for a visitor
+    // that rewrites stored edges in place.
+    virtual void EdgeAt(int level, int x, int y, bool top, WallCode code, std::int64_t offset) {
+        (void)offset;
+        Edge(level, x, y, top, code);
+    }
     virtual void Level(const StoredLevel& level) = 0;
     virtual void Libraries(int wallCount, int objectCount) = 0;
     virtual void Object(int index, const std::int32_t (&params)[kParamCount]) = 0;
