@@ -112,7 +112,7 @@ FindWindow::FindWindow(PageHost& host, SelectionSource selection, QWidget* paren
     withEdit = new QLineEdit(this);
     withEdit->setObjectName(QStringLiteral("FindWith"));
     withEdit->setPlaceholderText(QStringLiteral("a wall, a door kind or an object"));
-    replaceScopeBox = AddBox(this, "FindReplaceScope", {"In the selection", "In the level", "In the episode"});
+    replaceScopeBox = AddBox(this, "FindReplaceScope", {"In the selection", "In the level", "In the episode", "In every episode"});
     replaceScopeBox->setCurrentIndex(kEpisode);
     auto* replaceButton = new QPushButton(QStringLiteral("Replace"), this);
     replaceButton->setObjectName(QStringLiteral("FindReplace"));
@@ -284,6 +284,21 @@ void FindWindow::Replace() {
     }
     FindQuery query = parsed.Value();
     if (!EpisodeSelected(model)) return;
+    const int scope = replaceScopeBox->currentIndex();
+    if (scope == kEveryEpisode) {
+        // The query's own episode term still narrows it; the find scope does not.
+        const std::string line = ToLatin1Bytes(queryEdit->text());
+        query.episode = ParseFindQuery(std::string_view(line)).Value().episode;
+        const OutcomeOf<Replacement> with = ParseReplacement(query, ToLatin1Bytes(withEdit->text().trimmed()));
+        if (!with) {
+            host_.dialogs().error(caption, QString::fromStdString(with.Reason()));
+            return;
+        }
+        DocumentEdit edit(host_.history(), model, kMapPage, ToLatin1Bytes(caption));
+        const OutcomeOf<ReplaceCount> done = ReplaceInEveryEpisode(model, query, with.Value());
+        Finish(edit, query, with.Value(), done);
+        return;
+    }
     if (query.episode >= 0 && query.episode != model.selectedEpisode) {
         host_.dialogs().error(caption, QStringLiteral("Replace works in the selected episode: select episode %1 "
                                                       "first, or leave out the query's episode.")
@@ -298,7 +313,6 @@ void FindWindow::Replace() {
         return;
     }
     std::optional<CellBlock> block;
-    const int scope = replaceScopeBox->currentIndex();
     if (scope == kSelection || scope == kLevel) {
         if (!ValidIndex(model.selectedLevel, model.levelCount) || model.levels[model.selectedLevel].kind != 0) {
             host_.dialogs().error(caption, QStringLiteral("Select an action level to replace in it."));
@@ -320,13 +334,18 @@ void FindWindow::Replace() {
         }
     }
     DocumentEdit edit(host_.history(), model, kMapPage, ToLatin1Bytes(caption));
-    OutcomeOf<ReplaceCount> done = ReplaceInWorkingTables(model, query, with.Value(), block ? &*block : nullptr);
+    const OutcomeOf<ReplaceCount> done = ReplaceInWorkingTables(model, query, with.Value(), block ? &*block : nullptr);
+    Finish(edit, query, with.Value(), done);
+}
+
+void FindWindow::Finish(DocumentEdit& edit, const FindQuery& query, const Replacement& with,
+                        const OutcomeOf<ReplaceCount>& done) {
     if (!done) {
         edit.Cancel();
-        host_.dialogs().error(caption, QString::fromStdString(done.Reason()));
+        host_.dialogs().error(QStringLiteral("Replace"), QString::fromStdString(done.Reason()));
         return;
     }
-    edit.Rename(ReplaceStepName(query, with.Value(), done.Value()));
+    edit.Rename(ReplaceStepName(query, with, done.Value()));
     edit.End();
     host_.RefreshEpisodesPage();
     if (done.Value().places == 0) summaryLabel->setText(QStringLiteral("Nothing was replaced: the query finds nothing there."));

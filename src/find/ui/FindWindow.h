@@ -47,7 +47,7 @@ public:
     QTreeWidgetItem* itemOf(int index) const;
 
     // The scopes of a replace, in the order of the drop-down.
-    enum ReplaceScope { kSelection = 0, kLevel, kEpisode };
+    enum ReplaceScope { kSelection = 0, kLevel, kEpisode, kEveryEpisode };
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -58,6 +58,8 @@ private:
     OutcomeOf<FindQuery> CurrentQuery() const;
     void KindChosen(int kind);
     void UpdateActions();
+    // Ends a replace's edit: its step named for what it did, or the refusal told.
+    void Finish(DocumentEdit& edit, const FindQuery& query, const Replacement& with, const OutcomeOf<ReplaceCount>& done);
 
     PageHost& host_;
     SelectionSource selection_;

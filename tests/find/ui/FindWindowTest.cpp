@@ -9,6 +9,7 @@
 #include "app/MainWindowFixture.h"
 #include "find/ui/FindWindow.h"
 #include "map/ui/MapPage.h"
+#include "model/EpisodeCodec.h"
 #include "model/MapCells.h"
 #include "support/DrawnLevels.h"
 
@@ -123,6 +124,38 @@ TEST_F(FindWindowTest, ReplaceInTheEpisodeIsOneStepAndTheListFollows) {
     EXPECT_EQ(std::memcmp(before->levels, model().levels, sizeof model().levels), 0);
     EXPECT_EQ(list()->topLevelItemCount(), 5);
     EXPECT_FALSE(form.document()->history().CanUndo());
+}
+
+// Episode 1 "Copy" is stored with the same two levels: a replace in every
+// episode changes both, and one Ctrl+Z gives both back.
+TEST_F(FindWindowTest, ReplaceInEveryEpisodeIsOneStepThatOneUndoTakesBack) {
+    EditorModel& m = model();
+    m.episodeCount = 2;
+    m.selectedEpisode = 1;
+    SetName(m.episodes[1].name, "Copy");
+    ASSERT_TRUE(EncodeEpisode(m).ok);
+    m.selectedEpisode = 0;
+    form.RefreshEpisodesPage();
+    ModelPtr before = AllocateModel();
+    std::memcpy(before.get(), &m, sizeof m);
+
+    openAndType("wall 1");
+    FindWidget<QComboBox>(window(), "FindScope")->setCurrentIndex(1);   // every episode
+    window().Refresh();
+    EXPECT_EQ(list()->topLevelItemCount(), 10);
+    EXPECT_EQ(row(9), "1 \"Copy\" | 1 \"Cave\" | cell 1,0 left | wall 1");
+    replace("2", FindWindow::kEveryEpisode);
+    EXPECT_EQ(dialogs.count("error"), 0);
+    EXPECT_EQ(form.statusLine->text(), "Undo: Replace wall 1 by wall 2: 10 edges in 4 levels (Ctrl+Z)");
+    EXPECT_EQ(list()->topLevelItemCount(), 0);
+    EXPECT_NE(std::memcmp(before->episodes[1].data, m.episodes[1].data, sizeof m.episodes[1].data), 0);
+
+    form.activateWindow();
+    QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(std::memcmp(before->episodes, m.episodes, sizeof m.episodes), 0);
+    EXPECT_EQ(std::memcmp(before->levels, m.levels, sizeof m.levels), 0);
+    EXPECT_EQ(list()->topLevelItemCount(), 10);
 }
 
 TEST_F(FindWindowTest, ReplaceKeepsToItsScopeAndRefusesADoorBeyondWall15Whole) {
