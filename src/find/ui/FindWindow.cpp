@@ -104,9 +104,9 @@ FindWindow::FindWindow(PageHost& host, SelectionSource selection, QWidget* paren
     resultList->setRootIsDecorated(false);
     resultList->setUniformRowHeights(true);
     resultList->header()->setStretchLastSection(true);
-    resultList->setColumnWidth(0, 150);
-    resultList->setColumnWidth(1, 170);
-    resultList->setColumnWidth(2, 140);
+    resultList->setColumnWidth(0, 120);
+    resultList->setColumnWidth(1, 130);
+    resultList->setColumnWidth(2, 105);
 
     auto* withLabel = new QLabel(QStringLiteral("Replace with:"), this);
     withEdit = new QLineEdit(this);
