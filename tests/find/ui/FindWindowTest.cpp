@@ -11,6 +11,7 @@
 #include "map/ui/MapPage.h"
 #include "model/EpisodeCodec.h"
 #include "model/MapCells.h"
+#include "model/ObjectTypes.h"
 #include "support/DrawnLevels.h"
 
 namespace corvane::test {
@@ -178,15 +179,39 @@ TEST_F(FindWindowTest, ReplaceKeepsToItsScopeAndRefusesADoorBeyondWall15Whole) {
     EXPECT_EQ(form.statusLine->text(), "Undo: Replace wall 1 by wall 3: 1 edge in 1 level (Ctrl+Z)");
 }
 
-TEST_F(FindWindowTest, OnTheWallsPageItStartsWithTheSelectedWallsUses) {
-    model().selectedWall = 1;
-    showPage("TabSheet4");
-    form.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    QTest::keyClick(&form, Qt::Key_F, Qt::ControlModifier);
-    ASSERT_NE(form.findWindow(), nullptr);
-    EXPECT_EQ(FindWidget<QLineEdit>(window(), "FindQuery")->text(), "wall 1");
-    EXPECT_EQ(list()->topLevelItemCount(), 5);
+// "Find uses": opened on the Walls or Objects page, the window starts with
+// the selected entry's query and lists its uses, an object's parameters too.
+TEST_F(FindWindowTest, OnTheWallsAndObjectsPagesItStartsWithTheSelectedEntrysUses) {
+    EditorModel& m = model();
+    m.levels[1].placed[0] = {0, 0, 0};   // "Cave" gets a hero and object 1
+    m.levels[1].placed[1] = {1, 1, 1};
+    m.levels[1].placedCount = 2;
+    m.objects[0].params[0] = kEnemy;
+    m.objects[0].params[kEnemyPowerUpSlot] = 1;                 // object 0 drops object 1
+    m.selectedWall = 1;
+    m.selectedObject = 1;
+    struct Case {
+        const char* page;
+        const char* query;
+        std::vector<QString> rows;
+    };
+    const Case cases[] = {
+        {"TabSheet4", "wall 1", {"0 \"Castle\" | 0 \"Hall\" | cell 0,0 top | wall 1"}},
+        {"TabSheet5", "object 1",
+         {"0 \"Castle\" | 1 \"Cave\" | cell 1,1 entry 1 | object 1 (Enemy)",
+          "0 \"Castle\" |  | object 0 | parameter \"Power-up\" names object 1"}},
+    };
+    for (const Case& c : cases) {
+        showPage(c.page);
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        QTest::keyClick(&form, Qt::Key_F, Qt::ControlModifier);
+        ASSERT_NE(form.findWindow(), nullptr);
+        EXPECT_EQ(FindWidget<QLineEdit>(window(), "FindQuery")->text(), c.query);
+        ASSERT_GE(list()->topLevelItemCount(), static_cast<int>(c.rows.size())) << c.query;
+        for (std::size_t i = 0; i < c.rows.size(); ++i) EXPECT_EQ(row(static_cast<int>(i)), c.rows[i]) << c.query;
+    }
+    EXPECT_EQ(list()->topLevelItemCount(), 2);
 }
 
 }  // namespace
