@@ -36,7 +36,7 @@ void BM_RoomFigureAfterEdit(benchmark::State& state) {
     EditorModel& m = *model;
     DocumentHistory history;
     EpisodeRoom room;
-    std::int64_t size = room.Measure(m, history.TakeChangedLevels());
+    std::int64_t size = room.Measure(m, &history);
     int level = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -49,7 +49,7 @@ void BM_RoomFigureAfterEdit(benchmark::State& state) {
         }
         level = (level + 37) % kMaxLevels;
         state.ResumeTiming();
-        size = room.Measure(m, history.TakeChangedLevels());
+        size = room.Measure(m, &history);
         benchmark::DoNotOptimize(size);
     }
     state.counters["bytes"] = static_cast<double>(size);
@@ -63,7 +63,7 @@ void BM_RoomFigureWhole(benchmark::State& state) {
     std::int64_t size = 0;
     for (auto _ : state) {
         EpisodeRoom room;
-        size = room.Measure(m, {true, {}});
+        size = room.Measure(m, nullptr);
         benchmark::DoNotOptimize(size);
     }
     state.counters["bytes"] = static_cast<double>(size);

@@ -6,7 +6,10 @@
 
 namespace corvane {
 
-std::int64_t EpisodeRoom::Measure(const EditorModel& model, const DocumentHistory::ChangedLevels& changed) {
+std::int64_t EpisodeRoom::Measure(const EditorModel& model, const DocumentHistory* history) {
+    const DocumentHistory::ChangedLevels changed =
+        history != nullptr ? history->LevelsChangedSince(seen_) : DocumentHistory::ChangedLevels{true, {}};
+    seen_ = history != nullptr ? history->LevelChangeCount() : 0;
     if (changed.all) measured_.reset();
     else measured_ &= ~changed.levels;
     if (!EpisodeSelected(model)) return -1;

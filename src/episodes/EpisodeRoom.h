@@ -14,13 +14,15 @@ namespace corvane {
 
 class EpisodeRoom {
 public:
-    // The encoded size of the working tables: the levels in `changed` (all of
-    // them when changed.all) measured again, the others as last measured, the
-    // libraries each time (they are small). -1 when some part cannot be stored
-    // (a map too large, a damaged picture). -1 too without a selected episode.
-    std::int64_t Measure(const EditorModel& model, const DocumentHistory::ChangedLevels& changed);
+    // The encoded size of the working tables: the levels that `history`'s
+    // steps wrote since the last call measured again (every level without a
+    // history), the others as last measured, the libraries each time (they
+    // are small). -1 when some part cannot be stored (a map too large, a
+    // damaged picture), or without a selected episode.
+    std::int64_t Measure(const EditorModel& model, const DocumentHistory* history);
 
 private:
+    std::uint64_t seen_ = 0;
     std::int64_t levelSize_[kMaxLevels] = {};
     std::bitset<kMaxLevels> measured_;
 };

@@ -382,7 +382,7 @@ bool DocumentEdit::End() {
         h.mergeOpen_ = false;
         h.tooLarge_ = true;
         if (tables_) h.tablesChanged_ = true;
-        h.allLevelsChanged_ = true;
+        h.AllLevelsChanged();
         h.Changed();
         return false;
     }

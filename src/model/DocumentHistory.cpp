@@ -52,7 +52,7 @@ void DocumentHistory::Reset(bool modified) {
     tablesChanged_ = false;
     mergeOpen_ = false;
     tooLarge_ = false;
-    allLevelsChanged_ = true;
+    AllLevelsChanged();
     Changed();
     // Give the pages of the dropped steps back.
     madvise(buffer_, budget_, MADV_DONTNEED);
@@ -103,6 +103,7 @@ void DocumentHistory::Apply(EditorModel& model, const Step& step, bool undo) {
 }
 
 void DocumentHistory::NoteChangedLevels(const std::uint8_t* begin, const std::uint8_t* end) {
+    ++levelChanges_;
     ForEachRange(
         begin, end,
         [](void* context, std::uint32_t offset, std::uint32_t length) {
@@ -114,15 +115,17 @@ void DocumentHistory::NoteChangedLevels(const std::uint8_t* begin, const std::ui
             if (length == 0 || from >= to) return;
             for (std::size_t level = (from - kLevels) / sizeof(LevelRecord); level <= (to - 1 - kLevels) / sizeof(LevelRecord);
                  ++level)
-                history.changedLevels_.set(level);
+                history.levelChangedAt_[level] = history.levelChanges_;
         },
         this);
 }
 
-DocumentHistory::ChangedLevels DocumentHistory::TakeChangedLevels() {
-    ChangedLevels changed{allLevelsChanged_, changedLevels_};
-    allLevelsChanged_ = false;
-    changedLevels_.reset();
+DocumentHistory::ChangedLevels DocumentHistory::LevelsChangedSince(std::uint64_t count) const {
+    ChangedLevels changed;
+    changed.all = allLevelsChangedAt_ > count;
+    if (changed.all) return changed;
+    for (int level = 0; level < kMaxLevels; ++level)
+        if (levelChangedAt_[level] > count) changed.levels.set(static_cast<std::size_t>(level));
     return changed;
 }
 

@@ -115,7 +115,7 @@ public:
     // `exact`: they equal the slot (false after a damaged read).
     void WorkingTablesStored(bool exact = true) {
         tablesChanged_ = !exact;
-        allLevelsChanged_ = true;
+        AllLevelsChanged();
     }
 
     // A step was larger than the whole budget: it was done, but the history
@@ -125,14 +125,17 @@ public:
     // Typing ends (the text field lost the focus): the next typing is a new step.
     void EndMerge() { mergeOpen_ = false; }
 
-    // The levels of the working tables that steps done, undone or redone
-    // wrote since the last call (`all`: any of them may differ: after Reset,
-    // the tables read or stored, a step too large to keep); clears them.
+    // Which level records of the working tables the steps done, undone or
+    // redone wrote, for views that keep something per level (the room figure,
+    // the episode overview): each keeps the LevelChangeCount it last saw and
+    // asks what changed since (`all`: any of them may differ: after Reset, the
+    // tables read or stored, a step too large to keep).
     struct ChangedLevels {
         bool all = false;
         std::bitset<kMaxLevels> levels;
     };
-    ChangedLevels TakeChangedLevels();
+    std::uint64_t LevelChangeCount() const { return levelChanges_; }
+    ChangedLevels LevelsChangedSince(std::uint64_t count) const;
 
     std::int32_t StepCount() const { return count_; }
     std::int32_t UndoCount() const { return current_; }
@@ -186,10 +189,12 @@ private:
     bool mergeOpen_ = false;
     bool tooLarge_ = false;
     std::uint64_t generation_ = 0;
-    std::bitset<kMaxLevels> changedLevels_;
-    bool allLevelsChanged_ = true;
+    std::uint64_t levelChanges_ = 1;
+    std::uint64_t levelChangedAt_[kMaxLevels] = {};
+    std::uint64_t allLevelsChangedAt_ = 1;
     // Notes the levels that the segments [begin, end) write.
     void NoteChangedLevels(const std::uint8_t* begin, const std::uint8_t* end);
+    void AllLevelsChanged() { allLevelsChangedAt_ = ++levelChanges_; }
     std::function<void()> listener_;
     void Changed() {
         ++generation_;

@@ -28,7 +28,7 @@ TEST(EpisodeRoom, MeasuresWhatTheEncoderWrites) {
         m->selectedEpisode = 0;
         FillRandomEpisode(*m, rng);
         EpisodeRoom room;
-        EXPECT_EQ(room.Measure(*m, {true, {}}), FullEncode(*m)) << "seed " << seed;
+        EXPECT_EQ(room.Measure(*m, nullptr), FullEncode(*m)) << "seed " << seed;
     }
 }
 
@@ -42,7 +42,7 @@ TEST(EpisodeRoom, FollowsTheStepsByTheLevelsTheyWrote) {
     DrawLevel(m->levels[2], kClosedRoom, "Three");
     DocumentHistory history;
     EpisodeRoom room;
-    const std::int64_t start = room.Measure(*m, history.TakeChangedLevels());
+    const std::int64_t start = room.Measure(*m, &history);
     ASSERT_EQ(start, FullEncode(*m));
 
     auto edit = [&](int level, int x, int y, WallCode code) {
@@ -51,23 +51,26 @@ TEST(EpisodeRoom, FollowsTheStepsByTheLevelsTheyWrote) {
         m->levels[level].cells[x][y].leftWall = code;
         ASSERT_TRUE(e.End());
     };
+    const std::uint64_t seen = history.LevelChangeCount();
     edit(1, 2, 0, 1);   // a lone wall in the middle of the row: more bytes
-    const DocumentHistory::ChangedLevels changed = history.TakeChangedLevels();
+    const DocumentHistory::ChangedLevels changed = history.LevelsChangedSince(seen);
     EXPECT_FALSE(changed.all);
     EXPECT_EQ(changed.levels.count(), 1u);
     EXPECT_TRUE(changed.levels.test(1));
-    const std::int64_t after = room.Measure(*m, changed);
+    const std::int64_t after = room.Measure(*m, &history);
     EXPECT_GT(after, start);
     EXPECT_EQ(after, FullEncode(*m));
 
     ASSERT_TRUE(history.Undo(*m));
-    EXPECT_EQ(room.Measure(*m, history.TakeChangedLevels()), start);
+    EXPECT_EQ(room.Measure(*m, &history), start);
     ASSERT_TRUE(history.Redo(*m));
-    EXPECT_EQ(room.Measure(*m, history.TakeChangedLevels()), after);
+    EXPECT_EQ(room.Measure(*m, &history), after);
 
     // Tables read from a slot: everything again.
+    const std::uint64_t read = history.LevelChangeCount();
+    EXPECT_FALSE(history.LevelsChangedSince(read).all);
     history.WorkingTablesStored();
-    EXPECT_TRUE(history.TakeChangedLevels().all);
+    EXPECT_TRUE(history.LevelsChangedSince(read).all);
 }
 
 TEST(EpisodeRoom, SaysTheFigureAndHowFull) {

@@ -55,10 +55,27 @@ void EpisodeOverview::Refresh() {
         return;
     }
     const int count = std::clamp(model.levelCount, 0, kMaxLevels);
+    const DocumentHistory* history = host_.history();
+    DocumentHistory::ChangedLevels changed =
+        history != nullptr ? history->LevelsChangedSince(seen_) : DocumentHistory::ChangedLevels{true, {}};
+    seen_ = history != nullptr ? history->LevelChangeCount() : 0;
+    if (changed.all || madeEpisode_ != model.selectedEpisode || madeWalls_ != model.wallCount ||
+        madeObjects_ != model.objectCount)
+        made_.reset();
+    else
+        made_ &= ~changed.levels;
+    madeEpisode_ = model.selectedEpisode;
+    madeWalls_ = model.wallCount;
+    madeObjects_ = model.objectCount;
     int errorsTotal = 0;
     for (int i = 0; i < count; ++i) {
         const LevelRecord& level = model.levels[i];
-        const int errors = errorCount_ ? errorCount_(i) : 0;
+        if (!made_.test(static_cast<std::size_t>(i))) {
+            icons_[static_cast<std::size_t>(i)] = QIcon(QPixmap::fromImage(PaintLevelThumbnail(level)));
+            errors_[static_cast<std::size_t>(i)] = errorCount_ ? errorCount_(i) : 0;
+            made_.set(static_cast<std::size_t>(i));
+        }
+        const int errors = errors_[static_cast<std::size_t>(i)];
         errorsTotal += errors;
         // The name comes first, so that typing its first letters finds it.
         QString detail = QStringLiteral("level %1, ").arg(i);
@@ -67,7 +84,7 @@ void EpisodeOverview::Refresh() {
         detail += errors == 0 ? QStringLiteral(", no errors")
                   : errors == 1 ? QStringLiteral(", 1 error")
                                 : QStringLiteral(", %1 errors").arg(errors);
-        auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(PaintLevelThumbnail(level))),
+        auto* item = new QListWidgetItem(icons_[static_cast<std::size_t>(i)],
                                          FromLatin1Bytes(NameView(level.name)) + QLatin1Char('\n') + detail, levelList);
         item->setToolTip(detail);
         item->setData(Qt::UserRole, level.kind != 0);

@@ -8,7 +8,10 @@
 #pragma once
 
 #include <QWidget>
+#include <QIcon>
+#include <bitset>
 #include <functional>
+#include <vector>
 
 #include "widgets/PageHost.h"
 
@@ -36,6 +39,16 @@ protected:
 private:
     PageHost& host_;
     std::function<int(int)> errorCount_;
+    // Each level's thumbnail and error count, made again only for the levels
+    // the history says a step wrote (all of them after another episode, a
+    // library of another size or without a history).
+    std::vector<QIcon> icons_ = std::vector<QIcon>(kMaxLevels);
+    std::vector<int> errors_ = std::vector<int>(kMaxLevels);
+    std::bitset<kMaxLevels> made_;
+    std::uint64_t seen_ = 0;
+    int madeEpisode_ = -1;
+    int madeWalls_ = -1;
+    int madeObjects_ = -1;
     bool placed_ = false;
     static constexpr int kSmallestWidth = 360;
     QLabel* summaryLabel = nullptr;

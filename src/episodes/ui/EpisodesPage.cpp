@@ -192,10 +192,7 @@ void EpisodesPage::Rebuild() {
 
 void EpisodesPage::ShowRoom() {
     const EditorModel& m = model();
-    DocumentHistory* history = host().history();
-    const DocumentHistory::ChangedLevels changed =
-        history != nullptr ? history->TakeChangedLevels() : DocumentHistory::ChangedLevels{true, {}};
-    const std::int64_t size = room_.Measure(m, changed);
+    const std::int64_t size = room_.Measure(m, host().history());
     if (!EpisodeSelected(m)) {
         roomLabel->clear();
         return;

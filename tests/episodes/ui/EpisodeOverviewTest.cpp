@@ -5,6 +5,7 @@
 
 #include "app/MainWindowFixture.h"
 #include "episodes/ui/EpisodeOverview.h"
+#include "model/DocumentHistory.h"
 #include "support/DrawnLevels.h"
 #include "widgets/paint/LevelThumbnail.h"
 
@@ -73,7 +74,17 @@ TEST_F(EpisodeOverviewTest, ListsEveryLevelWithItsThumbnailSizeAndErrors) {
     EXPECT_GT(CountColour(tale, 0xFFFFF8DC), 200);
     EXPECT_EQ(CountColour(hall, 0xFFFFF8DC), 0);
 
-    // Kept live: a level added on the Episodes page appears.
+    // Kept live: an edit of one level shows in its thumbnail, the others are
+    // as they were; a level added on the Episodes page appears.
+    const QImage cave = icon(1);
+    {
+        DocumentEdit edit(form.history(), model(), kMapPage, "Draw wall");
+        TouchLevel(model(), 1);
+        for (int y = 0; y < 2; ++y) model().levels[1].cells[1][y].leftWall = 0;
+    }
+    settle();
+    EXPECT_NE(icon(1), cave);
+    EXPECT_EQ(icon(0), hall);
     form.activateWindow();
     click("EpBtn8");
     settle();
