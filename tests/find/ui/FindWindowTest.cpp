@@ -177,6 +177,18 @@ TEST_F(FindWindowTest, ReplaceKeepsToItsScopeAndRefusesADoorBeyondWall15Whole) {
     EXPECT_EQ(model().levels[1].cells[1][0].leftWall, 3);
     EXPECT_EQ(model().levels[0].cells[0][0].topWall, 1);
     EXPECT_EQ(form.statusLine->text(), "Undo: Replace wall 1 by wall 3: 1 edge in 1 level (Ctrl+Z)");
+
+    // The map's "Select:" block of level 0: cell (0, 0) alone, its two edges.
+    model().selectedLevel = 0;
+    form.RefreshEpisodesPage();
+    showPage("TabSheet2");
+    FindWidget<MapPage>(form, "TabSheet2")->grid().setSelection(QRect(0, 0, 1, 1));
+    replace("4", FindWindow::kSelection);
+    EXPECT_EQ(form.statusLine->text(), "Undo: Replace wall 1 by wall 4: 2 edges in 1 level (Ctrl+Z)");
+    EXPECT_EQ(model().levels[0].cells[0][0].topWall, 4);
+    EXPECT_EQ(model().levels[0].cells[0][0].leftWall, 4);
+    EXPECT_EQ(WallCodeIndex(model().levels[0].cells[2][0].leftWall), 1);
+    EXPECT_EQ(model().levels[0].cells[1][1].topWall, 1);
 }
 
 // "Find uses": opened on the Walls or Objects page, the window starts with
