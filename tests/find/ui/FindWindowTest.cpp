@@ -70,6 +70,16 @@ protected:
         settle();
     }
 
+    void doubleClick(int index) {
+        QTreeWidgetItem* item = window().itemOf(index);
+        ASSERT_NE(item, nullptr);
+        list()->scrollToItem(item);
+        const QPoint point = list()->visualItemRect(item).center();
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, point);
+        QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, point);
+        settle();
+    }
+
     static void settle() {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -92,12 +102,7 @@ TEST_F(FindWindowTest, CtrlFTakesAQueryAndADoubleClickShowsThePlace) {
     EXPECT_FALSE(summary().isEmpty());
 
     openAndType("wall 1");
-    QTreeWidgetItem* item = window().itemOf(4);
-    ASSERT_NE(item, nullptr);
-    const QPoint point = list()->visualItemRect(item).center();
-    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, point);
-    QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, point);
-    settle();
+    doubleClick(4);
     EXPECT_EQ(model().selectedLevel, 1);
     EXPECT_EQ(form.PageControl1->tabText(form.PageControl1->currentIndex()), "Level map");
     auto* map = FindWidget<MapPage>(form, "TabSheet2");
@@ -157,6 +162,12 @@ TEST_F(FindWindowTest, ReplaceInEveryEpisodeIsOneStepThatOneUndoTakesBack) {
     EXPECT_EQ(std::memcmp(before->episodes, m.episodes, sizeof m.episodes), 0);
     EXPECT_EQ(std::memcmp(before->levels, m.levels, sizeof m.levels), 0);
     EXPECT_EQ(list()->topLevelItemCount(), 10);
+
+    // A place in the other episode: that episode is selected first.
+    doubleClick(9);
+    EXPECT_EQ(m.selectedEpisode, 1);
+    EXPECT_EQ(m.selectedLevel, 1);
+    EXPECT_EQ(FindWidget<MapPage>(form, "TabSheet2")->markedCell(), QPoint(1, 0));
 }
 
 TEST_F(FindWindowTest, ReplaceKeepsToItsScopeAndRefusesADoorBeyondWall15Whole) {
