@@ -96,3 +96,32 @@ BENCHMARK(BM_ReplaceWallOverCapacityEpisode)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace corvane
+
+namespace corvane {
+namespace {
+
+// The same replace in all 16 episodes: the selected one's tables and the 15
+// others' stored data, as one step; taken back outside the timing.
+void BM_ReplaceWallInEveryEpisodeAtCapacity(benchmark::State& state) {
+    if (Capacity() == nullptr) return state.SkipWithError("the document does not fit its slots");
+    EditorModel& m = *Capacity();
+    const FindQuery query = ParseFindQuery(std::string_view("wall 3")).Value();
+    const Replacement with = ParseReplacement(query, "5").Value();
+    DocumentHistory history;
+    std::int64_t replaced = 0;
+    for (auto _ : state) {
+        {
+            DocumentEdit edit(&history, m, 0, "Replace wall 3 by wall 5");
+            replaced = ReplaceInEveryEpisode(m, query, with).Value().places;
+        }
+        state.PauseTiming();
+        if (history.StepCount() != 1 || !history.Undo(m)) state.SkipWithError("the replace left no step");
+        history.Reset();
+        state.ResumeTiming();
+    }
+    state.counters["edges"] = static_cast<double>(replaced);
+}
+BENCHMARK(BM_ReplaceWallInEveryEpisodeAtCapacity)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace corvane

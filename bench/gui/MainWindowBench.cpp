@@ -15,9 +15,11 @@
 #include <filesystem>
 #include <string>
 
+#include "episodes/ui/EpisodeOverview.h"
 #include "episodes/ui/EpisodesPage.h"
 #include "app/MainWindow.h"
 #include "model/EpisodeCodec.h"
+#include "model/MapCells.h"
 #include "support/ScriptedDialogs.h"
 
 extern char** environ;
@@ -163,6 +165,33 @@ void BM_EpisodesPageRebuildAtCapacity(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EpisodesPageRebuildAtCapacity)->Unit(benchmark::kMillisecond);
+
+// The episode overview's rebuild after an edit of one level (argument 0: its
+// thumbnail painted and the level checked again, the other 255 as they were),
+// and from nothing (argument 1: all 256 levels of 255 x 255, as on opening).
+void BM_OverviewRefreshAtCapacity(benchmark::State& state) {
+    CapacityWindow window(Content::LargestMaps);
+    window.form.ShowOverview();
+    EpisodeOverview* overview = window.form.overview();
+    EditorModel& m = window.form.model();
+    int level = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            DocumentEdit edit(window.form.history(), m, kMapPage, "Draw wall");
+            TouchLevel(m, level);
+            WallCode& edge = m.levels[level].cells[100][100].topWall;
+            edge = edge == kNoWall ? 2 : kNoWall;
+        }
+        if (state.range(0) == 1) window.form.history()->WorkingTablesStored();
+        level = (level + 37) % m.levelCount;
+        state.ResumeTiming();
+        overview->Refresh();
+        QApplication::processEvents();
+    }
+    state.counters["levels"] = overview->list()->count();
+}
+BENCHMARK(BM_OverviewRefreshAtCapacity)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace corvane

@@ -17,6 +17,8 @@
 #include <utility>
 
 #include "checks/ui/CheckWindow.h"
+#include "episodes/ui/EpisodeOverview.h"
+#include "find/ui/FindWindow.h"
 #include "episodes/ui/EpisodesPage.h"
 #include "objects/ObjectCommands.h"
 #include "app/QtDialogService.h"
@@ -135,6 +137,10 @@ MainWindow::MainWindow(DialogService* dialogs, QWidget* parent)
                     QKeySequence(Qt::Key_F5));
     AddWindowAction(QStringLiteral("CheckAction"), QStringLiteral("Check"), [this] { ShowChecks(); }, {},
                     QKeySequence(Qt::Key_F7));
+    AddWindowAction(QStringLiteral("FindAction"), QStringLiteral("Find"), [this] { ShowFind(); }, {},
+                    QKeySequence(QStringLiteral("Ctrl+F")));
+    AddWindowAction(QStringLiteral("OverviewAction"), QStringLiteral("Episode overview"), [this] { ShowOverview(); },
+                    {}, QKeySequence(QStringLiteral("Ctrl+L")));
     for (Page* page : {static_cast<Page*>(episodesPage_), static_cast<Page*>(mapPage_),
                        static_cast<Page*>(storyTextPage_), static_cast<Page*>(wallsPage_),
                        static_cast<Page*>(objectsPage_)}) {
@@ -166,6 +172,8 @@ MainWindow::~MainWindow() {
     document_.SetListener(nullptr);
     delete pendingFollow_;
     delete checkWindow_;
+    delete findWindow_;
+    delete overview_;
     delete PageControl1;
     delete preview_;  // it reads the model, which goes before the child windows
     delete recovery_;  // its worker finishes what it was given
@@ -205,13 +213,53 @@ void MainWindow::ShowChecks() {
     checkWindow_->activateWindow();
 }
 
+void MainWindow::ShowFind() {
+    if (findWindow_ == nullptr) {
+        // A replace "in the selection" takes the map's "Select:" block.
+        findWindow_ = new FindWindow(*this, [this]() -> std::optional<CellBlock> {
+            const CellBlock block = mapPage_->selectedBlock();
+            if (block.right < block.left || block.bottom < block.top) return std::nullopt;
+            return block;
+        }, this);
+    }
+    // Opened on the Walls or Objects page: where the selected entry is used.
+    const EditorModel& m = document_.model();
+    QString uses;
+    const int tab = PageControl1->currentIndex();
+    if (EpisodeSelected(m) && tab == kWallsTab && ValidIndex(m.selectedWall, m.wallCount))
+        uses = QStringLiteral("wall %1").arg(m.selectedWall);
+    else if (EpisodeSelected(m) && tab == kObjectsTab && ValidIndex(m.selectedObject, m.objectCount))
+        uses = QStringLiteral("object %1").arg(m.selectedObject);
+    findWindow_->show();
+    findWindow_->raise();
+    findWindow_->activateWindow();
+    if (!uses.isEmpty()) findWindow_->StartWith(uses);
+    else findWindow_->Refresh();
+}
+
+void MainWindow::ShowOverview() {
+    if (overview_ == nullptr) {
+        overviewChecker_ = std::make_unique<LevelChecker>();
+        overview_ = new EpisodeOverview(*this, [this](int level) {
+            std::vector<Finding> findings;
+            overviewChecker_->CheckLevel(document_.model(), level, findings);
+            return CountSeverities(findings).errors;
+        }, this);
+    }
+    overview_->show();
+    overview_->raise();
+    overview_->activateWindow();
+}
+
 void MainWindow::SetDocumentListener(std::function<void()> listener) { documentListener_ = std::move(listener); }
 
 void MainWindow::DocumentFollowed() {
-    if (!documentListener_ || !pendingFollow_.isNull()) return;
+    if (!pendingFollow_.isNull()) return;
     pendingFollow_ = new QObject;
     connect(pendingFollow_, &QObject::destroyed, this, [this] {
         if (documentListener_) documentListener_();
+        if (findWindow_ != nullptr && findWindow_->isVisible()) findWindow_->Refresh();
+        if (overview_ != nullptr && overview_->isVisible()) overview_->Refresh();
     });
     pendingFollow_->deleteLater();
 }

@@ -28,6 +28,9 @@ class ObjectsPage;
 class ImageEditorWindow;
 class PreviewWindow;
 class CheckWindow;
+class FindWindow;
+class EpisodeOverview;
+class LevelChecker;
 class Action;
 
 class RecoveryKeeper;
@@ -83,7 +86,14 @@ public:
     void ShowPlace(const Place& place) override;
     void SetDocumentListener(std::function<void()> listener) override;
     // The Check window, nullptr until it is first opened.
-    CheckWindow* ChecksWindow() { return checkWindow_; }
+    CheckWindow* checkWindow() { return checkWindow_; }
+    // The Find window (Ctrl+F): on the Walls or Objects page it starts with
+    // the selected entry's uses. nullptr until it is first opened.
+    void ShowFind();
+    FindWindow* findWindow() { return findWindow_; }
+    // The episode overview (Ctrl+L), nullptr until it is first opened.
+    void ShowOverview();
+    EpisodeOverview* overview() { return overview_; }
     // The Image Editor window.
     ImageEditorWindow& ImageEditor() { return *imageEditor_; }
 
@@ -151,6 +161,9 @@ private:
     bool startUpPending_ = false;
     int shownTab_ = 0;   // the page shown last
     CheckWindow* checkWindow_ = nullptr;
+    FindWindow* findWindow_ = nullptr;
+    EpisodeOverview* overview_ = nullptr;
+    std::unique_ptr<LevelChecker> overviewChecker_;
     std::function<void()> documentListener_;
     // Deleted when control is back in the event loop where the change was
     // made (a modal box inside the action does not count): it then calls the

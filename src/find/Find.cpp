@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <tuple>
 
 #include "model/DocumentHistory.h"
@@ -486,128 +487,290 @@ OutcomeOf<Replacement> ParseReplacement(const FindQuery& query, std::string_view
     return Outcome::Refused("Only walls, doors and placed objects can be replaced.");
 }
 
-OutcomeOf<ReplaceCount> ReplaceInWorkingTables(EditorModel& model, const FindQuery& query, const Replacement& with,
-                                               const CellBlock* block) {
+namespace {
+
+Outcome ReplaceableKind(const FindQuery& query, const Replacement& with) {
     if ((query.kind == FindKind::Edges && with.wall < 0 && with.doorKind < 0) ||
         (query.kind == FindKind::Object && with.object < 0) ||
         (query.kind != FindKind::Edges && query.kind != FindKind::Object))
         return Outcome::Refused("Only walls, doors and placed objects can be replaced, each by one of its kind.");
-    if (with.wall >= model.wallCount)
-        return Outcome::Refused("Wall " + std::to_string(with.wall) + " is not in the library (it holds " +
-                                std::to_string(model.wallCount) + (model.wallCount == 1 ? " wall)." : " walls)."));
-    if (with.object >= model.objectCount)
-        return Outcome::Refused("Object " + std::to_string(with.object) + " is not in the library (it holds " +
-                                std::to_string(model.objectCount) + (model.objectCount == 1 ? " object)." : " objects)."));
-    if (query.kind == FindKind::Edges && query.number >= model.wallCount) return OutcomeOf<ReplaceCount>::Done({});
-    if (query.kind == FindKind::Object && query.number >= model.objectCount) return OutcomeOf<ReplaceCount>::Done({});
+    return Outcome::Done();
+}
 
-    int firstLevel = 0, lastLevel = model.levelCount - 1;
-    if (block != nullptr) firstLevel = lastLevel = model.selectedLevel;
-    else if (query.level >= 0) firstLevel = lastLevel = query.level;
-    if (firstLevel < 0 || lastLevel >= model.levelCount) return OutcomeOf<ReplaceCount>::Done({});
+// `where` names another episode than the selected one ("in episode 2"), or is empty.
+Outcome LibraryHolds(const Replacement& with, int wallCount, int objectCount, const std::string& where) {
+    const std::string in = where.empty() ? "the library" : "the library " + where;
+    if (with.wall >= wallCount)
+        return Outcome::Refused("Wall " + std::to_string(with.wall) + " is not in " + in + " (it holds " +
+                                std::to_string(wallCount) + (wallCount == 1 ? " wall)." : " walls)."));
+    if (with.object >= objectCount)
+        return Outcome::Refused("Object " + std::to_string(with.object) + " is not in " + in + " (it holds " +
+                                std::to_string(objectCount) + (objectCount == 1 ? " object)." : " objects)."));
+    return Outcome::Done();
+}
 
-    // What each of the 65536 edge values becomes; an edge changes where its
-    // value maps to another. Counted and checked first, then rewritten in
-    // place, column by column, so the history records only the changed bytes.
-    std::vector<std::uint16_t> next(1 << 16);
-    std::vector<std::uint8_t> door(1 << 16);
-    for (int value = 0; value < (1 << 16); ++value) {
-        const auto code = static_cast<WallCode>(static_cast<std::uint16_t>(value));
-        WallCode to = code;
-        if (query.kind == FindKind::Edges && EdgeMatches(query, code)) {
-            if (with.wall >= 0 && WallCodeIndex(code) != with.wall) to = WithWallIndex(code, with.wall);
-            if (with.doorKind >= 0 && IsDoor(code) && KindIndex(code) != with.doorKind)
-                to = static_cast<WallCode>((code & ~kDoorKindMask) | (with.doorKind << 4));
-            // A door cut to four bits can look unchanged; it counts, and refuses below.
-            door[static_cast<std::size_t>(value)] = IsDoor(code) && with.wall > kMaxDoorWall;
+// What each of the 65536 edge values becomes (an edge changes where its value
+// maps to another), and which values are doors the replacing wall cannot name.
+struct EdgeRewrite {
+    std::vector<std::uint16_t> next = std::vector<std::uint16_t>(1 << 16);
+    std::vector<std::uint8_t> door = std::vector<std::uint8_t>(1 << 16);
+
+    EdgeRewrite(const FindQuery& query, const Replacement& with) {
+        for (int value = 0; value < (1 << 16); ++value) {
+            const auto code = static_cast<WallCode>(static_cast<std::uint16_t>(value));
+            WallCode to = code;
+            if (query.kind == FindKind::Edges && EdgeMatches(query, code)) {
+                if (with.wall >= 0 && WallCodeIndex(code) != with.wall) to = WithWallIndex(code, with.wall);
+                if (with.doorKind >= 0 && IsDoor(code) && KindIndex(code) != with.doorKind)
+                    to = static_cast<WallCode>((code & ~kDoorKindMask) | (with.doorKind << 4));
+                // A door cut to four bits can look unchanged; it counts, and refuses below.
+                door[static_cast<std::size_t>(value)] = IsDoor(code) && with.wall > kMaxDoorWall;
+            }
+            next[static_cast<std::size_t>(value)] = static_cast<std::uint16_t>(to);
         }
-        next[static_cast<std::size_t>(value)] = static_cast<std::uint16_t>(to);
     }
-    auto inBlock = [block](int x, int y) {
-        return block == nullptr || (x >= block->left && y >= block->top && x <= block->right && y <= block->bottom);
-    };
+    bool Counts(WallCode code) const {
+        const auto value = static_cast<std::uint16_t>(code);
+        return next[value] != value || door[value];
+    }
+};
 
-    ReplaceCount count;
-    std::int64_t doors = 0;
-    bool changed[kMaxLevels] = {};
-    for (int l = firstLevel; l <= lastLevel; ++l) {
-        const LevelRecord& level = model.levels[l];
-        if (level.kind != LevelKind::Action) continue;
-        std::int64_t inLevel = 0;
-        if (query.kind == FindKind::Edges) {
-            const int x0 = block ? std::max(block->left, 0) : 0;
-            const int y0 = block ? std::max(block->top, 0) : 0;
-            const int x1 = block ? std::min(block->right + 1, level.width) : level.width;
-            const int y1 = block ? std::min(block->bottom + 1, level.height) : level.height;
-            for (int x = x0; x < x1; ++x) {
-                // Two empty cells at a time are passed over at once.
-                const auto* edges = reinterpret_cast<const std::uint8_t*>(&level.cells[x][0]);
-                for (int y = y0; y < y1; ++y) {
-                    if (y + 1 < y1) {
-                        std::uint64_t two;
-                        std::memcpy(&two, edges + sizeof(MapCell) * y, sizeof two);
-                        if (two == ~std::uint64_t{0}) {
-                            ++y;
-                            continue;
+Outcome DoorsRefusal(const Replacement& with, std::int64_t doors, std::int64_t places) {
+    return Outcome::Refused("Wall " + std::to_string(with.wall) + " cannot replace them: " + std::to_string(doors) +
+                            " of the " + std::to_string(places) +
+                            " edges are doors, and a door names a wall from 0 to 15.");
+}
+
+// A replace in the working tables, counted first and then written.
+class TablesReplace {
+public:
+    TablesReplace(EditorModel& model, const FindQuery& query, const Replacement& with, const EdgeRewrite& rewrite,
+                  const CellBlock* block)
+        : model_(model), query_(query), with_(with), rewrite_(rewrite), block_(block) {}
+
+    // Counts what would change; false when nothing can (a wall or object the
+    // library lacks, a level that is not there).
+    bool Count() {
+        if (query_.kind == FindKind::Edges && query_.number >= model_.wallCount) return false;
+        if (query_.kind == FindKind::Object && query_.number >= model_.objectCount) return false;
+        first_ = 0;
+        last_ = model_.levelCount - 1;
+        if (block_ != nullptr) first_ = last_ = model_.selectedLevel;
+        else if (query_.level >= 0) first_ = last_ = query_.level;
+        if (first_ < 0 || last_ >= model_.levelCount) return false;
+        for (int l = first_; l <= last_; ++l) {
+            const LevelRecord& level = model_.levels[l];
+            if (level.kind != 0) continue;
+            std::int64_t inLevel = 0;
+            if (query_.kind == FindKind::Edges) {
+                const Span span = SpanOf(level);
+                for (int x = span.x0; x < span.x1; ++x) {
+                    // Two empty cells at a time are passed over at once.
+                    const auto* edges = reinterpret_cast<const std::uint8_t*>(&level.cells[x][0]);
+                    for (int y = span.y0; y < span.y1; ++y) {
+                        if (y + 1 < span.y1) {
+                            std::uint64_t two;
+                            std::memcpy(&two, edges + sizeof(MapCell) * y, sizeof two);
+                            if (two == ~std::uint64_t{0}) {
+                                ++y;
+                                continue;
+                            }
                         }
-                    }
-                    for (WallCode code : {level.cells[x][y].topWall, level.cells[x][y].leftWall}) {
-                        const auto value = static_cast<std::uint16_t>(code);
-                        if (next[value] != value || door[value]) {
+                        for (WallCode code : {level.cells[x][y].topWall, level.cells[x][y].leftWall}) {
+                            if (!rewrite_.Counts(code)) continue;
                             ++inLevel;
-                            doors += door[value];
+                            doors += rewrite_.door[static_cast<std::uint16_t>(code)];
                         }
                     }
                 }
+            } else {
+                const int placedCount = std::clamp(level.placedCount, 0, kMaxPlaced);
+                for (int k = 1; k < placedCount; ++k) {
+                    const PlacedObject& entry = level.placed[k];
+                    inLevel += entry.type == query_.number && entry.type != with_.object && InBlock(entry.x, entry.y);
+                }
             }
-        } else {
-            const int placedCount = std::clamp(level.placedCount, 0, kMaxPlaced);
-            for (int k = 1; k < placedCount; ++k) {
-                const PlacedObject& entry = level.placed[k];
-                inLevel += entry.type == query.number && entry.type != with.object && inBlock(entry.x, entry.y);
-            }
+            count.places += inLevel;
+            count.levels += inLevel > 0;
+            changed_[l] = inLevel > 0;
         }
-        count.places += inLevel;
-        count.levels += inLevel > 0;
-        changed[l] = inLevel > 0;
+        return true;
     }
-    if (doors > 0)
-        return Outcome::Refused("Wall " + std::to_string(with.wall) + " cannot replace them: " + std::to_string(doors) +
-                                " of the " + std::to_string(count.places) +
-                                " edges are doors, and a door names a wall from 0 to 15.");
 
-    auto rewriteEdges = [&next](std::uint8_t* bytes, std::size_t length) {
-        for (std::size_t at = 0; at + 2 <= length; at += 2) {
-            std::uint16_t edge;
-            std::memcpy(&edge, bytes + at, 2);
-            if (next[edge] != edge) std::memcpy(bytes + at, &next[edge], 2);
+    // Writes what Count counted, as rewrite passes of the open edit.
+    void Write() {
+        const EdgeRewrite& rewrite = rewrite_;
+        auto rewriteEdges = [&rewrite](std::uint8_t* bytes, std::size_t length) {
+            for (std::size_t at = 0; at + 2 <= length; at += 2) {
+                std::uint16_t edge;
+                std::memcpy(&edge, bytes + at, 2);
+                if (rewrite.next[edge] != edge) std::memcpy(bytes + at, &rewrite.next[edge], 2);
+            }
+        };
+        const int from = query_.number, to = with_.object;
+        auto rewritePlaced = [this, from, to](std::uint8_t* bytes, std::size_t length) {
+            for (std::size_t at = 0; at + 3 <= length; at += 3)
+                if (bytes[at + 2] == from && InBlock(bytes[at], bytes[at + 1])) bytes[at + 2] = static_cast<std::uint8_t>(to);
+        };
+        RewritePass pass(model_);
+        for (int l = first_; l <= last_; ++l) {
+            if (!changed_[l]) continue;
+            const LevelRecord& level = model_.levels[l];
+            if (query_.kind == FindKind::Object) {
+                const std::size_t entries = static_cast<std::size_t>(std::clamp(level.placedCount, 1, kMaxPlaced) - 1);
+                pass.Level(l, offsetof(LevelRecord, placed) + sizeof(PlacedObject), sizeof(PlacedObject) * entries,
+                           rewritePlaced);
+                continue;
+            }
+            const Span span = SpanOf(level);
+            for (int x = span.x0; x < span.x1; ++x)
+                if (span.y1 > span.y0)
+                    pass.Level(l, offsetof(LevelRecord, cells) + sizeof(level.cells[x]) * x + sizeof(MapCell) * span.y0,
+                               sizeof(MapCell) * (span.y1 - span.y0), rewriteEdges);
         }
-    };
-    const int from = query.number, to = with.object;
-    auto rewritePlaced = [from, to, &inBlock](std::uint8_t* bytes, std::size_t length) {
-        for (std::size_t at = 0; at + 3 <= length; at += 3)
-            if (bytes[at + 2] == from && inBlock(bytes[at], bytes[at + 1])) bytes[at + 2] = static_cast<std::uint8_t>(to);
-    };
-    RewritePass pass(model);
-    for (int l = firstLevel; l <= lastLevel; ++l) {
-        if (!changed[l]) continue;
-        const LevelRecord& level = model.levels[l];
-        if (query.kind == FindKind::Object) {
-            const std::size_t entries = static_cast<std::size_t>(std::clamp(level.placedCount, 1, kMaxPlaced) - 1);
-            pass.Level(l, offsetof(LevelRecord, placed) + sizeof(PlacedObject), sizeof(PlacedObject) * entries,
-                       rewritePlaced);
-            continue;
-        }
-        const int x0 = block ? std::max(block->left, 0) : 0;
-        const int y0 = block ? std::max(block->top, 0) : 0;
-        const int x1 = block ? std::min(block->right + 1, level.width) : level.width;
-        const int y1 = block ? std::min(block->bottom + 1, level.height) : level.height;
-        for (int x = x0; x < x1; ++x)
-            if (y1 > y0)
-                pass.Level(l, offsetof(LevelRecord, cells) + sizeof(level.cells[x]) * x + sizeof(MapCell) * y0,
-                           sizeof(MapCell) * (y1 - y0), rewriteEdges);
     }
-    return OutcomeOf<ReplaceCount>::Done(count);
+
+    ReplaceCount count;
+    std::int64_t doors = 0;
+
+private:
+    struct Span {
+        int x0, y0, x1, y1;
+    };
+    Span SpanOf(const LevelRecord& level) const {
+        if (block_ == nullptr) return {0, 0, level.width, level.height};
+        return {std::max(block_->left, 0), std::max(block_->top, 0), std::min(block_->right + 1, level.width),
+                std::min(block_->bottom + 1, level.height)};
+    }
+    bool InBlock(int x, int y) const {
+        return block_ == nullptr ||
+               (x >= block_->left && y >= block_->top && x <= block_->right && y <= block_->bottom);
+    }
+
+    EditorModel& model_;
+    const FindQuery& query_;
+    const Replacement& with_;
+    const EdgeRewrite& rewrite_;
+    const CellBlock* block_;
+    int first_ = 0;
+    int last_ = -1;
+    bool changed_[kMaxLevels] = {};
+};
+
+// The places of another episode's stored data that a replace rewrites: the
+// offsets of edge bytes and of placed entries' object bytes. The encoded
+// sizes stay as they are: a stored edge is one byte whatever its wall.
+class StoredReplace final : public EpisodeDataVisitor {
+public:
+    StoredReplace(const EpisodeSlot& slot, const FindQuery& query, const Replacement& with, const EdgeRewrite& rewrite)
+        : slot_(slot), query_(query), with_(with), rewrite_(rewrite) {}
+
+    void Edge(int, int, int, bool, WallCode) override {}
+    void EdgeAt(int level, int, int, bool top, WallCode code, std::int64_t offset) override {
+        if (query_.kind != FindKind::Edges || !Wants(level) || !rewrite_.Counts(code)) return;
+        doors += rewrite_.door[static_cast<std::uint16_t>(code)];
+        const auto to = static_cast<std::uint8_t>(rewrite_.next[static_cast<std::uint16_t>(code)] & 0x7F);
+        writes.push_back({offset, static_cast<std::uint8_t>(to | (top ? 0x80 : 0x00))});
+        Counted(level);
+    }
+    void Level(const StoredLevel& level) override {
+        if (query_.kind != FindKind::Object || !Wants(level.index)) return;
+        for (std::size_t k = 1; k < level.placed.size(); ++k) {
+            const PlacedObject& entry = level.placed[k];
+            if (entry.type != query_.number || entry.type == with_.object) continue;
+            const auto offset = reinterpret_cast<const std::uint8_t*>(&entry.type) - slot_.data;
+            writes.push_back({offset, static_cast<std::uint8_t>(with_.object)});
+            Counted(level.index);
+        }
+    }
+    void Libraries(int walls, int objects) override {
+        wallCount = walls;
+        objectCount = objects;
+    }
+    void Object(int, const std::int32_t (&)[kParamCount]) override {}
+
+    struct Write {
+        std::int64_t offset;
+        std::uint8_t value;
+    };
+    std::vector<Write> writes;
+    ReplaceCount count;
+    std::int64_t doors = 0;
+    int wallCount = 0;
+    int objectCount = 0;
+
+private:
+    bool Wants(int level) const { return query_.level < 0 || query_.level == level; }
+    void Counted(int level) {
+        ++count.places;
+        if (level != lastLevel_) ++count.levels;
+        lastLevel_ = level;
+    }
+    const EpisodeSlot& slot_;
+    const FindQuery& query_;
+    const Replacement& with_;
+    const EdgeRewrite& rewrite_;
+    int lastLevel_ = -1;
+};
+
+}  // namespace
+
+OutcomeOf<ReplaceCount> ReplaceInWorkingTables(EditorModel& model, const FindQuery& query, const Replacement& with,
+                                               const CellBlock* block) {
+    if (Outcome kind = ReplaceableKind(query, with); !kind) return kind;
+    if (Outcome holds = LibraryHolds(with, model.wallCount, model.objectCount, {}); !holds) return holds;
+    const EdgeRewrite rewrite(query, with);
+    TablesReplace replace(model, query, with, rewrite, block);
+    if (!replace.Count()) return OutcomeOf<ReplaceCount>::Done({});
+    if (replace.doors > 0) return DoorsRefusal(with, replace.doors, replace.count.places);
+    replace.Write();
+    return OutcomeOf<ReplaceCount>::Done(replace.count);
+}
+
+OutcomeOf<ReplaceCount> ReplaceInEveryEpisode(EditorModel& model, const FindQuery& query, const Replacement& with) {
+    if (!EpisodeSelected(model)) return Outcome::Refused("No episode is selected.");
+    if (Outcome kind = ReplaceableKind(query, with); !kind) return kind;
+    const EdgeRewrite rewrite(query, with);
+    // Everything is read and checked before anything is written.
+    ReplaceCount total;
+    std::int64_t doors = 0;
+    std::optional<TablesReplace> tables;
+    if (query.episode < 0 || query.episode == model.selectedEpisode) {
+        if (Outcome holds = LibraryHolds(with, model.wallCount, model.objectCount, {}); !holds) return holds;
+        tables.emplace(model, query, with, rewrite, nullptr);
+        if (tables->Count()) {
+            total.places += tables->count.places;
+            total.levels += tables->count.levels;
+            doors += tables->doors;
+        }
+    }
+    std::vector<std::pair<int, std::vector<StoredReplace::Write>>> others;
+    const int episodes = std::clamp(model.episodeCount, 0, kMaxEpisodes);
+    for (int e = 0; e < episodes; ++e) {
+        if (e == model.selectedEpisode || (query.episode >= 0 && query.episode != e)) continue;
+        const EpisodeSlot& slot = model.episodes[e];
+        StoredReplace stored(slot, query, with, rewrite);
+        const std::string where = "of episode " + std::to_string(e) + " \"" + std::string(NameView(slot.name)) + "\"";
+        if (const DecodeSection damaged = ScanEpisodeData(slot, stored); damaged != DecodeSection::None)
+            return Outcome::Refused("Nothing was replaced: the " + std::string(SectionName(damaged)) + " " + where +
+                                    " cannot be read.");
+        // A wall or object beyond that episode's library finds nothing there.
+        if (stored.writes.empty() || (query.kind == FindKind::Edges && query.number >= stored.wallCount) ||
+            (query.kind == FindKind::Object && query.number >= stored.objectCount))
+            continue;
+        if (Outcome holds = LibraryHolds(with, stored.wallCount, stored.objectCount, where); !holds) return holds;
+        total.places += stored.count.places;
+        total.levels += stored.count.levels;
+        doors += stored.doors;
+        others.emplace_back(e, std::move(stored.writes));
+    }
+    if (doors > 0) return DoorsRefusal(with, doors, total.places);
+    if (tables) tables->Write();
+    for (auto& [e, writes] : others) {
+        TouchEpisode(model, e);
+        for (const StoredReplace::Write& write : writes) model.episodes[e].data[write.offset] = write.value;
+    }
+    return OutcomeOf<ReplaceCount>::Done(total);
 }
 
 std::string ReplaceStepName(const FindQuery& query, const Replacement& with, const ReplaceCount& count) {
@@ -631,6 +794,32 @@ std::string ReplaceStepName(const FindQuery& query, const Replacement& with, con
         return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
     };
     return "Replace " + what + " by " + by + ": " + plural(count.places, unit) + " in " + plural(count.levels, "level");
+}
+
+namespace {
+class LevelNameVisitor final : public EpisodeDataVisitor {
+public:
+    explicit LevelNameVisitor(std::vector<std::string>& names) : names_(names) {}
+    void Edge(int, int, int, bool, WallCode) override {}
+    void Level(const StoredLevel& level) override { names_.emplace_back(level.name); }
+    void Libraries(int, int) override {}
+    void Object(int, const std::int32_t (&)[kParamCount]) override {}
+
+private:
+    std::vector<std::string>& names_;
+};
+}  // namespace
+
+void LevelNames(const EditorModel& model, int episode, std::vector<std::string>& out) {
+    out.clear();
+    if (episode < 0 || episode >= std::clamp(model.episodeCount, 0, kMaxEpisodes)) return;
+    if (episode == model.selectedEpisode) {
+        for (int i = 0; i < std::clamp(model.levelCount, 0, kMaxLevels); ++i)
+            out.emplace_back(NameView(model.levels[i].name));
+        return;
+    }
+    LevelNameVisitor visitor(out);
+    ScanEpisodeData(model.episodes[episode], visitor);
 }
 
 }  // namespace corvane

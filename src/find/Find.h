@@ -80,6 +80,11 @@ void FindPlaces(const EditorModel& model, const FindQuery& query, FindResults& o
 // "episode 0 level 1 line 4: Find the key.", "episode 0 object 6: parameter ...".
 std::string FoundLine(const Found& found);
 
+// The names of episode `episode`'s levels, in order: the working tables' for
+// the selected episode, else read from its stored data (what could be read of
+// a damaged one).
+void LevelNames(const EditorModel& model, int episode, std::vector<std::string>& out);
+
 // What a replace puts in place of what the query found: a wall (walls and
 // doors keep their kind), a door kind, or an object for placed entries.
 struct Replacement {
@@ -104,6 +109,16 @@ struct ReplaceCount {
 // 15. Done with a count of 0 when nothing matched.
 OutcomeOf<ReplaceCount> ReplaceInWorkingTables(EditorModel& model, const FindQuery& query,
                                                const Replacement& with, const CellBlock* block = nullptr);
+
+// Replaces in every episode (or the query's episode): the selected one in
+// its working tables, the others in their stored data, rewritten in place
+// (a stored edge or placed entry keeps its size, so their encoded sizes stay)
+// and touched as episodes, so that one step of the open edit takes it all
+// back. Each episode's own library decides: a wall or object it lacks finds
+// nothing there, and a replacement it lacks is refused. All or nothing over
+// every episode: refused, nothing changed, when any of them refuses or
+// cannot be read.
+OutcomeOf<ReplaceCount> ReplaceInEveryEpisode(EditorModel& model, const FindQuery& query, const Replacement& with);
 
 // The undo step's name: "Replace wall 3 by wall 5: 118 edges in 6 levels".
 std::string ReplaceStepName(const FindQuery& query, const Replacement& with, const ReplaceCount& count);

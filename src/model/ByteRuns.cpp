@@ -85,4 +85,26 @@ void ApplySegments(std::uint8_t* base, const std::uint8_t* begin, const std::uin
     }
 }
 
+void ForEachRange(const std::uint8_t* begin, const std::uint8_t* end,
+                  void (*range)(void* context, std::uint32_t offset, std::uint32_t length), void* context) {
+    const std::uint8_t* segment = begin;
+    while (segment < end) {
+        const std::uint32_t size = ReadU32(segment);
+        const std::uint8_t* at = segment + 4;
+        const std::uint8_t* segmentEnd = at + size;
+        while (at < segmentEnd) {
+            const std::uint32_t offset = ReadU32(at);
+            const std::uint32_t word = ReadU32(at + 4);
+            const std::uint32_t length = word & ~kPackedRange;
+            range(context, offset, length);
+            const std::uint8_t* bytes = at + 8;
+            if ((word & kPackedRange) != 0)
+                at = bytes + 8 + ReadU32(bytes) + ReadU32(bytes + 4);
+            else
+                at = bytes + 2 * std::size_t{length};
+        }
+        segment = segmentEnd + 4;
+    }
+}
+
 }  // namespace corvane

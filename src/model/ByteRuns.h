@@ -49,4 +49,9 @@ void UnpackRuns(const std::uint8_t* packed, std::size_t packedSize, std::uint8_t
 // into one step): undo takes the segments back last first.
 void ApplySegments(std::uint8_t* base, const std::uint8_t* begin, const std::uint8_t* end, bool undo);
 
+// Calls `range(context, offset, length)` for every range of the segments
+// [begin, end): where in the model they write.
+void ForEachRange(const std::uint8_t* begin, const std::uint8_t* end,
+                  void (*range)(void* context, std::uint32_t offset, std::uint32_t length), void* context);
+
 }  // namespace corvane

@@ -28,11 +28,16 @@ void Touch(EditorModel& model, HistoryTable table, std::int32_t from, std::int32
 
 // ---- one edit ----
 
+void DocumentEdit::Rename(std::string_view name) {
+    const std::size_t nameLength = std::min(name.size(), kStepNameCapacity - 1);
+    std::memset(name_, 0, sizeof name_);
+    if (nameLength > 0) std::memcpy(name_, name.data(), nameLength);
+}
+
 DocumentEdit::DocumentEdit(DocumentHistory* history, EditorModel& model, std::int32_t page, std::string_view name,
                            StepKind kind)
     : model_(model), page_(page), kind_(kind) {
-    const std::size_t nameLength = std::min(name.size(), kStepNameCapacity - 1);
-    if (nameLength > 0) std::memcpy(name_, name.data(), nameLength);
+    Rename(name);
     if (history == nullptr || t_openEdit != nullptr || history->open_ != nullptr) return;
     history_ = history;
     history_->open_ = this;
@@ -377,6 +382,7 @@ bool DocumentEdit::End() {
         h.mergeOpen_ = false;
         h.tooLarge_ = true;
         if (tables_) h.tablesChanged_ = true;
+        h.AllLevelsChanged();
         h.Changed();
         return false;
     }
@@ -404,6 +410,7 @@ bool DocumentEdit::End() {
     h.current_ = h.count_;
     h.mergeOpen_ = kind_ == StepKind::Typing;
     if (tables_) h.tablesChanged_ = true;
+    h.NoteChangedLevels(h.buffer_ + h.buildStart_, h.buffer_ + h.used_);
     h.Changed();
     return true;
 }

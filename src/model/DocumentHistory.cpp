@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <cstddef>
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -51,6 +52,7 @@ void DocumentHistory::Reset(bool modified) {
     tablesChanged_ = false;
     mergeOpen_ = false;
     tooLarge_ = false;
+    AllLevelsChanged();
     Changed();
     // Give the pages of the dropped steps back.
     madvise(buffer_, budget_, MADV_DONTNEED);
@@ -97,6 +99,34 @@ void DocumentHistory::Apply(EditorModel& model, const Step& step, bool undo) {
     // tables, which may have been stored into that slot since, must be stored
     // again before the slot is read.
     if (step.tables || step.selectedSlot) tablesChanged_ = true;
+    NoteChangedLevels(buffer_ + step.offset, buffer_ + step.offset + step.size);
+}
+
+void DocumentHistory::NoteChangedLevels(const std::uint8_t* begin, const std::uint8_t* end) {
+    ++levelChanges_;
+    ForEachRange(
+        begin, end,
+        [](void* context, std::uint32_t offset, std::uint32_t length) {
+            auto& history = *static_cast<DocumentHistory*>(context);
+            constexpr std::size_t kLevels = offsetof(EditorModel, levels);
+            constexpr std::size_t kLevelsEnd = kLevels + sizeof(EditorModel::levels);
+            const std::size_t from = std::max<std::size_t>(offset, kLevels);
+            const std::size_t to = std::min<std::size_t>(std::size_t{offset} + length, kLevelsEnd);
+            if (length == 0 || from >= to) return;
+            for (std::size_t level = (from - kLevels) / sizeof(LevelRecord); level <= (to - 1 - kLevels) / sizeof(LevelRecord);
+                 ++level)
+                history.levelChangedAt_[level] = history.levelChanges_;
+        },
+        this);
+}
+
+DocumentHistory::ChangedLevels DocumentHistory::LevelsChangedSince(std::uint64_t count) const {
+    ChangedLevels changed;
+    changed.all = allLevelsChangedAt_ > count;
+    if (changed.all) return changed;
+    for (int level = 0; level < kMaxLevels; ++level)
+        if (levelChangedAt_[level] > count) changed.levels.set(static_cast<std::size_t>(level));
+    return changed;
 }
 
 void DocumentHistory::MarkSaved() {

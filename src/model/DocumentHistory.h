@@ -32,6 +32,7 @@
 // its rewrite passes and the touches (DocumentEdit.cpp).
 #pragma once
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -112,7 +113,10 @@ public:
     bool WorkingTablesChanged() const { return tablesChanged_; }
     // The working tables were just stored into or read from the selected slot.
     // `exact`: they equal the slot (false after a damaged read).
-    void WorkingTablesStored(bool exact = true) { tablesChanged_ = !exact; }
+    void WorkingTablesStored(bool exact = true) {
+        tablesChanged_ = !exact;
+        AllLevelsChanged();
+    }
 
     // A step was larger than the whole budget: it was done, but the history
     // was emptied. Returns that once and forgets it.
@@ -120,6 +124,18 @@ public:
 
     // Typing ends (the text field lost the focus): the next typing is a new step.
     void EndMerge() { mergeOpen_ = false; }
+
+    // Which level records of the working tables the steps done, undone or
+    // redone wrote, for views that keep something per level (the room figure,
+    // the episode overview): each keeps the LevelChangeCount it last saw and
+    // asks what changed since (`all`: any of them may differ: after Reset, the
+    // tables read or stored, a step too large to keep).
+    struct ChangedLevels {
+        bool all = false;
+        std::bitset<kMaxLevels> levels;
+    };
+    std::uint64_t LevelChangeCount() const { return levelChanges_; }
+    ChangedLevels LevelsChangedSince(std::uint64_t count) const;
 
     std::int32_t StepCount() const { return count_; }
     std::int32_t UndoCount() const { return current_; }
@@ -173,6 +189,12 @@ private:
     bool mergeOpen_ = false;
     bool tooLarge_ = false;
     std::uint64_t generation_ = 0;
+    std::uint64_t levelChanges_ = 1;
+    std::uint64_t levelChangedAt_[kMaxLevels] = {};
+    std::uint64_t allLevelsChangedAt_ = 1;
+    // Notes the levels that the segments [begin, end) write.
+    void NoteChangedLevels(const std::uint8_t* begin, const std::uint8_t* end);
+    void AllLevelsChanged() { allLevelsChangedAt_ = ++levelChanges_; }
     std::function<void()> listener_;
     void Changed() {
         ++generation_;
@@ -209,6 +231,9 @@ public:
     DocumentEdit(const DocumentEdit&) = delete;
     DocumentEdit& operator=(const DocumentEdit&) = delete;
 
+    // Names the step anew, for a command whose name tells what it did
+    // ("Replace wall 3 by wall 5: 118 edges in 6 levels"); cut as above.
+    void Rename(std::string_view name);
     // Ends the edit: true when a step was recorded.
     bool End();
     // Writes back every touched record and the selection; records nothing.

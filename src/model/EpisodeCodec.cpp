@@ -243,45 +243,38 @@ const char* SectionName(DecodeSection section) {
     return "";
 }
 
-EncodeOutcome EncodeEpisodeData(EditorModel& model, std::span<std::uint8_t> buffer, bool stopWhenFull) {
-    if (model.levelCount < 0 || model.levelCount > kMaxLevels || model.wallCount < 0 ||
-        model.wallCount > kMaxWalls || model.objectCount < 0 || model.objectCount > kMaxObjects)
-        return Fail("The episode cannot be stored: its level, wall or object count is out of range.");
+namespace {
 
-    Writer out(buffer);
-
-    out.Int32(model.levelCount);
-    const std::size_t levelSizes = out.Reserve(static_cast<std::size_t>(model.levelCount));
-    for (int i = 0; i < model.levelCount; ++i) {
-        LevelRecord& level = model.levels[i];
-        const std::size_t start = out.Pos();
-        NormaliseName(level.name);
-        out.Bytes(level.name, kNameLength);
-        if (level.kind == LevelKind::Action) {
-            if (level.width < 1 || level.width > kMaxMapDimension || level.height < 0 ||
-                level.height > kMaxMapDimension)
-                return Fail(LevelLabel(i, level) + " cannot be stored: its map is " +
-                            std::to_string(level.width) + " x " + std::to_string(level.height) +
-                            " cells; a stored map is 1 to 255 cells wide and at most 255 high.");
-            if (level.placedCount < 0 || level.placedCount > kMaxPlaced)
-                return Fail(LevelLabel(i, level) + " cannot be stored: its placed object count is out of range.");
-            out.Byte(static_cast<std::uint8_t>(level.width));
-            out.Byte(static_cast<std::uint8_t>(level.height));
-            if (Outcome written = WriteMapCode(out, level, i, stopWhenFull); !written) return written;
-            out.Int32(level.placedCount);
-            out.Bytes(&level.placed[0].x, 3 * static_cast<std::size_t>(level.placedCount));
-            out.Byte(static_cast<std::uint8_t>(level.ceilingColor));
-            out.Byte(static_cast<std::uint8_t>(level.floorColor));
-        } else {
-            out.Byte(0);
-            out.Byte(0);
-            out.Bytes(level.text, TextView(level).size());
-            out.Byte(0);
-        }
-        out.Patch(levelSizes + 4 * static_cast<std::size_t>(i), static_cast<std::int32_t>(out.Pos() - start));
-        if (stopWhenFull && out.Overflowed()) return Fail(TooLarge(buffer.size()));
+// One level's entry of the levels section: its name, then its map, placed
+// entries and colours, or its story text. Returns why it cannot be stored, or
+// an empty string.
+std::string WriteLevel(Writer& out, const LevelRecord& level, int i, bool stopWhenFull) {
+    out.Bytes(level.name, kNameLength);
+    if (level.kind == 0) {
+        if (level.width < 1 || level.width > kMaxMapDimension || level.height < 0 || level.height > kMaxMapDimension)
+            return LevelLabel(i, level) + " cannot be stored: its map is " + std::to_string(level.width) + " x " +
+                   std::to_string(level.height) + " cells; a stored map is 1 to 255 cells wide and at most 255 high.";
+        if (level.placedCount < 0 || level.placedCount > kMaxPlaced)
+            return LevelLabel(i, level) + " cannot be stored: its placed object count is out of range.";
+        out.Byte(static_cast<std::uint8_t>(level.width));
+        out.Byte(static_cast<std::uint8_t>(level.height));
+        if (std::string reason = WriteMapCode(out, level, i, stopWhenFull); !reason.empty()) return reason;
+        out.Int32(level.placedCount);
+        out.Bytes(&level.placed[0].x, 3 * static_cast<std::size_t>(level.placedCount));
+        out.Byte(static_cast<std::uint8_t>(level.ceilingColor));
+        out.Byte(static_cast<std::uint8_t>(level.floorColor));
+    } else {
+        out.Byte(0);
+        out.Byte(0);
+        out.Bytes(level.text, TextView(level).size());
+        out.Byte(0);
     }
+    return {};
+}
 
+// The walls and objects sections. Returns why they cannot be stored, or an
+// empty string.
+std::string WriteLibraries(Writer& out, const EditorModel& model) {
     out.Int32(model.wallCount);
     const std::size_t wallSizes = out.Reserve(2 * static_cast<std::size_t>(model.wallCount));
     for (int i = 0; i < model.wallCount; ++i) {
@@ -314,13 +307,40 @@ EncodeOutcome EncodeEpisodeData(EditorModel& model, std::span<std::uint8_t> buff
             const ObjectPicture& picture = object.pictures[m];
             const int length = PictureLength(picture.picture);
             if (length > kPictureCapacity)
-                return Fail("Object " + std::to_string(i + 1) + " cannot be stored: its picture " +
-                            std::to_string(m + 1) + " claims " + std::to_string(length) +
-                            " bytes, more than the 3314 a picture holds.");
+                return "Object " + std::to_string(i + 1) + " cannot be stored: its picture " + std::to_string(m + 1) +
+                       " claims " + std::to_string(length) + " bytes, more than the 3314 a picture holds.";
             out.Bytes(&picture.horizSize, 4 + static_cast<std::size_t>(length));
         }
         out.Patch(objectSizes + 4 * static_cast<std::size_t>(i), static_cast<std::int32_t>(out.Pos() - start));
     }
+    return {};
+}
+
+bool CountsInRange(const EditorModel& model) {
+    return model.levelCount >= 0 && model.levelCount <= kMaxLevels && model.wallCount >= 0 &&
+           model.wallCount <= kMaxWalls && model.objectCount >= 0 && model.objectCount <= kMaxObjects;
+}
+
+}  // namespace
+
+EncodeResult EncodeEpisodeData(EditorModel& model, std::span<std::uint8_t> buffer, bool stopWhenFull) {
+    if (!CountsInRange(model))
+        return Fail("The episode cannot be stored: its level, wall or object count is out of range.");
+
+    Writer out(buffer);
+
+    out.Int32(model.levelCount);
+    const std::size_t levelSizes = out.Reserve(static_cast<std::size_t>(model.levelCount));
+    for (int i = 0; i < model.levelCount; ++i) {
+        LevelRecord& level = model.levels[i];
+        const std::size_t start = out.pos();
+        NormaliseName(level.name);
+        if (std::string reason = WriteLevel(out, level, i, stopWhenFull); !reason.empty()) return Fail(std::move(reason));
+        out.Patch(levelSizes + 4 * static_cast<std::size_t>(i), static_cast<std::int32_t>(out.pos() - start));
+        if (stopWhenFull && out.overflowed()) return Fail(TooLarge(buffer.size()));
+    }
+
+    if (std::string reason = WriteLibraries(out, model); !reason.empty()) return Fail(std::move(reason));
 
     if (out.Overflowed())
         return Fail("The episode needs " + std::to_string(out.Pos()) + " bytes, more than the " +
@@ -330,7 +350,22 @@ EncodeOutcome EncodeEpisodeData(EditorModel& model, std::span<std::uint8_t> buff
     return EncodeOutcome::Done(static_cast<int>(out.Pos()));
 }
 
-EncodeOutcome EncodeEpisode(EditorModel& model) {
+std::int64_t EncodedLevelSize(const LevelRecord& level) {
+    Writer out({});
+    if (!WriteLevel(out, level, 0, false).empty()) return -1;
+    return static_cast<std::int64_t>(out.pos());
+}
+
+std::int64_t EncodedFrameSize(const EditorModel& model) {
+    if (!CountsInRange(model)) return -1;
+    Writer out({});
+    out.Int32(model.levelCount);
+    out.Reserve(static_cast<std::size_t>(model.levelCount));
+    if (!WriteLibraries(out, model).empty()) return -1;
+    return static_cast<std::int64_t>(out.pos());
+}
+
+EncodeResult EncodeEpisode(EditorModel& model) {
     if (!EpisodeSelected(model)) return {};
     static std::uint8_t scratch[kEpisodeDataCapacity];
     EncodeOutcome result = EncodeEpisodeData(model, scratch);
@@ -513,8 +548,8 @@ DecodeSection ScanEpisodeData(const EpisodeSlot& slot, EpisodeDataVisitor& visit
             if (width == 0) return DecodeSection::Levels;
             level.width = width;
             level.height = height;
-            const bool read = ReadMapEntries(in, width, height, [&visitor, i](int x, int y, bool top, WallCode code) {
-                visitor.Edge(i, x, y, top, code);
+            const bool read = ReadMapEntries(in, width, height, [&visitor, &in, i](int x, int y, bool top, WallCode code) {
+                visitor.EdgeAt(i, x, y, top, code, in.pos() - 1);
             });
             std::int32_t placed = 0;
             if (!read || !in.Int32(placed) || placed < 0 || placed > kMaxPlaced || !in.Within(3 * placed + 2))

@@ -38,6 +38,15 @@ EncodeOutcome EncodeEpisode(EditorModel& model);
 // names no size), so tables far too large to store cost little to find so.
 EncodeOutcome EncodeEpisodeData(EditorModel& model, std::span<std::uint8_t> out, bool stopWhenFull = false);
 
+// What the encoding of the working tables takes, in parts, so that a figure
+// of the episode's size can re-measure only what changed: the bytes of level
+// `level`'s entry, and the bytes of everything but the levels' entries (the
+// counts and size fields, the walls and the objects). -1 when that part
+// cannot be stored. The episode's size is EncodedFrameSize plus the sum of
+// EncodedLevelSize over its levels. Not reentrant (the codec's scratch).
+std::int64_t EncodedLevelSize(const LevelRecord& level);
+std::int64_t EncodedFrameSize(const EditorModel& model);
+
 // Unpacks episodes[selectedEpisode] into the working tables and sets
 // selectedLevel to -1. Returns the section that failed (its count and those
 // after it are 0, earlier sections keep what was read) or None. An episode
@@ -66,6 +75,13 @@ class EpisodeDataVisitor {
 public:
     virtual ~EpisodeDataVisitor() = default;
     virtual void Edge(int level, int x, int y, bool top, WallCode code) = 0;
+    // The same with where the edge's byte stands in the slot's data (its
+    // code in the low 7 bits, the top bit for a top edge), for a visitor
+    // that rewrites stored edges in place.
+    virtual void EdgeAt(int level, int x, int y, bool top, WallCode code, std::int64_t offset) {
+        (void)offset;
+        Edge(level, x, y, top, code);
+    }
     virtual void Level(const StoredLevel& level) = 0;
     virtual void Libraries(int wallCount, int objectCount) = 0;
     virtual void Object(int index, const std::int32_t (&params)[kParamCount]) = 0;

@@ -100,6 +100,7 @@ EpisodesPage::EpisodesPage(PageHost& host, QWidget* parent)
     fileNameLabel->setFixedSize(kFileNameWidth, metrics.ascent() + below);
     AddLabel(this, "Label6", QStringLiteral("File size:"), 360, 40);
     fileSizeLabel = AddLabel(this, "EpLbl2", QString(), 367, 56);
+    roomLabel = Place(new QLabel(this), "EpLblRoom", 440, 40, 792 - 8 - 440, 17);
     addButton("EpBtn4", "New", 360, 88);
     addButton("EpBtn5", "Open", 360, 120);
     addButton("EpBtn6", "Save", 440, 88);
@@ -184,11 +185,26 @@ void EpisodesPage::Rebuild() {
     fileNameLabel->setToolTip(path);
     fileSizeLabel->setText(QString::number(DocumentSizeFigure(m)));
     fileSizeLabel->adjustSize();
+    ShowRoom();
     pasteLabel->clear();
     UpdateActions();
 }
 
-QString EpisodesPage::EpisodeName(int index) { return FromLatin1Bytes(NameView(Model().episodes[index].name)); }
+void EpisodesPage::ShowRoom() {
+    const EditorModel& m = model();
+    const std::int64_t size = room_.Measure(m, host().history());
+    if (!EpisodeSelected(m)) {
+        roomLabel->clear();
+        return;
+    }
+    roomLabel->setText(QStringLiteral("Episode: ") + QString::fromStdString(RoomText(size)));
+    roomLabel->setToolTip(QStringLiteral("The selected episode's data if it were stored now, against the most an "
+                                         "episode holds"));
+    static const char* const kColours[] = {"", "color: #C06000;", "color: #C00000; font-weight: bold;"};
+    roomLabel->setStyleSheet(QLatin1String(kColours[static_cast<int>(RoomStateOf(size))]));
+}
+
+QString EpisodesPage::EpisodeName(int index) { return FromLatin1Bytes(NameView(model().episodes[index].name)); }
 
 // ---- episodes ----
 

@@ -7,6 +7,7 @@
 #include "widgets/Page.h"
 #include "model/EpisodeCodec.h"
 #include "model/Part.h"
+#include "episodes/EpisodeRoom.h"
 
 class QLabel;
 class QListWidget;
@@ -23,6 +24,8 @@ public:
     // state of the actions from the model. MainWindow::RefreshEpisodesPage
     // calls it; it stores nothing.
     void Rebuild();
+    // The room label: the episode's size measured again where a step wrote.
+    void ShowRoom();
 
     // The page's rebuild: Rebuild.
     void Refresh() override { Rebuild(); }
@@ -65,8 +68,11 @@ private:
     QRadioButton* storyLevelRadio;    // "Story text level"
     QLabel* fileNameLabel;
     QLabel* fileSizeLabel;
+    // The selected episode's encoded size against its limit, beside "File size:".
+    QLabel* roomLabel;
     QLabel* pasteLabel;               // what the last paste added to the library
     PartPtr part_;                    // the level copied or pasted
+    EpisodeRoom room_;                // the room label's measure, level by level
 };
 
 }  // namespace corvane

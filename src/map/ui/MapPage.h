@@ -110,12 +110,14 @@ public:
     // "Export map image...": the level as the grid draws it, at a chosen grid size, as PNG.
     void ExportMapImage();
 
+    // The "Select:" block of the grid (right < left when none).
+    CellBlock selectedBlock() const;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
-    CellBlock SelectedBlock() const;
     void FillObjectChoice();
     void WarnReservedValue(const QString& caption);
     void GridSelectionChanged(QRect previous, QRect current);
