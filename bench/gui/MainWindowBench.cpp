@@ -172,18 +172,18 @@ BENCHMARK(BM_EpisodesPageRebuildAtCapacity)->Unit(benchmark::kMillisecond);
 void BM_OverviewRefreshAtCapacity(benchmark::State& state) {
     CapacityWindow window(Content::LargestMaps);
     window.form.ShowOverview();
-    EpisodeOverview* overview = window.form.overview();
-    EditorModel& m = window.form.model();
+    EpisodeOverview* overview = window.form.Overview();
+    EditorModel& m = window.form.Model();
     int level = 0;
     for (auto _ : state) {
         state.PauseTiming();
         {
-            DocumentEdit edit(window.form.history(), m, kMapPage, "Draw wall");
+            DocumentEdit edit(window.form.History(), m, kMapPage, "Draw wall");
             TouchLevel(m, level);
             WallCode& edge = m.levels[level].cells[100][100].topWall;
             edge = edge == kNoWall ? 2 : kNoWall;
         }
-        if (state.range(0) == 1) window.form.history()->WorkingTablesStored();
+        if (state.range(0) == 1) window.form.History()->WorkingTablesStored();
         level = (level + 37) % m.levelCount;
         state.ResumeTiming();
         overview->Refresh();

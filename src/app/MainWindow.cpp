@@ -217,13 +217,13 @@ void MainWindow::ShowFind() {
     if (findWindow_ == nullptr) {
         // A replace "in the selection" takes the map's "Select:" block.
         findWindow_ = new FindWindow(*this, [this]() -> std::optional<CellBlock> {
-            const CellBlock block = mapPage_->selectedBlock();
+            const CellBlock block = mapPage_->SelectedBlock();
             if (block.right < block.left || block.bottom < block.top) return std::nullopt;
             return block;
         }, this);
     }
     // Opened on the Walls or Objects page: where the selected entry is used.
-    const EditorModel& m = document_.model();
+    const EditorModel& m = document_.Model();
     QString uses;
     const int tab = PageControl1->currentIndex();
     if (EpisodeSelected(m) && tab == kWallsTab && ValidIndex(m.selectedWall, m.wallCount))
@@ -242,7 +242,7 @@ void MainWindow::ShowOverview() {
         overviewChecker_ = std::make_unique<LevelChecker>();
         overview_ = new EpisodeOverview(*this, [this](int level) {
             std::vector<Finding> findings;
-            overviewChecker_->CheckLevel(document_.model(), level, findings);
+            overviewChecker_->CheckLevel(document_.Model(), level, findings);
             return CountSeverities(findings).errors;
         }, this);
     }

@@ -86,14 +86,14 @@ public:
     void ShowPlace(const Place& place) override;
     void SetDocumentListener(std::function<void()> listener) override;
     // The Check window, nullptr until it is first opened.
-    CheckWindow* checkWindow() { return checkWindow_; }
+    CheckWindow* ChecksWindow() { return checkWindow_; }
     // The Find window (Ctrl+F): on the Walls or Objects page it starts with
     // the selected entry's uses. nullptr until it is first opened.
     void ShowFind();
-    FindWindow* findWindow() { return findWindow_; }
+    FindWindow* FinderWindow() { return findWindow_; }
     // The episode overview (Ctrl+L), nullptr until it is first opened.
     void ShowOverview();
-    EpisodeOverview* overview() { return overview_; }
+    EpisodeOverview* Overview() { return overview_; }
     // The Image Editor window.
     ImageEditorWindow& ImageEditor() { return *imageEditor_; }
 

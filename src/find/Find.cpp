@@ -560,7 +560,7 @@ public:
         if (first_ < 0 || last_ >= model_.levelCount) return false;
         for (int l = first_; l <= last_; ++l) {
             const LevelRecord& level = model_.levels[l];
-            if (level.kind != 0) continue;
+            if (level.kind != LevelKind::Action) continue;
             std::int64_t inLevel = 0;
             if (query_.kind == FindKind::Edges) {
                 const Span span = SpanOf(level);

@@ -246,19 +246,18 @@ const char* SectionName(DecodeSection section) {
 namespace {
 
 // One level's entry of the levels section: its name, then its map, placed
-// entries and colours, or its story text. Returns why it cannot be stored, or
-// an empty string.
-std::string WriteLevel(Writer& out, const LevelRecord& level, int i, bool stopWhenFull) {
+// entries and colours, or its story text. Refused with why it cannot be stored.
+Outcome WriteLevel(Writer& out, const LevelRecord& level, int i, bool stopWhenFull) {
     out.Bytes(level.name, kNameLength);
-    if (level.kind == 0) {
+    if (level.kind == LevelKind::Action) {
         if (level.width < 1 || level.width > kMaxMapDimension || level.height < 0 || level.height > kMaxMapDimension)
-            return LevelLabel(i, level) + " cannot be stored: its map is " + std::to_string(level.width) + " x " +
-                   std::to_string(level.height) + " cells; a stored map is 1 to 255 cells wide and at most 255 high.";
+            return Fail(LevelLabel(i, level) + " cannot be stored: its map is " + std::to_string(level.width) + " x " +
+                        std::to_string(level.height) + " cells; a stored map is 1 to 255 cells wide and at most 255 high.");
         if (level.placedCount < 0 || level.placedCount > kMaxPlaced)
-            return LevelLabel(i, level) + " cannot be stored: its placed object count is out of range.";
+            return Fail(LevelLabel(i, level) + " cannot be stored: its placed object count is out of range.");
         out.Byte(static_cast<std::uint8_t>(level.width));
         out.Byte(static_cast<std::uint8_t>(level.height));
-        if (std::string reason = WriteMapCode(out, level, i, stopWhenFull); !reason.empty()) return reason;
+        if (Outcome written = WriteMapCode(out, level, i, stopWhenFull); !written) return written;
         out.Int32(level.placedCount);
         out.Bytes(&level.placed[0].x, 3 * static_cast<std::size_t>(level.placedCount));
         out.Byte(static_cast<std::uint8_t>(level.ceilingColor));
@@ -272,9 +271,8 @@ std::string WriteLevel(Writer& out, const LevelRecord& level, int i, bool stopWh
     return {};
 }
 
-// The walls and objects sections. Returns why they cannot be stored, or an
-// empty string.
-std::string WriteLibraries(Writer& out, const EditorModel& model) {
+// The walls and objects sections. Refused with why they cannot be stored.
+Outcome WriteLibraries(Writer& out, const EditorModel& model) {
     out.Int32(model.wallCount);
     const std::size_t wallSizes = out.Reserve(2 * static_cast<std::size_t>(model.wallCount));
     for (int i = 0; i < model.wallCount; ++i) {
@@ -307,8 +305,8 @@ std::string WriteLibraries(Writer& out, const EditorModel& model) {
             const ObjectPicture& picture = object.pictures[m];
             const int length = PictureLength(picture.picture);
             if (length > kPictureCapacity)
-                return "Object " + std::to_string(i + 1) + " cannot be stored: its picture " + std::to_string(m + 1) +
-                       " claims " + std::to_string(length) + " bytes, more than the 3314 a picture holds.";
+                return Fail("Object " + std::to_string(i + 1) + " cannot be stored: its picture " + std::to_string(m + 1) +
+                            " claims " + std::to_string(length) + " bytes, more than the 3314 a picture holds.");
             out.Bytes(&picture.horizSize, 4 + static_cast<std::size_t>(length));
         }
         out.Patch(objectSizes + 4 * static_cast<std::size_t>(i), static_cast<std::int32_t>(out.Pos() - start));
@@ -323,7 +321,7 @@ bool CountsInRange(const EditorModel& model) {
 
 }  // namespace
 
-EncodeResult EncodeEpisodeData(EditorModel& model, std::span<std::uint8_t> buffer, bool stopWhenFull) {
+EncodeOutcome EncodeEpisodeData(EditorModel& model, std::span<std::uint8_t> buffer, bool stopWhenFull) {
     if (!CountsInRange(model))
         return Fail("The episode cannot be stored: its level, wall or object count is out of range.");
 
@@ -333,14 +331,14 @@ EncodeResult EncodeEpisodeData(EditorModel& model, std::span<std::uint8_t> buffe
     const std::size_t levelSizes = out.Reserve(static_cast<std::size_t>(model.levelCount));
     for (int i = 0; i < model.levelCount; ++i) {
         LevelRecord& level = model.levels[i];
-        const std::size_t start = out.pos();
+        const std::size_t start = out.Pos();
         NormaliseName(level.name);
-        if (std::string reason = WriteLevel(out, level, i, stopWhenFull); !reason.empty()) return Fail(std::move(reason));
-        out.Patch(levelSizes + 4 * static_cast<std::size_t>(i), static_cast<std::int32_t>(out.pos() - start));
-        if (stopWhenFull && out.overflowed()) return Fail(TooLarge(buffer.size()));
+        if (Outcome written = WriteLevel(out, level, i, stopWhenFull); !written) return written;
+        out.Patch(levelSizes + 4 * static_cast<std::size_t>(i), static_cast<std::int32_t>(out.Pos() - start));
+        if (stopWhenFull && out.Overflowed()) return Fail(TooLarge(buffer.size()));
     }
 
-    if (std::string reason = WriteLibraries(out, model); !reason.empty()) return Fail(std::move(reason));
+    if (Outcome written = WriteLibraries(out, model); !written) return written;
 
     if (out.Overflowed())
         return Fail("The episode needs " + std::to_string(out.Pos()) + " bytes, more than the " +
@@ -352,8 +350,8 @@ EncodeResult EncodeEpisodeData(EditorModel& model, std::span<std::uint8_t> buffe
 
 std::int64_t EncodedLevelSize(const LevelRecord& level) {
     Writer out({});
-    if (!WriteLevel(out, level, 0, false).empty()) return -1;
-    return static_cast<std::int64_t>(out.pos());
+    if (!WriteLevel(out, level, 0, false)) return -1;
+    return static_cast<std::int64_t>(out.Pos());
 }
 
 std::int64_t EncodedFrameSize(const EditorModel& model) {
@@ -361,11 +359,11 @@ std::int64_t EncodedFrameSize(const EditorModel& model) {
     Writer out({});
     out.Int32(model.levelCount);
     out.Reserve(static_cast<std::size_t>(model.levelCount));
-    if (!WriteLibraries(out, model).empty()) return -1;
-    return static_cast<std::int64_t>(out.pos());
+    if (!WriteLibraries(out, model)) return -1;
+    return static_cast<std::int64_t>(out.Pos());
 }
 
-EncodeResult EncodeEpisode(EditorModel& model) {
+EncodeOutcome EncodeEpisode(EditorModel& model) {
     if (!EpisodeSelected(model)) return {};
     static std::uint8_t scratch[kEpisodeDataCapacity];
     EncodeOutcome result = EncodeEpisodeData(model, scratch);
@@ -549,7 +547,7 @@ DecodeSection ScanEpisodeData(const EpisodeSlot& slot, EpisodeDataVisitor& visit
             level.width = width;
             level.height = height;
             const bool read = ReadMapEntries(in, width, height, [&visitor, &in, i](int x, int y, bool top, WallCode code) {
-                visitor.EdgeAt(i, x, y, top, code, in.pos() - 1);
+                visitor.EdgeAt(i, x, y, top, code, in.Pos() - 1);
             });
             std::int32_t placed = 0;
             if (!read || !in.Int32(placed) || placed < 0 || placed > kMaxPlaced || !in.Within(3 * placed + 2))

@@ -14,9 +14,9 @@ namespace {
 
 std::int64_t FullEncode(EditorModel& model) {
     static std::vector<std::uint8_t> buffer(kEpisodeDataCapacity);
-    const EncodeResult result = EncodeEpisodeData(model, buffer);
-    EXPECT_TRUE(result.ok) << result.reason;
-    return result.length;
+    const EncodeOutcome result = EncodeEpisodeData(model, buffer);
+    EXPECT_TRUE(result.IsDone()) << result.Reason();
+    return result.Value();
 }
 
 TEST(EpisodeRoom, MeasuresWhatTheEncoderWrites) {

@@ -29,8 +29,8 @@ struct ThreeEpisodes {
             SetName(m.episodes[e].name, e == 0 ? "Zero" : e == 1 ? "One" : "Two");
             m.episodeCount = 3;
             m.selectedEpisode = e;
-            const EncodeResult stored = EncodeEpisode(m);
-            EXPECT_TRUE(stored.ok) << stored.reason;
+            const EncodeOutcome stored = EncodeEpisode(m);
+            EXPECT_TRUE(stored.IsDone()) << stored.Reason();
         }
     }
     std::int64_t Total(const char* query) {

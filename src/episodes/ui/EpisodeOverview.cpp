@@ -46,7 +46,7 @@ void EpisodeOverview::showEvent(QShowEvent* event) {
 }
 
 void EpisodeOverview::Refresh() {
-    const EditorModel& model = host_.model();
+    const EditorModel& model = host_.Model();
     const int scroll = levelList->verticalScrollBar()->value();
     const QSignalBlocker block(levelList);
     levelList->clear();
@@ -55,7 +55,7 @@ void EpisodeOverview::Refresh() {
         return;
     }
     const int count = std::clamp(model.levelCount, 0, kMaxLevels);
-    const DocumentHistory* history = host_.history();
+    const DocumentHistory* history = host_.History();
     DocumentHistory::ChangedLevels changed =
         history != nullptr ? history->LevelsChangedSince(seen_) : DocumentHistory::ChangedLevels{true, {}};
     seen_ = history != nullptr ? history->LevelChangeCount() : 0;
@@ -79,7 +79,7 @@ void EpisodeOverview::Refresh() {
         errorsTotal += errors;
         // The name comes first, so that typing its first letters finds it.
         QString detail = QStringLiteral("level %1, ").arg(i);
-        detail += level.kind != 0 ? QStringLiteral("story text")
+        detail += level.kind != LevelKind::Action ? QStringLiteral("story text")
                                   : QStringLiteral("%1 x %2").arg(level.width).arg(level.height);
         detail += errors == 0 ? QStringLiteral(", no errors")
                   : errors == 1 ? QStringLiteral(", 1 error")
@@ -87,7 +87,7 @@ void EpisodeOverview::Refresh() {
         auto* item = new QListWidgetItem(icons_[static_cast<std::size_t>(i)],
                                          FromLatin1Bytes(NameView(level.name)) + QLatin1Char('\n') + detail, levelList);
         item->setToolTip(detail);
-        item->setData(Qt::UserRole, level.kind != 0);
+        item->setData(Qt::UserRole, level.kind != LevelKind::Action);
         if (errors > 0) item->setForeground(QColor(0xB00000));
     }
     if (ValidIndex(model.selectedLevel, count)) levelList->setCurrentRow(model.selectedLevel);
@@ -103,7 +103,7 @@ void EpisodeOverview::Refresh() {
 }
 
 void EpisodeOverview::OpenLevel(int level) {
-    const EditorModel& model = host_.model();
+    const EditorModel& model = host_.Model();
     if (!EpisodeSelected(model) || !ValidIndex(level, model.levelCount)) return;
     Place place;
     place.kind = PlaceKind::Level;

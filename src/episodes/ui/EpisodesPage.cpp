@@ -191,8 +191,8 @@ void EpisodesPage::Rebuild() {
 }
 
 void EpisodesPage::ShowRoom() {
-    const EditorModel& m = model();
-    const std::int64_t size = room_.Measure(m, host().history());
+    const EditorModel& m = Model();
+    const std::int64_t size = room_.Measure(m, Host().History());
     if (!EpisodeSelected(m)) {
         roomLabel->clear();
         return;
@@ -204,7 +204,7 @@ void EpisodesPage::ShowRoom() {
     roomLabel->setStyleSheet(QLatin1String(kColours[static_cast<int>(RoomStateOf(size))]));
 }
 
-QString EpisodesPage::EpisodeName(int index) { return FromLatin1Bytes(NameView(model().episodes[index].name)); }
+QString EpisodesPage::EpisodeName(int index) { return FromLatin1Bytes(NameView(Model().episodes[index].name)); }
 
 // ---- episodes ----
 

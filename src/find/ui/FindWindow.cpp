@@ -144,7 +144,7 @@ FindWindow::FindWindow(PageHost& host, SelectionSource selection, QWidget* paren
     connect(resultList, &QTreeWidget::itemActivated, showAction_, &QAction::trigger);
     connect(resultList, &QTreeWidget::currentItemChanged, this, &FindWindow::UpdateActions);
     replaceAction_ = new Action(QStringLiteral("FindReplace"), QStringLiteral("Replace"), [this] { Replace(); },
-                                [this] { return EpisodeSelected(host_.model()) && !withEdit->text().trimmed().isEmpty(); },
+                                [this] { return EpisodeSelected(host_.Model()) && !withEdit->text().trimmed().isEmpty(); },
                                 {}, this);
     replaceAction_->Bind(replaceButton);
     UpdateActions();
@@ -178,7 +178,7 @@ OutcomeOf<FindQuery> FindWindow::CurrentQuery() const {
     OutcomeOf<FindQuery> parsed = ParseFindQuery(std::string_view(line));
     if (!parsed) return parsed;
     FindQuery query = parsed.Value();
-    const EditorModel& model = host_.model();
+    const EditorModel& model = host_.Model();
     if (scopeBox->currentIndex() == 0 && query.episode < 0) {
         if (!EpisodeSelected(model)) return Outcome::Refused("No episode is selected.");
         query.episode = model.selectedEpisode;
@@ -192,7 +192,7 @@ void FindWindow::Refresh() {
     error_.clear();
     if (!queryEdit->text().trimmed().isEmpty()) {
         if (query) {
-            FindPlaces(host_.model(), query.Value(), results_, kListedPlaces);
+            FindPlaces(host_.Model(), query.Value(), results_, kListedPlaces);
             const QSignalBlocker block(kindBox);
             kindBox->setCurrentIndex(KindIndex(query.Value()));
         } else {
@@ -203,7 +203,7 @@ void FindWindow::Refresh() {
 }
 
 void FindWindow::Rebuild() {
-    const EditorModel& model = host_.model();
+    const EditorModel& model = host_.Model();
     const QTreeWidgetItem* current = resultList->currentItem();
     const int currentIndex = current != nullptr ? current->data(0, kResultRole).toInt() : -1;
     const int scroll = resultList->verticalScrollBar()->value();
@@ -268,18 +268,18 @@ QTreeWidgetItem* FindWindow::itemOf(int index) const {
 void FindWindow::ShowResult(int index) {
     if (index < 0 || index >= static_cast<int>(results_.places.size())) return;
     const Place place = results_.places[static_cast<std::size_t>(index)].place;
-    if (place.episode != host_.model().selectedEpisode &&
+    if (place.episode != host_.Model().selectedEpisode &&
         !SwitchEpisodeAsking(host_, place.episode, QStringLiteral("Find")))
         return;
     host_.ShowPlace(place);
 }
 
 void FindWindow::Replace() {
-    EditorModel& model = host_.model();
+    EditorModel& model = host_.Model();
     const QString caption = QStringLiteral("Replace");
     OutcomeOf<FindQuery> parsed = CurrentQuery();
     if (!parsed) {
-        host_.dialogs().error(caption, QString::fromStdString(parsed.Reason()));
+        host_.Dialogs().error(caption, QString::fromStdString(parsed.Reason()));
         return;
     }
     FindQuery query = parsed.Value();
@@ -291,16 +291,16 @@ void FindWindow::Replace() {
         query.episode = ParseFindQuery(std::string_view(line)).Value().episode;
         const OutcomeOf<Replacement> with = ParseReplacement(query, ToLatin1Bytes(withEdit->text().trimmed()));
         if (!with) {
-            host_.dialogs().error(caption, QString::fromStdString(with.Reason()));
+            host_.Dialogs().error(caption, QString::fromStdString(with.Reason()));
             return;
         }
-        DocumentEdit edit(host_.history(), model, kMapPage, ToLatin1Bytes(caption));
+        DocumentEdit edit(host_.History(), model, kMapPage, ToLatin1Bytes(caption));
         const OutcomeOf<ReplaceCount> done = ReplaceInEveryEpisode(model, query, with.Value());
         Finish(edit, query, with.Value(), done);
         return;
     }
     if (query.episode >= 0 && query.episode != model.selectedEpisode) {
-        host_.dialogs().error(caption, QStringLiteral("Replace works in the selected episode: select episode %1 "
+        host_.Dialogs().error(caption, QStringLiteral("Replace works in the selected episode: select episode %1 "
                                                       "first, or leave out the query's episode.")
                                            .arg(query.episode));
         return;
@@ -309,17 +309,17 @@ void FindWindow::Replace() {
     const std::string value = ToLatin1Bytes(withEdit->text().trimmed());
     OutcomeOf<Replacement> with = ParseReplacement(query, value);
     if (!with) {
-        host_.dialogs().error(caption, QString::fromStdString(with.Reason()));
+        host_.Dialogs().error(caption, QString::fromStdString(with.Reason()));
         return;
     }
     std::optional<CellBlock> block;
     if (scope == kSelection || scope == kLevel) {
-        if (!ValidIndex(model.selectedLevel, model.levelCount) || model.levels[model.selectedLevel].kind != 0) {
-            host_.dialogs().error(caption, QStringLiteral("Select an action level to replace in it."));
+        if (!ValidIndex(model.selectedLevel, model.levelCount) || model.levels[model.selectedLevel].kind != LevelKind::Action) {
+            host_.Dialogs().error(caption, QStringLiteral("Select an action level to replace in it."));
             return;
         }
         if (query.level >= 0 && query.level != model.selectedLevel) {
-            host_.dialogs().error(caption, QStringLiteral("The query names level %1, not the selected level %2.")
+            host_.Dialogs().error(caption, QStringLiteral("The query names level %1, not the selected level %2.")
                                                .arg(query.level)
                                                .arg(model.selectedLevel));
             return;
@@ -328,12 +328,12 @@ void FindWindow::Replace() {
         if (scope == kSelection) {
             if (selection_) block = selection_();
             if (!block) {
-                host_.dialogs().error(caption, QStringLiteral("No block of the map is selected."));
+                host_.Dialogs().error(caption, QStringLiteral("No block of the map is selected."));
                 return;
             }
         }
     }
-    DocumentEdit edit(host_.history(), model, kMapPage, ToLatin1Bytes(caption));
+    DocumentEdit edit(host_.History(), model, kMapPage, ToLatin1Bytes(caption));
     const OutcomeOf<ReplaceCount> done = ReplaceInWorkingTables(model, query, with.Value(), block ? &*block : nullptr);
     Finish(edit, query, with.Value(), done);
 }
@@ -342,7 +342,7 @@ void FindWindow::Finish(DocumentEdit& edit, const FindQuery& query, const Replac
                         const OutcomeOf<ReplaceCount>& done) {
     if (!done) {
         edit.Cancel();
-        host_.dialogs().error(QStringLiteral("Replace"), QString::fromStdString(done.Reason()));
+        host_.Dialogs().error(QStringLiteral("Replace"), QString::fromStdString(done.Reason()));
         return;
     }
     edit.Rename(ReplaceStepName(query, with, done.Value()));

@@ -111,7 +111,7 @@ public:
     void ExportMapImage();
 
     // The "Select:" block of the grid (right < left when none).
-    CellBlock selectedBlock() const;
+    CellBlock SelectedBlock() const;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -41,7 +41,7 @@ QImage PaintLevelThumbnail(const LevelRecord& level, int size) {
     size = std::max(size, 8);
     QImage image(size, size, QImage::Format_RGB32);
     image.fill(kBackground);
-    if (level.kind != 0) {
+    if (level.kind != LevelKind::Action) {
         PaintStoryMark(image);
         return image;
     }

@@ -17,20 +17,20 @@ namespace {
 class EpisodeOverviewTest : public MainWindow {
 protected:
     EpisodeOverviewTest() {
-        EditorModel& m = model();
+        EditorModel& m = Model();
         OneLevelEpisode(m, kClosedRoom, 2, 0, "Castle");
         SetName(m.levels[0].name, "Hall");
         DrawLevel(m.levels[1], {"+-+ ", "|   ", "    ", "    "}, "Cave");
         InitNewLevel(m.levels[2]);
         SetName(m.levels[2].name, "Tale");
-        m.levels[2].kind = 1;
+        m.levels[2].kind = LevelKind::StoryText;
         m.levelCount = 3;
         form.RefreshEpisodesPage();
     }
 
     QListWidget* list() {
-        EXPECT_NE(form.overview(), nullptr);
-        return FindWidget<QListWidget>(*form.overview(), "OverviewList1");
+        EXPECT_NE(form.Overview(), nullptr);
+        return FindWidget<QListWidget>(*form.Overview(), "OverviewList1");
     }
     QImage icon(int row) { return list()->item(row)->icon().pixmap(kLevelThumbnailSize).toImage(); }
 
@@ -38,8 +38,8 @@ protected:
         form.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
         QTest::keyClick(&form, Qt::Key_L, Qt::ControlModifier);
-        ASSERT_NE(form.overview(), nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return form.overview()->isActiveWindow() && list()->hasFocus(); }, 5000));
+        ASSERT_NE(form.Overview(), nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return form.Overview()->isActiveWindow() && list()->hasFocus(); }, 5000));
     }
 
     static void settle() {
@@ -78,9 +78,9 @@ TEST_F(EpisodeOverviewTest, ListsEveryLevelWithItsThumbnailSizeAndErrors) {
     // as they were; a level added on the Episodes page appears.
     const QImage cave = icon(1);
     {
-        DocumentEdit edit(form.history(), model(), kMapPage, "Draw wall");
-        TouchLevel(model(), 1);
-        for (int y = 0; y < 2; ++y) model().levels[1].cells[1][y].leftWall = 0;
+        DocumentEdit edit(form.History(), Model(), kMapPage, "Draw wall");
+        TouchLevel(Model(), 1);
+        for (int y = 0; y < 2; ++y) Model().levels[1].cells[1][y].leftWall = 0;
     }
     settle();
     EXPECT_NE(icon(1), cave);
@@ -97,7 +97,7 @@ TEST_F(EpisodeOverviewTest, TypingSelectsByNameAndEnterOrDoubleClickOpensTheLeve
     EXPECT_EQ(list()->currentRow(), 2);
     QTest::keyClick(list(), Qt::Key_Return);
     settle();
-    EXPECT_EQ(model().selectedLevel, 2);
+    EXPECT_EQ(Model().selectedLevel, 2);
     EXPECT_EQ(form.PageControl1->tabText(form.PageControl1->currentIndex()), "Story text");
 
     open();
@@ -106,7 +106,7 @@ TEST_F(EpisodeOverviewTest, TypingSelectsByNameAndEnterOrDoubleClickOpensTheLeve
     QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, point);
     QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, point);
     settle();
-    EXPECT_EQ(model().selectedLevel, 1);
+    EXPECT_EQ(Model().selectedLevel, 1);
     EXPECT_EQ(form.PageControl1->tabText(form.PageControl1->currentIndex()), "Level map");
     EXPECT_EQ(list()->currentRow(), 1);
 }

@@ -22,7 +22,7 @@ TEST_F(EpisodeRoomLabelTest, TheFigureMovesWithAnEditAndWithItsUndo) {
     form.activateWindow();
     QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
     QCoreApplication::processEvents();
-    EXPECT_EQ(model().levelCount, 1);
+    EXPECT_EQ(Model().levelCount, 1);
     EXPECT_EQ(text("EpLblRoom"), one);
     QTest::keyClick(&form, Qt::Key_Y, Qt::ControlModifier);
     QCoreApplication::processEvents();

@@ -23,7 +23,7 @@ namespace {
 class FindWindowTest : public MainWindow {
 protected:
     FindWindowTest() {
-        EditorModel& m = model();
+        EditorModel& m = Model();
         OneLevelEpisode(m,
                         {"+1+-+ ",
                          "1H  D ",
@@ -37,7 +37,7 @@ protected:
     }
 
     FindWindow& window() {
-        FindWindow* w = form.findWindow();
+        FindWindow* w = form.FinderWindow();
         EXPECT_NE(w, nullptr);
         return *w;
     }
@@ -53,7 +53,7 @@ protected:
         form.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
         QTest::keyClick(&form, Qt::Key_F, Qt::ControlModifier);
-        ASSERT_NE(form.findWindow(), nullptr);
+        ASSERT_NE(form.FinderWindow(), nullptr);
         auto* field = FindWidget<QLineEdit>(window(), "FindQuery");
         // The window is active with the keyboard focus in the query field.
         ASSERT_TRUE(QTest::qWaitFor([&] { return window().isActiveWindow() && field->hasFocus(); }, 5000));
@@ -103,23 +103,23 @@ TEST_F(FindWindowTest, CtrlFTakesAQueryAndADoubleClickShowsThePlace) {
 
     openAndType("wall 1");
     doubleClick(4);
-    EXPECT_EQ(model().selectedLevel, 1);
+    EXPECT_EQ(Model().selectedLevel, 1);
     EXPECT_EQ(form.PageControl1->tabText(form.PageControl1->currentIndex()), "Level map");
     auto* map = FindWidget<MapPage>(form, "TabSheet2");
-    EXPECT_EQ(map->markedCell(), QPoint(1, 0));
-    EXPECT_EQ(map->markedSide(), EdgeSide::Left);
+    EXPECT_EQ(map->MarkedCell(), QPoint(1, 0));
+    EXPECT_EQ(map->MarkedSide(), EdgeSide::Left);
 }
 
 TEST_F(FindWindowTest, ReplaceInTheEpisodeIsOneStepAndTheListFollows) {
     ModelPtr before = AllocateModel();
-    std::memcpy(before->levels, model().levels, sizeof model().levels);
+    std::memcpy(before->levels, Model().levels, sizeof Model().levels);
     openAndType("wall 1");
     replace("2", FindWindow::kEpisode);
     EXPECT_EQ(dialogs.count("error"), 0);
-    EXPECT_EQ(model().levels[0].cells[0][0].topWall, 2);
-    EXPECT_TRUE(IsDoor(model().levels[0].cells[2][0].leftWall));
-    EXPECT_EQ(WallCodeIndex(model().levels[0].cells[2][0].leftWall), 2);
-    EXPECT_EQ(model().levels[1].cells[1][0].leftWall, 2);
+    EXPECT_EQ(Model().levels[0].cells[0][0].topWall, 2);
+    EXPECT_TRUE(IsDoor(Model().levels[0].cells[2][0].leftWall));
+    EXPECT_EQ(WallCodeIndex(Model().levels[0].cells[2][0].leftWall), 2);
+    EXPECT_EQ(Model().levels[1].cells[1][0].leftWall, 2);
     EXPECT_EQ(form.statusLine->text(), "Undo: Replace wall 1 by wall 2: 5 edges in 2 levels (Ctrl+Z)");
     // The list follows the document: nothing of wall 1 is left.
     EXPECT_EQ(list()->topLevelItemCount(), 0);
@@ -127,19 +127,19 @@ TEST_F(FindWindowTest, ReplaceInTheEpisodeIsOneStepAndTheListFollows) {
     form.activateWindow();
     QTest::keyClick(&form, Qt::Key_Z, Qt::ControlModifier);
     settle();
-    EXPECT_EQ(std::memcmp(before->levels, model().levels, sizeof model().levels), 0);
+    EXPECT_EQ(std::memcmp(before->levels, Model().levels, sizeof Model().levels), 0);
     EXPECT_EQ(list()->topLevelItemCount(), 5);
-    EXPECT_FALSE(form.document()->history().CanUndo());
+    EXPECT_FALSE(form.EditedDocument()->History().CanUndo());
 }
 
 // Episode 1 "Copy" is stored with the same two levels: a replace in every
 // episode changes both, and one Ctrl+Z gives both back.
 TEST_F(FindWindowTest, ReplaceInEveryEpisodeIsOneStepThatOneUndoTakesBack) {
-    EditorModel& m = model();
+    EditorModel& m = Model();
     m.episodeCount = 2;
     m.selectedEpisode = 1;
     SetName(m.episodes[1].name, "Copy");
-    ASSERT_TRUE(EncodeEpisode(m).ok);
+    ASSERT_TRUE(EncodeEpisode(m).IsDone());
     m.selectedEpisode = 0;
     form.RefreshEpisodesPage();
     ModelPtr before = AllocateModel();
@@ -167,45 +167,45 @@ TEST_F(FindWindowTest, ReplaceInEveryEpisodeIsOneStepThatOneUndoTakesBack) {
     doubleClick(9);
     EXPECT_EQ(m.selectedEpisode, 1);
     EXPECT_EQ(m.selectedLevel, 1);
-    EXPECT_EQ(FindWidget<MapPage>(form, "TabSheet2")->markedCell(), QPoint(1, 0));
+    EXPECT_EQ(FindWidget<MapPage>(form, "TabSheet2")->MarkedCell(), QPoint(1, 0));
 }
 
 TEST_F(FindWindowTest, ReplaceKeepsToItsScopeAndRefusesADoorBeyondWall15Whole) {
     ModelPtr before = AllocateModel();
-    std::memcpy(before->levels, model().levels, sizeof model().levels);
+    std::memcpy(before->levels, Model().levels, sizeof Model().levels);
     openAndType("wall 1");
     // A door needs a wall of 0 to 15: nothing changes, no step, the reason is told.
     replace("20", FindWindow::kEpisode);
     ASSERT_EQ(dialogs.count("error"), 1);
     EXPECT_EQ(dialogs.last("error")->caption, "Replace");
-    EXPECT_EQ(std::memcmp(before->levels, model().levels, sizeof model().levels), 0);
-    EXPECT_FALSE(form.document()->history().CanUndo());
+    EXPECT_EQ(std::memcmp(before->levels, Model().levels, sizeof Model().levels), 0);
+    EXPECT_FALSE(form.EditedDocument()->History().CanUndo());
 
     // The selected level only.
-    model().selectedLevel = 1;
+    Model().selectedLevel = 1;
     form.RefreshEpisodesPage();
     replace("3", FindWindow::kLevel);
-    EXPECT_EQ(model().levels[1].cells[1][0].leftWall, 3);
-    EXPECT_EQ(model().levels[0].cells[0][0].topWall, 1);
+    EXPECT_EQ(Model().levels[1].cells[1][0].leftWall, 3);
+    EXPECT_EQ(Model().levels[0].cells[0][0].topWall, 1);
     EXPECT_EQ(form.statusLine->text(), "Undo: Replace wall 1 by wall 3: 1 edge in 1 level (Ctrl+Z)");
 
     // The map's "Select:" block of level 0: cell (0, 0) alone, its two edges.
-    model().selectedLevel = 0;
+    Model().selectedLevel = 0;
     form.RefreshEpisodesPage();
     showPage("TabSheet2");
-    FindWidget<MapPage>(form, "TabSheet2")->grid().setSelection(QRect(0, 0, 1, 1));
+    FindWidget<MapPage>(form, "TabSheet2")->Grid().SetSelection(QRect(0, 0, 1, 1));
     replace("4", FindWindow::kSelection);
     EXPECT_EQ(form.statusLine->text(), "Undo: Replace wall 1 by wall 4: 2 edges in 1 level (Ctrl+Z)");
-    EXPECT_EQ(model().levels[0].cells[0][0].topWall, 4);
-    EXPECT_EQ(model().levels[0].cells[0][0].leftWall, 4);
-    EXPECT_EQ(WallCodeIndex(model().levels[0].cells[2][0].leftWall), 1);
-    EXPECT_EQ(model().levels[0].cells[1][1].topWall, 1);
+    EXPECT_EQ(Model().levels[0].cells[0][0].topWall, 4);
+    EXPECT_EQ(Model().levels[0].cells[0][0].leftWall, 4);
+    EXPECT_EQ(WallCodeIndex(Model().levels[0].cells[2][0].leftWall), 1);
+    EXPECT_EQ(Model().levels[0].cells[1][1].topWall, 1);
 }
 
 // "Find uses": opened on the Walls or Objects page, the window starts with
 // the selected entry's query and lists its uses, an object's parameters too.
 TEST_F(FindWindowTest, OnTheWallsAndObjectsPagesItStartsWithTheSelectedEntrysUses) {
-    EditorModel& m = model();
+    EditorModel& m = Model();
     m.levels[1].placed[0] = {0, 0, 0};   // "Cave" gets a hero and object 1
     m.levels[1].placed[1] = {1, 1, 1};
     m.levels[1].placedCount = 2;
@@ -229,7 +229,7 @@ TEST_F(FindWindowTest, OnTheWallsAndObjectsPagesItStartsWithTheSelectedEntrysUse
         form.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
         QTest::keyClick(&form, Qt::Key_F, Qt::ControlModifier);
-        ASSERT_NE(form.findWindow(), nullptr);
+        ASSERT_NE(form.FinderWindow(), nullptr);
         EXPECT_EQ(FindWidget<QLineEdit>(window(), "FindQuery")->text(), c.query);
         ASSERT_GE(list()->topLevelItemCount(), static_cast<int>(c.rows.size())) << c.query;
         for (std::size_t i = 0; i < c.rows.size(); ++i) EXPECT_EQ(row(static_cast<int>(i)), c.rows[i]) << c.query;

@@ -35,7 +35,7 @@ TEST(LevelThumbnail, AFullMapFitsAndAStoryLevelShowsItsPage) {
         for (MapCell& cell : column) cell = {0, kDoorFlag};
     const QImage full = PaintLevelThumbnail(level, 64);
     EXPECT_EQ(full.size(), QSize(64, 64));
-    level.kind = 1;
+    level.kind = LevelKind::StoryText;
     const QImage story = PaintLevelThumbnail(level, 64);
     EXPECT_NE(At(story, 32, 20), At(full, 32, 20));
     EXPECT_EQ(At(story, 2, 2), 0xFFFFFFFFu);
