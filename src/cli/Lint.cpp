@@ -4,11 +4,9 @@
 #include <vector>
 
 #include <algorithm>
-#include <filesystem>
 
 #include "checks/Checks.h"
 #include "cli/EpisodeJson.h"
-#include "cli/RunCommand.h"
 #include "scripting/ScriptRun.h"
 #include "model/EpisodeCodec.h"
 
@@ -68,75 +66,6 @@ Json FindingJson(const EditorModel& model, const Finding& finding) {
     return json;
 }
 
-// The check scripts of the folder, in the order of their names; at most 256.
-std::vector<std::filesystem::path> CheckScripts(const std::string& dir, std::string& reason) {
-    std::vector<std::filesystem::path> scripts;
-    std::error_code error;
-    if (!std::filesystem::is_directory(dir, error)) {
-        reason = dir + ": not a folder of check scripts.";
-        return scripts;
-    }
-    for (std::filesystem::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
-        if (it->path().extension() == ".js") scripts.push_back(it->path());
-        if (scripts.size() > 256) {
-            reason = dir + ": more than 256 check scripts.";
-            return {};
-        }
-    }
-    if (error) reason = dir + ": the folder could not be read.";
-    std::sort(scripts.begin(), scripts.end());
-    return scripts;
-}
-
-struct ScriptRule {
-    std::string rule;      // "script:NAME"
-    ScriptFinding finding;
-};
-
-// Runs every check script on the document; a script that cannot run gives one
-// error finding on episode 0 (or none, for an empty document).
-std::vector<ScriptRule> RunCheckScripts(EditorModel& model, const std::string& dir) {
-    std::vector<ScriptRule> found;
-    std::string reason;
-    const std::vector<std::filesystem::path> scripts = CheckScripts(dir, reason);
-    if (!reason.empty()) {
-        found.push_back({"script", {0, -1, -1, -1, -1, "error", reason}});
-        return found;
-    }
-    for (const std::filesystem::path& path : scripts) {
-        ScriptOptions options;
-        options.name = path.filename().string();
-        const std::string rule = "script:" + path.stem().string();
-        if (!ReadScriptFile(path.string(), options.source, reason)) {
-            found.push_back({rule, {0, -1, -1, -1, -1, "error", options.name + ": " + reason}});
-            reason.clear();
-            continue;
-        }
-        std::vector<ScriptFinding> findings;
-        const ScriptResult ran = RunCheckScript(model, options, findings);
-        if (ran.status != ScriptStatus::Done) {
-            found.push_back({rule, {0, -1, -1, -1, -1, "error", "the check could not run: " + ran.message}});
-            continue;
-        }
-        for (ScriptFinding& f : findings) found.push_back({rule, std::move(f)});
-    }
-    // By episode, the built-in findings' order; within one, script by script.
-    std::stable_sort(found.begin(), found.end(),
-                     [](const ScriptRule& a, const ScriptRule& b) { return a.finding.episode < b.finding.episode; });
-    return found;
-}
-
-Place ScriptPlace(const ScriptFinding& f) {
-    Place place;
-    place.episode = static_cast<std::int16_t>(f.episode);
-    if (f.level < 0) return place;
-    place.kind = f.entry >= 0 ? PlaceKind::Placed : f.x >= 0 ? PlaceKind::Cell : PlaceKind::Level;
-    place.level = static_cast<std::int16_t>(f.level);
-    place.x = static_cast<std::int16_t>(std::max(f.x, 0));
-    place.y = static_cast<std::int16_t>(std::max(f.y, 0));
-    place.index = static_cast<std::int16_t>(f.entry);
-    return place;
-}
 
 }  // namespace
 
@@ -167,7 +96,7 @@ int Lint(EditorModel& model, const std::string& file, const LintOptions& options
     }
     if (!options.scriptsDir.empty() && model.episodeCount > 0) {
         model.selectedEpisode = -1;
-        for (const ScriptRule& found : RunCheckScripts(model, options.scriptsDir)) {
+        for (const CheckScriptFinding& found : RunCheckScriptFolder(model, options.scriptsDir, {}).findings) {
             const ScriptFinding& f = found.finding;
             if (f.episode != model.selectedEpisode) {
                 model.selectedEpisode = f.episode;

@@ -27,8 +27,4 @@ struct RunOptions {
 
 int RunScriptFile(const RunOptions& options, std::ostream& out, std::ostream& err);
 
-// A script's text through the reader of regular files, at most 4 MiB; false
-// with the reason for the user.
-bool ReadScriptFile(const std::string& path, std::string& text, std::string& reason);
-
 }  // namespace corvane::cli
