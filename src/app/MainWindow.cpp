@@ -21,6 +21,7 @@
 #include "objects/ObjectCommands.h"
 #include "app/QtDialogService.h"
 #include "app/RecoveryKeeper.h"
+#include "app/ScriptWindow.h"
 #include "map/ui/MapPage.h"
 #include "story/ui/StoryTextPage.h"
 #include "objects/ui/ObjectsPage.h"
@@ -135,6 +136,8 @@ MainWindow::MainWindow(DialogService* dialogs, QWidget* parent)
                     QKeySequence(Qt::Key_F5));
     AddWindowAction(QStringLiteral("CheckAction"), QStringLiteral("Check"), [this] { ShowChecks(); }, {},
                     QKeySequence(Qt::Key_F7));
+    AddWindowAction(QStringLiteral("RunScriptAction"), QStringLiteral("Run script..."), [this] { RunScriptFile(); }, {},
+                    QKeySequence(QStringLiteral("Ctrl+R")));
     for (Page* page : {static_cast<Page*>(episodesPage_), static_cast<Page*>(mapPage_),
                        static_cast<Page*>(storyTextPage_), static_cast<Page*>(wallsPage_),
                        static_cast<Page*>(objectsPage_)}) {
@@ -196,6 +199,20 @@ void MainWindow::UpdateActions() {
     const QString undo = StepText(QStringLiteral("Undo"), history.UndoName(), history.CanUndo(), QStringLiteral("Ctrl+Z"));
     const QString redo = StepText(QStringLiteral("Redo"), history.RedoName(), history.CanRedo(), QStringLiteral("Ctrl+Y"));
     statusLine->setText(undo.isEmpty() || redo.isEmpty() ? undo + redo : undo + QStringLiteral("    ") + redo);
+}
+
+bool MainWindow::RunScriptFile(const QString& given) {
+    if (scriptWindow_ != nullptr && scriptWindow_->running()) return false;
+    const QString path = given.isEmpty() ? dialogs_->openScriptFileName() : given;
+    if (path.isEmpty()) return false;
+    if (scriptWindow_ == nullptr) scriptWindow_ = new ScriptWindow(document_, *dialogs_, this);
+    const int page = PageControl1->currentIndex();
+    const bool ran = scriptWindow_->Run(path, page);
+    // The run may have changed every page; nothing was painted while it ran.
+    ShowStepPage(page);
+    update();
+    if (checkWindow_ != nullptr) checkWindow_->update();
+    return ran;
 }
 
 void MainWindow::ShowChecks() {

@@ -28,6 +28,7 @@ class ObjectsPage;
 class ImageEditorWindow;
 class PreviewWindow;
 class CheckWindow;
+class ScriptWindow;
 class Action;
 
 class RecoveryKeeper;
@@ -86,6 +87,14 @@ public:
     CheckWindow* checkWindow() { return checkWindow_; }
     // The Image Editor window.
     ImageEditorWindow& imageEditor() { return *imageEditor_; }
+    // Ctrl+R: runs a script file (`path`; empty: the file dialog asks) on the
+    // document as one step, in the Script window. True when it ran to its end.
+    bool RunScriptFile(const QString& path = {});
+    // The Script window, nullptr until a script was first run.
+    ScriptWindow* scriptWindow() { return scriptWindow_; }
+    // The folder of the check scripts whose findings the Check window adds
+    // (the user's data folder's scripts/checks unless set; empty: none).
+    void SetCheckScriptFolder(const QString& folder) { checkScriptFolder_ = folder; }
 
     // The window title: the document's file name (without its folder, or
     // "Untitled"), a "*" while it is modified, before the program's name.
@@ -151,6 +160,8 @@ private:
     bool startUpPending_ = false;
     int shownTab_ = 0;   // the page shown last
     CheckWindow* checkWindow_ = nullptr;
+    ScriptWindow* scriptWindow_ = nullptr;
+    QString checkScriptFolder_;
     std::function<void()> documentListener_;
     // Deleted when control is back in the event loop where the change was
     // made (a modal box inside the action does not count): it then calls the

@@ -1,0 +1,139 @@
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTimer>
+
+#include <fstream>
+
+#include "app/MainWindowFixture.h"
+#include "app/ScriptWindow.h"
+#include "episodes/EpisodeCommands.h"
+#include "map/MapTools.h"
+#include "model/EpisodeCodec.h"
+#include "model/EpisodeFile.h"
+#include "model/HistoryRecords.h"
+#include "model/MapCells.h"
+#include "support/TempFiles.h"
+#include "walls/WallLibrary.h"
+#include "widgets/Action.h"
+
+using namespace corvane;
+
+namespace {
+
+// Writes both episodes and the selected level; what it prints shows.
+constexpr char kChanges[] = R"(
+const [first, second] = document.episodes;
+second.name = "Renamed";
+second.levels[0].setEdge(1, 1, "left", {wall: 2});
+first.levels[1].setEdge(2, 2, "top", {door: 1, kind: "vanish"});
+first.addLevel("story", "Epilogue").text = "The end";
+print("levels:", first.levels.length, second.levels.length);
+)";
+
+// Episodes "First" (two 6 x 5 levels) and "Second" (one), three walls each;
+// "First" selected with its level 1.
+class ScriptRuns : public test::MainWindow {
+protected:
+    ScriptRuns() {
+        ModelPtr model = AllocateModel();
+        EditorModel& m = *model;
+        ResetModelSelections(m);
+        for (int e = 0; e < 2; ++e) {
+            EXPECT_TRUE(AddEpisode(m));
+            EXPECT_TRUE(SelectEpisode(m, e).encode.ok);
+            RenameEpisode(m, e == 0 ? "First" : "Second");
+            for (int w = 0; w < 3; ++w) AddWall(m);
+            for (int l = 0; l < 2 - e; ++l) {
+                AddLevel(m);
+                SelectLevel(m, l);
+                SetMapWidth(m, 6);
+                SetMapHeight(m, 5);
+            }
+        }
+        EXPECT_TRUE(SelectEpisode(m, -1).encode.ok);
+        const std::string file = (dir / "two.ep").string();
+        EXPECT_TRUE(SaveEpisodeFile(m, file).ok);
+        form.OpenEpisodeFile(QString::fromStdString(file));
+        clickRow("EpList1", 0);
+        clickRow("EpList2", 1);
+    }
+
+    // The script kChanges, then `ending`.
+    QString Script(const std::string& name, const char* ending) {
+        std::ofstream(dir / name) << kChanges << ending;
+        return QString::fromStdString((dir / name).string());
+    }
+    bool Run(const QString& path) {
+        dialogs.openAnswers.push_back(path);
+        form.findChild<Action*>(QStringLiteral("RunScriptAction"))->trigger();
+        return form.scriptWindow() != nullptr && form.scriptWindow()->isVisible();
+    }
+    QString Output() { return form.scriptWindow()->outputText->toPlainText(); }
+    QString Status() { return form.scriptWindow()->statusLabel->text(); }
+    ::testing::AssertionResult Unchanged() {
+        std::string where;
+        if (UsedPartsEqual(form.model(), *before, &where)) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "differs in " << where;
+    }
+    void KeepBefore() { CopyUsedParts(*before, form.model()); }
+
+    test::TempDir dir{"corvane-script-window"};
+    ModelPtr before = AllocateModel();
+};
+
+
+TEST_F(ScriptRuns, ARunIsOneStepThatOneCtrlZTakesBackAcrossEpisodes) {
+    KeepBefore();
+    const std::int32_t steps = form.document()->history().UndoCount();
+    const QString path = Script("many.js", "print('done')\n");
+    ASSERT_TRUE(Run(path));
+    EXPECT_EQ(Output(), "levels: 3 1\ndone");
+    EXPECT_TRUE(Status().contains("ran to its end")) << Status().toStdString();
+    EditorModel& m = form.model();
+    EXPECT_EQ(m.selectedEpisode, 0);
+    EXPECT_EQ(m.levelCount, 3);
+    EXPECT_EQ(items("EpList2"), "Untitled,Untitled,Epilogue");   // the page shows the run
+    EXPECT_EQ(m.levels[1].cells[2][2].topWall, static_cast<WallCode>(kDoorFlag | static_cast<int>(DoorKind::Vanish) | 1));
+    EXPECT_EQ(form.document()->history().UndoCount(), steps + 1);
+    EXPECT_EQ(form.document()->history().UndoName(), "Script many.js");
+    EXPECT_EQ(text("StatusLine"), "Undo: Script many.js (Ctrl+Z)");
+
+    form.findChild<Action*>(QStringLiteral("UndoAction"))->trigger();
+    EXPECT_TRUE(Unchanged());
+    EXPECT_EQ(items("EpList1").split(',').value(1), "Second");
+    EXPECT_EQ(items("EpList2"), "Untitled,Untitled");
+}
+
+TEST_F(ScriptRuns, AFailedAndAStoppedScriptChangeNothing) {
+    KeepBefore();
+    const std::int32_t steps = form.document()->history().UndoCount();
+    ASSERT_TRUE(Run(Script("bad.js", "null.x = 1;\n")));
+    EXPECT_EQ(Output(), "levels: 3 1\nbad.js:8: TypeError: Value is null and could not be converted to an object");
+    EXPECT_EQ(Status(), "bad.js failed: nothing was changed.");
+    EXPECT_TRUE(Unchanged());
+    EXPECT_EQ(form.document()->history().UndoCount(), steps);
+
+    // Stop, clicked while the script loops: the window is served meanwhile.
+    auto* press = new QTimer(form.scriptWindow());
+    press->setSingleShot(true);
+    QObject::connect(press, &QTimer::timeout, form.scriptWindow(),
+                     [this] { QTest::mouseClick(form.scriptWindow()->stopButton, Qt::LeftButton); });
+    press->start(300);
+    QElapsedTimer took;
+    took.start();
+    ASSERT_TRUE(Run(Script("loop.js", "while (true) {}\n")));
+    EXPECT_LT(took.elapsed(), 5000);
+    EXPECT_EQ(Output(), "levels: 3 1\nloop.js: stopped");
+    EXPECT_EQ(Status(), "loop.js was stopped: nothing was changed.");
+    EXPECT_TRUE(Unchanged());
+    EXPECT_EQ(form.document()->history().UndoCount(), steps);
+    EXPECT_FALSE(form.scriptWindow()->stopButton->isEnabled());
+
+    // A file that cannot be read is told; nothing runs.
+    ASSERT_TRUE(Run(QString::fromStdString((dir / "missing.js").string())));
+    EXPECT_TRUE(Output().startsWith("missing.js: ")) << Output().toStdString();
+    EXPECT_EQ(Status(), "missing.js could not be read: nothing was run.");
+    EXPECT_TRUE(Unchanged());
+}
+
+}  // namespace
