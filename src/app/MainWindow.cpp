@@ -20,6 +20,7 @@
 #include "episodes/ui/EpisodesPage.h"
 #include "objects/ObjectCommands.h"
 #include "app/QtDialogService.h"
+#include "app/CheckScripts.h"
 #include "app/RecoveryKeeper.h"
 #include "app/ScriptWindow.h"
 #include "map/ui/MapPage.h"
@@ -216,7 +217,11 @@ bool MainWindow::RunScriptFile(const QString& given) {
 }
 
 void MainWindow::ShowChecks() {
-    if (checkWindow_ == nullptr) checkWindow_ = new CheckWindow(*this, this);
+    if (checkWindow_ == nullptr) {
+        checkWindow_ = new CheckWindow(*this, this);
+        checkWindow_->SetOwnChecks([scripts = std::make_shared<CheckScripts>(checkScriptFolder_)](
+                                       EditorModel& model, std::vector<OwnFinding>& out) { scripts->Run(model, out); });
+    }
     checkWindow_->show();
     checkWindow_->raise();
     checkWindow_->activateWindow();

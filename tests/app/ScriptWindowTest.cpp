@@ -1,11 +1,15 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <fstream>
 
 #include "app/MainWindowFixture.h"
+#include "app/CheckScripts.h"
 #include "app/ScriptWindow.h"
+#include "checks/ui/CheckWindow.h"
+#include "map/ui/MapPage.h"
 #include "episodes/EpisodeCommands.h"
 #include "map/MapTools.h"
 #include "model/EpisodeCodec.h"
@@ -134,6 +138,58 @@ TEST_F(ScriptRuns, AFailedAndAStoppedScriptChangeNothing) {
     EXPECT_TRUE(Output().startsWith("missing.js: ")) << Output().toStdString();
     EXPECT_EQ(Status(), "missing.js could not be read: nothing was run.");
     EXPECT_TRUE(Unchanged());
+}
+
+// The check scripts of the user's folder add their findings, with places that
+// the Check window shows; one that fails or runs too long is one finding.
+TEST_F(ScriptRuns, CheckScriptFindingsShowInTheCheckWindowAndJumpToTheirPlaces) {
+    std::filesystem::create_directories(dir / "checks");
+    std::ofstream(dir / "checks" / "torch.js") << R"(
+function check(episode) {
+    if (episode.index !== 0) return [{message: "never listed: another episode"}];
+    return [{message: "A torch is missing here.", severity: "error", level: 1, x: 3, y: 2},
+            {message: "Entry " + episode.levels[0].placed.length, severity: "note", level: 0, entry: 0},
+            {message: "A rule of the whole episode."}];
+})";
+    std::ofstream(dir / "checks" / "broken.js") << "function check(episode) { return [{severity: 'error'}]; }";
+    std::ofstream(dir / "checks" / "slow.js") << "function check(episode) { while (true) {} }";
+    form.SetCheckScriptFolder(QString::fromStdString((dir / "checks").string()));
+    KeepBefore();
+    form.ShowChecks();
+    // The checks read the other episodes too and change nothing.
+    EXPECT_TRUE(Unchanged());
+    CheckWindow& window = *form.checkWindow();
+    auto row = [&](const char* text) -> QTreeWidgetItem* {
+        const int builtIn = static_cast<int>(window.findings().size());
+        for (std::size_t j = 0; j < window.ownFindings().size(); ++j)
+            if (window.ownFindings()[j].text.find(text) != std::string::npos) return window.itemOf(builtIn + static_cast<int>(j));
+        return nullptr;
+    };
+    QTreeWidgetItem* torch = row("A torch is missing here.");
+    ASSERT_NE(torch, nullptr);
+    EXPECT_EQ(torch->text(0), "Error");
+    EXPECT_EQ(torch->parent()->text(0), "Level 1 \"Untitled\"");
+    EXPECT_EQ(torch->toolTip(1), "A torch is missing here. (script:torch)");
+    ASSERT_NE(row("A rule of the whole episode."), nullptr);
+    EXPECT_EQ(row("A rule of the whole episode.")->text(0), "Warning");
+    EXPECT_EQ(row("never listed"), nullptr);
+    ASSERT_NE(row("the check could not run: broken.js: TypeError: a finding is an object with a message"), nullptr);
+    ASSERT_NE(row("slow.js: stopped after 2"), nullptr);
+
+    // Enter on the row shows its cell on the map.
+    auto* list = test::FindWidget<QTreeWidget>(window, "CheckList1");
+    list->setCurrentItem(torch);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(form.model().selectedLevel, 1);
+    EXPECT_EQ(form.PageControl1->currentWidget()->objectName(), "TabSheet2");
+    EXPECT_EQ(test::FindWidget<MapPage>(form, "TabSheet2")->markedCell(), QPoint(3, 2));
+
+    // The stopped script waits until its file changes: checking stays quick.
+    QElapsedTimer took;
+    took.start();
+    window.Refresh();
+    EXPECT_LT(took.elapsed(), CheckScripts::kTimeoutMs);
+    EXPECT_NE(row("slow.js was stopped after 2 s; it runs again once its file changes."), nullptr);
 }
 
 }  // namespace
