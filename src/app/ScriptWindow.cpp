@@ -28,11 +28,11 @@ constexpr std::size_t kMaxPending = 10000;   // lines printed between two looks
 constexpr int kMaxShownLines = 20000;
 constexpr int kSmallestWidth = 420;
 
-bool IsInputOrPaint(QEvent::Type type) {
+bool HeldBack(QEvent::Type type) {
     switch (type) {
+        // Not the update requests: the window would not ask for its repaint
+        // again. Its paints wait; the whole window is repainted afterwards.
         case QEvent::Paint:
-        case QEvent::UpdateRequest:
-        case QEvent::UpdateLater:
         case QEvent::Timer:
         case QEvent::Close:
         case QEvent::MouseButtonPress:
@@ -102,7 +102,7 @@ bool ScriptWindow::Inside(const QObject* object) const {
 bool ScriptWindow::eventFilter(QObject* watched, QEvent* event) {
     if (!running_) return false;
     if (const auto* widget = qobject_cast<const QWidget*>(watched)) {
-        return widget->window() != this && IsInputOrPaint(event->type());
+        return widget->window() != this && HeldBack(event->type());
     }
     // Timers and shortcuts of everything else (the recovery copy, the
     // preview's doors, the main window's actions) wait too.

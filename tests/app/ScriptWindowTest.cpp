@@ -120,8 +120,9 @@ TEST_F(ScriptRuns, AFailedAndAStoppedScriptChangeNothing) {
     // Stop, clicked while the script loops: the window is served meanwhile.
     auto* press = new QTimer(form.scriptWindow());
     press->setSingleShot(true);
-    QObject::connect(press, &QTimer::timeout, form.scriptWindow(),
-                     [this] { QTest::mouseClick(form.scriptWindow()->stopButton, Qt::LeftButton); });
+    QObject::connect(press, &QTimer::timeout, form.scriptWindow(), [this] {
+        QTest::mouseClick(form.scriptWindow()->stopButton, Qt::LeftButton);
+    });
     press->start(300);
     QElapsedTimer took;
     took.start();
