@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "model/Document.h"
 #include "widgets/Action.h"
 #include "widgets/BesideWindow.h"
 #include "widgets/Latin1.h"
@@ -115,8 +116,15 @@ void CheckWindow::Refresh() {
     const EditorModel& model = host_.model();
     fresh_.clear();
     checker_.CheckEpisode(model, fresh_);
-    freshOwn_.clear();
-    if (ownChecks_ && EpisodeSelected(model)) ownChecks_(host_.model(), freshOwn_);
+    // The own checks read other episodes into the working tables: not while
+    // an edit is open on them (a map stroke), which keeps their last findings.
+    const Document* document = host_.document();
+    if (document != nullptr && document->history().EditOpen() && checkedEpisode_ == model.selectedEpisode) {
+        freshOwn_ = own_;
+    } else {
+        freshOwn_.clear();
+        if (ownChecks_ && EpisodeSelected(model)) ownChecks_(host_.model(), freshOwn_);
+    }
     const bool same = fresh_ == findings_ && freshOwn_ == own_ && checkedEpisode_ == model.selectedEpisode;
     findings_.swap(fresh_);
     own_.swap(freshOwn_);
