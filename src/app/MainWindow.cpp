@@ -22,7 +22,9 @@
 #include "episodes/ui/EpisodesPage.h"
 #include "objects/ObjectCommands.h"
 #include "app/QtDialogService.h"
+#include "app/CheckScripts.h"
 #include "app/RecoveryKeeper.h"
+#include "app/ScriptWindow.h"
 #include "map/ui/MapPage.h"
 #include "story/ui/StoryTextPage.h"
 #include "objects/ui/ObjectsPage.h"
@@ -141,6 +143,8 @@ MainWindow::MainWindow(DialogService* dialogs, QWidget* parent)
                     QKeySequence(QStringLiteral("Ctrl+F")));
     AddWindowAction(QStringLiteral("OverviewAction"), QStringLiteral("Episode overview"), [this] { ShowOverview(); },
                     {}, QKeySequence(QStringLiteral("Ctrl+L")));
+    AddWindowAction(QStringLiteral("RunScriptAction"), QStringLiteral("Run script..."), [this] { RunScriptFile(); }, {},
+                    QKeySequence(QStringLiteral("Ctrl+R")));
     for (Page* page : {static_cast<Page*>(episodesPage_), static_cast<Page*>(mapPage_),
                        static_cast<Page*>(storyTextPage_), static_cast<Page*>(wallsPage_),
                        static_cast<Page*>(objectsPage_)}) {
@@ -206,8 +210,26 @@ void MainWindow::UpdateActions() {
     statusLine->setText(undo.isEmpty() || redo.isEmpty() ? undo + redo : undo + QStringLiteral("    ") + redo);
 }
 
+bool MainWindow::RunScriptFile(const QString& given) {
+    if (scriptWindow_ != nullptr && scriptWindow_->running()) return false;
+    const QString path = given.isEmpty() ? dialogs_->openScriptFileName() : given;
+    if (path.isEmpty()) return false;
+    if (scriptWindow_ == nullptr) scriptWindow_ = new ScriptWindow(document_, *dialogs_, this);
+    const int page = PageControl1->currentIndex();
+    const bool ran = scriptWindow_->Run(path, page);
+    // The run may have changed every page; nothing was painted while it ran.
+    ShowStepPage(page);
+    update();
+    if (checkWindow_ != nullptr) checkWindow_->update();
+    return ran;
+}
+
 void MainWindow::ShowChecks() {
-    if (checkWindow_ == nullptr) checkWindow_ = new CheckWindow(*this, this);
+    if (checkWindow_ == nullptr) {
+        checkWindow_ = new CheckWindow(*this, this);
+        checkWindow_->SetOwnChecks([scripts = std::make_shared<CheckScripts>(checkScriptFolder_)](
+                                       EditorModel& model, std::vector<OwnFinding>& out) { scripts->Run(model, out); });
+    }
     checkWindow_->show();
     checkWindow_->raise();
     checkWindow_->activateWindow();

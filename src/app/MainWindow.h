@@ -31,6 +31,7 @@ class CheckWindow;
 class FindWindow;
 class EpisodeOverview;
 class LevelChecker;
+class ScriptWindow;
 class Action;
 
 class RecoveryKeeper;
@@ -96,6 +97,14 @@ public:
     EpisodeOverview* Overview() { return overview_; }
     // The Image Editor window.
     ImageEditorWindow& ImageEditor() { return *imageEditor_; }
+    // Ctrl+R: runs a script file (`path`; empty: the file dialog asks) on the
+    // document as one step, in the Script window. True when it ran to its end.
+    bool RunScriptFile(const QString& path = {});
+    // The Script window, nullptr until a script was first run.
+    ScriptWindow* ScriptsWindow() { return scriptWindow_; }
+    // The folder of the check scripts whose findings the Check window adds
+    // (the user's data folder's scripts/checks unless set; empty: none).
+    void SetCheckScriptFolder(const QString& folder) { checkScriptFolder_ = folder; }
 
     // The window title: the document's file name (without its folder, or
     // "Untitled"), a "*" while it is modified, before the program's name.
@@ -164,6 +173,8 @@ private:
     FindWindow* findWindow_ = nullptr;
     EpisodeOverview* overview_ = nullptr;
     std::unique_ptr<LevelChecker> overviewChecker_;
+    ScriptWindow* scriptWindow_ = nullptr;
+    QString checkScriptFolder_;
     std::function<void()> documentListener_;
     // Deleted when control is back in the event loop where the change was
     // made (a modal box inside the action does not count): it then calls the

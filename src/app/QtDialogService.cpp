@@ -102,6 +102,13 @@ QString QtDialogService::openFileName() {
     return path;
 }
 
+QString QtDialogService::openScriptFileName() {
+    const QString path = QFileDialog::getOpenFileName(Owner(), QStringLiteral("Run script"), lastScript_,
+                                                      QStringLiteral("Scripts (*.js);;All files (*)"));
+    if (!path.isEmpty()) lastScript_ = path;
+    return path;
+}
+
 QString QtDialogService::saveFileName() {
     // Asks before replacing an existing file of the name typed; Save As adds ".ep" to a
     // name without an extension and asks itself about that name.

@@ -20,6 +20,7 @@ public:
     bool confirm(const QString& caption, const QString& text) override;
     QString inputText(const QString& caption, const QString& prompt, const QString& preset) override;
     QString openFileName() override;   // "Open episode"
+    QString openScriptFileName() override;   // "Run script"
     QString saveFileName() override;   // "Save episode", asks before replacing a file
     QString openImageFileName(const QString& caption) override;
     QString saveImageFileName(const QString& caption, const QString& suggested) override;  // asks before replacing
@@ -37,6 +38,7 @@ private:
     QWidget* Owner() const;
 
     QWidget* parent_;
+    QString lastScript_;
     QString lastOpened_;   // each file dialog starts at the name last chosen in it
     QString lastSaved_;
     QString imageFolder_;  // the image dialogs start in the folder last used in them

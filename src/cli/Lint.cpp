@@ -4,11 +4,9 @@
 #include <vector>
 
 #include <algorithm>
-#include <filesystem>
 
 #include "checks/Checks.h"
 #include "cli/EpisodeJson.h"
-#include "cli/RunCommand.h"
 #include "scripting/ScriptRun.h"
 #include "model/EpisodeCodec.h"
 
@@ -66,67 +64,6 @@ Json FindingJson(const EditorModel& model, const Finding& finding) {
     return json;
 }
 
-// The check scripts of the folder, in the order of their names; at most 256.
-OutcomeOf<std::vector<std::filesystem::path>> CheckScripts(const std::string& dir) {
-    std::vector<std::filesystem::path> scripts;
-    std::error_code error;
-    if (!std::filesystem::is_directory(dir, error)) return Outcome::Refused(dir + ": not a folder of check scripts.");
-    for (std::filesystem::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
-        if (it->path().extension() == ".js") scripts.push_back(it->path());
-        if (scripts.size() > 256) return Outcome::Refused(dir + ": more than 256 check scripts.");
-    }
-    if (error) return Outcome::Refused(dir + ": the folder could not be read.");
-    std::sort(scripts.begin(), scripts.end());
-    return OutcomeOf<std::vector<std::filesystem::path>>::Done(std::move(scripts));
-}
-
-struct ScriptRule {
-    std::string rule;      // "script:NAME"
-    ScriptFinding finding;
-};
-
-// Runs every check script on the document; a script that cannot run gives one
-// error finding on episode 0 (or none, for an empty document).
-std::vector<ScriptRule> RunCheckScripts(EditorModel& model, const std::string& dir) {
-    std::vector<ScriptRule> found;
-    const OutcomeOf<std::vector<std::filesystem::path>> scripts = CheckScripts(dir);
-    if (!scripts) {
-        found.push_back({"script", {0, -1, -1, -1, -1, "error", scripts.Reason()}});
-        return found;
-    }
-    for (const std::filesystem::path& path : scripts.Value()) {
-        ScriptOptions options;
-        options.name = path.filename().string();
-        const std::string rule = "script:" + path.stem().string();
-        if (const Outcome read = ReadScriptFile(path.string(), options.source); !read) {
-            found.push_back({rule, {0, -1, -1, -1, -1, "error", options.name + ": " + read.Reason()}});
-            continue;
-        }
-        std::vector<ScriptFinding> findings;
-        const ScriptResult ran = RunCheckScript(model, options, findings);
-        if (ran.status != ScriptStatus::Done) {
-            found.push_back({rule, {0, -1, -1, -1, -1, "error", "the check could not run: " + ran.message}});
-            continue;
-        }
-        for (ScriptFinding& f : findings) found.push_back({rule, std::move(f)});
-    }
-    // By episode, the built-in findings' order; within one, script by script.
-    std::stable_sort(found.begin(), found.end(),
-                     [](const ScriptRule& a, const ScriptRule& b) { return a.finding.episode < b.finding.episode; });
-    return found;
-}
-
-Place ScriptPlace(const ScriptFinding& f) {
-    Place place;
-    place.episode = static_cast<std::int16_t>(f.episode);
-    if (f.level < 0) return place;
-    place.kind = f.entry >= 0 ? PlaceKind::Placed : f.x >= 0 ? PlaceKind::Cell : PlaceKind::Level;
-    place.level = static_cast<std::int16_t>(f.level);
-    place.x = static_cast<std::int16_t>(std::max(f.x, 0));
-    place.y = static_cast<std::int16_t>(std::max(f.y, 0));
-    place.index = static_cast<std::int16_t>(f.entry);
-    return place;
-}
 
 }  // namespace
 
@@ -157,7 +94,7 @@ int Lint(EditorModel& model, const std::string& file, const LintOptions& options
     }
     if (!options.scriptsDir.empty() && model.episodeCount > 0) {
         model.selectedEpisode = -1;
-        for (const ScriptRule& found : RunCheckScripts(model, options.scriptsDir)) {
+        for (const CheckScriptFinding& found : RunCheckScriptFolder(model, options.scriptsDir, {}).findings) {
             const ScriptFinding& f = found.finding;
             if (f.episode != model.selectedEpisode) {
                 model.selectedEpisode = f.episode;

@@ -1,44 +1,12 @@
 #include "cli/RunCommand.h"
 
-#include <unistd.h>
-
 #include <ostream>
 
 #include "cli/Commands.h"
 #include "model/EpisodeFile.h"
-#include "model/InputFile.h"
 #include "scripting/ScriptRun.h"
 
 namespace corvane::cli {
-
-namespace {
-
-constexpr std::size_t kMaxScriptBytes = 4 << 20;
-
-}  // namespace
-
-Outcome ReadScriptFile(const std::string& path, std::string& text) {
-    std::string reason;
-    const int fd = OpenRegularFileForReading(path, reason);
-    if (fd < 0) return Outcome::Refused(reason);
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            reason = "The file could not be read.";
-            break;
-        }
-        if (got == 0) break;
-        if (text.size() + static_cast<std::size_t>(got) > kMaxScriptBytes) {
-            reason = "A script is at most 4 MiB.";
-            break;
-        }
-        text.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    if (!reason.empty()) return Outcome::Refused(reason);
-    return {};
-}
 
 int RunScriptFile(const RunOptions& options, std::ostream& out, std::ostream& err) {
     ScriptOptions script;

@@ -29,8 +29,4 @@ struct RunOptions {
 
 int RunScriptFile(const RunOptions& options, std::ostream& out, std::ostream& err);
 
-// A script's text through the reader of regular files, at most 4 MiB; refused
-// with the reason for the user.
-Outcome ReadScriptFile(const std::string& path, std::string& text);
-
 }  // namespace corvane::cli

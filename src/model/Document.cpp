@@ -160,6 +160,23 @@ DocumentOutcome Document::SwitchEpisode(std::int32_t index, Consent consent) {
 
 void Document::EndOpenEdit() { history_.EndOpenEdit(); }
 
+DocumentOutcome Document::EditEpisodes(std::string_view name, std::int32_t page, const std::function<Outcome()>& edit,
+                                       Consent consent) {
+    EndOpenEdit();
+    history_.EndMerge();
+    if (consent != Consent::DropPictures) {
+        if (std::string lost = LostPicturesText(*model_); !lost.empty()) return DocumentOutcome::Asking(std::move(lost));
+    }
+    DocumentEdit step(&history_, *model_, page, name);
+    Outcome done = edit();
+    if (!done) {
+        step.Cancel();
+        return done;
+    }
+    step.End();
+    return {};
+}
+
 DocumentOutcome Document::Undo(Consent consent) { return Step(true, consent); }
 
 DocumentOutcome Document::Redo(Consent consent) { return Step(false, consent); }

@@ -174,6 +174,19 @@ public:
     // recorded. The page that opened it sees it ended (DocumentEdit::Ended).
     void EndOpenEdit();
 
+    // One step named `name` for an edit that may read other episodes into the
+    // working tables and store them back (a script's run, a replace over every
+    // episode): `edit` does the work (touching what it writes, and calling
+    // TouchWorkingTables before it reads another episode into the tables, so
+    // that one Undo brings back every episode and the selection exactly). A
+    // refusal from `edit` gives the step up: every touched record and the
+    // selection are written back, and the refusal comes back. Asks first
+    // when storing the selected episode would drop pictures. `edit` may hand
+    // the work to another thread (EditOnThisThread) and wait for it while
+    // this thread touches nothing of the document.
+    DocumentOutcome EditEpisodes(std::string_view name, std::int32_t page, const std::function<Outcome()>& edit,
+                                 Consent consent = Consent::None);
+
     // The recovery copy's contents (TakeRecoverySnapshot).
     void TakeSnapshot(RecoverySnapshot& out) { TakeRecoverySnapshot(*model_, out); }
 

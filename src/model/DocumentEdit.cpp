@@ -415,6 +415,12 @@ bool DocumentEdit::End() {
     return true;
 }
 
+// ---- an edit lent to another thread ----
+
+EditOnThisThread::EditOnThisThread(DocumentHistory& history) : before_(t_openEdit) { t_openEdit = history.open_; }
+
+EditOnThisThread::~EditOnThisThread() { t_openEdit = before_; }
+
 // ---- touches ----
 
 void TouchLevel(EditorModel& model, std::int32_t index) { Touch(model, HistoryTable::Levels, index, index + 1); }

@@ -150,6 +150,7 @@ public:
 
 private:
     friend class DocumentEdit;
+    friend class EditOnThisThread;
     struct Step {
         std::size_t offset = 0;
         std::size_t size = 0;
@@ -337,6 +338,21 @@ private:
 
     EditorModel& model_;
     DocumentEdit* edit_ = nullptr;
+};
+
+// Lends the edit open on `history` to the calling thread for the scope's
+// life: the touches made on this thread reach it. For a command done on a
+// worker thread while the thread that opened the edit waits and touches
+// nothing of the model; the edit ends on the thread that opened it.
+class EditOnThisThread {
+public:
+    explicit EditOnThisThread(DocumentHistory& history);
+    ~EditOnThisThread();
+    EditOnThisThread(const EditOnThisThread&) = delete;
+    EditOnThisThread& operator=(const EditOnThisThread&) = delete;
+
+private:
+    DocumentEdit* before_;
 };
 
 // ---- what a command calls before it writes ----

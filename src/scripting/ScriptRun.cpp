@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -24,6 +25,7 @@
 #include "map/PlacedObjects.h"
 #include "model/DocumentHistory.h"
 #include "model/EpisodeCodec.h"
+#include "model/InputFile.h"
 #include "model/MapCells.h"
 #include "model/ObjectTypes.h"
 #include "model/Picture.h"
@@ -429,7 +431,7 @@ class Watchdog {
 public:
     Watchdog(QJSEngine& engine, const ScriptOptions& options)
         : engine_(engine), start_(ResidentBytes()), limit_(options.memoryLimit),
-          deadline_(std::chrono::steady_clock::now() + std::chrono::milliseconds(options.timeoutMs)),
+          deadline_(std::chrono::steady_clock::now() + std::chrono::milliseconds(options.timeoutMs)), stop_(options.stop),
           thread_([this] { Watch(); }) {}
     ~Watchdog() {
         {
@@ -441,6 +443,7 @@ public:
     }
     bool TimedOut() const { return timedOut_; }
     bool TooLarge() const { return tooLarge_; }
+    bool Stopped() const { return stopped_; }
 
 private:
     void Watch() {
@@ -448,7 +451,9 @@ private:
         while (!done_) {
             wake_.wait_for(lock, std::chrono::milliseconds(20));
             if (done_) break;
-            if (std::chrono::steady_clock::now() >= deadline_) {
+            if (stop_ != nullptr && stop_->load()) {
+                stopped_ = true;
+            } else if (std::chrono::steady_clock::now() >= deadline_) {
                 timedOut_ = true;
             } else if (const std::size_t now = ResidentBytes(); now > start_ && now - start_ > limit_) {
                 tooLarge_ = true;
@@ -464,11 +469,13 @@ private:
     std::size_t start_;
     std::size_t limit_;
     std::chrono::steady_clock::time_point deadline_;
+    const std::atomic<bool>* stop_;
     std::mutex mutex_;
     std::condition_variable wake_;
     bool done_ = false;
     std::atomic<bool> timedOut_{false};
     std::atomic<bool> tooLarge_{false};
+    std::atomic<bool> stopped_{false};
     std::thread thread_;
 };
 
@@ -515,10 +522,11 @@ namespace {
 
 // Calls each check finding's fields out of the script's objects, episode by
 // episode, in the engine (so the watchdog covers it).
-constexpr char kCheckDriver[] = R"js((function (check) {
+constexpr char kCheckDriver[] = R"js((function (check, only) {
     if (typeof check !== "function") throw new TypeError("a check script defines a function check(episode)");
     const found = [];
     for (const episode of document.episodes) {
+        if (only >= 0 && episode.index !== only) continue;
         const list = check(episode);
         if (list === undefined || list === null) continue;
         if (!Array.isArray(list)) throw new TypeError("check(episode) returns an array of findings");
@@ -563,19 +571,22 @@ ScriptResult Run(EditorModel& model, const ScriptOptions& options, std::vector<S
     if (made.isError()) return {ScriptStatus::Failed, "corvane-prelude.js: " + Utf8(made.toString())};
 
     QJSValue outcome;
-    bool timedOut = false, tooLarge = false;
+    bool timedOut = false, tooLarge = false, stopped = false;
     {
         Watchdog watchdog(engine, options);
         outcome = engine.evaluate(QString::fromUtf8(options.source.data(), static_cast<qsizetype>(options.source.size())),
                                   QString::fromStdString(options.name), 1);
         if (findings != nullptr && !outcome.isError() && !engine.hasError()) {
             const QJSValue driver = engine.evaluate(QString::fromLatin1(kCheckDriver), QStringLiteral("corvane-checks.js"));
-            outcome = driver.call({engine.globalObject().property(QStringLiteral("check"))});
+            outcome = driver.call({engine.globalObject().property(QStringLiteral("check")), options.checkEpisode});
         }
         timedOut = watchdog.TimedOut();
         tooLarge = watchdog.TooLarge();
+        stopped = watchdog.Stopped();
     }
-    if (timedOut) {
+    if (stopped) {
+        result = {ScriptStatus::Stopped, options.name + ": stopped"};
+    } else if (timedOut) {
         result = {ScriptStatus::Stopped, options.name + ": stopped after " + std::to_string(options.timeoutMs / 1000.0).substr(0, 4) + " s"};
     } else if (tooLarge) {
         result = {ScriptStatus::Failed, options.name + ": stopped: it used more than " +
@@ -619,6 +630,99 @@ ScriptResult RunCheckScript(EditorModel& model, const ScriptOptions& options, st
     ScriptOptions checking = options;
     checking.readOnly = true;
     return Run(model, checking, &findings);
+}
+
+namespace {
+
+constexpr std::size_t kMaxScriptBytes = 4 << 20;
+constexpr std::size_t kMaxCheckScripts = 256;
+
+// The check scripts of the folder, in the order of their names.
+OutcomeOf<std::vector<std::filesystem::path>> CheckScripts(const std::string& dir) {
+    std::vector<std::filesystem::path> scripts;
+    std::error_code error;
+    if (!std::filesystem::is_directory(dir, error)) return Outcome::Refused(dir + ": not a folder of check scripts.");
+    for (std::filesystem::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+        if (it->path().extension() == ".js") scripts.push_back(it->path());
+        if (scripts.size() > kMaxCheckScripts) return Outcome::Refused(dir + ": more than 256 check scripts.");
+    }
+    if (error) return Outcome::Refused(dir + ": the folder could not be read.");
+    std::sort(scripts.begin(), scripts.end());
+    return OutcomeOf<std::vector<std::filesystem::path>>::Done(std::move(scripts));
+}
+
+}  // namespace
+
+Outcome ReadScriptFile(const std::string& path, std::string& text) {
+    std::string reason;
+    const int fd = OpenRegularFileForReading(path, reason);
+    if (fd < 0) return Outcome::Refused(reason);
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            reason = "The file could not be read.";
+            break;
+        }
+        if (got == 0) break;
+        if (text.size() + static_cast<std::size_t>(got) > kMaxScriptBytes) {
+            reason = "A script is at most 4 MiB.";
+            break;
+        }
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    if (!reason.empty()) return Outcome::Refused(reason);
+    return {};
+}
+
+CheckFolderRun RunCheckScriptFolder(EditorModel& model, const std::string& dir, const CheckFolderOptions& options) {
+    CheckFolderRun run;
+    const int episode = std::max(options.episode, 0);
+    auto failed = [&](const std::string& rule, std::string text) {
+        run.findings.push_back({rule, {episode, -1, -1, -1, -1, "error", std::move(text)}});
+    };
+    const OutcomeOf<std::vector<std::filesystem::path>> scripts = CheckScripts(dir);
+    if (!scripts) {
+        failed("script", scripts.Reason());
+        return run;
+    }
+    for (const std::filesystem::path& path : scripts.Value()) {
+        if (options.skip && options.skip(path.string())) continue;
+        ScriptOptions script;
+        script.name = path.filename().string();
+        script.timeoutMs = options.timeoutMs;
+        script.checkEpisode = options.episode;
+        const std::string rule = "script:" + path.stem().string();
+        if (const Outcome read = ReadScriptFile(path.string(), script.source); !read) {
+            failed(rule, script.name + ": " + read.Reason());
+            continue;
+        }
+        std::vector<ScriptFinding> findings;
+        const ScriptResult ran = RunCheckScript(model, script, findings);
+        if (ran.status != ScriptStatus::Done) {
+            if (ran.status == ScriptStatus::Stopped) run.stopped.push_back(path.string());
+            failed(rule, "the check could not run: " + ran.message);
+            continue;
+        }
+        for (ScriptFinding& f : findings) run.findings.push_back({rule, std::move(f)});
+    }
+    std::stable_sort(run.findings.begin(), run.findings.end(), [](const CheckScriptFinding& a, const CheckScriptFinding& b) {
+        return a.finding.episode < b.finding.episode;
+    });
+    return run;
+}
+
+Place ScriptPlace(const ScriptFinding& f) {
+    Place place;
+    place.episode = static_cast<std::int16_t>(f.episode);
+    if (f.level < 0) return place;
+    place.kind = f.entry >= 0 ? PlaceKind::Placed : f.x >= 0 ? PlaceKind::Cell : PlaceKind::Level;
+    place.level = static_cast<std::int16_t>(f.level);
+    place.x = static_cast<std::int16_t>(std::max(f.x, 0));
+    place.y = static_cast<std::int16_t>(std::max(f.y, 0));
+    place.index = static_cast<std::int16_t>(f.entry);
+    return place;
 }
 
 }  // namespace corvane

@@ -10,12 +10,15 @@
 // limit and a memory limit; past either it is stopped.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "model/EditorModel.h"
+#include "model/Outcome.h"
+#include "model/Place.h"
 
 namespace corvane {
 
@@ -27,6 +30,8 @@ struct ScriptOptions {
     std::size_t memoryLimit = std::size_t{1} << 30;   // stopped when the process grows by more
     std::function<void(const std::string&)> print;    // a line of print(...), UTF-8
     bool readOnly = false;               // every change throws (check scripts)
+    const std::atomic<bool>* stop = nullptr;   // set (from any thread): the run is stopped
+    int checkEpisode = -1;               // a check script checks only this episode (-1: every one)
 };
 
 enum class ScriptStatus { Done, Failed, Stopped };
@@ -34,7 +39,7 @@ enum class ScriptStatus { Done, Failed, Stopped };
 struct ScriptResult {
     ScriptStatus status = ScriptStatus::Done;
     // Failed or stopped: "maze.js:12: ReferenceError: x is not defined",
-    // "maze.js: stopped after 10 s", ...
+    // "maze.js: stopped after 10 s", "maze.js: stopped", ...
     std::string message;
 };
 
@@ -62,5 +67,32 @@ struct ScriptFinding {
 // once, then `check` for every episode of the document; the document is read
 // only (a change throws). The findings go to `findings`, in episode order.
 ScriptResult RunCheckScript(EditorModel& model, const ScriptOptions& options, std::vector<ScriptFinding>& findings);
+
+// A script's text through the reader of regular files, at most 4 MiB; refused
+// with the reason for the user.
+Outcome ReadScriptFile(const std::string& path, std::string& text);
+
+// The check scripts of a folder: every `*.js` file, in the order of their
+// names (at most 256), each run as RunCheckScript runs it. A script that
+// cannot run gives one error finding on episode 0 (or on the episode
+// checked) with its message; so does a folder that cannot be read.
+struct CheckScriptFinding {
+    std::string rule;        // "script:NAME", NAME the file's name without ".js"
+    ScriptFinding finding;
+};
+struct CheckFolderOptions {
+    int timeoutMs = 10000;   // each script's
+    int episode = -1;        // only this episode is checked (-1: every one)
+    std::function<bool(const std::string& path)> skip;   // true: the script is not run
+};
+struct CheckFolderRun {
+    std::vector<CheckScriptFinding> findings;   // by episode; within one, script by script
+    std::vector<std::string> stopped;           // the paths of the scripts stopped by the timeout
+};
+CheckFolderRun RunCheckScriptFolder(EditorModel& model, const std::string& dir, const CheckFolderOptions& options);
+
+// Where a script's finding points: its level, cell or placed entry (an
+// episode when it names no level).
+Place ScriptPlace(const ScriptFinding& finding);
 
 }  // namespace corvane

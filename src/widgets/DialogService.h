@@ -18,6 +18,9 @@ public:
     // File dialogs; an empty result means cancelled.
     virtual QString openFileName() = 0;
     virtual QString saveFileName() = 0;
+    // A script file to run (JavaScript); empty = cancelled. Unless a service
+    // has a dialog of its own for it, the open dialog answers.
+    virtual QString openScriptFileName() { return openFileName(); }
     // Image files, titled `caption`: an image to read (PNG, BMP, GIF, JPEG) and
     // a PNG file to write (`suggested` is the name offered); empty = cancelled.
     virtual QString openImageFileName(const QString& caption) = 0;

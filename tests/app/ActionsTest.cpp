@@ -120,7 +120,7 @@ TEST_F(Actions, TheWindowHoldsItsOwnShortcutsAndThoseOfThePagesActions) {
     const std::pair<const char*, const char*> expected[] = {
         {"Ctrl+N", "EpBtn4"},     {"Ctrl+O", "EpBtn5"},     {"Ctrl+S", "EpBtn6"},      {"Ctrl+Shift+S", "EpBtn7"},
         {"Ctrl+Z", "UndoAction"}, {"Ctrl+Y", "RedoAction"}, {"Ctrl+Shift+Z", "RedoAction"},
-        {"F5", "PreviewAction"},  {"F7", "CheckAction"}};
+        {"F5", "PreviewAction"},  {"F7", "CheckAction"},  {"Ctrl+R", "RunScriptAction"}};
     for (const auto& [keys, name] : expected) {
         Action* action = byKeys[QLatin1String(keys)];
         ASSERT_NE(action, nullptr) << keys;

@@ -206,3 +206,35 @@ TEST_F(DocumentTest, TheRecoverySnapshotHoldsTheWorkingTablesAsASaveStoresThem) 
     EXPECT_EQ(snapshot.records, stored);
     EXPECT_EQ(snapshot.originalPath, "");
 }
+
+// An edit over episodes asks first when storing the selected episode would
+// drop pictures: nothing runs until the user agrees. A refusal gives it up.
+TEST_F(DocumentTest, AnEditOverEpisodesAsksBeforePicturesAreDroppedAndARefusalChangesNothing) {
+    AddUnstoredPictures();
+    const std::int32_t steps = doc.History().UndoCount();
+    int runs = 0;
+    auto rename = [&] {
+        ++runs;
+        RenameLevel(m, "Renamed");
+        return Outcome::Done();
+    };
+    const DocumentOutcome asked = doc.EditEpisodes("Script a.js", kPage, rename);
+    EXPECT_TRUE(asked.Asks());
+    EXPECT_EQ(runs, 0);
+    EXPECT_EQ(LevelName(0), "Hall");
+
+    const DocumentOutcome refused = doc.EditEpisodes("Script a.js", kPage, [&] {
+        RenameLevel(m, "Renamed");
+        return Outcome::Refused("a.js:1: Error: no");
+    }, Consent::DropPictures);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(refused.Reason(), "a.js:1: Error: no");
+    EXPECT_EQ(LevelName(0), "Hall");
+    EXPECT_EQ(doc.History().UndoCount(), steps);
+
+    ASSERT_TRUE(doc.EditEpisodes("Script a.js", kPage, rename, Consent::DropPictures));
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(doc.History().UndoName(), "Script a.js");
+    ASSERT_TRUE(doc.Undo().Stepped());
+    EXPECT_EQ(LevelName(0), "Hall");
+}

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "find/KeepEpisode.h"
+#include "model/Document.h"
+#include "model/HistoryRecords.h"
 #include "model/EpisodeCodec.h"
 #include "support/EpisodeFixtures.h"
 
@@ -223,6 +225,76 @@ TEST_F(Scripts, AnEpisodeThatTheScriptMadeTooLargeToStoreFailsTheRun) {
     )");
     EXPECT_EQ(result.status, ScriptStatus::Failed);
     EXPECT_EQ(result.message.rfind("test.js: episode 0 cannot be stored: ", 0), 0u) << result.message;
+}
+
+// A run in the editor is one step of the document: it reads and writes both
+// episodes, and one Undo brings back every episode and the selection exactly.
+TEST_F(Scripts, ARunOverEpisodesIsOneStepThatUndoTakesBackExactly) {
+    Document doc;
+    EditorModel& m = doc.Model();
+    CopyUsedParts(m, *model);
+    // Episode 1 differs from episode 0 in the level both runs change.
+    m.selectedEpisode = 1;
+    ASSERT_EQ(DecodeEpisode(m), DecodeSection::None);
+    SetName(m.levels[1].name, "Copied hall");
+    m.levels[1].cells[3][2].topWall = 4;
+    ASSERT_TRUE(EncodeEpisode(m).IsDone());
+    m.selectedLevel = 1;
+    doc.History().Reset();
+    ModelPtr before = AllocateModel();
+    CopyUsedParts(*before, m);
+
+    auto run = [&](const std::string& source, int timeoutMs = 10000) {
+        ScriptOptions options;
+        options.name = "many.js";
+        options.source = source;
+        options.timeoutMs = timeoutMs;
+        return doc.EditEpisodes("Script many.js", 1, [&]() -> Outcome {
+            const ScriptResult ran = RunScript(m, options);
+            return ran.status == ScriptStatus::Done ? Outcome::Done() : Outcome::Refused(ran.message);
+        });
+    };
+    const std::string changes = R"(
+        const [keep, copy] = document.episodes;
+        keep.name = "Kept";
+        keep.levels[1].setEdge(1, 1, "left", {door: 1, kind: "left"});
+        copy.levels[1].setEdge(0, 0, "top", {wall: 5});
+        keep.addLevel("story", "Added").text = "new";
+        copy.levels[1].placed[1].x = 3;
+        keep.objects[0].setParam(2, 77);
+    )";
+    // A failed and a stopped run change nothing and leave no step.
+    for (const auto& [ending, timeout] : {std::pair{"null.x;", 10000}, std::pair{"while (true) {}", 300}}) {
+        std::string source = changes;
+        source.append(ending);
+        EXPECT_FALSE(run(source, timeout));
+        std::string where;
+        EXPECT_TRUE(UsedPartsEqual(m, *before, &where)) << where;
+        EXPECT_FALSE(doc.History().CanUndo());
+    }
+
+    ASSERT_TRUE(run(changes));
+    EXPECT_EQ(doc.History().UndoCount(), 1);
+    EXPECT_EQ(doc.History().UndoName(), "Script many.js");
+    EXPECT_EQ(m.selectedEpisode, 1);
+    EXPECT_EQ(m.selectedLevel, 1);
+    EXPECT_EQ(m.levels[1].cells[0][0].topWall, 5);
+    EXPECT_EQ(m.levels[1].placed[1].x, 3);
+    ModelPtr after = AllocateModel();
+    CopyUsedParts(*after, m);
+
+    ASSERT_TRUE(doc.Undo().Stepped());
+    std::string where;
+    EXPECT_TRUE(UsedPartsEqual(m, *before, &where)) << where;
+    ASSERT_TRUE(doc.Redo().Stepped());
+    EXPECT_TRUE(UsedPartsEqual(m, *after, &where)) << where;
+    // Episode 0 as the run left it, read from its slot.
+    ASSERT_TRUE(doc.SwitchEpisode(0));
+    EXPECT_EQ(NameView(m.episodes[0].name), "Kept");
+    EXPECT_EQ(m.levelCount, 3);
+    EXPECT_EQ(m.objects[0].params[2], 77);
+    ASSERT_TRUE(doc.Undo().Stepped());
+    EXPECT_TRUE(UsedPartsEqual(m, *before, &where)) << where;
 }
 
 }  // namespace

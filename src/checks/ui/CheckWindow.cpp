@@ -1,6 +1,7 @@
 #include "checks/ui/CheckWindow.h"
 
 #include <QHeaderView>
+#include <algorithm>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -8,6 +9,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "model/Document.h"
 #include "widgets/Action.h"
 #include "widgets/BesideWindow.h"
 #include "widgets/Latin1.h"
@@ -114,8 +116,18 @@ void CheckWindow::Refresh() {
     const EditorModel& model = host_.Model();
     fresh_.clear();
     checker_.CheckEpisode(model, fresh_);
-    const bool same = fresh_ == findings_ && checkedEpisode_ == model.selectedEpisode;
+    // The own checks read other episodes into the working tables: not while
+    // an edit is open on them (a map stroke), which keeps their last findings.
+    const Document* document = host_.EditedDocument();
+    if (document != nullptr && document->History().EditOpen() && checkedEpisode_ == model.selectedEpisode) {
+        freshOwn_ = own_;
+    } else {
+        freshOwn_.clear();
+        if (ownChecks_ && EpisodeSelected(model)) ownChecks_(host_.Model(), freshOwn_);
+    }
+    const bool same = fresh_ == findings_ && freshOwn_ == own_ && checkedEpisode_ == model.selectedEpisode;
     findings_.swap(fresh_);
+    own_.swap(freshOwn_);
     checkedEpisode_ = EpisodeSelected(model) ? model.selectedEpisode : -1;
     // Level names show in the group rows: a rename alone rebuilds too.
     if (!same || findingList->topLevelItemCount() == 0) {
@@ -140,6 +152,9 @@ void CheckWindow::Rebuild() {
     const Finding* keep = currentFinding >= 0 && currentFinding < static_cast<int>(fresh_.size())
                               ? &fresh_[static_cast<std::size_t>(currentFinding)]
                               : nullptr;
+    const int ownCurrent = currentFinding - static_cast<int>(fresh_.size());
+    const OwnFinding* keepOwn =
+        ownCurrent >= 0 && ownCurrent < static_cast<int>(freshOwn_.size()) ? &freshOwn_[static_cast<std::size_t>(ownCurrent)] : nullptr;
     const int scroll = findingList->verticalScrollBar()->value();
 
     findingList->clear();
@@ -147,20 +162,29 @@ void CheckWindow::Rebuild() {
         summaryLabel->setText(QStringLiteral("No episode is selected."));
         return;
     }
-    const SeverityCounts counts = CountSeverities(findings_);
+    SeverityCounts counts = CountSeverities(findings_);
+    for (const OwnFinding& f : own_)
+        ++(f.severity == Severity::Error ? counts.errors : f.severity == Severity::Warning ? counts.warnings : counts.notes);
     const QString episode = QStringLiteral("Episode %1 %2").arg(model.selectedEpisode).arg(Quoted(model.episodes[model.selectedEpisode].name));
-    summaryLabel->setText(findings_.empty() ? episode + QStringLiteral(": nothing found.")
+    summaryLabel->setText(findings_.empty() && own_.empty() ? episode + QStringLiteral(": nothing found.")
                                            : episode + QStringLiteral(": ") + Counted(counts.errors, "error", "errors") +
                                                  QStringLiteral(", ") + Counted(counts.warnings, "warning", "warnings") +
                                                  QStringLiteral(", ") + Counted(counts.notes, "note", "notes") +
                                                  QStringLiteral(". Double-click a finding to show it."));
 
+    // The level checks' findings in their order, each own finding after
+    // those of its group.
+    const int builtIn = static_cast<int>(findings_.size());
+    std::vector<std::pair<int, int>> rows;   // group, finding
+    rows.reserve(findings_.size() + own_.size());
+    for (int i = 0; i < builtIn; ++i) rows.emplace_back(GroupOf(findings_[static_cast<std::size_t>(i)].place), i);
+    for (std::size_t j = 0; j < own_.size(); ++j) rows.emplace_back(GroupOf(own_[j].place), builtIn + static_cast<int>(j));
+    std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+
     QTreeWidgetItem* group = nullptr;
     int groupKey = kEpisodeGroup - 1;
     QTreeWidgetItem* reselect = nullptr;
-    for (std::size_t i = 0; i < findings_.size(); ++i) {
-        const Finding& finding = findings_[i];
-        const int key = GroupOf(finding.place);
+    for (const auto& [key, i] : rows) {
         if (group == nullptr || key != groupKey) {
             groupKey = key;
             group = new QTreeWidgetItem(findingList);
@@ -175,16 +199,22 @@ void CheckWindow::Rebuild() {
             bold.setBold(true);
             group->setFont(0, bold);
         }
-        const Severity severity = SeverityOf(finding);
+        const bool own = i >= builtIn;
+        const Finding* finding = own ? nullptr : &findings_[static_cast<std::size_t>(i)];
+        const OwnFinding* ownFinding = own ? &own_[static_cast<std::size_t>(i - builtIn)] : nullptr;
+        const Severity severity = own ? ownFinding->severity : SeverityOf(*finding);
         auto* item = new QTreeWidgetItem(group);
-        item->setData(0, kFindingRole, static_cast<int>(i));
+        item->setData(0, kFindingRole, i);
         item->setData(0, kLevelRole, -1);
         item->setIcon(0, SeverityIcon(severity));
         item->setText(0, SeverityText(severity));
-        const QString text = QString::fromStdString(FindingText(finding));
+        const QString text = QString::fromStdString(own ? ownFinding->text : FindingText(*finding));
         item->setText(1, text);
-        item->setToolTip(1, text + QStringLiteral(" (") + QLatin1String(RuleOf(finding.rule).id) + QLatin1Char(')'));
-        if (keep != nullptr && finding == *keep) reselect = item;
+        const std::string_view rule = own ? std::string_view(ownFinding->rule) : std::string_view(RuleOf(finding->rule).id);
+        item->setToolTip(1, text + QStringLiteral(" (") + QString::fromUtf8(rule.data(), static_cast<qsizetype>(rule.size())) +
+                                QLatin1Char(')'));
+        if ((keep != nullptr && !own && *finding == *keep) || (keepOwn != nullptr && own && *ownFinding == *keepOwn))
+            reselect = item;
     }
     for (int g = 0; g < findingList->topLevelItemCount(); ++g) {
         QTreeWidgetItem* item = findingList->topLevelItem(g);
@@ -224,7 +254,12 @@ QTreeWidgetItem* CheckWindow::ItemOf(int index) const {
 }
 
 void CheckWindow::ShowFinding(int index) {
-    if (index < 0 || index >= static_cast<int>(findings_.size())) return;
+    const int builtIn = static_cast<int>(findings_.size());
+    if (index >= builtIn && index - builtIn < static_cast<int>(own_.size())) {
+        host_.ShowPlace(own_[static_cast<std::size_t>(index - builtIn)].place);
+        return;
+    }
+    if (index < 0 || index >= builtIn) return;
     const Finding& finding = findings_[static_cast<std::size_t>(index)];
     Place place = finding.place;
     // Levels are renamed on the Episodes page.

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "checks/Checks.h"
@@ -19,6 +21,18 @@ class QTreeWidgetItem;
 namespace corvane {
 
 class Action;
+
+// A finding of a check of the user's own (a check script): its place, how
+// bad, its sentence and its rule ("script:NAME").
+struct OwnFinding {
+    Place place;
+    Severity severity = Severity::Warning;
+    std::string text;   // UTF-8
+    std::string rule;
+    friend bool operator==(const OwnFinding&, const OwnFinding&) = default;
+};
+// Appends the findings of the user's own checks of the selected episode.
+using OwnChecks = std::function<void(EditorModel& model, std::vector<OwnFinding>& out)>;
 
 class CheckWindow : public QWidget {
     Q_OBJECT
@@ -33,7 +47,12 @@ public:
     void ShowFinding(int index);
 
     const std::vector<Finding>& Findings() const { return findings_; }
-    // The list row of finding `index`, nullptr when it has none.
+    // The user's own checks, run after the level checks on every refresh;
+    // their findings are listed with the others, numbered after them.
+    void SetOwnChecks(OwnChecks checks) { ownChecks_ = std::move(checks); }
+    const std::vector<OwnFinding>& OwnFindings() const { return own_; }
+    // The list row of finding `index` (an own finding: Findings().size() and
+    // up), nullptr when it has none.
     QTreeWidgetItem* ItemOf(int index) const;
 
 protected:
@@ -50,6 +69,9 @@ private:
     LevelChecker checker_;
     std::vector<Finding> findings_;
     std::vector<Finding> fresh_;
+    OwnChecks ownChecks_;
+    std::vector<OwnFinding> own_;
+    std::vector<OwnFinding> freshOwn_;
     int checkedEpisode_ = -1;
     bool placed_ = false;                  // placed beside the main window once
     static constexpr int kSmallestWidth = 440;  // where the screen has no room beside it
