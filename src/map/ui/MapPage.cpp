@@ -207,10 +207,15 @@ MapPage::MapPage(PageHost& host, QWidget* parent)
 void MapPage::AddActions() {
     // The drawing modes need a wall to draw with.
     const auto canDraw = [this] { return MapToolBlocker(model(), MapMode::Draw, 0) == nullptr; };
-    AddAction(QStringLiteral("MapRad1"), QStringLiteral("Draw"), [this] { ModeChanged(); }, canDraw);
-    AddAction(QStringLiteral("MapRad2"), QStringLiteral("Door"), [this] { ModeChanged(); }, canDraw);
-    AddAction(QStringLiteral("MapRad3"), QStringLiteral("Clear"), [this] { ModeChanged(); }, canDraw);
-    AddAction(QStringLiteral("MapRad4"), QStringLiteral("Select:"), [this] { ModeChanged(); });
+    // A click on a radio button leaves the tools chosen by key.
+    const auto radioClicked = [this] {
+        toolMode_ = MapMode::None;
+        ModeChanged();
+    };
+    AddAction(QStringLiteral("MapRad1"), QStringLiteral("Draw"), radioClicked, canDraw);
+    AddAction(QStringLiteral("MapRad2"), QStringLiteral("Door"), radioClicked, canDraw);
+    AddAction(QStringLiteral("MapRad3"), QStringLiteral("Clear"), radioClicked, canDraw);
+    AddAction(QStringLiteral("MapRad4"), QStringLiteral("Select:"), radioClicked);
     AddAction(QStringLiteral("MapBtn1"), QStringLiteral("Room"), [this] { FillRoom(); },
               [this] { return CanMapRoom(model(), mode(), wallChoice->currentIndex()); });
     AddAction(QStringLiteral("MapBtn2"), QStringLiteral("Clear"), [this] { ClearBlock(); },
@@ -234,6 +239,22 @@ void MapPage::AddActions() {
     // the other pages and the text fields keep their own Ctrl+C, Ctrl+V and
     // Delete. The keys that act on a floating region do nothing else while
     // none floats.
+    // The modes' keys, on the map grid as the region keys are.
+    const struct {
+        const char* name;
+        const char* caption;
+        MapMode mode;
+        Qt::Key key;
+    } modeKeys[] = {{"MapKeyDraw", "Draw", MapMode::Draw, Qt::Key_D},
+                    {"MapKeyDoor", "Door", MapMode::Door, Qt::Key_O},
+                    {"MapKeyClear", "Clear", MapMode::Clear, Qt::Key_C},
+                    {"MapKeySelect", "Select:", MapMode::Select, Qt::Key_S},
+                    {"MapKeyLine", "Line", MapMode::Line, Qt::Key_L},
+                    {"MapKeyRectangle", "Rectangle", MapMode::Rectangle, Qt::Key_R}};
+    for (const auto& k : modeKeys)
+        AddRegionAction(k.name, QString::fromLatin1(k.caption), [this, m = k.mode] { ChooseMode(m); },
+                        k.mode == MapMode::Select ? std::function<bool()>() : std::function<bool()>(canDraw),
+                        {QKeySequence(k.key)});
     const auto canCopy = [this] { return !regionFloats() && CanCopyRegion(model(), mode(), selectedBlock()); };
     const auto floats = [this] { return regionFloats() && !pointer_.floating().moving; };
     AddRegionAction("MapCopyRegion", QStringLiteral("Copy region"), [this] { CopyRegionToClipboard(); }, canCopy,
@@ -282,6 +303,7 @@ void MapPage::hideEvent(QHideEvent* event) {
 }
 
 MapMode MapPage::mode() const {
+    if (toolMode_ != MapMode::None) return toolMode_;
     if (drawModeRadio->isChecked()) return MapMode::Draw;
     if (doorModeRadio->isChecked()) return MapMode::Door;
     if (clearModeRadio->isChecked()) return MapMode::Clear;
@@ -356,8 +378,11 @@ void MapPage::UpdateControls() {
     UpdateActions();
     // Why the drawing modes are off, where they are.
     const char* noDrawing = MapToolBlocker(data, MapMode::Draw, 0);
-    for (QRadioButton* radio : {drawModeRadio, doorModeRadio, clearModeRadio})
-        radio->setToolTip(noDrawing != nullptr ? QString::fromLatin1(noDrawing) : QString());
+    const std::pair<QRadioButton*, MapMode> radios[] = {
+        {drawModeRadio, MapMode::Draw}, {doorModeRadio, MapMode::Door}, {clearModeRadio, MapMode::Clear}};
+    for (const auto& [radio, radioMode] : radios)
+        radio->setToolTip(noDrawing != nullptr ? QString::fromLatin1(noDrawing) : ModeHelp(radioMode));
+    selectModeRadio->setToolTip(ModeHelp(MapMode::Select));
     // The value controls have no action: they follow their can-checks here.
     wallChoice->setEnabled(data.wallCount > 0);
     objectChoice->setEnabled(CanUseObjectChoice(data));
@@ -455,6 +480,29 @@ void MapPage::ChangeMapHeight(int value) {
     RefreshPointerLabel();
 }
 
+void MapPage::ChooseMode(MapMode chosen) {
+    if (chosen == mode()) return;
+    pointer_.EndAll();
+    QRadioButton* radio = chosen == MapMode::Draw     ? drawModeRadio
+                          : chosen == MapMode::Door   ? doorModeRadio
+                          : chosen == MapMode::Clear  ? clearModeRadio
+                          : chosen == MapMode::Select ? selectModeRadio
+                                                      : nullptr;
+    toolMode_ = radio == nullptr ? chosen : MapMode::None;
+    if (radio != nullptr) {
+        radio->setChecked(true);
+    } else {
+        // The tools chosen by key check no radio button.
+        for (QRadioButton* r : {drawModeRadio, doorModeRadio, clearModeRadio, selectModeRadio}) {
+            r->setAutoExclusive(false);
+            r->setChecked(false);
+            r->setAutoExclusive(true);
+        }
+    }
+    ModeChanged();
+    if (radio == nullptr) SetPointerText(ModeHelp(chosen).toStdString());
+}
+
 void MapPage::ModeChanged() {
     UpdateControls();
     mapGrid->updateAll();
@@ -547,14 +595,63 @@ void MapPage::GridSelectionChanged(QRect previous, QRect current) {
 }
 
 void MapPage::DrawGridCell(QPainter& painter, int column, int row, const QRect& cell) {
-    const bool highlighted = mode() == MapMode::Select && mapGrid->selection().contains(column, row);
+    const QRect selection = mapGrid->selection();
+    const bool highlighted = mode() == MapMode::Select && selection.contains(column, row);
     cellPainter_.paint(painter, column, row, cell, highlighted);
+    if (highlighted) PaintSelectionBorder(painter, cell, column, row, selection);
+    // What a line or rectangle drag will write.
+    for (const bool top : {false, true}) {
+        WallCode value = kNoWall;
+        if (pointer_.PendingEdge(column, row, top, value)) PaintPendingEdge(painter, cell, top, value);
+    }
     int rx = 0, ry = 0;
     if (FloatingCellAt(pointer_.floating(), *part_, column, row, rx, ry)) PaintFloatingCell(painter, cell, rx, ry);
     if (const ViewCamera* camera = host().PreviewCamera())
         if (static_cast<int>(std::floor(camera->x)) == column && static_cast<int>(std::floor(camera->y)) == row)
             PaintViewCamera(painter, *camera, cell);
     if (column == mark_.x() && row == mark_.y() && model().selectedLevel == markLevel_) PaintMark(painter, cell, markSide_);
+}
+
+QString MapPage::ModeHelp(MapMode shown) {
+    switch (shown) {
+        case MapMode::Draw:
+            return QStringLiteral("Draw (D): the left button draws the cell's left wall, the right button its top wall");
+        case MapMode::Door:
+            return QStringLiteral("Door (O): the left button draws a door on the cell's left edge, the right button on "
+                                  "its top edge");
+        case MapMode::Clear:
+            return QStringLiteral("Clear (C): the left button clears the cell's left edge, the right button its top edge");
+        case MapMode::Select:
+            return QStringLiteral("Select: (S): a drag selects a block; Alt-drag moves it; Ctrl+C, Ctrl+X, Delete, "
+                                  "Ctrl+V");
+        case MapMode::Line:
+            return QStringLiteral("Line (L): the left button draws walls along the grid lines (Ctrl: doors), the "
+                                  "right button clears them; Shift keeps the line straight");
+        case MapMode::Rectangle:
+            return QStringLiteral("Rectangle (R): a drag draws a room's walls, keeping its doors; Ctrl at the "
+                                  "release clears the walls inside");
+        case MapMode::None: break;
+    }
+    return {};
+}
+
+// The selection's outline: two pixels inside the block's border cells.
+void MapPage::PaintSelectionBorder(QPainter& painter, const QRect& cell, int column, int row, const QRect& selection) {
+    const QColor outline(0x00, 0x00, 0xC0);
+    if (column == selection.left()) painter.fillRect(QRect(cell.left() + 1, cell.top(), 2, cell.height()), outline);
+    if (column == selection.right()) painter.fillRect(QRect(cell.right() - 1, cell.top(), 2, cell.height()), outline);
+    if (row == selection.top()) painter.fillRect(QRect(cell.left(), cell.top() + 1, cell.width(), 2), outline);
+    if (row == selection.bottom()) painter.fillRect(QRect(cell.left(), cell.bottom() - 1, cell.width(), 2), outline);
+}
+
+// An edge a line or rectangle drag will write: the wall or door as it will
+// look, in a band of orange around it; an edge it will clear, a red band.
+void MapPage::PaintPendingEdge(QPainter& painter, const QRect& cell, bool top, WallCode value) {
+    const QColor band = IsEmptyWall(value) ? QColor(0xE0, 0x00, 0x00) : QColor(0xFF, 0x80, 0x00);
+    const QRect edge = top ? QRect(cell.left(), cell.top() - 1, cell.width(), 4)
+                           : QRect(cell.left() - 1, cell.top(), 4, cell.height());
+    painter.fillRect(edge, band);
+    if (!IsEmptyWall(value)) PaintCellEdges(painter, cell, top ? kNoWall : value, top ? value : kNoWall);
 }
 
 // One cell of the floating region over the map: its cells tinted, its walls,

@@ -56,8 +56,11 @@ public:
     QPoint markedCell() const { return mark_; }            // (-1, -1): none
     std::optional<EdgeSide> markedSide() const { return markSide_; }
 
-    // The chosen mode radio button.
+    // The chosen mode: a mode radio button, or the line or rectangle tool
+    // chosen by its key (no radio button checked then).
     MapMode mode() const;
+    // D, O, C, S, L, R on the map: the mode, as its radio button would.
+    void ChooseMode(MapMode mode);
     GridView& grid() { return *mapGrid; }
 
     void SetGridSize(int value);
@@ -131,6 +134,10 @@ private:
     void SetPointerText(const std::string& text);
     void FillWallChoice(int keep);
     void PaintFloatingCell(QPainter& painter, const QRect& cell, int rx, int ry);
+    static void PaintSelectionBorder(QPainter& painter, const QRect& cell, int column, int row, const QRect& selection);
+    static void PaintPendingEdge(QPainter& painter, const QRect& cell, bool top, WallCode value);
+    // A mode's key and what its mouse buttons do, for its tool tip.
+    static QString ModeHelp(MapMode shown);
 
     // What the pointer tools do on this page (MapToolSite).
     EditorModel& ToolModel() override { return model(); }
@@ -165,6 +172,7 @@ private:
     PartPtr part_;                 // the last region copied, cut, moved or taken from the clipboard
     MapPointer pointer_;           // the grid's mouse, to the pointer tools
     QPoint pointerCell_{-1, -1};   // the cell under the pointer, (-1, -1) off the grid
+    MapMode toolMode_ = MapMode::None;   // Line or Rectangle while chosen by key
     QPoint reportCell_{-1, -1};    // where the pointer stood when a paste's report was shown
 
     GridView* mapGrid = nullptr;

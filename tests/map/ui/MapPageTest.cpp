@@ -210,7 +210,7 @@ TEST_F(MapPageTest, SelectModeShowsTheBlockAndRoomAndClearUseIt) {
     EXPECT_EQ(cell(3, 2).topWall, 7);
 
     find<QRadioButton>("MapRad4")->click();
-    EXPECT_EQ(renderGrid().pixel(inside), 0xFF000080u);
+    EXPECT_EQ(renderGrid().pixel(inside), 0xFFC8D8FFu);   // a light tint: what lies under it reads
     find<QComboBox>("MapList1")->setCurrentIndex(5);
     find<QPushButton>("MapBtn1")->click();   // "Room"
     EXPECT_EQ(cell(2, 1).topWall, 5);

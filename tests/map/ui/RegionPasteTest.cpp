@@ -254,14 +254,14 @@ TEST_F(RegionPaste, AltDragMovesTheBlockWithTheHeroInOneStep) {
     EXPECT_EQ(label(), QStringLiteral("Move to (2, 1)"));
     mouse(QEvent::MouseButtonRelease, 3, 2, Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(undoName(), "Move region");
-    // A cut and a paste: as "Clear" does, the cut leaves the walls on the
-    // block's right and bottom borders.
+    // A cut and a paste: the walls on the block's right and bottom borders
+    // go with it.
     expectLevel(0, {
         "+ + + + + + ",
-        "    |       ",
+        "            ",
         "+ + +-+-+ + ",
         "    |H  |   ",
-        "+-+-+ + + + ",
+        "+ + + + + + ",
         "    |  1|   ",
         "+ + +-+-+ + ",
         "            ",
@@ -311,7 +311,7 @@ TEST_F(RegionPaste, CutAndDeleteAreOneNamedStepEachAndKeepTheHero) {
         EXPECT_EQ(QApplication::clipboard()->text().contains(QStringLiteral("\"region\"")), c.onClipboard) << c.step;
         EXPECT_EQ(level(0).placedCount, 1) << c.step << ": the object is gone, the hero stays";
         EXPECT_EQ(level(0).cells[2][1].topWall, kNoWall) << c.step;
-        EXPECT_EQ(level(0).cells[4][1].leftWall, 0) << c.step << ": the right wall stands outside the block";
+        EXPECT_EQ(level(0).cells[4][1].leftWall, kNoWall) << c.step << ": the right wall is the block's border";
         press(Qt::Key_Z, Qt::ControlModifier);
         expectLevel(0, kRoomLevel);
         EXPECT_FALSE(form.history()->CanUndo()) << c.step;
