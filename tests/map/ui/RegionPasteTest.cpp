@@ -413,4 +413,91 @@ TEST_F(RegionPaste, PointerLabelShowsTheCellAsTheEditLeftIt) {
     EXPECT_EQ(label(), QStringLiteral("(5, 3) left: none, top: none"));
 }
 
+// The line and rectangle tools, chosen by their keys on the map.
+class DrawingTools : public RegionPaste {
+protected:
+    // A mouse event at grid pixel `at`.
+    void mouseAtPixel(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held,
+                      Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        const QPointF point(grid().toViewport(at));
+        QMouseEvent event(type, point, grid().viewport()->mapToGlobal(point), button, held, modifiers);
+        QApplication::sendEvent(grid().viewport(), &event);
+    }
+    void chooseWall(int index) {
+        get<QComboBox>("MapList1")->setCurrentIndex(index);
+        grid().setFocus();
+    }
+};
+
+TEST_F(DrawingTools, OneLineDragWithACornerDrawsAnLShapedWallInOneStep) {
+    chooseLevel(1);
+    chooseWall(2);
+    press(Qt::Key_L);
+    EXPECT_EQ(page().mode(), MapMode::Line);
+    for (const char* radio : {"MapRad1", "MapRad2", "MapRad3", "MapRad4"}) EXPECT_FALSE(get<QRadioButton>(radio)->isChecked());
+    const int s = grid().cellSize();
+    // Down the vertical grid line 2 from row 1, round the grid point (2, 3), right to column 4.
+    mouseAtPixel(QEvent::MouseButtonPress, {2 * s, s + s / 2}, Qt::LeftButton, Qt::LeftButton);
+    mouseAtPixel(QEvent::MouseMove, {2 * s + 1, 3 * s}, Qt::NoButton, Qt::LeftButton);
+    mouseAtPixel(QEvent::MouseMove, {5 * s - s / 2, 3 * s - 1}, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(level(1).cells[2][1].leftWall, kNoWall) << "the edges show, and are written at the release";
+    EXPECT_EQ(grid().selection(), QRect(QPoint(0, 0), QPoint(0, 0))) << "the drag selects nothing";
+    mouseAtPixel(QEvent::MouseButtonRelease, {5 * s - s / 2, 3 * s - 1}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(undoName(), "Draw line");
+    Lines drawn = kEmptyLevel;
+    drawn[3][4] = '2';   // left of (2, 1)
+    drawn[5][4] = '2';   // left of (2, 2)
+    for (const int x : {2, 3, 4}) drawn[6][2 * x + 1] = '2';   // tops of (2..4, 3)
+    expectLevel(1, drawn);
+    // The right button clears along the same line.
+    mouseAtPixel(QEvent::MouseButtonPress, {2 * s, 2 * s + s / 2}, Qt::RightButton, Qt::RightButton);
+    mouseAtPixel(QEvent::MouseButtonRelease, {2 * s, 2 * s + s / 2}, Qt::RightButton, Qt::NoButton);
+    EXPECT_EQ(undoName(), "Clear line");
+    EXPECT_EQ(level(1).cells[2][2].leftWall, kNoWall);
+    press(Qt::Key_Z, Qt::ControlModifier);
+    expectLevel(1, drawn);
+    press(Qt::Key_Z, Qt::ControlModifier);
+    expectLevel(1, kEmptyLevel);
+    EXPECT_FALSE(form.history()->CanUndo()) << "the whole drag was one step";
+}
+
+TEST_F(DrawingTools, ARectangleDragAroundTwoRoomsKeepsTheirDoors) {
+    test::DrawLevel(level(1), {
+        "+ + + + + + + ",
+        "              ",
+        "+ +-+d+-+-+ + ",
+        "  |   D   |   ",
+        "+ + +-+   + + ",
+        "  v   d   |   ",
+        "+ +-+v+-+-+ + ",
+        "              ",
+    });
+    chooseLevel(1);
+    chooseWall(1);
+    press(Qt::Key_R);
+    EXPECT_EQ(page().mode(), MapMode::Rectangle);
+    mouse(QEvent::MouseButtonPress, 1, 1, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, 3, 2, Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, 4, 2, Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, 4, 2, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(undoName(), "Draw rectangle");
+    expectLevel(1, {
+        "+ + + + + + + ",
+        "              ",
+        "+ +1+d+1+1+ + ",
+        "  1   D   1   ",
+        "+ + +-+   + + ",
+        "  v   d   1   ",
+        "+ +1+v+1+1+ + ",
+        "              ",
+    });
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(form.history()->CanUndo());
+    // D goes back to "Draw" and its radio button.
+    grid().setFocus();
+    press(Qt::Key_D);
+    EXPECT_TRUE(get<QRadioButton>("MapRad1")->isChecked());
+    EXPECT_EQ(page().mode(), MapMode::Draw);
+}
+
 }  // namespace
