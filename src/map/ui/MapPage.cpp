@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
+#include <QStandardPaths>
+#include <QVBoxLayout>
 #include <QPen>
 #include <QPushButton>
 #include <QRadioButton>
@@ -28,6 +30,8 @@
 #include "widgets/MapList3DrawItem.h"
 #include "widgets/OwnerDrawList.h"
 #include "widgets/WallListPainter.h"
+#include "map/Stamps.h"
+#include "map/ui/StampPalette.h"
 #include "widgets/Controls.h"
 #include "widgets/Latin1.h"
 #include "widgets/paint/MapImage.h"
@@ -257,6 +261,11 @@ void MapPage::AddActions() {
                         {QKeySequence(k.key)});
     const auto canCopy = [this] { return !regionFloats() && CanCopyRegion(model(), mode(), selectedBlock()); };
     const auto floats = [this] { return regionFloats() && !pointer_.floating().moving; };
+    // Stamps: Ctrl+Alt+S keeps the block (Ctrl+Shift+S is the window's Save As), P shows the palette.
+    AddRegionAction("MapSaveStamp", QStringLiteral("Save as stamp"), [this] { SaveAsStamp(); }, canCopy,
+                    {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S)});
+    AddRegionAction("MapShowStamps", QStringLiteral("Stamps"), [this] { ShowStamps(); }, {},
+                    {QKeySequence(Qt::Key_P)});
     AddRegionAction("MapCopyRegion", QStringLiteral("Copy region"), [this] { CopyRegionToClipboard(); }, canCopy,
                     {QKeySequence(QKeySequence::Copy)});
     AddRegionAction("MapCutRegion", QStringLiteral("Cut region"), [this] { CutRegionToClipboard(); }, canCopy,
@@ -553,12 +562,69 @@ void MapPage::StartPaste() {
         host().dialogs().error(QStringLiteral("Paste region"), QString::fromStdString(problem));
         return;
     }
+    FloatPart();
+}
+
+void MapPage::FloatPart() {
     // It floats under the pointer, or at the top-left cell in view.
     const QPoint pointer = mapGrid->viewport()->mapFromGlobal(QCursor::pos());
     QPoint cell = mapGrid->viewport()->rect().contains(pointer) ? mapGrid->hitTest(mapGrid->toGrid(pointer))
                                                                  : QPoint(-1, -1);
     if (cell.x() < 0) cell = mapGrid->hitTest(mapGrid->toGrid(QPoint(0, 0)));
     pointer_.paste().Start(std::max(cell.x(), 0), std::max(cell.y(), 0));
+}
+
+QString MapPage::stampFolder() const {
+    if (!stampFolder_.isEmpty()) return stampFolder_;
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/stamps");
+}
+
+void MapPage::SetStampFolder(const QString& folder) {
+    stampFolder_ = folder;
+    if (stampPalette_ != nullptr) stampPalette_->SetFolder(stampFolder());
+}
+
+void MapPage::ShowStamps() {
+    if (stampWindow_ == nullptr) {
+        stampWindow_ = new QWidget(this, Qt::Tool);
+        stampWindow_->setObjectName(QStringLiteral("StampWindow"));
+        stampWindow_->setWindowTitle(QStringLiteral("Stamps"));
+        stampPalette_ = new StampPalette(host().dialogs(), stampWindow_);
+        stampPalette_->setObjectName(QStringLiteral("StampPalette"));
+        auto* layout = new QVBoxLayout(stampWindow_);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(stampPalette_);
+        stampWindow_->resize(260, 420);
+        connect(stampPalette_, &StampPalette::chosen, this, &MapPage::ChooseStamp);
+    }
+    stampPalette_->SetFolder(stampFolder());
+    stampWindow_->show();
+    stampWindow_->raise();
+}
+
+void MapPage::SaveAsStamp() {
+    const QString caption = QStringLiteral("Save as stamp");
+    const QString name = host().dialogs().inputText(caption, QStringLiteral("Name of the stamp:"), QString());
+    if (name.isEmpty()) return;
+    const Outcome saved = SaveStamp(model(), selectedBlock(), QFile::encodeName(stampFolder()).toStdString(),
+                                    ToLatin1Bytes(name), *part_);
+    if (!saved) {
+        host().dialogs().error(caption, QString::fromStdString(saved.Reason()));
+        return;
+    }
+    ShowStamps();
+}
+
+void MapPage::ChooseStamp(const QString& path) {
+    if (pointer_.floating().moving || !CanPasteRegion(model())) return;
+    if (const Outcome read = ReadStamp(QFile::encodeName(path).toStdString(), *part_); !read) {
+        host().dialogs().error(QStringLiteral("Stamp"), QString::fromStdString(read.Reason()));
+        return;
+    }
+    // The map takes the keyboard, so that Enter, Esc, X, Y and Z act on the stamp.
+    window()->activateWindow();
+    mapGrid->setFocus();
+    FloatPart();
 }
 
 void MapPage::PlaceFloatingRegion() { pointer_.paste().Place(); }

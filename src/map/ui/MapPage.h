@@ -34,6 +34,7 @@ namespace corvane {
 
 class GridView;
 class OwnerDrawComboBox;
+class StampPalette;
 
 class MapPage : public Page, private MapToolSite {
     Q_OBJECT
@@ -107,6 +108,15 @@ public:
     void TransformFloatingRegion(RegionTransform transform);
     bool regionFloats() const { return pointer_.floating().active; }
     const FloatingRegion& floatingRegion() const { return pointer_.floating(); }
+    // Stamps: "Save as stamp" (Ctrl+Alt+S) keeps the "Select:" block, asking
+    // its name; P shows the palette; a stamp chosen there floats like a paste.
+    void SaveAsStamp();
+    void ShowStamps();
+    void ChooseStamp(const QString& path);
+    QString stampFolder() const;
+    // The folder of the stamps; empty: stamps/ in the editor's data folder.
+    void SetStampFolder(const QString& folder);
+    StampPalette* stampPalette() { return stampPalette_; }
     void OpenPreview();
     // The preview's camera moved, or the preview opened or closed.
     void PreviewCameraChanged();
@@ -133,6 +143,8 @@ private:
     // The label's text, and a tool tip with it when it does not fit.
     void SetPointerText(const std::string& text);
     void FillWallChoice(int keep);
+    // The page's part floats under the pointer (or at the top-left cell in view).
+    void FloatPart();
     void PaintFloatingCell(QPainter& painter, const QRect& cell, int rx, int ry);
     static void PaintSelectionBorder(QPainter& painter, const QRect& cell, int column, int row, const QRect& selection);
     static void PaintPendingEdge(QPainter& painter, const QRect& cell, bool top, WallCode value);
@@ -173,6 +185,9 @@ private:
     MapPointer pointer_;           // the grid's mouse, to the pointer tools
     QPoint pointerCell_{-1, -1};   // the cell under the pointer, (-1, -1) off the grid
     MapMode toolMode_ = MapMode::None;   // Line or Rectangle while chosen by key
+    QString stampFolder_;
+    QWidget* stampWindow_ = nullptr;     // the palette's window, made when first shown
+    StampPalette* stampPalette_ = nullptr;
     QPoint reportCell_{-1, -1};    // where the pointer stood when a paste's report was shown
 
     GridView* mapGrid = nullptr;

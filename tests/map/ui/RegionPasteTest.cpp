@@ -8,12 +8,15 @@
 #include <QMouseEvent>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
+#include <tuple>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/MainWindowFixture.h"
 #include "map/ui/MapPage.h"
+#include "map/ui/StampPalette.h"
 #include "model/MapCells.h"
 #include "support/DrawnLevels.h"
 #include "walls/WallLibrary.h"
@@ -498,6 +501,69 @@ TEST_F(DrawingTools, ARectangleDragAroundTwoRoomsKeepsTheirDoors) {
     press(Qt::Key_D);
     EXPECT_TRUE(get<QRadioButton>("MapRad1")->isChecked());
     EXPECT_EQ(page().mode(), MapMode::Draw);
+}
+
+TEST_F(DrawingTools, AStampSavedOnOneLevelPastesOnAnotherAfterARestart) {
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    const QString folder = data.path() + QStringLiteral("/stamps");
+    page().SetStampFolder(folder);
+    selectBlock(1, 1, 3, 2);   // the room with its door, wall 2 and object 1
+    dialogs.inputAnswers.push_back(QStringLiteral("Room"));
+    press(Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+    ASSERT_NE(page().stampPalette(), nullptr);
+    EXPECT_TRUE(page().stampPalette()->isVisible());
+    ASSERT_EQ(page().stampPalette()->list().count(), 1);
+    EXPECT_EQ(page().stampPalette()->list().item(0)->text(), QStringLiteral("Room (3 x 2)"));
+    EXPECT_FALSE(page().stampPalette()->list().item(0)->icon().isNull()) << "a thumbnail";
+
+    // The editor again: a second window with the same data folder, a new
+    // episode whose level is empty.
+    test::ScriptedDialogs otherDialogs;
+    corvane::MainWindow other(&otherDialogs);
+    other.show();
+    const auto otherGet = [&other](const char* name) { return test::FindWidget<QWidget>(other, name); };
+    const auto clickRowOf = [&](const char* name, int row) {
+        auto* list = static_cast<QListWidget*>(otherGet(name));
+        list->doItemsLayout();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        QCoreApplication::processEvents();
+    };
+    QTest::mouseClick(static_cast<QAbstractButton*>(otherGet("EpBtn1")), Qt::LeftButton);
+    clickRowOf("EpList1", 0);
+    QTest::mouseClick(static_cast<QAbstractButton*>(otherGet("EpBtn8")), Qt::LeftButton);
+    for (int w = 0; w < 3; ++w) ASSERT_TRUE(AddWall(other.model()));
+    other.model().objectCount = 2;
+    for (int i = 0; i < 2; ++i) std::memset(&other.model().objects[i], 0, sizeof(ObjectRecord));
+    test::DrawLevel(other.model().levels[0], kEmptyLevel, "Empty");
+    clickRowOf("EpList2", 0);
+    auto* otherPage = static_cast<MapPage*>(otherGet("TabSheet2"));
+    other.PageControl1->setCurrentWidget(otherPage);
+    QCoreApplication::processEvents();
+    otherPage->SetStampFolder(folder);
+    otherPage->ShowStamps();
+    QListWidget& stamps = otherPage->stampPalette()->list();
+    ASSERT_EQ(stamps.count(), 1);
+    stamps.doItemsLayout();
+    QTest::mouseClick(stamps.viewport(), Qt::LeftButton, {}, stamps.visualItemRect(stamps.item(0)).center());
+    ASSERT_TRUE(otherPage->regionFloats());
+    otherPage->PlaceFloatingRegion();
+    EXPECT_EQ(std::string(other.history()->UndoName()), "Paste region");
+    Lines landed = kEmptyLevel;
+    landed[0] = "+-+d+-+ + + + + + + ";
+    landed[1] = "|H    |             ";
+    landed[3] = "| 2  1|             ";
+    landed[4] = "+-+-+-+ + + + + + + ";
+    auto expected = std::make_unique<LevelRecord>();
+    test::DrawLevel(*expected, landed);
+    const LevelRecord& actual = other.model().levels[0];
+    for (int x = 0; x < actual.width; ++x)
+        for (int y = 0; y < actual.height; ++y) {
+            EXPECT_EQ(actual.cells[x][y].leftWall, expected->cells[x][y].leftWall) << "left of " << x << "," << y;
+            EXPECT_EQ(actual.cells[x][y].topWall, expected->cells[x][y].topWall) << "top of " << x << "," << y;
+        }
+    ASSERT_EQ(actual.placedCount, 2);
+    EXPECT_EQ(std::tie(actual.placed[1].x, actual.placed[1].y, actual.placed[1].type), std::tuple(2, 1, 1));
 }
 
 }  // namespace
