@@ -261,6 +261,22 @@ void MapPage::AddActions() {
                         {QKeySequence(k.key)});
     const auto canCopy = [this] { return !regionFloats() && CanCopyRegion(model(), mode(), selectedBlock()); };
     const auto floats = [this] { return regionFloats() && !pointer_.floating().moving; };
+    // The hero's direction: [ and ] a quarter turn, H toward the cell under the pointer.
+    const auto turnHero = [this](std::function<bool()> turn) {
+        return [this, turn] {
+            bool changed = false;
+            Edit(QStringLiteral("Hero direction"), [&] { changed = turn(); });
+            if (changed) RefreshPlacedObjects();
+        };
+    };
+    const std::function<bool()> hasHero = [this] { return CanTurnHero(model()); };
+    AddRegionAction("MapHeroTurnLeft", QStringLiteral("Turn the hero counter-clockwise"),
+                    turnHero([this] { return TurnHero(model(), -1); }), hasHero, {QKeySequence(Qt::Key_BracketLeft)});
+    AddRegionAction("MapHeroTurnRight", QStringLiteral("Turn the hero clockwise"),
+                    turnHero([this] { return TurnHero(model(), 1); }), hasHero, {QKeySequence(Qt::Key_BracketRight)});
+    AddRegionAction("MapHeroToward", QStringLiteral("Turn the hero toward the pointer"),
+                    turnHero([this] { return PointHeroAt(model(), pointerCell_.x(), pointerCell_.y()); }), hasHero,
+                    {QKeySequence(Qt::Key_H)});
     // Stamps: Ctrl+Alt+S keeps the block (Ctrl+Shift+S is the window's Save As), P shows the palette.
     AddRegionAction("MapSaveStamp", QStringLiteral("Save as stamp"), [this] { SaveAsStamp(); }, canCopy,
                     {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S)});
