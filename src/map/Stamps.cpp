@@ -1,5 +1,7 @@
 #include "map/Stamps.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -112,6 +114,66 @@ Outcome ReadStamp(const std::string& path, Part& part) {
     const Outcome floats = CheckFloat(part);
     if (!floats) ClearPart(part);
     return floats;
+}
+
+namespace {
+
+// Copies the used part of a region part: its map's columns, its placed
+// entries and the walls and objects it carries.
+void CopyRegionPart(const Part& from, Part& to) {
+    ClearPart(to);
+    to.kind = from.kind;
+    to.width = std::clamp(from.width, 0, kMaxRegionSide);
+    to.height = std::clamp(from.height, 0, kMaxRegionSide);
+    to.grid = 0;
+    const auto& source = PartGrid(from);
+    for (int x = 0; x <= to.width; ++x)
+        std::copy(source[x], source[x] + to.height + 1, to.grids[0][x]);
+    to.placedCount = std::clamp(from.placedCount, 0, kMaxPlaced - 1);
+    std::copy(from.placed, from.placed + to.placedCount, to.placed);
+    to.hasHero = from.hasHero;
+    to.heroCarried = from.heroCarried;
+    to.hero = from.hero;
+    to.wallCount = std::clamp(from.wallCount, 0, kMaxWalls);
+    std::copy(from.wallNumber, from.wallNumber + to.wallCount, to.wallNumber);
+    std::copy(from.walls, from.walls + to.wallCount, to.walls);
+    to.objectCount = std::clamp(from.objectCount, 0, kMaxObjects);
+    std::copy(from.objectNumber, from.objectNumber + to.objectCount, to.objectNumber);
+    std::copy(from.objects, from.objects + to.objectCount, to.objects);
+}
+
+}  // namespace
+
+StampCache::StampCache(int capacity) : capacity_(std::max(capacity, 1)) {}
+
+Outcome StampCache::Read(const std::string& path, Part& part) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return ReadStamp(path, part);
+    const long long size = info.st_size;
+    const long long modified = static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec;
+    for (Entry& entry : entries_)
+        if (entry.path == path && entry.size == size && entry.modified == modified) {
+            entry.used = ++clock_;
+            CopyRegionPart(*entry.part, part);
+            return Outcome::Done();
+        }
+    const Outcome read = ReadStamp(path, part);
+    if (!read) return read;
+    // The least recently used entry (or this file's older one) makes room.
+    Entry* slot = nullptr;
+    for (Entry& entry : entries_)
+        if (entry.path == path) slot = &entry;
+    if (slot == nullptr && static_cast<int>(entries_.size()) < capacity_) slot = &entries_.emplace_back();
+    if (slot == nullptr)
+        slot = &*std::min_element(entries_.begin(), entries_.end(),
+                                  [](const Entry& a, const Entry& b) { return a.used < b.used; });
+    if (!slot->part) slot->part = AllocatePart();
+    slot->path = path;
+    slot->size = size;
+    slot->modified = modified;
+    slot->used = ++clock_;
+    CopyRegionPart(part, *slot->part);
+    return read;
 }
 
 Outcome SaveStamp(const EditorModel& model, const CellBlock& block, const std::string& folder,

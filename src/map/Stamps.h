@@ -42,6 +42,29 @@ std::vector<StampEntry> ListStamps(const std::string& folder, std::string& probl
 // it holds no region of a map.
 Outcome ReadStamp(const std::string& path, Part& part);
 
+// The parts of the stamps read last, so that choosing a stamp the palette has
+// shown floats it without reading and parsing its file again. An entry counts
+// while its file's size and modification time are those it was read with.
+class StampCache {
+public:
+    explicit StampCache(int capacity = 8);
+    // ReadStamp, from the cache when it holds the file as it is now.
+    Outcome Read(const std::string& path, Part& part);
+    void Clear() { entries_.clear(); }
+
+private:
+    struct Entry {
+        std::string path;
+        long long size = 0;
+        long long modified = 0;   // nanoseconds
+        PartPtr part;
+        unsigned long long used = 0;
+    };
+    int capacity_;
+    unsigned long long clock_ = 0;
+    std::vector<Entry> entries_;
+};
+
 // "Save as stamp": the "Select:" block's copy (as Ctrl+C copies it) kept as
 // stamp `name` in `folder` (made when missing). Refused for a bad name, a
 // name in use, a block outside the map, or a file that cannot be written.

@@ -72,6 +72,20 @@ TEST_F(StampsTest, AStampIsSavedListedReadBackAndPastedExactlyThenRenamedAndDele
     ASSERT_EQ(level.placedCount, 2);
     EXPECT_EQ(level.placed[1].x, 1);
 
+    // The cache gives what the file gives, until the file changes.
+    StampCache cache(2);
+    auto cached = AllocatePart();
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(cache.Read(StampPath(folder, name), *cached));
+        EXPECT_EQ(PartText(*cached), PartText(*copied)) << "round " << round;
+    }
+    ASSERT_TRUE(CopyRegion(*model, {0, 0, 3, 1}, *copied, false));
+    {
+        std::ofstream(StampPath(folder, name), std::ios::binary | std::ios::trunc) << PartText(*copied);
+    }
+    ASSERT_TRUE(cache.Read(StampPath(folder, name), *cached));
+    EXPECT_EQ(PartText(*cached), PartText(*copied)) << "a changed file is read again";
+
     ASSERT_TRUE(RenameStamp(folder, name, "Gate"));
     ASSERT_TRUE(SaveStamp(*model, {0, 0, 0, 0}, folder, "Arch", *part));
     EXPECT_EQ(Names(), (std::vector<std::string>{"Arch", "Gate"}));

@@ -633,7 +633,9 @@ void MapPage::SaveAsStamp() {
 
 void MapPage::ChooseStamp(const QString& path) {
     if (pointer_.floating().moving || !CanPasteRegion(model())) return;
-    if (const Outcome read = ReadStamp(QFile::encodeName(path).toStdString(), *part_); !read) {
+    const Outcome read = stampPalette_ != nullptr ? stampPalette_->Read(path, *part_)
+                                                  : ReadStamp(QFile::encodeName(path).toStdString(), *part_);
+    if (!read) {
         host().dialogs().error(QStringLiteral("Stamp"), QString::fromStdString(read.Reason()));
         return;
     }

@@ -88,7 +88,7 @@ void StampPalette::Reload() {
         const QString name = FromLatin1Bytes(stamp.name);
         item->setData(kNameRole, name);
         item->setData(kPathRole, QFile::decodeName(QByteArray::fromStdString(stamp.path)));
-        const Outcome read = ReadStamp(stamp.path, *scratch_);
+        const Outcome read = cache_.Read(stamp.path, *scratch_);
         item->setData(kReadableRole, static_cast<bool>(read));
         if (read) {
             item->setText(name + QStringLiteral(" (%1 x %2)").arg(scratch_->width).arg(scratch_->height));
@@ -101,6 +101,10 @@ void StampPalette::Reload() {
     ClearPart(*scratch_);
     if (!problem.empty()) new QListWidgetItem(QString::fromStdString(problem), list_);
     UpdateButtons();
+}
+
+Outcome StampPalette::Read(const QString& path, Part& part) {
+    return cache_.Read(QFile::encodeName(path).toStdString(), part);
 }
 
 void StampPalette::Clicked(QListWidgetItem* item) {

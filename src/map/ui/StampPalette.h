@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "map/Stamps.h"
 #include "model/Part.h"
 
 class QListWidget;
@@ -26,6 +27,9 @@ public:
     const QString& folder() const { return folder_; }
     // Lists the folder again: each file is read once for its thumbnail.
     void Reload();
+    // Reads a stamp of the folder into `part`, from what the listing read
+    // when its file is unchanged.
+    Outcome Read(const QString& path, Part& part);
     // The stamps listed (readable or not), in order.
     QListWidget& list() { return *list_; }
 
@@ -42,6 +46,7 @@ private:
     DialogService& dialogs_;
     QString folder_;
     PartPtr scratch_;
+    StampCache cache_;
     QListWidget* list_ = nullptr;
     QPushButton* renameButton_ = nullptr;
     QPushButton* deleteButton_ = nullptr;
