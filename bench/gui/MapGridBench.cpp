@@ -110,5 +110,37 @@ void BM_MapFullRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_MapFullRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// One mouse move of a line drag (or a rectangle drag) from one side of the
+// map to the other, then the repaint of the whole viewport.
+void BM_MapLineDragMove(benchmark::State& state) {
+    DenseMapPage fixture;
+    MapPage& page = fixture.page;
+    GridView& grid = page.grid();
+    page.ChooseMode(state.range(0) == 0 ? MapMode::Line : MapMode::Rectangle);
+    QApplication::processEvents();
+    const int s = grid.cellSize();
+    const auto pointer = [&](GridView::PointerEvent::Kind kind, QPoint at) {
+        GridView::PointerEvent event;
+        event.kind = kind;
+        event.button = kind == GridView::PointerEvent::Move ? Qt::NoButton : Qt::LeftButton;
+        event.buttons = kind == GridView::PointerEvent::Release ? Qt::NoButton : Qt::LeftButton;
+        event.point = at;
+        page.pointer().Event(event);
+    };
+    pointer(GridView::PointerEvent::Press, QPoint(s / 2, s));
+    QImage image(grid.viewport()->size(), QImage::Format_RGB32);
+    int step = 0;
+    for (auto _ : state) {
+        // There and back along the grid line of row 1, across all 255 columns.
+        const int x = step % 2 == 0 ? kMaxMapDimension * s - s / 2 : s / 2;
+        pointer(GridView::PointerEvent::Move, QPoint(x, step % 2 == 0 ? s : 3 * s));
+        grid.viewport()->render(&image);
+        ++step;
+    }
+    page.EndStroke();
+    page.pointer().EndAll();
+}
+BENCHMARK(BM_MapLineDragMove)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace corvane

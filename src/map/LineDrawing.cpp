@@ -138,7 +138,14 @@ void LineDrag::Straighten(int px, int py) {
 
 bool LineDrag::Holds(int x, int y, bool top) const {
     if (!active_) return false;
-    if (straight_) return std::find(straightEdges_.begin(), straightEdges_.end(), MapEdge{x, y, top}) != straightEdges_.end();
+    if (straight_) {
+        // The straight piece: one line, its edges in a row of indices.
+        if (straightEdges_.empty() || top != straightEdges_.front().top) return false;
+        const MapEdge& a = straightEdges_.front();
+        const MapEdge& b = straightEdges_.back();
+        if (top) return y == a.y && x >= std::min(a.x, b.x) && x <= std::max(a.x, b.x);
+        return x == a.x && y >= std::min(a.y, b.y) && y <= std::max(a.y, b.y);
+    }
     return x >= 0 && y >= 0 && x < kMapSize && y < kMapSize && marks_[EdgeIndex(x, y, top)] != 0;
 }
 

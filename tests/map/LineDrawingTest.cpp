@@ -74,6 +74,8 @@ TEST(LineDrag, AStraightDragFollowsTheLongerSideAndLettingShiftGoGivesBackThePat
     EXPECT_EQ(Names(drag.Edges()), (std::vector<std::string>{"L1,0", "L1,1", "L1,2"}));
     EXPECT_TRUE(drag.MoveTo(60, 20, true));   // longer sideways now: the horizontal line nearest the start
     EXPECT_EQ(Names(drag.Edges()), (std::vector<std::string>{"T1,1", "T2,1", "T3,1"}));
+    for (const MapEdge off : {MapEdge{1, 0, false}, MapEdge{4, 1, true}, MapEdge{0, 1, true}, MapEdge{2, 2, true}})
+        EXPECT_FALSE(drag.Holds(off.x, off.y, off.top)) << off.x << "," << off.y;
     EXPECT_FALSE(drag.MoveTo(61, 20, true));
     EXPECT_TRUE(drag.MoveTo(61, 20, false));
     EXPECT_EQ(Names(drag.Edges()), Names(free.Edges()));
