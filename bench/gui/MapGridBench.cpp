@@ -118,7 +118,7 @@ void BM_MapLineDragMove(benchmark::State& state) {
     GridView& grid = page.grid();
     page.ChooseMode(state.range(0) == 0 ? MapMode::Line : MapMode::Rectangle);
     QApplication::processEvents();
-    const int s = grid.cellSize();
+    const int s = grid.cellRect(1, 0).x();   // the pitch: a cell and its grid line
     const auto pointer = [&](GridView::PointerEvent::Kind kind, QPoint at) {
         GridView::PointerEvent event;
         event.kind = kind;

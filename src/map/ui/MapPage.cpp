@@ -732,8 +732,8 @@ void MapPage::PaintSelectionBorder(QPainter& painter, const QRect& cell, int col
 // look, in a band of orange around it; an edge it will clear, a red band.
 void MapPage::PaintPendingEdge(QPainter& painter, const QRect& cell, bool top, WallCode value) {
     const QColor band = IsEmptyWall(value) ? QColor(0xE0, 0x00, 0x00) : QColor(0xFF, 0x80, 0x00);
-    const QRect edge = top ? QRect(cell.left(), cell.top() - 1, cell.width(), 4)
-                           : QRect(cell.left() - 1, cell.top(), 4, cell.height());
+    const QRect edge = top ? QRect(cell.left(), cell.top() - 2, cell.width() + 1, 6)
+                           : QRect(cell.left() - 2, cell.top(), 6, cell.height() + 1);
     painter.fillRect(edge, band);
     if (!IsEmptyWall(value)) PaintCellEdges(painter, cell, top ? kNoWall : value, top ? value : kNoWall);
 }

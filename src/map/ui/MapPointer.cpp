@@ -125,7 +125,8 @@ bool LineTool::Press(const MapPointerEvent& event) {
                                       : static_cast<WallCode>(site_.ChosenWall());
     const LevelRecord& level = *SelectedLevel(data);
     const GridView& grid = site_.ToolGrid();
-    drag_.Begin(event.point.x(), event.point.y(), grid.cellSize(), level.width, level.height);
+    // The grid's pitch: a cell and the grid line after it.
+    drag_.Begin(event.point.x(), event.point.y(), grid.cellRect(1, 0).x(), level.width, level.height);
     Repaint({0, 0, -1, -1});
     return true;
 }

@@ -438,7 +438,7 @@ TEST_F(DrawingTools, OneLineDragWithACornerDrawsAnLShapedWallInOneStep) {
     press(Qt::Key_L);
     EXPECT_EQ(page().mode(), MapMode::Line);
     for (const char* radio : {"MapRad1", "MapRad2", "MapRad3", "MapRad4"}) EXPECT_FALSE(get<QRadioButton>(radio)->isChecked());
-    const int s = grid().cellSize();
+    const int s = grid().cellRect(1, 0).x();   // the pitch: a cell and its grid line
     // Down the vertical grid line 2 from row 1, round the grid point (2, 3), right to column 4.
     mouseAtPixel(QEvent::MouseButtonPress, {2 * s, s + s / 2}, Qt::LeftButton, Qt::LeftButton);
     mouseAtPixel(QEvent::MouseMove, {2 * s + 1, 3 * s}, Qt::NoButton, Qt::LeftButton);
