@@ -507,7 +507,7 @@ void MapPage::ChangeMapHeight(int value) {
 
 void MapPage::ChooseMode(MapMode chosen) {
     if (chosen == mode()) return;
-    pointer_.EndAll();
+    pointer_.EndDrags();
     QRadioButton* radio = chosen == MapMode::Draw     ? drawModeRadio
                           : chosen == MapMode::Door   ? doorModeRadio
                           : chosen == MapMode::Clear  ? clearModeRadio

@@ -408,10 +408,14 @@ bool MapPointer::PendingEdge(int x, int y, bool top, WallCode& value) const {
     return true;
 }
 
-void MapPointer::EndAll() {
+void MapPointer::EndDrags() {
     stroke_.End();
     line_.End();
     rectangle_.End();
+}
+
+void MapPointer::EndAll() {
+    EndDrags();
     setPosition_.End();
     EndFloat(floating_);
 }

@@ -242,6 +242,9 @@ public:
     MapTool& Active();
     // Ends every tool: the stroke's step, "Set position", a floating region.
     void EndAll();
+    // Ends the drags of the drawing tools (the stroke, the line, the
+    // rectangle); a floating region keeps floating.
+    void EndDrags();
 
     // What a line or rectangle drag will write on the edge: true and its value
     // (kNoWall: cleared; for a rectangle the chosen wall) while one is held.
