@@ -7,6 +7,8 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QFile>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <tuple>
@@ -540,12 +542,21 @@ TEST_F(DrawingTools, AStampSavedOnOneLevelPastesOnAnotherAfterARestart) {
     auto* otherPage = static_cast<MapPage*>(otherGet("TabSheet2"));
     other.PageControl1->setCurrentWidget(otherPage);
     QCoreApplication::processEvents();
+    // A damaged stamp file beside it is listed with its reason and chooses nothing.
+    {
+        QFile broken(folder + QStringLiteral("/Broken.json"));
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write("{\"part\": \"region\", \"wid");
+    }
     otherPage->SetStampFolder(folder);
     otherPage->ShowStamps();
     QListWidget& stamps = otherPage->stampPalette()->list();
-    ASSERT_EQ(stamps.count(), 1);
+    ASSERT_EQ(stamps.count(), 2);
+    EXPECT_TRUE(stamps.item(0)->text().startsWith(QStringLiteral("Broken: "))) << stamps.item(0)->text().toStdString();
     stamps.doItemsLayout();
     QTest::mouseClick(stamps.viewport(), Qt::LeftButton, {}, stamps.visualItemRect(stamps.item(0)).center());
+    EXPECT_FALSE(otherPage->regionFloats());
+    QTest::mouseClick(stamps.viewport(), Qt::LeftButton, {}, stamps.visualItemRect(stamps.item(1)).center());
     ASSERT_TRUE(otherPage->regionFloats());
     otherPage->PlaceFloatingRegion();
     EXPECT_EQ(std::string(other.history()->UndoName()), "Paste region");
@@ -564,6 +575,21 @@ TEST_F(DrawingTools, AStampSavedOnOneLevelPastesOnAnotherAfterARestart) {
         }
     ASSERT_EQ(actual.placedCount, 2);
     EXPECT_EQ(std::tie(actual.placed[1].x, actual.placed[1].y, actual.placed[1].type), std::tuple(2, 1, 1));
+
+    // Rename, then delete (which asks; No keeps it).
+    stamps.setCurrentRow(1);
+    otherDialogs.inputAnswers.push_back(QStringLiteral("Hall"));
+    QTest::mouseClick(test::FindWidget<QPushButton>(*otherPage->stampPalette(), "StampRename"), Qt::LeftButton);
+    ASSERT_EQ(stamps.count(), 2);
+    EXPECT_EQ(stamps.item(1)->text(), QStringLiteral("Hall (3 x 2)"));
+    stamps.setCurrentRow(1);
+    QTest::mouseClick(test::FindWidget<QPushButton>(*otherPage->stampPalette(), "StampDelete"), Qt::LeftButton);
+    EXPECT_EQ(stamps.count(), 2) << "No is the answer when none is given";
+    stamps.setCurrentRow(1);
+    otherDialogs.confirmAnswers.push_back(true);
+    QTest::mouseClick(test::FindWidget<QPushButton>(*otherPage->stampPalette(), "StampDelete"), Qt::LeftButton);
+    ASSERT_EQ(stamps.count(), 1);
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/Hall.json")));
 }
 
 }  // namespace
