@@ -8,13 +8,16 @@
 #include <QEvent>
 #include <QComboBox>
 #include <QImage>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 
 #include "model/MapCells.h"
 #include "map/MapTestLevel.h"
 #include "widgets/GridView.h"
 #include "map/ui/MapPage.h"
+#include "map/ui/StampPalette.h"
 #include "support/TestHost.h"
 
 namespace corvane {
@@ -141,6 +144,33 @@ void BM_MapLineDragMove(benchmark::State& state) {
     page.pointer().EndAll();
 }
 BENCHMARK(BM_MapLineDragMove)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A click on a 255 x 255 stamp in the palette (the whole dense map, kept as a
+// stamp and listed): it floats over the map, which is repainted.
+void BM_MapChooseLargestStamp(benchmark::State& state) {
+    DenseMapPage fixture;
+    MapPage& page = fixture.page;
+    QTemporaryDir folder;
+    page.SetStampFolder(folder.path());
+    page.ChooseMode(MapMode::Select);
+    page.grid().setSelection(QRect(0, 0, kMaxMapDimension, kMaxMapDimension));
+    fixture.host.scripted().inputAnswers.push_back(QStringLiteral("Everything"));
+    page.SaveAsStamp();   // lists the folder, reading the stamp once
+    if (page.stampPalette() == nullptr || page.stampPalette()->list().count() != 1) {
+        state.SkipWithError("the stamp was not saved");
+        return;
+    }
+    const QString path = folder.path() + QStringLiteral("/Everything.json");
+    QImage image(page.grid().viewport()->size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        page.ChooseStamp(path);
+        page.grid().viewport()->render(&image);
+        state.PauseTiming();
+        page.DropFloatingRegion();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MapChooseLargestStamp)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace corvane
