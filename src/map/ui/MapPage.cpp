@@ -430,7 +430,16 @@ void MapPage::ShowPointerInfo(QPoint gridPoint) {
     if (reportCell_.x() >= 0 && cell == reportCell_) return;
     reportCell_ = QPoint(-1, -1);
     pointerCell_ = cell;
-    SetPointerText(CellInfoText(model(), pointerCell_.x(), pointerCell_.y()));
+    SetPointerText(PointerCellText());
+}
+
+std::string MapPage::PointerCellText() {
+    std::string text = CellInfoText(model(), pointerCell_.x(), pointerCell_.y());
+    // The tools without a radio button say which is chosen.
+    if (text.empty()) return text;
+    if (mode() == MapMode::Line) return "Line: " + text;
+    if (mode() == MapMode::Rectangle) return "Rectangle: " + text;
+    return text;
 }
 
 void MapPage::RefreshPointerLabel() {
@@ -438,7 +447,7 @@ void MapPage::RefreshPointerLabel() {
     if (regionFloats())
         SetPointerText(FloatText(model(), pointer_.floating(), *part_));
     else if (pointerCell_.x() >= 0)
-        SetPointerText(CellInfoText(model(), pointerCell_.x(), pointerCell_.y()));
+        SetPointerText(PointerCellText());
 }
 
 void MapPage::SetPointerText(const std::string& text) {

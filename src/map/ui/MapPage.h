@@ -140,6 +140,9 @@ private:
     // The pointer label after an edit: the floating region's place, or the
     // cell under the pointer as it is now.
     void RefreshPointerLabel();
+    // The cell under the pointer and its edges, named for the line or
+    // rectangle tool while one is chosen.
+    std::string PointerCellText();
     // The label's text, and a tool tip with it when it does not fit.
     void SetPointerText(const std::string& text);
     void FillWallChoice(int keep);

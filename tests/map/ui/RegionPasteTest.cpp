@@ -449,6 +449,7 @@ TEST_F(DrawingTools, OneLineDragWithACornerDrawsAnLShapedWallInOneStep) {
     EXPECT_EQ(grid().selection(), QRect(QPoint(0, 0), QPoint(0, 0))) << "the drag selects nothing";
     mouseAtPixel(QEvent::MouseButtonRelease, {5 * s - s / 2, 3 * s - 1}, Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(undoName(), "Draw line");
+    EXPECT_TRUE(label().startsWith(QStringLiteral("Line: ("))) << label().toStdString();
     Lines drawn = kEmptyLevel;
     drawn[3][4] = '2';   // left of (2, 1)
     drawn[5][4] = '2';   // left of (2, 2)
