@@ -8,13 +8,16 @@
 #include <QEvent>
 #include <QComboBox>
 #include <QImage>
+#include <QListWidget>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 
 #include "model/MapCells.h"
 #include "map/MapTestLevel.h"
 #include "widgets/GridView.h"
 #include "map/ui/MapPage.h"
+#include "map/ui/StampPalette.h"
 #include "support/TestHost.h"
 
 namespace corvane {
@@ -57,7 +60,7 @@ struct DenseMapPage {
 void BM_MapStrokeStep(benchmark::State& state) {
     DenseMapPage fixture;
     MapPage& page = fixture.page;
-    GridView& grid = page.Grid();
+    GridView& grid = page.grid();
     page.findChild<QRadioButton*>(QStringLiteral("MapRad2"))->click();   // "Door"
     auto* walls = page.findChild<QComboBox*>(QStringLiteral("MapList1"));
     QApplication::processEvents();
@@ -95,7 +98,7 @@ BENCHMARK(BM_MapStrokeStep)->Unit(benchmark::kMicrosecond);
 
 void BM_MapFullRepaint(benchmark::State& state) {
     DenseMapPage fixture;
-    GridView& grid = fixture.page.Grid();
+    GridView& grid = fixture.page.grid();
     const bool select = state.range(0) != 0;
     if (select) {   // the whole map highlighted as a selection
         fixture.page.findChild<QRadioButton*>(QStringLiteral("MapRad4"))->click();
@@ -109,6 +112,65 @@ void BM_MapFullRepaint(benchmark::State& state) {
     state.counters["cells"] = static_cast<double>(((grid.viewport()->width() + 4) / 5) * ((grid.viewport()->height() + 4) / 5));
 }
 BENCHMARK(BM_MapFullRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// One mouse move of a line drag (or a rectangle drag) from one side of the
+// map to the other, then the repaint of the whole viewport.
+void BM_MapLineDragMove(benchmark::State& state) {
+    DenseMapPage fixture;
+    MapPage& page = fixture.page;
+    GridView& grid = page.grid();
+    page.ChooseMode(state.range(0) == 0 ? MapMode::Line : MapMode::Rectangle);
+    QApplication::processEvents();
+    const int s = grid.CellRect(1, 0).x();   // the pitch: a cell and its grid line
+    const auto pointer = [&](GridView::PointerEvent::Kind kind, QPoint at) {
+        GridView::PointerEvent event;
+        event.kind = kind;
+        event.button = kind == GridView::PointerEvent::Move ? Qt::NoButton : Qt::LeftButton;
+        event.buttons = kind == GridView::PointerEvent::Release ? Qt::NoButton : Qt::LeftButton;
+        event.point = at;
+        page.pointer().Event(event);
+    };
+    pointer(GridView::PointerEvent::Press, QPoint(s / 2, s));
+    QImage image(grid.viewport()->size(), QImage::Format_RGB32);
+    int step = 0;
+    for (auto _ : state) {
+        // There and back along the grid line of row 1, across all 255 columns.
+        const int x = step % 2 == 0 ? kMaxMapDimension * s - s / 2 : s / 2;
+        pointer(GridView::PointerEvent::Move, QPoint(x, step % 2 == 0 ? s : 3 * s));
+        grid.viewport()->render(&image);
+        ++step;
+    }
+    page.EndStroke();
+    page.pointer().EndAll();
+}
+BENCHMARK(BM_MapLineDragMove)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A click on a 255 x 255 stamp in the palette (the whole dense map, kept as a
+// stamp and listed): it floats over the map, which is repainted.
+void BM_MapChooseLargestStamp(benchmark::State& state) {
+    DenseMapPage fixture;
+    MapPage& page = fixture.page;
+    QTemporaryDir folder;
+    page.SetStampFolder(folder.path());
+    page.ChooseMode(MapMode::Select);
+    page.grid().SetSelection(QRect(0, 0, kMaxMapDimension, kMaxMapDimension));
+    fixture.host.scripted().inputAnswers.push_back(QStringLiteral("Everything"));
+    page.SaveAsStamp();   // lists the folder, reading the stamp once
+    if (page.stampPalette() == nullptr || page.stampPalette()->list().count() != 1) {
+        state.SkipWithError("the stamp was not saved");
+        return;
+    }
+    const QString path = folder.path() + QStringLiteral("/Everything.json");
+    QImage image(page.grid().viewport()->size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        page.ChooseStamp(path);
+        page.grid().viewport()->render(&image);
+        state.PauseTiming();
+        page.DropFloatingRegion();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_MapChooseLargestStamp)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace corvane

@@ -44,7 +44,9 @@ bool SetMapHeight(EditorModel& model, int height) {
 }
 
 const char* MapToolBlocker(const EditorModel& model, MapMode mode, int wall) {
-    if (mode != MapMode::Draw && mode != MapMode::Door && mode != MapMode::Clear) return nullptr;
+    if (mode != MapMode::Draw && mode != MapMode::Door && mode != MapMode::Clear && mode != MapMode::Line &&
+        mode != MapMode::Rectangle)
+        return nullptr;
     if (!LevelSelected(model)) return "No action level is selected.";
     if (model.wallCount <= 0) return "The wall library is empty: add a wall on the \"Walls\" page first.";
     if (!ValidIndex(wall, model.wallCount)) return "Choose a wall in \"Wall:\" first.";

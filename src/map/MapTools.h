@@ -12,8 +12,10 @@
 
 namespace corvane {
 
-// The four mode radio buttons of the map page; None until one is chosen.
-enum class MapMode { None, Draw, Door, Clear, Select };
+// The four mode radio buttons of the map page and the two tools chosen by
+// key (Line: walls along the grid lines, Rectangle: a room's outline); None
+// until one is chosen.
+enum class MapMode { None, Draw, Door, Clear, Select, Line, Rectangle };
 
 // A stroke's button: kLeftButton, kOtherButton, or -1 for no stroke.
 inline constexpr int kNoStroke = -1;
@@ -27,7 +29,8 @@ bool SetMapHeight(EditorModel& model, int height);
 
 // Why a stroke in `mode` with wall choice `wall` cannot change any edge, as a
 // sentence for the user; nullptr when it can, and for the modes that draw
-// nothing ("Select:" and none chosen).
+// nothing ("Select:" and none chosen). The line and rectangle tools need what
+// "Draw" needs.
 const char* MapToolBlocker(const EditorModel& model, MapMode mode, int wall);
 
 // Can-checks of "Room" and "Clear": true when the command would act on a

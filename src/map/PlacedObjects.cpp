@@ -1,6 +1,7 @@
 #include "map/PlacedObjects.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "map/MapTools.h"
@@ -159,6 +160,47 @@ bool SetHeroDirection(EditorModel& model, int degrees) {
     if (!CanSetHeroDirection(model) || degrees < 0 || degrees > kMaxHeroDirection) return false;
     SelectedLevel(model)->placed[0].type = static_cast<std::uint8_t>(degrees / 2);
     return true;
+}
+
+namespace {
+
+PlacedObject* HeroOfSelectedLevel(EditorModel& model) {
+    return CanTurnHero(model) ? &SelectedLevel(model)->placed[0] : nullptr;
+}
+
+bool StoreHeroDirection(PlacedObject& hero, int degrees) {
+    const auto half = static_cast<std::uint8_t>(((degrees % 360 + 360) % 360) / 2);
+    if (hero.type == half) return false;
+    hero.type = half;
+    return true;
+}
+
+}  // namespace
+
+bool CanTurnHero(const EditorModel& model) {
+    const LevelRecord* level = SelectedLevel(model);
+    return level != nullptr && level->kind == LevelKind::Action && level->placedCount >= 1;
+}
+
+bool TurnHero(EditorModel& model, int quarters) {
+    TouchLevel(model, model.selectedLevel);
+    PlacedObject* hero = HeroOfSelectedLevel(model);
+    if (hero == nullptr) return false;
+    const int degrees = (hero->type % 180) * 2;
+    // From between two quarters, the first press lands on the next one that way.
+    const int quarter = quarters > 0 ? degrees / 90 + 1 : (degrees + 89) / 90 - 1;
+    return StoreHeroDirection(*hero, quarter * 90);
+}
+
+bool PointHeroAt(EditorModel& model, int column, int row) {
+    TouchLevel(model, model.selectedLevel);
+    PlacedObject* hero = HeroOfSelectedLevel(model);
+    if (hero == nullptr || column < 0 || row < 0) return false;
+    const int dx = column - hero->x, dy = row - hero->y;
+    if (dx == 0 && dy == 0) return false;
+    const double degrees = std::atan2(static_cast<double>(dx), static_cast<double>(-dy)) * 180.0 / 3.14159265358979323846;
+    const int eighth = static_cast<int>(std::lround(degrees / 45.0));
+    return StoreHeroDirection(*hero, eighth * 45);
 }
 
 }  // namespace corvane

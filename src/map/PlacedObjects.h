@@ -93,5 +93,16 @@ bool PlaceSelectedAt(EditorModel& model, int column, int row);
 // into entry 0 while any entry is selected. False when nothing was stored.
 bool SetHeroDirection(EditorModel& model, int degrees);
 
+// The hero's direction keys: a quarter turn clockwise (quarters 1) or
+// counter-clockwise (-1), landing on the nearest quarter; and the nearest of
+// the eight directions from the hero's cell toward cell (column, row) (0 up,
+// clockwise, y growing down; kept in steps of 2 degrees, so a diagonal is
+// stored as 44, 134, 224 or 314). They act while the selected action level has a
+// hero, selected or not; false when nothing was stored (no hero, the hero's
+// own cell, or the direction it already has).
+bool CanTurnHero(const EditorModel& model);
+bool TurnHero(EditorModel& model, int quarters);
+bool PointHeroAt(EditorModel& model, int column, int row);
+
 
 }  // namespace corvane

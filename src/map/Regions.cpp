@@ -199,8 +199,20 @@ bool ClearRegion(EditorModel& model, const CellBlock& block) {
     TouchLevel(model, model.selectedLevel);
     CellBlock b;
     if (!RegionBlock(model, block, b)) return false;
-    const bool cleared = MapClearBlock(model, MapMode::Select, b);
-    const int removed = RemoveObjectsIn(*SelectedLevel(model), b);
+    bool cleared = MapClearBlock(model, MapMode::Select, b);
+    // The borders the block's copy carries: the left edges of the column
+    // right of it and the top edges of the row below it, where they lie in
+    // the map.
+    LevelRecord& level = *SelectedLevel(model);
+    const auto clear = [&cleared](WallCode& edge) {
+        cleared = cleared || edge != kNoWall;
+        edge = kNoWall;
+    };
+    if (b.right + 1 < std::min(level.width, kMapSize))
+        for (int y = b.top; y <= b.bottom; ++y) clear(level.cells[b.right + 1][y].leftWall);
+    if (b.bottom + 1 < std::min(level.height, kMapSize))
+        for (int x = b.left; x <= b.right; ++x) clear(level.cells[x][b.bottom + 1].topWall);
+    const int removed = RemoveObjectsIn(level, b);
     return cleared || removed > 0;
 }
 

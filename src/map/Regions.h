@@ -48,9 +48,13 @@ bool RegionBlock(const EditorModel& model, const CellBlock& block, CellBlock& in
 // emptied, when there is nothing to copy.
 bool CopyRegion(const EditorModel& model, const CellBlock& block, Part& part, bool carryHero);
 
-// What "Clear" clears in the block (the left and top edges of its cells
-// inside the map) and every placed object standing in it, the hero excepted.
-// False when nothing could be cleared.
+// Empties exactly what the block's copy carries: the left and top edges of
+// its cells inside the map, the left edges of the column right of it and the
+// top edges of the row below it (inside the map), and every placed object
+// standing in it, the hero excepted; so a cut pasted back where it was gives
+// the map back, and a move leaves no edge behind. ("Clear" in "Select:" mode,
+// MapClearBlock, leaves the right and bottom borders.) False when nothing
+// could be cleared.
 bool ClearRegion(EditorModel& model, const CellBlock& block);
 
 // Ctrl+X: CopyRegion (carrying the hero), then ClearRegion.

@@ -307,4 +307,32 @@ TEST_F(PlacedObjectsTest, HeroDirectionIsStoredHalved) {
 }
 
 }  // namespace
+TEST_F(PlacedObjectsTest, TheHeroTurnsAQuarterPerKeyAndPointsTowardACell) {
+    LevelRecord& level = Level({{4, 4, 0}, {1, 1, 2}});
+    struct Turn {
+        int from;       // degrees
+        int quarters;
+        int to;
+    };
+    for (const Turn t : {Turn{0, 1, 90}, Turn{270, 1, 0}, Turn{0, -1, 270}, Turn{100, 1, 180}, Turn{100, -1, 90},
+                         Turn{90, -1, 0}}) {
+        level.placed[0].type = static_cast<std::uint8_t>(t.from / 2);
+        EXPECT_TRUE(TurnHero(m, t.quarters)) << t.from << " by " << t.quarters;
+        EXPECT_EQ(level.placed[0].type * 2, t.to) << t.from << " by " << t.quarters;
+    }
+    struct Toward {
+        int column, row, degrees;
+    };
+    // Kept in steps of 2 degrees: a diagonal is stored as 44, 134, 224 or 314.
+    for (const Toward t : {Toward{4, 0, 0}, Toward{9, 0, 44}, Toward{9, 4, 90}, Toward{6, 7, 134}, Toward{4, 7, 180},
+                           Toward{0, 7, 224}, Toward{0, 5, 270}, Toward{1, 1, 314}, Toward{5, 1, 0}}) {
+        PointHeroAt(m, t.column, t.row);
+        EXPECT_EQ(level.placed[0].type * 2, t.degrees) << t.column << ", " << t.row;
+    }
+    EXPECT_FALSE(PointHeroAt(m, 4, 4)) << "the hero's own cell";
+    EXPECT_FALSE(PointHeroAt(m, 4, 0)) << "already looking there";
+    level.placedCount = 0;
+    EXPECT_FALSE(TurnHero(m, 1)) << "no hero";
+}
+
 }  // namespace corvane

@@ -229,15 +229,64 @@ TEST_F(RegionsTest, ClearAndCutEmptyWhatClearEmptiesAndTheObjectsButKeepTheHero)
     ASSERT_TRUE(CutRegion(*model, {0, 0, 1, 1}, *part));
     EXPECT_EQ(part->heroCarried, 1);
     EXPECT_EQ(part->placedCount, 2);   // objects 1 and 3
-    // The left and top edges of the block's cells are empty; the wall right of
-    // it (left edge of column 2) and below it (top edges of row 2) stay.
-    for (int x = 0; x <= 1; ++x)
-        for (int y = 0; y <= 1; ++y) EXPECT_TRUE(level().cells[x][y].leftWall < 0 && level().cells[x][y].topWall < 0);
-    EXPECT_EQ(level().cells[0][2].topWall, 0);
+    // The left and top edges of the block's cells are empty, and so are the
+    // borders its copy carries: the wall right of it (left edges of column 2)
+    // and below it (top edges of row 2). The walls beyond those stay.
+    for (int x = 0; x <= 2; ++x)
+        for (int y = 0; y <= 2; ++y) {
+            if (y < 2) {
+                EXPECT_LT(level().cells[x][y].leftWall, 0) << x << ", " << y;
+            }
+            if (x < 2) {
+                EXPECT_LT(level().cells[x][y].topWall, 0) << x << ", " << y;
+            }
+        }
+    EXPECT_EQ(level().cells[2][2].topWall, 0);
     EXPECT_EQ(level().cells[2][0].topWall, 0);
+    EXPECT_EQ(level().cells[3][1].leftWall, 0);
     ASSERT_EQ(level().placedCount, 2);   // the hero and object 2
     EXPECT_EQ(level().placed[0].x, 0);
     EXPECT_EQ(level().placed[1].type, 2);
+}
+
+TEST_F(RegionsTest, ACutPastedBackWhereItWasGivesTheLevelBackAndAMoveLeavesNoEdgeBehind) {
+    const Lines drawing = {"+-+-+-+-+ ",
+                           "|H 2d 1 31",
+                           "+ +-+v+ + ",
+                           "|   2 v | ",
+                           "+-+d+-+-+ ",
+                           "|   3   | "};
+    test::OneLevelEpisode(*model, drawing, 4, 4);
+    model->selectedLevel = 0;
+    const auto placed = [this] {
+        std::multiset<std::tuple<int, int, int>> entries;
+        for (int i = 0; i < level().placedCount; ++i)
+            entries.insert({level().placed[i].x, level().placed[i].y, level().placed[i].type});
+        return entries;
+    };
+    // Inside the map with both borders in it, on the map's last column and
+    // row, and the whole map (whose objects land in their old order).
+    for (const CellBlock block : {CellBlock{1, 0, 2, 1}, CellBlock{2, 1, 4, 2}, CellBlock{0, 0, 4, 2}}) {
+        const std::vector<std::uint8_t> before = LevelBytes();
+        const auto edges = Edges();
+        const auto entries = placed();
+        ASSERT_TRUE(CutRegion(*model, block, *part));
+        ASSERT_TRUE(PasteRegion(*model, *part, block.left, block.top));
+        EXPECT_EQ(Edges(), edges) << "block at " << block.left << ", " << block.top;
+        EXPECT_EQ(placed(), entries) << "block at " << block.left << ", " << block.top;
+        if (block.left == 0) {
+            EXPECT_EQ(LevelBytes(), before);
+        }
+    }
+    // The block (1, 0)..(2, 1) moved down a row: its first row and the right
+    // border beside it are empty; what they held stands a row lower.
+    ASSERT_TRUE(MoveRegion(*model, {1, 0, 2, 1}, 1, 1, *part));
+    for (const auto& [x, y] : {std::pair(1, 0), std::pair(2, 0)}) EXPECT_LT(level().cells[x][y].topWall, 0) << x;
+    for (const int x : {1, 2, 3}) EXPECT_LT(level().cells[x][0].leftWall, 0) << x;
+    EXPECT_EQ(level().cells[2][1].leftWall, kDoorFlag);
+    EXPECT_EQ(level().cells[3][1].leftWall, 1);
+    EXPECT_EQ(level().cells[3][2].leftWall, static_cast<WallCode>(kDoorFlag | static_cast<int>(DoorKind::Vanish)));
+    EXPECT_EQ(level().cells[1][2].topWall, 0);
 }
 
 TEST_F(RegionsTest, APasteAcrossTheMapsBorderKeepsExactlyWhatFitsAndCountsTheRest) {

@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
+#include <QStandardPaths>
+#include <QVBoxLayout>
 #include <QPen>
 #include <QPushButton>
 #include <QRadioButton>
@@ -28,6 +30,8 @@
 #include "widgets/PlacedEntryPainter.h"
 #include "widgets/OwnerDrawList.h"
 #include "widgets/WallEntryPainter.h"
+#include "map/Stamps.h"
+#include "map/ui/StampPalette.h"
 #include "widgets/Controls.h"
 #include "widgets/Latin1.h"
 #include "widgets/paint/MapImage.h"
@@ -207,14 +211,19 @@ MapPage::MapPage(PageHost& host, QWidget* parent)
 void MapPage::AddActions() {
     // The drawing modes need a wall to draw with.
     const auto canDraw = [this] { return MapToolBlocker(Model(), MapMode::Draw, 0) == nullptr; };
-    AddAction(QStringLiteral("MapRad1"), QStringLiteral("Draw"), [this] { ModeChanged(); }, canDraw);
-    AddAction(QStringLiteral("MapRad2"), QStringLiteral("Door"), [this] { ModeChanged(); }, canDraw);
-    AddAction(QStringLiteral("MapRad3"), QStringLiteral("Clear"), [this] { ModeChanged(); }, canDraw);
-    AddAction(QStringLiteral("MapRad4"), QStringLiteral("Select:"), [this] { ModeChanged(); });
+    // A click on a radio button leaves the tools chosen by key.
+    const auto radioClicked = [this] {
+        toolMode_ = MapMode::None;
+        ModeChanged();
+    };
+    AddAction(QStringLiteral("MapRad1"), QStringLiteral("Draw"), radioClicked, canDraw);
+    AddAction(QStringLiteral("MapRad2"), QStringLiteral("Door"), radioClicked, canDraw);
+    AddAction(QStringLiteral("MapRad3"), QStringLiteral("Clear"), radioClicked, canDraw);
+    AddAction(QStringLiteral("MapRad4"), QStringLiteral("Select:"), radioClicked);
     AddAction(QStringLiteral("MapBtn1"), QStringLiteral("Room"), [this] { FillRoom(); },
-              [this] { return CanMapRoom(Model(), Mode(), wallChoice->currentIndex()); });
+              [this] { return CanMapRoom(Model(), mode(), wallChoice->currentIndex()); });
     AddAction(QStringLiteral("MapBtn2"), QStringLiteral("Clear"), [this] { ClearBlock(); },
-              [this] { return CanMapClearBlock(Model(), Mode()); });
+              [this] { return CanMapClearBlock(Model(), mode()); });
     AddAction(QStringLiteral("MapBtn3"), QStringLiteral("Add"), [this] { AddObject(); },
               [this] { return CanAddPlacedObject(Model()); });
     AddAction(QStringLiteral("MapBtn4"), QStringLiteral("Delete"), [this] { DeleteObject(); },
@@ -234,8 +243,45 @@ void MapPage::AddActions() {
     // the other pages and the text fields keep their own Ctrl+C, Ctrl+V and
     // Delete. The keys that act on a floating region do nothing else while
     // none floats.
-    const auto canCopy = [this] { return !RegionFloats() && CanCopyRegion(Model(), Mode(), SelectedBlock()); };
-    const auto floats = [this] { return RegionFloats() && !pointer_.Floating().moving; };
+    // The modes' keys, on the map grid as the region keys are.
+    const struct {
+        const char* name;
+        const char* caption;
+        MapMode mode;
+        Qt::Key key;
+    } modeKeys[] = {{"MapKeyDraw", "Draw", MapMode::Draw, Qt::Key_D},
+                    {"MapKeyDoor", "Door", MapMode::Door, Qt::Key_O},
+                    {"MapKeyClear", "Clear", MapMode::Clear, Qt::Key_C},
+                    {"MapKeySelect", "Select:", MapMode::Select, Qt::Key_S},
+                    {"MapKeyLine", "Line", MapMode::Line, Qt::Key_L},
+                    {"MapKeyRectangle", "Rectangle", MapMode::Rectangle, Qt::Key_R}};
+    for (const auto& k : modeKeys)
+        AddRegionAction(k.name, QString::fromLatin1(k.caption), [this, m = k.mode] { ChooseMode(m); },
+                        k.mode == MapMode::Select ? std::function<bool()>() : std::function<bool()>(canDraw),
+                        {QKeySequence(k.key)});
+    const auto canCopy = [this] { return !regionFloats() && CanCopyRegion(Model(), mode(), SelectedBlock()); };
+    const auto floats = [this] { return regionFloats() && !pointer_.Floating().moving; };
+    // The hero's direction: [ and ] a quarter turn, H toward the cell under the pointer.
+    const auto turnHero = [this](std::function<bool()> turn) {
+        return [this, turn] {
+            bool changed = false;
+            Edit(QStringLiteral("Hero direction"), [&] { changed = turn(); });
+            if (changed) RefreshPlacedObjects();
+        };
+    };
+    const std::function<bool()> hasHero = [this] { return CanTurnHero(Model()); };
+    AddRegionAction("MapHeroTurnLeft", QStringLiteral("Turn the hero counter-clockwise"),
+                    turnHero([this] { return TurnHero(Model(), -1); }), hasHero, {QKeySequence(Qt::Key_BracketLeft)});
+    AddRegionAction("MapHeroTurnRight", QStringLiteral("Turn the hero clockwise"),
+                    turnHero([this] { return TurnHero(Model(), 1); }), hasHero, {QKeySequence(Qt::Key_BracketRight)});
+    AddRegionAction("MapHeroToward", QStringLiteral("Turn the hero toward the pointer"),
+                    turnHero([this] { return PointHeroAt(Model(), pointerCell_.x(), pointerCell_.y()); }), hasHero,
+                    {QKeySequence(Qt::Key_H)});
+    // Stamps: Ctrl+Alt+S keeps the block (Ctrl+Shift+S is the window's Save As), P shows the palette.
+    AddRegionAction("MapSaveStamp", QStringLiteral("Save as stamp"), [this] { SaveAsStamp(); }, canCopy,
+                    {QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_S)});
+    AddRegionAction("MapShowStamps", QStringLiteral("Stamps"), [this] { ShowStamps(); }, {},
+                    {QKeySequence(Qt::Key_P)});
     AddRegionAction("MapCopyRegion", QStringLiteral("Copy region"), [this] { CopyRegionToClipboard(); }, canCopy,
                     {QKeySequence(QKeySequence::Copy)});
     AddRegionAction("MapCutRegion", QStringLiteral("Cut region"), [this] { CutRegionToClipboard(); }, canCopy,
@@ -248,7 +294,7 @@ void MapPage::AddActions() {
     AddRegionAction("MapPlaceRegion", QStringLiteral("Place region"), [this] { PlaceFloatingRegion(); }, floats,
                     {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     AddRegionAction("MapDropRegion", QStringLiteral("Drop region"), [this] { DropFloatingRegion(); },
-                    [this] { return RegionFloats(); }, {QKeySequence(Qt::Key_Escape)});
+                    [this] { return regionFloats(); }, {QKeySequence(Qt::Key_Escape)});
     AddRegionAction("MapMirrorRegionX", QStringLiteral("Mirror left-right"),
                     [this] { TransformFloatingRegion(RegionTransform::MirrorX); }, floats, {QKeySequence(Qt::Key_X)});
     AddRegionAction("MapMirrorRegionY", QStringLiteral("Mirror top-bottom"),
@@ -278,10 +324,11 @@ void MapPage::showEvent(QShowEvent* event) {
 
 void MapPage::hideEvent(QHideEvent* event) {
     Page::hideEvent(event);
-    if (RegionFloats()) DropFloatingRegion();
+    if (regionFloats()) DropFloatingRegion();
 }
 
-MapMode MapPage::Mode() const {
+MapMode MapPage::mode() const {
+    if (toolMode_ != MapMode::None) return toolMode_;
     if (drawModeRadio->isChecked()) return MapMode::Draw;
     if (doorModeRadio->isChecked()) return MapMode::Door;
     if (clearModeRadio->isChecked()) return MapMode::Clear;
@@ -356,8 +403,11 @@ void MapPage::UpdateControls() {
     UpdateActions();
     // Why the drawing modes are off, where they are.
     const char* noDrawing = MapToolBlocker(data, MapMode::Draw, 0);
-    for (QRadioButton* radio : {drawModeRadio, doorModeRadio, clearModeRadio})
-        radio->setToolTip(noDrawing != nullptr ? QString::fromLatin1(noDrawing) : QString());
+    const std::pair<QRadioButton*, MapMode> radios[] = {
+        {drawModeRadio, MapMode::Draw}, {doorModeRadio, MapMode::Door}, {clearModeRadio, MapMode::Clear}};
+    for (const auto& [radio, radioMode] : radios)
+        radio->setToolTip(noDrawing != nullptr ? QString::fromLatin1(noDrawing) : ModeHelp(radioMode));
+    selectModeRadio->setToolTip(ModeHelp(MapMode::Select));
     // The value controls have no action: they follow their can-checks here.
     wallChoice->setEnabled(data.wallCount > 0);
     objectChoice->setEnabled(CanUseObjectChoice(data));
@@ -380,15 +430,24 @@ void MapPage::ShowPointerInfo(QPoint gridPoint) {
     if (reportCell_.x() >= 0 && cell == reportCell_) return;
     reportCell_ = QPoint(-1, -1);
     pointerCell_ = cell;
-    SetPointerText(CellInfoText(Model(), pointerCell_.x(), pointerCell_.y()));
+    SetPointerText(PointerCellText());
+}
+
+std::string MapPage::PointerCellText() {
+    std::string text = CellInfoText(Model(), pointerCell_.x(), pointerCell_.y());
+    // The tools without a radio button say which is chosen.
+    if (text.empty()) return text;
+    if (mode() == MapMode::Line) return "Line: " + text;
+    if (mode() == MapMode::Rectangle) return "Rectangle: " + text;
+    return text;
 }
 
 void MapPage::RefreshPointerLabel() {
     reportCell_ = QPoint(-1, -1);
-    if (RegionFloats())
+    if (regionFloats())
         SetPointerText(FloatText(Model(), pointer_.Floating(), *part_));
     else if (pointerCell_.x() >= 0)
-        SetPointerText(CellInfoText(Model(), pointerCell_.x(), pointerCell_.y()));
+        SetPointerText(PointerCellText());
 }
 
 void MapPage::SetPointerText(const std::string& text) {
@@ -455,6 +514,29 @@ void MapPage::ChangeMapHeight(int value) {
     RefreshPointerLabel();
 }
 
+void MapPage::ChooseMode(MapMode chosen) {
+    if (chosen == mode()) return;
+    pointer_.EndDrags();
+    QRadioButton* radio = chosen == MapMode::Draw     ? drawModeRadio
+                          : chosen == MapMode::Door   ? doorModeRadio
+                          : chosen == MapMode::Clear  ? clearModeRadio
+                          : chosen == MapMode::Select ? selectModeRadio
+                                                      : nullptr;
+    toolMode_ = radio == nullptr ? chosen : MapMode::None;
+    if (radio != nullptr) {
+        radio->setChecked(true);
+    } else {
+        // The tools chosen by key check no radio button.
+        for (QRadioButton* r : {drawModeRadio, doorModeRadio, clearModeRadio, selectModeRadio}) {
+            r->setAutoExclusive(false);
+            r->setChecked(false);
+            r->setAutoExclusive(true);
+        }
+    }
+    ModeChanged();
+    if (radio == nullptr) SetPointerText(ModeHelp(chosen).toStdString());
+}
+
 void MapPage::ModeChanged() {
     UpdateControls();
     mapGrid->UpdateAll();
@@ -470,14 +552,14 @@ void MapPage::ChangeFloorColor() {
 
 void MapPage::FillRoom() {
     bool changed = false;
-    Edit(QStringLiteral("Room"), [&] { changed = MapRoom(Model(), Mode(), SelectedBlock(), wallChoice->currentIndex()); });
+    Edit(QStringLiteral("Room"), [&] { changed = MapRoom(Model(), mode(), SelectedBlock(), wallChoice->currentIndex()); });
     if (changed) mapGrid->UpdateAll();
     RefreshPointerLabel();
 }
 
 void MapPage::ClearBlock() {
     bool changed = false;
-    Edit(QStringLiteral("Clear block"), [&] { changed = MapClearBlock(Model(), Mode(), SelectedBlock()); });
+    Edit(QStringLiteral("Clear block"), [&] { changed = MapClearBlock(Model(), mode(), SelectedBlock()); });
     if (changed) mapGrid->UpdateAll();
     RefreshPointerLabel();
 }
@@ -505,12 +587,71 @@ void MapPage::StartPaste() {
         Host().Dialogs().error(QStringLiteral("Paste region"), QString::fromStdString(problem));
         return;
     }
+    FloatPart();
+}
+
+void MapPage::FloatPart() {
     // It floats under the pointer, or at the top-left cell in view.
     const QPoint pointer = mapGrid->viewport()->mapFromGlobal(QCursor::pos());
     QPoint cell = mapGrid->viewport()->rect().contains(pointer) ? mapGrid->HitTest(mapGrid->ToGrid(pointer))
                                                                  : QPoint(-1, -1);
     if (cell.x() < 0) cell = mapGrid->HitTest(mapGrid->ToGrid(QPoint(0, 0)));
     pointer_.paste().Start(std::max(cell.x(), 0), std::max(cell.y(), 0));
+}
+
+QString MapPage::stampFolder() const {
+    if (!stampFolder_.isEmpty()) return stampFolder_;
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/stamps");
+}
+
+void MapPage::SetStampFolder(const QString& folder) {
+    stampFolder_ = folder;
+    if (stampPalette_ != nullptr) stampPalette_->SetFolder(stampFolder());
+}
+
+void MapPage::ShowStamps() {
+    if (stampWindow_ == nullptr) {
+        stampWindow_ = new QWidget(this, Qt::Tool);
+        stampWindow_->setObjectName(QStringLiteral("StampWindow"));
+        stampWindow_->setWindowTitle(QStringLiteral("Stamps"));
+        stampPalette_ = new StampPalette(Host().Dialogs(), stampWindow_);
+        stampPalette_->setObjectName(QStringLiteral("StampPalette"));
+        auto* layout = new QVBoxLayout(stampWindow_);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(stampPalette_);
+        stampWindow_->resize(260, 420);
+        connect(stampPalette_, &StampPalette::chosen, this, &MapPage::ChooseStamp);
+    }
+    stampPalette_->SetFolder(stampFolder());
+    stampWindow_->show();
+    stampWindow_->raise();
+}
+
+void MapPage::SaveAsStamp() {
+    const QString caption = QStringLiteral("Save as stamp");
+    const QString name = Host().Dialogs().inputText(caption, QStringLiteral("Name of the stamp:"), QString());
+    if (name.isEmpty()) return;
+    const Outcome saved = SaveStamp(Model(), SelectedBlock(), QFile::encodeName(stampFolder()).toStdString(),
+                                    ToLatin1Bytes(name), *part_);
+    if (!saved) {
+        Host().Dialogs().error(caption, QString::fromStdString(saved.Reason()));
+        return;
+    }
+    ShowStamps();
+}
+
+void MapPage::ChooseStamp(const QString& path) {
+    if (pointer_.Floating().moving || !CanPasteRegion(Model())) return;
+    const Outcome read = stampPalette_ != nullptr ? stampPalette_->Read(path, *part_)
+                                                  : ReadStamp(QFile::encodeName(path).toStdString(), *part_);
+    if (!read) {
+        Host().Dialogs().error(QStringLiteral("Stamp"), QString::fromStdString(read.Reason()));
+        return;
+    }
+    // The map takes the keyboard, so that Enter, Esc, X, Y and Z act on the stamp.
+    window()->activateWindow();
+    mapGrid->setFocus();
+    FloatPart();
 }
 
 void MapPage::PlaceFloatingRegion() { pointer_.paste().Place(); }
@@ -541,20 +682,69 @@ void MapPage::RegionLanded(const PasteReport& report, const CellBlock* placed) {
 
 void MapPage::GridSelectionChanged(QRect previous, QRect current) {
     UpdateActions();
-    if (Mode() != MapMode::Select) return;
+    if (mode() != MapMode::Select) return;
     mapGrid->UpdateCells(previous);
     mapGrid->UpdateCells(current);
 }
 
 void MapPage::DrawGridCell(QPainter& painter, int column, int row, const QRect& cell) {
-    const bool highlighted = Mode() == MapMode::Select && mapGrid->Selection().contains(column, row);
+    const QRect selection = mapGrid->Selection();
+    const bool highlighted = mode() == MapMode::Select && selection.contains(column, row);
     cellPainter_.Paint(painter, column, row, cell, highlighted);
+    if (highlighted) PaintSelectionBorder(painter, cell, column, row, selection);
+    // What a line or rectangle drag will write.
+    for (const bool top : {false, true}) {
+        WallCode value = kNoWall;
+        if (pointer_.PendingEdge(column, row, top, value)) PaintPendingEdge(painter, cell, top, value);
+    }
     int rx = 0, ry = 0;
     if (FloatingCellAt(pointer_.Floating(), *part_, column, row, rx, ry)) PaintFloatingCell(painter, cell, rx, ry);
     if (const ViewCamera* camera = Host().PreviewCamera())
         if (static_cast<int>(std::floor(camera->x)) == column && static_cast<int>(std::floor(camera->y)) == row)
             PaintViewCamera(painter, *camera, cell);
     if (column == mark_.x() && row == mark_.y() && Model().selectedLevel == markLevel_) PaintMark(painter, cell, markSide_);
+}
+
+QString MapPage::ModeHelp(MapMode shown) {
+    switch (shown) {
+        case MapMode::Draw:
+            return QStringLiteral("Draw (D): the left button draws the cell's left wall, the right button its top wall");
+        case MapMode::Door:
+            return QStringLiteral("Door (O): the left button draws a door on the cell's left edge, the right button on "
+                                  "its top edge");
+        case MapMode::Clear:
+            return QStringLiteral("Clear (C): the left button clears the cell's left edge, the right button its top edge");
+        case MapMode::Select:
+            return QStringLiteral("Select: (S): a drag selects a block; Alt-drag moves it; Ctrl+C, Ctrl+X, Delete, "
+                                  "Ctrl+V");
+        case MapMode::Line:
+            return QStringLiteral("Line (L): the left button draws walls along the grid lines (Ctrl: doors), the "
+                                  "right button clears them; Shift keeps the line straight");
+        case MapMode::Rectangle:
+            return QStringLiteral("Rectangle (R): a drag draws a room's walls, keeping its doors; Ctrl at the "
+                                  "release clears the walls inside");
+        case MapMode::None: break;
+    }
+    return {};
+}
+
+// The selection's outline: two pixels inside the block's border cells.
+void MapPage::PaintSelectionBorder(QPainter& painter, const QRect& cell, int column, int row, const QRect& selection) {
+    const QColor outline(0x00, 0x00, 0xC0);
+    if (column == selection.left()) painter.fillRect(QRect(cell.left() + 1, cell.top(), 2, cell.height()), outline);
+    if (column == selection.right()) painter.fillRect(QRect(cell.right() - 1, cell.top(), 2, cell.height()), outline);
+    if (row == selection.top()) painter.fillRect(QRect(cell.left(), cell.top() + 1, cell.width(), 2), outline);
+    if (row == selection.bottom()) painter.fillRect(QRect(cell.left(), cell.bottom() - 1, cell.width(), 2), outline);
+}
+
+// An edge a line or rectangle drag will write: the wall or door as it will
+// look, in a band of orange around it; an edge it will clear, a red band.
+void MapPage::PaintPendingEdge(QPainter& painter, const QRect& cell, bool top, WallCode value) {
+    const QColor band = IsEmptyWall(value) ? QColor(0xE0, 0x00, 0x00) : QColor(0xFF, 0x80, 0x00);
+    const QRect edge = top ? QRect(cell.left(), cell.top() - 2, cell.width() + 1, 6)
+                           : QRect(cell.left() - 2, cell.top(), 6, cell.height() + 1);
+    painter.fillRect(edge, band);
+    if (!IsEmptyWall(value)) PaintCellEdges(painter, cell, top ? kNoWall : value, top ? value : kNoWall);
 }
 
 // One cell of the floating region over the map: its cells tinted, its walls,

@@ -34,6 +34,7 @@ namespace corvane {
 
 class GridView;
 class OwnerDrawComboBox;
+class StampPalette;
 
 class MapPage : public Page, private MapToolSite {
     Q_OBJECT
@@ -56,9 +57,12 @@ public:
     QPoint MarkedCell() const { return mark_; }            // (-1, -1): none
     std::optional<EdgeSide> MarkedSide() const { return markSide_; }
 
-    // The chosen mode radio button.
-    MapMode Mode() const;
-    GridView& Grid() { return *mapGrid; }
+    // The chosen mode: a mode radio button, or the line or rectangle tool
+    // chosen by its key (no radio button checked then).
+    MapMode mode() const;
+    // D, O, C, S, L, R on the map: the mode, as its radio button would.
+    void ChooseMode(MapMode mode);
+    GridView& grid() { return *mapGrid; }
 
     void SetGridSize(int value);
     void ChangeMapWidth(int value);
@@ -102,8 +106,17 @@ public:
     void PlaceFloatingRegion();
     void DropFloatingRegion();
     void TransformFloatingRegion(RegionTransform transform);
-    bool RegionFloats() const { return pointer_.Floating().active; }
-    const FloatingRegion& Floating() const { return pointer_.Floating(); }
+    bool regionFloats() const { return pointer_.Floating().active; }
+    const FloatingRegion& floatingRegion() const { return pointer_.Floating(); }
+    // Stamps: "Save as stamp" (Ctrl+Alt+S) keeps the "Select:" block, asking
+    // its name; P shows the palette; a stamp chosen there floats like a paste.
+    void SaveAsStamp();
+    void ShowStamps();
+    void ChooseStamp(const QString& path);
+    QString stampFolder() const;
+    // The folder of the stamps; empty: stamps/ in the editor's data folder.
+    void SetStampFolder(const QString& folder);
+    StampPalette* stampPalette() { return stampPalette_; }
     void OpenPreview();
     // The preview's camera moved, or the preview opened or closed.
     void PreviewCameraChanged();
@@ -129,16 +142,25 @@ private:
     // The pointer label after an edit: the floating region's place, or the
     // cell under the pointer as it is now.
     void RefreshPointerLabel();
+    // The cell under the pointer and its edges, named for the line or
+    // rectangle tool while one is chosen.
+    std::string PointerCellText();
     // The label's text, and a tool tip with it when it does not fit.
     void SetPointerText(const std::string& text);
     void FillWallChoice(int keep);
+    // The page's part floats under the pointer (or at the top-left cell in view).
+    void FloatPart();
     void PaintFloatingCell(QPainter& painter, const QRect& cell, int rx, int ry);
+    static void PaintSelectionBorder(QPainter& painter, const QRect& cell, int column, int row, const QRect& selection);
+    static void PaintPendingEdge(QPainter& painter, const QRect& cell, bool top, WallCode value);
+    // A mode's key and what its mouse buttons do, for its tool tip.
+    static QString ModeHelp(MapMode shown);
 
     // What the pointer tools do on this page (MapToolSite).
     EditorModel& ToolModel() override { return Model(); }
     DocumentHistory* ToolHistory() override { return Host().History(); }
     GridView& ToolGrid() override { return *mapGrid; }
-    MapMode ToolMode() const override { return Mode(); }
+    MapMode ToolMode() const override { return mode(); }
     int ChosenWall() const override;
     int ChosenDoorKind() const override;
     CellBlock ChosenBlock() const override { return SelectedBlock(); }
@@ -167,6 +189,10 @@ private:
     PartPtr part_;                 // the last region copied, cut, moved or taken from the clipboard
     MapPointer pointer_;           // the grid's mouse, to the pointer tools
     QPoint pointerCell_{-1, -1};   // the cell under the pointer, (-1, -1) off the grid
+    MapMode toolMode_ = MapMode::None;   // Line or Rectangle while chosen by key
+    QString stampFolder_;
+    QWidget* stampWindow_ = nullptr;     // the palette's window, made when first shown
+    StampPalette* stampPalette_ = nullptr;
     QPoint reportCell_{-1, -1};    // where the pointer stood when a paste's report was shown
 
     GridView* mapGrid = nullptr;

@@ -2,10 +2,13 @@
 
 #include <QGuiApplication>
 #include <QRect>
+#include <algorithm>
+#include <cstdlib>
 #include <string_view>
 
 #include "map/PlacedObjects.h"
 #include "model/LineWalk.h"
+#include "model/MapCells.h"
 #include "widgets/PageHost.h"
 
 namespace corvane {
@@ -87,6 +90,147 @@ void StrokeTool::Apply(QPoint point) {
         grid.UpdateCells(QRect(cell.x(), cell.y() - 1, 1, 2));
     site_.EdgesDrawn();
 }
+
+// ---- the line tool ----
+
+namespace {
+
+QRect CellRect(const CellBlock& block) {
+    return QRect(QPoint(block.left, block.top), QPoint(block.right, block.bottom));
+}
+
+// The cells whose paint shows a block's outline: the block, the column and row
+// beyond it, and the neighbours its door marks reach into.
+QRect OutlineCells(const CellBlock& block) {
+    const CellBlock b = {std::min(block.left, block.right), std::min(block.top, block.bottom),
+                         std::max(block.left, block.right), std::max(block.top, block.bottom)};
+    return CellRect({b.left - 1, b.top - 1, b.right + 1, b.bottom + 1});
+}
+
+}  // namespace
+
+bool LineTool::Press(const MapPointerEvent& event) {
+    End();
+    if (event.button != Qt::LeftButton && event.button != Qt::RightButton) return true;
+    EditorModel& data = site_.ToolModel();
+    const bool door = event.button == Qt::LeftButton && (event.modifiers & Qt::ControlModifier);
+    const MapMode drawn = event.button == Qt::RightButton ? MapMode::Clear : door ? MapMode::Door : MapMode::Draw;
+    if (const char* reason = MapToolBlocker(data, drawn, site_.ChosenWall())) {
+        site_.ShowPointerText(reason);
+        return true;
+    }
+    button_ = event.button;
+    value_ = drawn == MapMode::Clear ? kNoWall
+             : drawn == MapMode::Door ? static_cast<WallCode>(site_.ChosenWall() | kDoorFlag | DoorKindBits(site_.ChosenDoorKind()))
+                                      : static_cast<WallCode>(site_.ChosenWall());
+    const LevelRecord& level = *SelectedLevel(data);
+    const GridView& grid = site_.ToolGrid();
+    // The grid's pitch: a cell and the grid line after it.
+    drag_.Begin(event.point.x(), event.point.y(), grid.CellRect(1, 0).x(), level.width, level.height);
+    Repaint({0, 0, -1, -1});
+    return true;
+}
+
+bool LineTool::Move(const MapPointerEvent& event) {
+    if (!drag_.active()) {
+        site_.ShowPointerInfo(event.point);
+        return false;
+    }
+    const CellBlock before = drag_.Extent();
+    if (drag_.MoveTo(event.point.x(), event.point.y(), event.modifiers & Qt::ShiftModifier)) Repaint(before);
+    const size_t count = drag_.Edges().size();
+    site_.ShowPointerText(std::to_string(count) + (count == 1 ? " edge" : " edges") +
+                          (value_ == kNoWall ? " to clear" : " to draw"));
+    return true;
+}
+
+bool LineTool::Release(const MapPointerEvent& event) {
+    if (!drag_.active() || event.button != button_) return true;
+    drag_.MoveTo(event.point.x(), event.point.y(), event.modifiers & Qt::ShiftModifier);
+    const QString name = value_ == kNoWall ? QStringLiteral("Clear line") : QStringLiteral("Draw line");
+    site_.RunStep(name, [&] { WriteEdges(site_.ToolModel(), drag_.Edges(), value_); });
+    End();
+    site_.EdgesDrawn();
+    return true;
+}
+
+void LineTool::End() {
+    if (!drag_.active()) return;
+    const CellBlock before = drag_.Extent();
+    drag_.End();
+    button_ = Qt::NoButton;
+    Repaint(before);
+}
+
+bool LineTool::Pending(int x, int y, bool top, WallCode& value) const {
+    if (!drag_.Holds(x, y, top)) return false;
+    value = value_;
+    return true;
+}
+
+void LineTool::Repaint(const CellBlock& before) {
+    GridView& grid = site_.ToolGrid();
+    const CellBlock now = drag_.Extent();
+    if (before.right >= before.left) grid.UpdateCells(CellRect(before));
+    if (now.right >= now.left) grid.UpdateCells(CellRect(now));
+}
+
+// ---- the rectangle tool ----
+
+bool RectangleTool::Press(const MapPointerEvent& event) {
+    End();
+    if (event.button != Qt::LeftButton) return true;
+    if (const char* reason = MapToolBlocker(site_.ToolModel(), MapMode::Rectangle, site_.ChosenWall())) {
+        site_.ShowPointerText(reason);
+        return true;
+    }
+    if (event.cell.x() < 0 || event.cell.y() < 0) return true;
+    active_ = true;
+    block_ = {event.cell.x(), event.cell.y(), event.cell.x(), event.cell.y()};
+    Repaint(block_);
+    return true;
+}
+
+bool RectangleTool::Move(const MapPointerEvent& event) {
+    if (!active_) {
+        site_.ShowPointerInfo(event.point);
+        return false;
+    }
+    if (event.cell.x() >= 0 && event.cell.y() >= 0 &&
+        (event.cell.x() != block_.right || event.cell.y() != block_.bottom)) {
+        const CellBlock before = block_;
+        block_.right = event.cell.x();
+        block_.bottom = event.cell.y();
+        Repaint(before);
+        Repaint(block_);
+    }
+    const int w = std::abs(block_.right - block_.left) + 1, h = std::abs(block_.bottom - block_.top) + 1;
+    site_.ShowPointerText("Room of " + std::to_string(w) + " x " + std::to_string(h) + " cells" +
+                          ((event.modifiers & Qt::ControlModifier) ? ", inside cleared" : ""));
+    return true;
+}
+
+bool RectangleTool::Release(const MapPointerEvent& event) {
+    if (!active_ || event.button != Qt::LeftButton) return true;
+    if (event.cell.x() >= 0 && event.cell.y() >= 0) {
+        block_.right = event.cell.x();
+        block_.bottom = event.cell.y();
+    }
+    const bool clearInside = event.modifiers & Qt::ControlModifier;
+    site_.RunStep(QStringLiteral("Draw rectangle"),
+                  [&] { DrawRectangle(site_.ToolModel(), block_, site_.ChosenWall(), clearInside); });
+    End();
+    site_.EdgesDrawn();
+    return true;
+}
+
+void RectangleTool::End() {
+    if (!active_) return;
+    active_ = false;
+    Repaint(block_);
+}
+
+void RectangleTool::Repaint(const CellBlock& block) { site_.ToolGrid().UpdateCells(OutlineCells(block)); }
 
 // ---- "Set position" ----
 
@@ -204,7 +348,7 @@ void MoveTool::Finish() {
 // ---- the path ----
 
 MapPointer::MapPointer(MapToolSite& site, Part& part)
-    : site_(site), stroke_(site), setPosition_(site), paste_(site, floating_, part), move_(site, floating_, part) {}
+    : site_(site), stroke_(site), line_(site), rectangle_(site), setPosition_(site), paste_(site, floating_, part), move_(site, floating_, part) {}
 
 void MapPointer::Attach(GridView& grid) {
     grid.SetPointerHandler([this](const GridView::PointerEvent& event) { return Event(event); });
@@ -213,12 +357,14 @@ void MapPointer::Attach(GridView& grid) {
 MapTool& MapPointer::Active() {
     if (floating_.active) return floating_.moving ? static_cast<MapTool&>(move_) : paste_;
     if (setPosition_.Armed()) return setPosition_;
+    if (site_.ToolMode() == MapMode::Line) return line_;
+    if (site_.ToolMode() == MapMode::Rectangle) return rectangle_;
     return stroke_;
 }
 
 bool MapPointer::Event(const GridView::PointerEvent& event) {
     if (event.kind == Kind::Leave) {
-        site_.PointerLeft(stroke_.Button() != kNoStroke || floating_.active);
+        site_.PointerLeft(stroke_.Button() != kNoStroke || floating_.active || lineDragging());
         return false;
     }
     MapPointerEvent at;
@@ -250,8 +396,26 @@ bool MapPointer::Event(const GridView::PointerEvent& event) {
     return false;
 }
 
-void MapPointer::EndAll() {
+bool MapPointer::PendingEdge(int x, int y, bool top, WallCode& value) const {
+    if (line_.Pending(x, y, top, value)) return true;
+    if (!rectangle_.Pending(x, y, top)) return false;
+    // A door on the outline stays as it is.
+    const LevelRecord* level = SelectedLevel(site_.ToolModel());
+    if (level == nullptr || x >= kMapSize || y >= kMapSize) return false;
+    const WallCode now = top ? level->cells[x][y].topWall : level->cells[x][y].leftWall;
+    if (!IsEmptyWall(now) && IsDoor(now)) return false;
+    value = static_cast<WallCode>(site_.ChosenWall());
+    return true;
+}
+
+void MapPointer::EndDrags() {
     stroke_.End();
+    line_.End();
+    rectangle_.End();
+}
+
+void MapPointer::EndAll() {
+    EndDrags();
     setPosition_.End();
     EndFloat(floating_);
 }

@@ -5,7 +5,7 @@
 //
 // Which tool is active follows from what the tools hold: a floating region
 // (the paste, or the move of a block), else "Set position" while it is armed,
-// else the stroke. Before the tool, the path starts a move on an Alt press
+// else the line or rectangle tool in their modes, else the stroke. Before the tool, the path starts a move on an Alt press
 // inside the "Select:" block, and gives a Ctrl press to the preview's camera
 // while the preview is open. A tool that takes an event keeps it from the
 // grid (no range selection); the stroke and "Set position" leave their
@@ -24,9 +24,11 @@
 #include <string>
 
 #include "map/FloatingRegion.h"
+#include "map/LineDrawing.h"
 #include "map/MapTools.h"
 #include "map/Regions.h"
 #include "model/DocumentHistory.h"
+#include "model/MapCells.h"
 #include "model/Part.h"
 #include "widgets/GridView.h"
 
@@ -112,6 +114,52 @@ private:
     std::optional<DocumentEdit> edit_;   // open while the stroke draws
 };
 
+// The line tool: a drag writes the edges of the grid lines the pointer passes
+// along (LineDrag), plain walls of the chosen wall with the left button (with
+// Ctrl held at the press: doors of the chosen kind), empty edges with the
+// right; Shift keeps the line straight. The edges show while the button is
+// held and are written at its release, as one step.
+class LineTool final : public MapTool {
+public:
+    explicit LineTool(MapToolSite& site) : site_(site) {}
+    bool Press(const MapPointerEvent& event) override;
+    bool Move(const MapPointerEvent& event) override;
+    bool Release(const MapPointerEvent& event) override;
+    void End() override;
+    // Whether the drag will write the edge, and what.
+    bool Pending(int x, int y, bool top, WallCode& value) const;
+    bool dragging() const { return drag_.active(); }
+
+private:
+    void Repaint(const CellBlock& before);
+
+    MapToolSite& site_;
+    LineDrag drag_;
+    Qt::MouseButton button_ = Qt::NoButton;
+    WallCode value_ = kNoWall;
+};
+
+// The rectangle tool: a drag from the cell under the press to the cell under
+// the release draws that block's outline in the chosen wall, keeping the doors
+// on it (DrawRectangle); Ctrl held at the release also clears the inside.
+class RectangleTool final : public MapTool {
+public:
+    explicit RectangleTool(MapToolSite& site) : site_(site) {}
+    bool Press(const MapPointerEvent& event) override;
+    bool Move(const MapPointerEvent& event) override;
+    bool Release(const MapPointerEvent& event) override;
+    void End() override;
+    bool Pending(int x, int y, bool top) const { return active_ && OnRectangleOutline(block_, x, y, top); }
+    bool dragging() const { return active_; }
+
+private:
+    void Repaint(const CellBlock& block);
+
+    MapToolSite& site_;
+    bool active_ = false;
+    CellBlock block_;   // from the press's cell to the pointer's
+};
+
 // "Set position" armed: the next press places the selected entry on its
 // cell (or, on a cell that holds an entry, selects that one), and disarms.
 class SetPositionTool final : public MapTool {
@@ -194,6 +242,14 @@ public:
     MapTool& Active();
     // Ends every tool: the stroke's step, "Set position", a floating region.
     void EndAll();
+    // Ends the drags of the drawing tools (the stroke, the line, the
+    // rectangle); a floating region keeps floating.
+    void EndDrags();
+
+    // What a line or rectangle drag will write on the edge: true and its value
+    // (kNoWall: cleared; for a rectangle the chosen wall) while one is held.
+    bool PendingEdge(int x, int y, bool top, WallCode& value) const;
+    bool lineDragging() const { return line_.dragging() || rectangle_.dragging(); }
 
     StrokeTool& Stroke() { return stroke_; }
     const StrokeTool& Stroke() const { return stroke_; }
@@ -206,6 +262,8 @@ private:
     MapToolSite& site_;
     FloatingRegion floating_;
     StrokeTool stroke_;
+    LineTool line_;
+    RectangleTool rectangle_;
     SetPositionTool setPosition_;
     PasteTool paste_;
     MoveTool move_;

@@ -140,7 +140,9 @@ void MapCellPainter::Paint(QPainter& painter, int column, int row, const QRect& 
     const int Rt = L + cell.width(), B = T + cell.height();
     const int w = Rt - L, h = B - T;
 
-    painter.fillRect(cell, highlighted ? QColor(0x00, 0x00, 0x80) : QColor(Qt::white));
+    // A selected cell is tinted light, so that its walls, doors and entries
+    // read as they do elsewhere.
+    painter.fillRect(cell, highlighted ? QColor(0xC8, 0xD8, 0xFF) : QColor(Qt::white));
     const LevelRecord* level = SelectedLevel(model_);
     if (level == nullptr || column < 0 || row < 0 || column >= level->width || row >= level->height ||
         column >= kMapSize || row >= kMapSize)

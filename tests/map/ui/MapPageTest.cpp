@@ -35,7 +35,7 @@ protected:
         for (int i = 0; i < m.wallCount; ++i) SetDefaultWallPicture(m.walls[i].image);
         page.resize(800, 540);
         page.show();
-        grid = &page.Grid();
+        grid = &page.grid();
     }
     EditorModel& Model() { return host.Model(); }
     MapCell& cell(int x, int y) { return Model().levels[0].cells[x][y]; }
@@ -210,7 +210,7 @@ TEST_F(MapPageTest, SelectModeShowsTheBlockAndRoomAndClearUseIt) {
     EXPECT_EQ(cell(3, 2).topWall, 7);
 
     find<QRadioButton>("MapRad4")->click();
-    EXPECT_EQ(renderGrid().pixel(inside), 0xFF000080u);
+    EXPECT_EQ(renderGrid().pixel(inside), 0xFFC8D8FFu);   // a light tint: what lies under it reads
     find<QComboBox>("MapList1")->setCurrentIndex(5);
     find<QPushButton>("MapBtn1")->click();   // "Room"
     EXPECT_EQ(cell(2, 1).topWall, 5);
@@ -465,7 +465,7 @@ TEST(MapPageSteps, AStrokeAndAnAddAreOneNamedStepEach) {
     MapPage page(host);
     page.resize(800, 540);
     page.show();
-    GridView& grid = page.Grid();
+    GridView& grid = page.grid();
     const auto mouse = [&](QEvent::Type type, int c, int r, Qt::MouseButtons held) {
         const QPoint at = grid.ToViewport(grid.CellRect(c, r).center());
         const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;

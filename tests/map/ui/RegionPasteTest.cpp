@@ -7,13 +7,18 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QRadioButton>
+#include <QFile>
+#include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
+#include <tuple>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/MainWindowFixture.h"
 #include "map/ui/MapPage.h"
+#include "map/ui/StampPalette.h"
 #include "model/MapCells.h"
 #include "support/DrawnLevels.h"
 #include "support/HostilePartTexts.h"
@@ -67,7 +72,7 @@ protected:
     }
 
     MapPage& page() { return *get<MapPage>("TabSheet2"); }
-    GridView& Grid() { return page().Grid(); }
+    GridView& Grid() { return page().grid(); }
     LevelRecord& level(int i) { return Model().levels[i]; }
 
     // A click in the level list of the Episodes page, then the map page, the
@@ -138,14 +143,14 @@ TEST_F(RegionPaste, ACopiedRoomTurnedAndMirroredLandsWholeAndOneUndoTakesItBack)
 
     chooseLevel(1);
     press(Qt::Key_V, Qt::ControlModifier);
-    ASSERT_TRUE(page().RegionFloats());
+    ASSERT_TRUE(page().regionFloats());
     moveTo(4, 3);
     EXPECT_EQ(level(1).cells[4][3].topWall, kNoWall) << "nothing is written while it floats";
     press(Qt::Key_Z);   // a quarter clockwise: 2 wide, 3 high
     press(Qt::Key_X);   // then mirrored left-right
     EXPECT_EQ(label(), QStringLiteral("Paste at (4, 3)"));
     press(Qt::Key_Return);
-    EXPECT_FALSE(page().RegionFloats());
+    EXPECT_FALSE(page().regionFloats());
     EXPECT_EQ(undoName(), "Paste region");
     expectLevel(1, {
         "+ + + + + + + + + + ", " H                  ",
@@ -174,10 +179,10 @@ TEST_F(RegionPaste, HandMadeTextPastesWithItsWallAndOneUndoTakesBothBack) {
         "placed": [], "hero": null, "heroCarried": false,
         "walls": [{"number": 7, "image": [2, 1, 1], "corner": null}], "objects": []})"));
     press(Qt::Key_V, Qt::ControlModifier);
-    ASSERT_TRUE(page().RegionFloats());
+    ASSERT_TRUE(page().regionFloats());
     moveTo(6, 2);
     clickCell(6, 2);
-    EXPECT_FALSE(page().RegionFloats());
+    EXPECT_FALSE(page().regionFloats());
     ASSERT_EQ(Model().wallCount, 4);
     EXPECT_EQ(label(), QStringLiteral("1 wall added to the library"));
     EXPECT_EQ(level(1).cells[6][2].topWall, 3);
@@ -193,7 +198,7 @@ TEST_F(RegionPaste, HandMadeTextPastesWithItsWallAndOneUndoTakesBothBack) {
     // A bad text: a box names what is wrong, nothing floats.
     QApplication::clipboard()->setText(QStringLiteral(R"({"part": "region", "width": 300})"));
     press(Qt::Key_V, Qt::ControlModifier);
-    EXPECT_FALSE(page().RegionFloats());
+    EXPECT_FALSE(page().regionFloats());
     ASSERT_EQ(dialogs.count("error"), 1);
     EXPECT_EQ(dialogs.last("error")->text,
               QStringLiteral("The clipboard's text is not a part: width: 300 is out of range 1..255."));
@@ -208,7 +213,7 @@ TEST_F(RegionPaste, HostileClipboardTextsGiveABoxAndNothingFloats) {
         Grid().setFocus();
         const int errors = dialogs.count("error");
         press(Qt::Key_V, Qt::ControlModifier);
-        EXPECT_FALSE(page().RegionFloats());
+        EXPECT_FALSE(page().regionFloats());
         ASSERT_EQ(dialogs.count("error"), errors + 1);
         EXPECT_TRUE(dialogs.last("error")->text.startsWith(QStringLiteral("The clipboard's text is not a part: ")));
         EXPECT_TRUE(dialogs.last("error")->text.contains(QString::fromStdString(hostile.says)));
@@ -229,7 +234,7 @@ TEST_F(RegionPaste, EscDropsTheFloatingRegionAndTheKeysActOnlyWhileOneFloats) {
     height->setFocus();
     height->selectAll();
     press(Qt::Key_V, Qt::ControlModifier);
-    EXPECT_FALSE(page().RegionFloats());
+    EXPECT_FALSE(page().regionFloats());
     EXPECT_EQ(height->text(), QStringLiteral("7"));
     height->setValue(8);
 
@@ -239,10 +244,10 @@ TEST_F(RegionPaste, EscDropsTheFloatingRegionAndTheKeysActOnlyWhileOneFloats) {
     press(Qt::Key_C, Qt::ControlModifier);
     chooseLevel(1);
     press(Qt::Key_V, Qt::ControlModifier);
-    ASSERT_TRUE(page().RegionFloats());
+    ASSERT_TRUE(page().regionFloats());
     moveTo(2, 2);
     press(Qt::Key_Escape);
-    EXPECT_FALSE(page().RegionFloats());
+    EXPECT_FALSE(page().regionFloats());
     clickCell(5, 5);   // a click after the drop places nothing
     expectLevel(1, kEmptyLevel);
     EXPECT_FALSE(form.History()->CanUndo());
@@ -273,14 +278,14 @@ TEST_F(RegionPaste, AltDragMovesTheBlockWithTheHeroInOneStep) {
     EXPECT_EQ(label(), QStringLiteral("Move to (2, 1)"));
     mouse(QEvent::MouseButtonRelease, 3, 2, Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(undoName(), "Move region");
-    // A cut and a paste: as "Clear" does, the cut leaves the walls on the
-    // block's right and bottom borders.
+    // A cut and a paste: the walls on the block's right and bottom borders
+    // go with it.
     expectLevel(0, {
         "+ + + + + + ",
-        "    |       ",
+        "            ",
         "+ + +-+-+ + ",
         "    |H  |   ",
-        "+-+-+ + + + ",
+        "+ + + + + + ",
         "    |  1|   ",
         "+ + +-+-+ + ",
         "            ",
@@ -330,7 +335,7 @@ TEST_F(RegionPaste, CutAndDeleteAreOneNamedStepEachAndKeepTheHero) {
         EXPECT_EQ(QApplication::clipboard()->text().contains(QStringLiteral("\"region\"")), c.onClipboard) << c.step;
         EXPECT_EQ(level(0).placedCount, 1) << c.step << ": the object is gone, the hero stays";
         EXPECT_EQ(level(0).cells[2][1].topWall, kNoWall) << c.step;
-        EXPECT_EQ(level(0).cells[4][1].leftWall, 0) << c.step << ": the right wall stands outside the block";
+        EXPECT_EQ(level(0).cells[4][1].leftWall, kNoWall) << c.step << ": the right wall is the block's border";
         press(Qt::Key_Z, Qt::ControlModifier);
         expectLevel(0, kRoomLevel);
         EXPECT_FALSE(form.History()->CanUndo()) << c.step;
@@ -373,7 +378,7 @@ TEST_F(RegionPaste, APasteAcrossTheBorderSaysWhatWasLeftOutAndAFullListRefusesIt
     EXPECT_EQ(dialogs.last("warning")->caption, QStringLiteral("Paste region"));
     EXPECT_TRUE(dialogs.last("warning")->text.contains(QStringLiteral("1025 placed entries")))
         << dialogs.last("warning")->text.toStdString();
-    EXPECT_TRUE(page().RegionFloats());
+    EXPECT_TRUE(page().regionFloats());
     EXPECT_EQ(std::memcmp(before.data(), &full, sizeof(LevelRecord)), 0);
     EXPECT_FALSE(form.History()->CanUndo());
 }
@@ -430,6 +435,181 @@ TEST_F(RegionPaste, PointerLabelShowsTheCellAsTheEditLeftIt) {
     Grid().setFocus();
     press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(label(), QStringLiteral("(5, 3) left: none, top: none"));
+}
+
+// The line and rectangle tools, chosen by their keys on the map.
+class DrawingTools : public RegionPaste {
+protected:
+    // A mouse event at grid pixel `at`.
+    void mouseAtPixel(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held,
+                      Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        const QPointF point(Grid().ToViewport(at));
+        QMouseEvent event(type, point, Grid().viewport()->mapToGlobal(point), button, held, modifiers);
+        QApplication::sendEvent(Grid().viewport(), &event);
+    }
+    void chooseWall(int index) {
+        get<QComboBox>("MapList1")->setCurrentIndex(index);
+        Grid().setFocus();
+    }
+};
+
+TEST_F(DrawingTools, OneLineDragWithACornerDrawsAnLShapedWallInOneStep) {
+    chooseLevel(1);
+    chooseWall(2);
+    press(Qt::Key_L);
+    EXPECT_EQ(page().mode(), MapMode::Line);
+    for (const char* radio : {"MapRad1", "MapRad2", "MapRad3", "MapRad4"}) EXPECT_FALSE(get<QRadioButton>(radio)->isChecked());
+    const int s = Grid().CellRect(1, 0).x();   // the pitch: a cell and its grid line
+    // Down the vertical grid line 2 from row 1, round the grid point (2, 3), right to column 4.
+    mouseAtPixel(QEvent::MouseButtonPress, {2 * s, s + s / 2}, Qt::LeftButton, Qt::LeftButton);
+    mouseAtPixel(QEvent::MouseMove, {2 * s + 1, 3 * s}, Qt::NoButton, Qt::LeftButton);
+    mouseAtPixel(QEvent::MouseMove, {5 * s - s / 2, 3 * s - 1}, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(level(1).cells[2][1].leftWall, kNoWall) << "the edges show, and are written at the release";
+    EXPECT_EQ(Grid().Selection(), QRect(QPoint(0, 0), QPoint(0, 0))) << "the drag selects nothing";
+    mouseAtPixel(QEvent::MouseButtonRelease, {5 * s - s / 2, 3 * s - 1}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(undoName(), "Draw line");
+    EXPECT_TRUE(label().startsWith(QStringLiteral("Line: ("))) << label().toStdString();
+    Lines drawn = kEmptyLevel;
+    drawn[3][4] = '2';   // left of (2, 1)
+    drawn[5][4] = '2';   // left of (2, 2)
+    for (const int x : {2, 3, 4}) drawn[6][2 * x + 1] = '2';   // tops of (2..4, 3)
+    expectLevel(1, drawn);
+    // The right button clears along the same line.
+    mouseAtPixel(QEvent::MouseButtonPress, {2 * s, 2 * s + s / 2}, Qt::RightButton, Qt::RightButton);
+    mouseAtPixel(QEvent::MouseButtonRelease, {2 * s, 2 * s + s / 2}, Qt::RightButton, Qt::NoButton);
+    EXPECT_EQ(undoName(), "Clear line");
+    EXPECT_EQ(level(1).cells[2][2].leftWall, kNoWall);
+    press(Qt::Key_Z, Qt::ControlModifier);
+    expectLevel(1, drawn);
+    press(Qt::Key_Z, Qt::ControlModifier);
+    expectLevel(1, kEmptyLevel);
+    EXPECT_FALSE(form.History()->CanUndo()) << "the whole drag was one step";
+}
+
+TEST_F(DrawingTools, ARectangleDragAroundTwoRoomsKeepsTheirDoors) {
+    test::DrawLevel(level(1), {
+        "+ + + + + + + ",
+        "              ",
+        "+ +-+d+-+-+ + ",
+        "  |   D   |   ",
+        "+ + +-+   + + ",
+        "  v   d   |   ",
+        "+ +-+v+-+-+ + ",
+        "              ",
+    });
+    chooseLevel(1);
+    chooseWall(1);
+    press(Qt::Key_R);
+    EXPECT_EQ(page().mode(), MapMode::Rectangle);
+    mouse(QEvent::MouseButtonPress, 1, 1, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, 3, 2, Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseMove, 4, 2, Qt::NoButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, 4, 2, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(undoName(), "Draw rectangle");
+    expectLevel(1, {
+        "+ + + + + + + ",
+        "              ",
+        "+ +1+d+1+1+ + ",
+        "  1   D   1   ",
+        "+ + +-+   + + ",
+        "  v   d   1   ",
+        "+ +1+v+1+1+ + ",
+        "              ",
+    });
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(form.History()->CanUndo());
+    // D goes back to "Draw" and its radio button.
+    Grid().setFocus();
+    press(Qt::Key_D);
+    EXPECT_TRUE(get<QRadioButton>("MapRad1")->isChecked());
+    EXPECT_EQ(page().mode(), MapMode::Draw);
+}
+
+TEST_F(DrawingTools, AStampSavedOnOneLevelPastesOnAnotherAfterARestart) {
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    const QString folder = data.path() + QStringLiteral("/stamps");
+    page().SetStampFolder(folder);
+    selectBlock(1, 1, 3, 2);   // the room with its door, wall 2 and object 1
+    dialogs.inputAnswers.push_back(QStringLiteral("Room"));
+    press(Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
+    ASSERT_NE(page().stampPalette(), nullptr);
+    EXPECT_TRUE(page().stampPalette()->isVisible());
+    ASSERT_EQ(page().stampPalette()->list().count(), 1);
+    EXPECT_EQ(page().stampPalette()->list().item(0)->text(), QStringLiteral("Room (3 x 2)"));
+    EXPECT_FALSE(page().stampPalette()->list().item(0)->icon().isNull()) << "a thumbnail";
+
+    // The editor again: a second window with the same data folder, a new
+    // episode whose level is empty.
+    test::ScriptedDialogs otherDialogs;
+    corvane::MainWindow other(&otherDialogs);
+    other.show();
+    const auto otherGet = [&other](const char* name) { return test::FindWidget<QWidget>(other, name); };
+    const auto clickRowOf = [&](const char* name, int row) {
+        auto* list = static_cast<QListWidget*>(otherGet(name));
+        list->doItemsLayout();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
+        QCoreApplication::processEvents();
+    };
+    QTest::mouseClick(static_cast<QAbstractButton*>(otherGet("EpBtn1")), Qt::LeftButton);
+    clickRowOf("EpList1", 0);
+    QTest::mouseClick(static_cast<QAbstractButton*>(otherGet("EpBtn8")), Qt::LeftButton);
+    for (int w = 0; w < 3; ++w) ASSERT_TRUE(AddWall(other.Model()));
+    other.Model().objectCount = 2;
+    for (int i = 0; i < 2; ++i) std::memset(&other.Model().objects[i], 0, sizeof(ObjectRecord));
+    test::DrawLevel(other.Model().levels[0], kEmptyLevel, "Empty");
+    clickRowOf("EpList2", 0);
+    auto* otherPage = static_cast<MapPage*>(otherGet("TabSheet2"));
+    other.PageControl1->setCurrentWidget(otherPage);
+    QCoreApplication::processEvents();
+    // A damaged stamp file beside it is listed with its reason and chooses nothing.
+    {
+        QFile broken(folder + QStringLiteral("/Broken.json"));
+        ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+        broken.write("{\"part\": \"region\", \"wid");
+    }
+    otherPage->SetStampFolder(folder);
+    otherPage->ShowStamps();
+    QListWidget& stamps = otherPage->stampPalette()->list();
+    ASSERT_EQ(stamps.count(), 2);
+    EXPECT_TRUE(stamps.item(0)->text().startsWith(QStringLiteral("Broken: "))) << stamps.item(0)->text().toStdString();
+    stamps.doItemsLayout();
+    QTest::mouseClick(stamps.viewport(), Qt::LeftButton, {}, stamps.visualItemRect(stamps.item(0)).center());
+    EXPECT_FALSE(otherPage->regionFloats());
+    QTest::mouseClick(stamps.viewport(), Qt::LeftButton, {}, stamps.visualItemRect(stamps.item(1)).center());
+    ASSERT_TRUE(otherPage->regionFloats());
+    otherPage->PlaceFloatingRegion();
+    EXPECT_EQ(std::string(other.History()->UndoName()), "Paste region");
+    Lines landed = kEmptyLevel;
+    landed[0] = "+-+d+-+ + + + + + + ";
+    landed[1] = "|H    |             ";
+    landed[3] = "| 2  1|             ";
+    landed[4] = "+-+-+-+ + + + + + + ";
+    auto expected = std::make_unique<LevelRecord>();
+    test::DrawLevel(*expected, landed);
+    const LevelRecord& actual = other.Model().levels[0];
+    for (int x = 0; x < actual.width; ++x)
+        for (int y = 0; y < actual.height; ++y) {
+            EXPECT_EQ(actual.cells[x][y].leftWall, expected->cells[x][y].leftWall) << "left of " << x << "," << y;
+            EXPECT_EQ(actual.cells[x][y].topWall, expected->cells[x][y].topWall) << "top of " << x << "," << y;
+        }
+    ASSERT_EQ(actual.placedCount, 2);
+    EXPECT_EQ(std::tie(actual.placed[1].x, actual.placed[1].y, actual.placed[1].type), std::tuple(2, 1, 1));
+
+    // Rename, then delete (which asks; No keeps it).
+    stamps.setCurrentRow(1);
+    otherDialogs.inputAnswers.push_back(QStringLiteral("Hall"));
+    QTest::mouseClick(test::FindWidget<QPushButton>(*otherPage->stampPalette(), "StampRename"), Qt::LeftButton);
+    ASSERT_EQ(stamps.count(), 2);
+    EXPECT_EQ(stamps.item(1)->text(), QStringLiteral("Hall (3 x 2)"));
+    stamps.setCurrentRow(1);
+    QTest::mouseClick(test::FindWidget<QPushButton>(*otherPage->stampPalette(), "StampDelete"), Qt::LeftButton);
+    EXPECT_EQ(stamps.count(), 2) << "No is the answer when none is given";
+    stamps.setCurrentRow(1);
+    otherDialogs.confirmAnswers.push_back(true);
+    QTest::mouseClick(test::FindWidget<QPushButton>(*otherPage->stampPalette(), "StampDelete"), Qt::LeftButton);
+    ASSERT_EQ(stamps.count(), 1);
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/Hall.json")));
 }
 
 }  // namespace

@@ -179,7 +179,7 @@ TEST_F(MapPaintTest, SelectedEntryIsRingedAndOnTop) {
 TEST_F(MapPaintTest, BackgroundWallsAndCellsOutsideTheMap) {
     level().cells[4][5] = {9, 13};
     Paint(4, 5, 10, 10, 8, true);
-    EXPECT_EQ(image.pixel(15, 15), Opaque(0x000080));   // navy inside a shown selection
+    EXPECT_EQ(image.pixel(15, 15), Opaque(0xC8D8FF));   // a light tint inside a shown selection
     EXPECT_EQ(image.pixel(12, 10), Opaque(WallDisplayColor(9)));   // top edge
     EXPECT_EQ(image.pixel(10, 14), Opaque(WallDisplayColor(13)));  // left edge
     EXPECT_EQ(image.pixel(11, 17), Opaque(WallDisplayColor(13)));
