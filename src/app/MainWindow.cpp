@@ -10,6 +10,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
+#include <QScreen>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -22,6 +24,8 @@
 #include "app/QtDialogService.h"
 #include "app/RecoveryKeeper.h"
 #include "map/ui/MapPage.h"
+#include "map/ui/MapWindow.h"
+#include "widgets/GridView.h"
 #include "story/ui/StoryTextPage.h"
 #include "objects/ui/ObjectsPage.h"
 #include "imageeditor/ui/ImageEditorWindow.h"
@@ -135,6 +139,12 @@ MainWindow::MainWindow(DialogService* dialogs, QWidget* parent)
                     QKeySequence(Qt::Key_F5));
     AddWindowAction(QStringLiteral("CheckAction"), QStringLiteral("Check"), [this] { ShowChecks(); }, {},
                     QKeySequence(Qt::Key_F7));
+    AddWindowAction(QStringLiteral("MapWindowAction"), QStringLiteral("Large map"), [this] { OpenMapWindow(); },
+                    [this] {
+                        const LevelRecord* level = SelectedLevel(document_.model());
+                        return level != nullptr && level->kind == 0;
+                    },
+                    QKeySequence(Qt::Key_F6));
     for (Page* page : {static_cast<Page*>(episodesPage_), static_cast<Page*>(mapPage_),
                        static_cast<Page*>(storyTextPage_), static_cast<Page*>(wallsPage_),
                        static_cast<Page*>(objectsPage_)}) {
@@ -166,6 +176,7 @@ MainWindow::~MainWindow() {
     document_.SetListener(nullptr);
     delete pendingFollow_;
     delete checkWindow_;
+    delete mapWindow_;
     delete PageControl1;
     delete preview_;  // it reads the model, which goes before the child windows
     delete recovery_;  // its worker finishes what it was given
@@ -208,12 +219,93 @@ void MainWindow::ShowChecks() {
 void MainWindow::SetDocumentListener(std::function<void()> listener) { documentListener_ = std::move(listener); }
 
 void MainWindow::DocumentFollowed() {
-    if (!documentListener_ || !pendingFollow_.isNull()) return;
+    if (!pendingFollow_.isNull()) return;
     pendingFollow_ = new QObject;
     connect(pendingFollow_, &QObject::destroyed, this, [this] {
+        FollowMapViews();
         if (documentListener_) documentListener_();
     });
     pendingFollow_->deleteLater();
+}
+
+void MainWindow::FollowMapViews() {
+    const EditorModel& m = document_.model();
+    const bool otherLevel = m.selectedEpisode != followedEpisode_ || m.selectedLevel != followedLevel_;
+    followedEpisode_ = m.selectedEpisode;
+    followedLevel_ = m.selectedLevel;
+    if (mapWindow_ != nullptr && mapWindow_->isVisible()) mapWindow_->Follow();
+    if (PageControl1->currentWidget() == mapPage_ && PageControl1->isTabVisible(kMapTab)) {
+        if (otherLevel)
+            mapPage_->RefreshMapPage();
+        else
+            mapPage_->RefreshPlacedObjects();
+    }
+    if (preview_ != nullptr) preview_->update();
+}
+
+void MainWindow::OpenMapWindow() {
+    const LevelRecord* level = SelectedLevel(document_.model());
+    if (level == nullptr || level->kind != 0) return;
+    const bool first = mapWindow_ == nullptr;
+    if (first) {
+        mapWindow_ = new MapWindow(*this, mapPage_->toolSettings(), this);
+        if (preview_ != nullptr)
+            connect(preview_, &PreviewWindow::cameraChanged, &mapWindow_->grid(), &GridView::updateAll);
+        // Undo, redo, the file commands, F5 and F7 work there too.
+        for (Action* action : actions_) mapWindow_->addAction(action);
+    }
+    mapWindow_->Follow();
+    if (first) {
+        const std::unique_ptr<QSettings> settings = LayoutSettings();
+        const QByteArray geometry = settings->value(QStringLiteral("MapWindow/geometry")).toByteArray();
+        // restoreGeometry brings a place off every screen back onto one.
+        if (geometry.isEmpty() || geometry.size() > 4096 || !mapWindow_->restoreGeometry(geometry))
+            mapWindow_->resize(1000, 720);
+        bool ok = false;
+        const int size = settings->value(QStringLiteral("MapWindow/gridSize")).toInt(&ok);
+        mapWindow_->grid().setCellSize(ok && size >= kMinWindowGridSize && size <= kMaxWindowGridSize ? size : 16);
+        mapWindow_->SetOverviewWanted(settings->value(QStringLiteral("MapWindow/overview"), true).toBool());
+    }
+    mapWindow_->show();
+    mapWindow_->raise();
+    mapWindow_->activateWindow();
+    mapWindow_->grid().setFocus();
+}
+
+void MainWindow::SetSettingsFile(const QString& file) { settingsFile_ = file; }
+
+std::unique_ptr<QSettings> MainWindow::LayoutSettings() const {
+    if (!settingsFile_.isEmpty()) return std::make_unique<QSettings>(settingsFile_, QSettings::IniFormat);
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Corvane"),
+                                       QStringLiteral("Corvane Episode Editor"));
+}
+
+void MainWindow::SaveLayout() {
+    const std::unique_ptr<QSettings> settings = LayoutSettings();
+    settings->setValue(QStringLiteral("MainWindow/position"), pos());
+    if (mapWindow_ != nullptr) {
+        settings->setValue(QStringLiteral("MapWindow/geometry"), mapWindow_->saveGeometry());
+        settings->setValue(QStringLiteral("MapWindow/gridSize"), mapWindow_->grid().cellSize());
+        settings->setValue(QStringLiteral("MapWindow/overview"), mapWindow_->overviewWanted());
+    }
+    settings->sync();
+}
+
+void MainWindow::RestoreLayout() {
+    const std::unique_ptr<QSettings> settings = LayoutSettings();
+    const QVariant stored = settings->value(QStringLiteral("MainWindow/position"));
+    if (!stored.canConvert<QPoint>()) return;
+    const QPoint position = stored.toPoint();
+    // At least the title bar's first part must stand on a screen; else the
+    // window goes to the primary screen's top left corner.
+    const QRect title(position, QSize(std::min(width(), 120), 24));
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen->availableGeometry().intersected(title).width() >= 40 &&
+            screen->availableGeometry().contains(title.topLeft() + QPoint(0, 4))) {
+            move(position);
+            return;
+        }
+    if (const QScreen* primary = QGuiApplication::primaryScreen()) move(primary->availableGeometry().topLeft());
 }
 
 // Watches the window's first expose (for the file given at start-up) and,
@@ -298,6 +390,8 @@ void MainWindow::OpenPreview() {
     if (preview_ == nullptr) {
         preview_ = new PreviewWindow(document_.model(), this);
         connect(preview_, &PreviewWindow::cameraChanged, mapPage_, &MapPage::PreviewCameraChanged);
+        if (mapWindow_ != nullptr)
+            connect(preview_, &PreviewWindow::cameraChanged, &mapWindow_->grid(), &GridView::updateAll);
     }
     preview_->show();
     preview_->raise();
@@ -409,6 +503,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    SaveLayout();
+    if (mapWindow_ != nullptr) mapWindow_->close();
     QWidget::closeEvent(event);
 }
 
@@ -436,6 +532,7 @@ void MainWindow::RefreshEpisodesPage() {
     PageControl1->setTabVisible(kStoryTextTab, level != nullptr && level->kind == 1);
     PageControl1->setTabVisible(kWallsTab, episode);
     PageControl1->setTabVisible(kObjectsTab, episode);
+    UpdateActions();   // F6 follows the selected level
 }
 
 }  // namespace corvane

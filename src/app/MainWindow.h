@@ -15,6 +15,7 @@
 #include "widgets/PageHost.h"
 
 class QLabel;
+class QSettings;
 class QTabWidget;
 class QTimer;
 
@@ -22,6 +23,7 @@ namespace corvane {
 
 class EpisodesPage;
 class MapPage;
+class MapWindow;
 class StoryTextPage;
 class WallsPage;
 class ObjectsPage;
@@ -86,6 +88,20 @@ public:
     CheckWindow* checkWindow() { return checkWindow_; }
     // The Image Editor window.
     ImageEditorWindow& imageEditor() { return *imageEditor_; }
+    // The map window (F6, while an action level is selected); null until it
+    // is first opened.
+    void OpenMapWindow();
+    MapWindow* mapWindow() { return mapWindow_; }
+    MapPage& mapPage() { return *mapPage_; }
+
+    // The layout kept between runs: this window's position and the map
+    // window's place, size, grid size and overview. Kept in the user's
+    // settings, or in `file` (an INI file) once one is given.
+    void SetSettingsFile(const QString& file);
+    void SaveLayout();
+    // Restores this window's position (brought onto a screen when it lies
+    // off every one); the map window's layout is restored when it opens.
+    void RestoreLayout();
 
     // The window title: the document's file name (without its folder, or
     // "Untitled"), a "*" while it is modified, before the program's name.
@@ -129,6 +145,9 @@ private:
     // The document or the selection changed: the document listener runs once
     // the user action is over.
     void DocumentFollowed();
+    // The map views show what the document holds once a user action is over.
+    void FollowMapViews();
+    std::unique_ptr<QSettings> LayoutSettings() const;
     Action* AddWindowAction(const QString& objectName, const QString& caption, std::function<void()> run,
                             std::function<bool()> canRun, const QKeySequence& shortcut);
 
@@ -151,6 +170,10 @@ private:
     bool startUpPending_ = false;
     int shownTab_ = 0;   // the page shown last
     CheckWindow* checkWindow_ = nullptr;
+    MapWindow* mapWindow_ = nullptr;
+    QString settingsFile_;
+    std::int32_t followedEpisode_ = -1;
+    std::int32_t followedLevel_ = -1;
     std::function<void()> documentListener_;
     // Deleted when control is back in the event loop where the change was
     // made (a modal box inside the action does not count): it then calls the

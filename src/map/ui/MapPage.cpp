@@ -20,9 +20,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <tuple>
 
 #include "widgets/Controls.h"
 #include "widgets/DialogService.h"
+#include "map/LevelSteps.h"
+#include "map/ui/MapViewPainting.h"
 #include "map/PlacedObjects.h"
 #include "widgets/GridView.h"
 #include "widgets/MapList3DrawItem.h"
@@ -191,6 +194,10 @@ MapPage::MapPage(PageHost& host, QWidget* parent)
     connect(mapGrid, &GridView::selectionChanged, this, &MapPage::GridSelectionChanged);
     connect(mapGrid, &GridView::zoomRequested, this, &MapPage::ZoomGrid);
     connect(wallChoice, &QComboBox::currentIndexChanged, this, &MapPage::UpdateControls);
+    // The wall, the door kind and the mode are the map views' shared settings.
+    connect(wallChoice, &QComboBox::currentIndexChanged, &toolSettings_, &MapToolSettings::setWall);
+    connect(doorKindList, &QComboBox::currentIndexChanged, &toolSettings_, &MapToolSettings::setDoorKind);
+    connect(&toolSettings_, &MapToolSettings::changed, this, &MapPage::ShowToolSettings);
     connect(objectChoice, &QComboBox::currentIndexChanged, this, &MapPage::ChooseObject);
     // The placed list's click handler runs for a new selection (mouse or
     // keyboard) and for a click on the entry already selected.
@@ -259,6 +266,19 @@ void MapPage::AddActions() {
     AddRegionAction("MapTurnRegionLeft", QStringLiteral("Turn counter-clockwise"),
                     [this] { TransformFloatingRegion(RegionTransform::TurnCounterClockwise); }, floats,
                     {QKeySequence(Qt::SHIFT | Qt::Key_Z)});
+    // The previous and the next action level of the episode.
+    for (const auto& [name, caption, direction, key] :
+         {std::tuple("MapPrevLevel", "Previous action level", -1, Qt::Key_PageUp),
+          std::tuple("MapNextLevel", "Next action level", 1, Qt::Key_PageDown)}) {
+        Action* action = AddAction(QString::fromLatin1(name), QString::fromLatin1(caption),
+                                   [this, direction] { StepLevel(direction); },
+                                   [this, direction] {
+                                       return NeighbourActionLevel(model(), model().selectedLevel, direction) >= 0;
+                                   });
+        action->setShortcut(QKeySequence(Qt::CTRL | key));
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(action);
+    }
 }
 
 void MapPage::AddRegionAction(const char* name, const QString& caption, std::function<void()> run,
@@ -281,12 +301,45 @@ void MapPage::hideEvent(QHideEvent* event) {
     if (regionFloats()) DropFloatingRegion();
 }
 
-MapMode MapPage::mode() const {
+MapMode MapPage::mode() const { return toolSettings_.mode(); }
+
+// The radio buttons' mode, into the shared settings.
+MapMode MapPage::CheckedMode() const {
     if (drawModeRadio->isChecked()) return MapMode::Draw;
     if (doorModeRadio->isChecked()) return MapMode::Door;
     if (clearModeRadio->isChecked()) return MapMode::Clear;
     if (selectModeRadio->isChecked()) return MapMode::Select;
     return MapMode::None;
+}
+
+// The shared settings changed (here or in another map view): the controls show them.
+void MapPage::ShowToolSettings() {
+    const MapMode shown = toolSettings_.mode();
+    const std::pair<QRadioButton*, MapMode> radios[] = {
+        {drawModeRadio, MapMode::Draw}, {doorModeRadio, MapMode::Door},
+        {clearModeRadio, MapMode::Clear}, {selectModeRadio, MapMode::Select}};
+    for (const auto& [radio, mode] : radios)
+        if (mode == shown) radio->setChecked(true);
+    if (shown == MapMode::None)
+        for (const auto& [radio, mode] : radios) {
+            radio->setAutoExclusive(false);
+            radio->setChecked(false);
+            radio->setAutoExclusive(true);
+        }
+    {
+        const QSignalBlocker wallBlocker(wallChoice);
+        if (toolSettings_.wall() < wallChoice->count()) wallChoice->setCurrentIndex(toolSettings_.wall());
+        const QSignalBlocker doorBlocker(doorKindList);
+        doorKindList->setCurrentIndex(toolSettings_.doorKind());
+    }
+    UpdateControls();
+    mapGrid->updateAll();
+}
+
+void MapPage::StepLevel(int direction) {
+    if (!StepToActionLevel(model(), direction)) return;
+    host().RefreshEpisodesPage();
+    RefreshMapPage();
 }
 
 CellBlock MapPage::selectedBlock() const {
@@ -313,6 +366,7 @@ void MapPage::RefreshMapPage() {
     RefreshPlacedObjects();
     const QSignalBlocker blocker(doorKindList);
     doorKindList->setCurrentIndex(0);
+    toolSettings_.setDoorKind(0);
 }
 
 void MapPage::FillWallChoice(int keep) {
@@ -321,6 +375,7 @@ void MapPage::FillWallChoice(int keep) {
     const int walls = std::clamp(model().wallCount, 0, kMaxWalls);
     for (int i = 0; i < walls; ++i) wallChoice->addItem(QString::number(i));
     wallChoice->setCurrentIndex(walls > 0 ? std::clamp(keep, 0, walls - 1) : -1);
+    toolSettings_.setWall(wallChoice->currentIndex());
 }
 
 void MapPage::RefreshPlacedObjects() {
@@ -364,9 +419,9 @@ void MapPage::UpdateControls() {
     heroDirectionEdit->setEnabled(CanSetHeroDirection(data));
 }
 
-int MapPage::ChosenWall() const { return wallChoice->currentIndex(); }
+int MapPage::ChosenWall() const { return toolSettings_.wall(); }
 
-int MapPage::ChosenDoorKind() const { return doorKindList->currentIndex(); }
+int MapPage::ChosenDoorKind() const { return toolSettings_.doorKind(); }
 
 bool MapPage::PreviewTakesPress(QPoint cell) {
     if (host().PreviewCamera() == nullptr) return false;
@@ -456,6 +511,7 @@ void MapPage::ChangeMapHeight(int value) {
 }
 
 void MapPage::ModeChanged() {
+    toolSettings_.setMode(CheckedMode());
     UpdateControls();
     mapGrid->updateAll();
 }
@@ -499,18 +555,8 @@ void MapPage::ClearSelectedRegion() {
 }
 
 void MapPage::StartPaste() {
-    std::string problem = TakePartFromClipboard(*part_);
-    if (problem.empty()) problem = CheckFloat(*part_).Reason();
-    if (!problem.empty()) {
+    if (const std::string problem = pointer_.paste().StartFromClipboard(); !problem.empty())
         host().dialogs().error(QStringLiteral("Paste region"), QString::fromStdString(problem));
-        return;
-    }
-    // It floats under the pointer, or at the top-left cell in view.
-    const QPoint pointer = mapGrid->viewport()->mapFromGlobal(QCursor::pos());
-    QPoint cell = mapGrid->viewport()->rect().contains(pointer) ? mapGrid->hitTest(mapGrid->toGrid(pointer))
-                                                                 : QPoint(-1, -1);
-    if (cell.x() < 0) cell = mapGrid->hitTest(mapGrid->toGrid(QPoint(0, 0)));
-    pointer_.paste().Start(std::max(cell.x(), 0), std::max(cell.y(), 0));
 }
 
 void MapPage::PlaceFloatingRegion() { pointer_.paste().Place(); }
@@ -548,44 +594,9 @@ void MapPage::GridSelectionChanged(QRect previous, QRect current) {
 
 void MapPage::DrawGridCell(QPainter& painter, int column, int row, const QRect& cell) {
     const bool highlighted = mode() == MapMode::Select && mapGrid->selection().contains(column, row);
-    cellPainter_.paint(painter, column, row, cell, highlighted);
-    int rx = 0, ry = 0;
-    if (FloatingCellAt(pointer_.floating(), *part_, column, row, rx, ry)) PaintFloatingCell(painter, cell, rx, ry);
-    if (const ViewCamera* camera = host().PreviewCamera())
-        if (static_cast<int>(std::floor(camera->x)) == column && static_cast<int>(std::floor(camera->y)) == row)
-            PaintViewCamera(painter, *camera, cell);
+    PaintMapViewCell(painter, {model(), cellPainter_, pointer_.floating(), *part_, host().PreviewCamera()}, column, row,
+                     cell, highlighted);
     if (column == mark_.x() && row == mark_.y() && model().selectedLevel == markLevel_) PaintMark(painter, cell, markSide_);
-}
-
-// One cell of the floating region over the map: its cells tinted, its walls,
-// doors and placed entries half transparent over the map's, and its block
-// outlined just outside its cells.
-void MapPage::PaintFloatingCell(QPainter& painter, const QRect& cell, int rx, int ry) {
-    const Part& part = *part_;
-    const bool inRegion = rx < part.width && ry < part.height;
-    painter.save();
-    if (inRegion) painter.fillRect(cell, QColor(0xFF, 0xA0, 0x00, 0x50));
-    painter.setOpacity(0.65);
-    PaintCellEdges(painter, cell, ry < part.height ? RegionEdge(part, rx, ry, false) : kNoWall,
-                   rx < part.width ? RegionEdge(part, rx, ry, true) : kNoWall);
-    if (inRegion) {
-        for (int k = 0; k < std::clamp(part.placedCount, 0, kMaxPlaced - 1); ++k)
-            if (part.placed[k].x == rx && part.placed[k].y == ry)
-                PaintEntrySquare(painter, cell, Rgb(PlacedObjectColor(model(), part.placed[k].type)));
-        if (part.hasHero != 0 && part.heroCarried != 0 && part.hero.x == rx && part.hero.y == ry) {
-            PaintEntrySquare(painter, cell, Rgb(PlacedObjectColor(model(), -1)));
-            PaintHeroArrow(painter, cell, part.hero.type * 2);
-        }
-    }
-    painter.setOpacity(1.0);
-    // The outline: two pixels left of the cells of the first column and of the
-    // column right of the region, above the first row and the row below it.
-    const QColor outline(0xC0, 0x00, 0xC0);
-    if ((rx == 0 || rx == part.width) && ry < part.height)
-        painter.fillRect(QRect(cell.left() - 2, cell.top() - 2, 2, cell.height() + 3), outline);
-    if ((ry == 0 || ry == part.height) && rx < part.width)
-        painter.fillRect(QRect(cell.left() - 2, cell.top() - 2, cell.width() + 3, 2), outline);
-    painter.restore();
 }
 
 void MapPage::MarkCell(int column, int row, std::optional<EdgeSide> side) {

@@ -18,6 +18,7 @@
 #include "map/MapTools.h"
 #include "map/Regions.h"
 #include "map/ui/MapPointer.h"
+#include "map/ui/MapToolSettings.h"
 #include "model/Part.h"
 #include "widgets/paint/MapCellPainter.h"
 #include "model/Place.h"
@@ -56,8 +57,12 @@ public:
     QPoint markedCell() const { return mark_; }            // (-1, -1): none
     std::optional<EdgeSide> markedSide() const { return markSide_; }
 
-    // The chosen mode radio button.
+    // The chosen mode (the shared tool settings).
     MapMode mode() const;
+    // The tool settings this page shares with the map window.
+    MapToolSettings& toolSettings() { return toolSettings_; }
+    // Ctrl+PgUp / Ctrl+PgDn: the previous (-1) or next (+1) action level.
+    void StepLevel(int direction);
     GridView& grid() { return *mapGrid; }
 
     void SetGridSize(int value);
@@ -130,7 +135,8 @@ private:
     // The label's text, and a tool tip with it when it does not fit.
     void SetPointerText(const std::string& text);
     void FillWallChoice(int keep);
-    void PaintFloatingCell(QPainter& painter, const QRect& cell, int rx, int ry);
+    MapMode CheckedMode() const;
+    void ShowToolSettings();
 
     // What the pointer tools do on this page (MapToolSite).
     EditorModel& ToolModel() override { return model(); }
@@ -158,6 +164,7 @@ private:
     void AddRegionAction(const char* name, const QString& caption, std::function<void()> run,
                          std::function<bool()> canRun, const QList<QKeySequence>& keys);
 
+    MapToolSettings toolSettings_;
     MapCellPainter cellPainter_;
     QPoint mark_{-1, -1};
     std::optional<EdgeSide> markSide_;

@@ -1,12 +1,15 @@
 #include "map/ui/MapPointer.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QRect>
+#include <algorithm>
 #include <string_view>
 
 #include "map/PlacedObjects.h"
 #include "model/LineWalk.h"
 #include "widgets/PageHost.h"
+#include "widgets/PartClipboard.h"
 
 namespace corvane {
 
@@ -152,6 +155,18 @@ bool PasteTool::Press(const MapPointerEvent& event) {
 void PasteTool::Start(int column, int row) {
     StartPasteFloat(floating_, column, row);
     site_.FloatChanged();
+}
+
+std::string PasteTool::StartFromClipboard() {
+    std::string problem = TakePartFromClipboard(part_);
+    if (problem.empty()) problem = CheckFloat(part_).Reason();
+    if (!problem.empty()) return problem;
+    const GridView& grid = site_.ToolGrid();
+    const QPoint pointer = grid.viewport()->mapFromGlobal(QCursor::pos());
+    QPoint cell = grid.viewport()->rect().contains(pointer) ? grid.hitTest(grid.toGrid(pointer)) : QPoint(-1, -1);
+    if (cell.x() < 0) cell = grid.hitTest(grid.toGrid(QPoint(0, 0)));
+    Start(std::max(cell.x(), 0), std::max(cell.y(), 0));
+    return {};
 }
 
 void PasteTool::Place() {

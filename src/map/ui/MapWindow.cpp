@@ -1,0 +1,536 @@
+#include "map/ui/MapWindow.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCursor>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QStandardItemModel>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "map/LevelSteps.h"
+#include "map/PlacedObjects.h"
+#include "map/ui/MapViewPainting.h"
+#include "widgets/DialogService.h"
+#include "widgets/GridView.h"
+#include "widgets/Latin1.h"
+#include "widgets/PartClipboard.h"
+#include "widgets/paint/LevelThumbnail.h"
+
+namespace corvane {
+
+namespace {
+
+constexpr int kThumbnailSide = 32;
+constexpr int kOverviewSide = 200;
+constexpr MapMode kModes[4] = {MapMode::Draw, MapMode::Door, MapMode::Clear, MapMode::Select};
+
+const LevelRecord* ShownActionLevel(const EditorModel& model) {
+    const LevelRecord* level = SelectedLevel(model);
+    return level != nullptr && level->kind == 0 ? level : nullptr;
+}
+
+}  // namespace
+
+MapWindow::MapWindow(PageHost& host, MapToolSettings& settings, QWidget* parent)
+    : Page(host, QStringLiteral("MapWindow"), kMapPage, parent),
+      settings_(settings),
+      cellPainter_(host.model()),
+      part_(AllocatePart()),
+      pointer_(*this, *part_) {
+    setWindowFlag(Qt::Window);
+    setWindowTitle(QStringLiteral("Level map"));
+    resize(1000, 720);
+
+    levelList_ = new QComboBox(this);
+    levelList_->setObjectName(QStringLiteral("MapWinLevels"));
+    levelList_->setIconSize(QSize(kThumbnailSide, kThumbnailSide));
+    levelList_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    levelList_->setMinimumWidth(180);
+    auto* group = new QButtonGroup(this);
+    const char* names[4] = {"MapWinDraw", "MapWinDoor", "MapWinClear", "MapWinSelect"};
+    const char* captions[4] = {"Draw", "Door", "Clear", "Select:"};
+    auto* top = new QHBoxLayout;
+    top->addWidget(levelList_);
+    top->addSpacing(12);
+    for (int i = 0; i < 4; ++i) {
+        auto* radio = new QRadioButton(QString::fromLatin1(captions[i]), this);
+        radio->setObjectName(QString::fromLatin1(names[i]));
+        group->addButton(radio);
+        top->addWidget(radio);
+        modeButtons_[i] = radio;
+    }
+    group->setExclusive(false);   // "no mode" shows no button checked
+    overviewBox_ = new QCheckBox(QStringLiteral("Overview"), this);
+    overviewBox_->setObjectName(QStringLiteral("MapWinOverview"));
+    overviewBox_->setChecked(true);
+    top->addSpacing(12);
+    top->addWidget(overviewBox_);
+    top->addStretch(1);
+
+    grid_ = new GridView(this);
+    grid_->setObjectName(QStringLiteral("MapWinGrid"));
+    grid_->setCellSize(16);
+    grid_->setOverdraw(1);
+    grid_->setRangeSelectEnabled(true);
+    grid_->setPaintBegin([this] { cellPainter_.prepare(); });
+    grid_->setCellPainter([this](QPainter& painter, int column, int row, const QRect& cell) {
+        DrawCell(painter, column, row, cell);
+    });
+    grid_->viewport()->setMouseTracking(true);
+    grid_->setFocusPolicy(Qt::StrongFocus);
+    grid_->setPointerHandler([this](const GridView::PointerEvent& event) { return PointerEvent(event); });
+    grid_->installEventFilter(this);
+    grid_->viewport()->installEventFilter(this);
+
+    overview_ = new MapOverview(*this, *grid_, grid_);
+    overview_->setObjectName(QStringLiteral("MapWinOverviewMap"));
+
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("MapWinStatus"));
+    status_->setContentsMargins(6, 0, 6, 0);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 2);
+    layout->setSpacing(4);
+    layout->addLayout(top);
+    layout->addWidget(grid_, 1);
+    layout->addWidget(status_);
+
+    connect(grid_, &GridView::zoomRequested, this,
+            [this](int size) { grid_->setCellSize(std::clamp(size, kMinWindowGridSize, kMaxWindowGridSize)); });
+    connect(grid_, &GridView::selectionChanged, this, [this](QRect previous, QRect current) {
+        UpdateActions();
+        if (settings_.mode() != MapMode::Select) return;
+        grid_->updateCells(previous);
+        grid_->updateCells(current);
+    });
+    for (QScrollBar* bar : {grid_->horizontalScrollBar(), grid_->verticalScrollBar()}) {
+        connect(bar, &QScrollBar::valueChanged, this, &MapWindow::PlaceOverview);
+        connect(bar, &QScrollBar::rangeChanged, this, &MapWindow::PlaceOverview);
+    }
+    connect(overviewBox_, &QCheckBox::toggled, this, &MapWindow::SetOverviewWanted);
+    connect(levelList_, &QComboBox::activated, this,
+            [this](int row) { ChooseLevel(levelList_->itemData(row).toInt()); });
+    connect(&settings_, &MapToolSettings::changed, this, &MapWindow::ShowModes);
+    AddActions();
+    ShowModes();
+}
+
+void MapWindow::AddActions() {
+    const auto key = [this](const char* name, const char* caption, std::function<void()> run,
+                            std::function<bool()> canRun, QList<QKeySequence> keys, bool onGrid) {
+        Action* action =
+            AddAction(QString::fromLatin1(name), QString::fromLatin1(caption), std::move(run), std::move(canRun));
+        action->setShortcuts(keys);
+        action->setShortcutContext(onGrid ? Qt::WidgetWithChildrenShortcut : Qt::WindowShortcut);
+        (onGrid ? static_cast<QWidget*>(grid_) : this)->addAction(action);
+    };
+    const auto canDraw = [this] { return MapToolBlocker(model(), MapMode::Draw, 0) == nullptr; };
+    for (int i = 0; i < 4; ++i) {
+        AddAction(modeButtons_[i]->objectName(), modeButtons_[i]->text(), [this, i] {
+            settings_.setMode(kModes[i]);
+            ShowModes();   // a click on the chosen mode keeps it
+        }, kModes[i] == MapMode::Select ? std::function<bool()>() : canDraw);
+    }
+    key("MapWinZoomIn", "Zoom in", [this] { ZoomStep(true); }, {},
+        {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)}, false);
+    key("MapWinZoomOut", "Zoom out", [this] { ZoomStep(false); }, {}, {QKeySequence(Qt::CTRL | Qt::Key_Minus)}, false);
+    key("MapWinZoomFit", "Zoom to fit", [this] { ZoomToFit(); }, {}, {QKeySequence(Qt::CTRL | Qt::Key_0)}, false);
+    key("MapWinPrevLevel", "Previous action level", [this] { StepLevel(-1); },
+        [this] { return NeighbourActionLevel(model(), model().selectedLevel, -1) >= 0; },
+        {QKeySequence(Qt::CTRL | Qt::Key_PageUp)}, false);
+    key("MapWinNextLevel", "Next action level", [this] { StepLevel(1); },
+        [this] { return NeighbourActionLevel(model(), model().selectedLevel, 1) >= 0; },
+        {QKeySequence(Qt::CTRL | Qt::Key_PageDown)}, false);
+
+    // The region keys, on the grid as on the Level map page.
+    const auto floats = [this] { return pointer_.floating().active && !pointer_.floating().moving; };
+    const auto canCopy = [this] {
+        return !pointer_.floating().active && ShownActionLevel(model()) != nullptr &&
+               CanCopyRegion(model(), settings_.mode(), selectedBlock());
+    };
+    key("MapWinCopyRegion", "Copy region", [this] {
+        if (CopyRegion(model(), selectedBlock(), *part_, false)) PutPartOnClipboard(*part_);
+    }, canCopy, {QKeySequence(QKeySequence::Copy)}, true);
+    key("MapWinCutRegion", "Cut region", [this] {
+        Edit(QStringLiteral("Cut region"), [&] { CutRegion(model(), selectedBlock(), *part_); });
+        if (part_->kind == PartKind::Region) PutPartOnClipboard(*part_);
+        Changed();
+    }, canCopy, {QKeySequence(QKeySequence::Cut)}, true);
+    key("MapWinClearRegion", "Clear region", [this] {
+        Edit(QStringLiteral("Clear region"), [&] { ClearRegion(model(), selectedBlock()); });
+        Changed();
+    }, canCopy, {QKeySequence(Qt::Key_Delete)}, true);
+    key("MapWinPasteRegion", "Paste region", [this] { StartPaste(); },
+        [this] { return ShownActionLevel(model()) != nullptr && !pointer_.floating().moving && CanPasteRegion(model()); },
+        {QKeySequence(QKeySequence::Paste)}, true);
+    key("MapWinPlaceRegion", "Place region", [this] { pointer_.paste().Place(); }, floats,
+        {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}, true);
+    key("MapWinDropRegion", "Drop region", [this] { pointer_.paste().Drop(); },
+        [this] { return pointer_.floating().active; }, {QKeySequence(Qt::Key_Escape)}, true);
+    key("MapWinMirrorX", "Mirror left-right", [this] { pointer_.paste().Transform(RegionTransform::MirrorX); }, floats,
+        {QKeySequence(Qt::Key_X)}, true);
+    key("MapWinMirrorY", "Mirror top-bottom", [this] { pointer_.paste().Transform(RegionTransform::MirrorY); }, floats,
+        {QKeySequence(Qt::Key_Y)}, true);
+    key("MapWinTurnRight", "Turn clockwise", [this] { pointer_.paste().Transform(RegionTransform::TurnClockwise); },
+        floats, {QKeySequence(Qt::Key_Z)}, true);
+    key("MapWinTurnLeft", "Turn counter-clockwise",
+        [this] { pointer_.paste().Transform(RegionTransform::TurnCounterClockwise); }, floats,
+        {QKeySequence(Qt::SHIFT | Qt::Key_Z)}, true);
+}
+
+void MapWindow::Follow() {
+    const EditorModel& data = model();
+    const LevelRecord* level = ShownActionLevel(data);
+    const int now = level != nullptr ? data.selectedLevel : -1;
+    if (now != shownLevel_ || data.selectedEpisode != shownEpisode_) pointer_.EndAll();
+    const bool listStale = data.selectedEpisode != shownEpisode_ || levelList_->count() != std::max(0, data.levelCount);
+    shownLevel_ = now;
+    shownEpisode_ = data.selectedEpisode;
+    grid_->setColumnCount(level != nullptr ? std::clamp(level->width, 1, kMaxMapDimension) : 1);
+    grid_->setRowCount(level != nullptr ? std::clamp(level->height, 1, kMaxMapDimension) : 1);
+    if (listStale) FillLevelList();
+    {
+        const QSignalBlocker blocker(levelList_);
+        const int row = levelList_->findData(shownLevel_);
+        if (row >= 0 && level != nullptr)
+            levelList_->setItemIcon(row, QPixmap::fromImage(PaintLevelThumbnail(*level, kThumbnailSide)));
+        levelList_->setCurrentIndex(row);
+    }
+    const QString name = level != nullptr ? FromLatin1Bytes(NameView(level->name)).trimmed() : QString();
+    setWindowTitle(level != nullptr ? QStringLiteral("Level map - %1 %2").arg(shownLevel_).arg(name)
+                                    : QStringLiteral("Level map - no action level selected"));
+    overview_->SetLevel(level);
+    PlaceOverview();
+    UpdateActions();
+    for (QAbstractButton* button : modeButtons_) button->setEnabled(level != nullptr && button->isEnabled());
+    grid_->setEnabled(level != nullptr);
+    grid_->updateAll();
+    ShowStatus(pointerCell_);
+}
+
+void MapWindow::FillLevelList() {
+    const EditorModel& data = model();
+    const QSignalBlocker blocker(levelList_);
+    levelList_->clear();
+    if (!EpisodeSelected(data)) return;
+    const int count = std::clamp(data.levelCount, 0, kMaxLevels);
+    auto* items = qobject_cast<QStandardItemModel*>(levelList_->model());
+    for (int i = 0; i < count; ++i) {
+        const LevelRecord& level = data.levels[i];
+        const QString name = FromLatin1Bytes(NameView(level.name)).trimmed();
+        if (level.kind == 0) {
+            levelList_->addItem(QPixmap::fromImage(PaintLevelThumbnail(level, kThumbnailSide)),
+                                QStringLiteral("%1  %2").arg(i).arg(name), i);
+        } else {
+            // Story text levels are marked and cannot be chosen here.
+            levelList_->addItem(QStringLiteral("%1  %2  [story text]").arg(i).arg(name), i);
+            if (items != nullptr) items->item(levelList_->count() - 1)->setEnabled(false);
+        }
+    }
+}
+
+void MapWindow::ChooseLevel(int level) {
+    EditorModel& data = model();
+    if (!ValidIndex(level, data.levelCount) || data.levels[level].kind != 0 || level == data.selectedLevel) {
+        Follow();
+        return;
+    }
+    data.selectedLevel = level;
+    host().RefreshEpisodesPage();
+    Follow();
+}
+
+void MapWindow::StepLevel(int direction) {
+    if (!StepToActionLevel(model(), direction)) return;
+    host().RefreshEpisodesPage();
+    Follow();
+}
+
+void MapWindow::ShowModes() {
+    for (int i = 0; i < 4; ++i) {
+        const QSignalBlocker blocker(modeButtons_[i]);
+        modeButtons_[i]->setChecked(kModes[i] == settings_.mode());
+    }
+    grid_->updateAll();
+    UpdateActions();
+}
+
+// ---- zoom and pan ----
+
+int MapWindow::FitCellSize(int columns, int rows, QSize view) {
+    // A cell and its grid line: every cell within the view.
+    const int pitch = std::min(view.width() / std::max(1, columns), view.height() / std::max(1, rows));
+    return std::clamp(pitch - 1, kMinWindowGridSize, kMaxWindowGridSize);
+}
+
+void MapWindow::ZoomAround(int cellSize, QPoint viewportPoint) {
+    grid_->setCellSizeAround(std::clamp(cellSize, kMinWindowGridSize, kMaxWindowGridSize), viewportPoint);
+    PlaceOverview();
+}
+
+void MapWindow::ZoomStep(bool larger) {
+    ZoomAround(GridView::ZoomStep(grid_->cellSize(), larger), grid_->viewport()->rect().center());
+}
+
+void MapWindow::ZoomToFit() {
+    // The size the view has without scroll bars.
+    const QSize room = grid_->maximumViewportSize();
+    grid_->setCellSize(FitCellSize(grid_->columnCount(), grid_->rowCount(), room));
+    grid_->horizontalScrollBar()->setValue(0);
+    grid_->verticalScrollBar()->setValue(0);
+    PlaceOverview();
+}
+
+void MapWindow::PanBy(int dx, int dy) {
+    grid_->horizontalScrollBar()->setValue(grid_->horizontalScrollBar()->value() + dx);
+    grid_->verticalScrollBar()->setValue(grid_->verticalScrollBar()->value() + dy);
+}
+
+void MapWindow::CenterOn(QPoint gridPoint) {
+    const QPoint corner = gridPoint - grid_->viewport()->rect().center();
+    grid_->horizontalScrollBar()->setValue(corner.x());
+    grid_->verticalScrollBar()->setValue(corner.y());
+}
+
+bool MapWindow::overviewWanted() const { return overviewWanted_; }
+
+void MapWindow::SetOverviewWanted(bool on) {
+    overviewWanted_ = on;
+    {
+        const QSignalBlocker blocker(overviewBox_);
+        overviewBox_->setChecked(on);
+    }
+    PlaceOverview();
+}
+
+void MapWindow::PlaceOverview() {
+    const bool wholeInView =
+        grid_->horizontalScrollBar()->maximum() == 0 && grid_->verticalScrollBar()->maximum() == 0;
+    const bool shown = overviewWanted_ && !wholeInView && shownLevel_ >= 0;
+    if (shown) {
+        const QSize size = overview_->sizeHint();
+        const QRect view = grid_->viewport()->geometry();
+        overview_->setGeometry(QRect(view.bottomRight() - QPoint(size.width() + 7, size.height() + 7), size));
+        overview_->raise();
+        overview_->update();
+    }
+    overview_->setVisible(shown);
+}
+
+void MapWindow::resizeEvent(QResizeEvent* event) {
+    Page::resizeEvent(event);
+    PlaceOverview();
+}
+
+void MapWindow::hideEvent(QHideEvent* event) {
+    Page::hideEvent(event);
+    pointer_.EndAll();
+    spaceHeld_ = false;
+    panButton_ = Qt::NoButton;
+}
+
+bool MapWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == grid_ && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Space && !key->isAutoRepeat()) {
+            spaceHeld_ = event->type() == QEvent::KeyPress;
+            grid_->viewport()->setCursor(spaceHeld_ ? Qt::OpenHandCursor : Qt::ArrowCursor);
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && key->modifiers() == Qt::NoModifier) {
+            // The arrow keys move the view an eighth of its size.
+            const QSize view = grid_->viewport()->size();
+            const int dx = std::max(grid_->cellSize() + 1, view.width() / 8);
+            const int dy = std::max(grid_->cellSize() + 1, view.height() / 8);
+            switch (key->key()) {
+                case Qt::Key_Left: PanBy(-dx, 0); return true;
+                case Qt::Key_Right: PanBy(dx, 0); return true;
+                case Qt::Key_Up: PanBy(0, -dy); return true;
+                case Qt::Key_Down: PanBy(0, dy); return true;
+                default: break;
+            }
+        }
+    }
+    if (watched == grid_ && event->type() == QEvent::FocusOut) spaceHeld_ = false;
+    return Page::eventFilter(watched, event);
+}
+
+bool MapWindow::PointerEvent(const GridView::PointerEvent& event) {
+    using Kind = GridView::PointerEvent::Kind;
+    const QPoint at = grid_->toViewport(event.point);
+    if (panButton_ != Qt::NoButton) {
+        if (event.kind == Kind::Move) {
+            const QPoint moved = at - panFrom_;
+            grid_->horizontalScrollBar()->setValue(panScroll_.x() - moved.x());
+            grid_->verticalScrollBar()->setValue(panScroll_.y() - moved.y());
+        }
+        if (event.kind == Kind::Release && event.button == panButton_) panButton_ = Qt::NoButton;
+        return event.kind != Kind::Leave;
+    }
+    const bool startsPan = (event.kind == Kind::Press || event.kind == Kind::DoubleClick) &&
+                           (event.button == Qt::MiddleButton || (event.button == Qt::LeftButton && spaceHeld_));
+    if (startsPan) {
+        panButton_ = event.button;
+        panFrom_ = at;
+        panScroll_ = QPoint(grid_->horizontalScrollBar()->value(), grid_->verticalScrollBar()->value());
+        return true;
+    }
+    if (event.button == Qt::MiddleButton) return true;   // the middle button only pans here
+    if (shownLevel_ < 0) return true;
+    return pointer_.Event(event);
+}
+
+// ---- painting ----
+
+void MapWindow::DrawCell(QPainter& painter, int column, int row, const QRect& cell) {
+    if (shownLevel_ < 0) return;
+    const bool highlighted = settings_.mode() == MapMode::Select && grid_->selection().contains(column, row);
+    PaintMapViewCell(painter, {model(), cellPainter_, pointer_.floating(), *part_, host().PreviewCamera()}, column, row,
+                     cell, highlighted);
+}
+
+CellBlock MapWindow::selectedBlock() const {
+    const QRect block = grid_->selection();
+    return CellBlock{block.left(), block.top(), block.right(), block.bottom()};
+}
+
+void MapWindow::StartPaste() {
+    if (const std::string problem = pointer_.paste().StartFromClipboard(); !problem.empty())
+        host().dialogs().error(QStringLiteral("Paste region"), QString::fromStdString(problem));
+}
+
+void MapWindow::Changed() {
+    grid_->updateAll();
+    overview_->SetLevel(ShownActionLevel(model()));
+    UpdateActions();
+    ShowStatus(pointerCell_);
+}
+
+// ---- the tools' site ----
+
+bool MapWindow::PreviewTakesPress(QPoint cell) {
+    if (host().PreviewCamera() == nullptr) return false;
+    if (cell.x() >= 0) host().MovePreviewCamera(cell.x(), cell.y());
+    return true;
+}
+
+void MapWindow::PlacedChanged() { Changed(); }
+
+void MapWindow::ShowPointerInfo(QPoint gridPoint) {
+    pointerCell_ = grid_->hitTest(gridPoint);
+    ShowStatus(pointerCell_);
+}
+
+void MapWindow::ShowStatus(QPoint cell) {
+    QString text = QStringLiteral("Grid size %1").arg(grid_->cellSize());
+    if (shownLevel_ >= 0 && cell.x() >= 0) {
+        if (pointer_.floating().active)
+            text = QString::fromStdString(FloatText(model(), pointer_.floating(), *part_)) + QStringLiteral("    ") + text;
+        else
+            text = QString::fromStdString(CellInfoText(model(), cell.x(), cell.y())) + QStringLiteral("    ") + text;
+    }
+    status_->setText(text);
+}
+
+QString MapWindow::statusText() const { return status_->text(); }
+
+void MapWindow::ShowPointerText(const std::string& text) { status_->setText(QString::fromStdString(text)); }
+
+void MapWindow::PointerLeft(bool keepLabel) {
+    pointerCell_ = QPoint(-1, -1);
+    if (!keepLabel) ShowStatus(pointerCell_);
+}
+
+void MapWindow::FloatMoved() {
+    grid_->updateAll();
+    ShowStatus(pointerCell_);
+}
+
+void MapWindow::FloatChanged() {
+    UpdateActions();
+    FloatMoved();
+}
+
+void MapWindow::RegionLanded(const PasteReport& report, const CellBlock* placed) {
+    if (placed != nullptr)
+        grid_->setSelection(QRect(QPoint(placed->left, placed->top), QPoint(placed->right, placed->bottom)));
+    Changed();
+    const std::string said = PasteText(report);
+    if (!said.empty()) status_->setText(QString::fromStdString(said));
+    if (report.wallsAdded > 0 || report.objectsAdded > 0) host().RefreshEpisodesPage();
+}
+
+void MapWindow::RegionRefused(const QString& caption, const std::string& reason) {
+    grid_->updateAll();
+    UpdateActions();
+    host().dialogs().warning(caption, QString::fromStdString(reason));
+}
+
+// ---- the overview ----
+
+MapOverview::MapOverview(MapWindow& window, GridView& grid, QWidget* parent)
+    : QWidget(parent), window_(window), grid_(grid) {
+    setCursor(Qt::PointingHandCursor);
+    hide();
+}
+
+void MapOverview::SetLevel(const LevelRecord* level) {
+    picture_ = level != nullptr ? PaintLevelThumbnail(*level, kOverviewSide) : QImage();
+    setFixedSize(picture_.isNull() ? QSize(kOverviewSide, kOverviewSide) : picture_.size() + QSize(4, 4));
+    update();
+}
+
+QRect MapOverview::pictureRect() const { return QRect(QPoint(2, 2), picture_.size()); }
+
+QRect MapOverview::viewRect() const {
+    const int pitch = grid_.cellSize() + grid_.gridLineWidth();
+    const QRect picture = pictureRect();
+    if (picture.isEmpty() || pitch <= 0) return {};
+    const double sx = double(picture.width()) / (grid_.columnCount() * pitch);
+    const double sy = double(picture.height()) / (grid_.rowCount() * pitch);
+    const QPoint corner = grid_.toGrid(QPoint(0, 0));
+    const QSize view = grid_.viewport()->size();
+    return QRect(picture.left() + qRound(corner.x() * sx), picture.top() + qRound(corner.y() * sy),
+                 std::max(2, qRound(view.width() * sx)), std::max(2, qRound(view.height() * sy)))
+        .intersected(picture.adjusted(-1, -1, 1, 1));
+}
+
+void MapOverview::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0x60, 0x60, 0x60));
+    painter.drawImage(pictureRect().topLeft(), picture_);
+    painter.setPen(QPen(QColor(0x00, 0x80, 0xFF), 2));
+    painter.setBrush(QColor(0x00, 0x80, 0xFF, 0x30));
+    painter.drawRect(viewRect());
+}
+
+void MapOverview::MoveViewTo(QPoint point) {
+    const QRect picture = pictureRect();
+    if (picture.isEmpty()) return;
+    const int pitch = grid_.cellSize() + grid_.gridLineWidth();
+    const QPoint inside = point - picture.topLeft();
+    window_.CenterOn(QPoint(qRound(double(inside.x()) * grid_.columnCount() * pitch / picture.width()),
+                            qRound(double(inside.y()) * grid_.rowCount() * pitch / picture.height())));
+    update();
+}
+
+void MapOverview::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) MoveViewTo(event->position().toPoint());
+}
+
+void MapOverview::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() & Qt::LeftButton) MoveViewTo(event->position().toPoint());
+}
+
+}  // namespace corvane

@@ -1,0 +1,351 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QMouseEvent>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QSettings>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QTest>
+#include <stdexcept>
+
+#include "app/MainWindowFixture.h"
+#include "map/MapTestLevel.h"
+#include "map/ui/MapPage.h"
+#include "map/ui/MapWindow.h"
+#include "model/MapCells.h"
+#include "widgets/GridView.h"
+
+namespace corvane {
+namespace {
+
+using test::FindWidget;
+
+// The episode: level 0 an action level of 20 x 12, level 1 a story text
+// level, level 2 an action level of 30 x 10, level 3 one of 200 x 150; four
+// walls. Level 0 selected.
+void FillEpisode(EditorModel& m) {
+    test::SelectEmptyLevel(m, 20, 12, 4, 4);
+    m.levels[1].kind = 1;
+    m.levels[2].width = 30;
+    m.levels[2].height = 10;
+    m.levels[3].width = 200;
+    m.levels[3].height = 150;
+}
+
+// The window's events come after the user action that changed the document.
+void Settle() {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+// A mouse event on a view's viewport, with the buttons held given.
+void Mouse(QWidget* viewport, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPoint at,
+           Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QMouseEvent event(type, at, viewport->mapToGlobal(at), button, held, modifiers);
+    QApplication::sendEvent(viewport, &event);
+}
+
+class MapWindowTest : public test::MainWindow {
+protected:
+    void SetUp() override {
+        FillEpisode(model());
+        form.RefreshEpisodesPage();
+        Settle();
+    }
+    EditorModel& model() { return form.model(); }
+
+    MapWindow& open() {
+        QTest::keyClick(&form, Qt::Key_F6);
+        Settle();
+        if (form.mapWindow() == nullptr) throw std::runtime_error("F6 opened no map window");
+        return *form.mapWindow();
+    }
+    QPoint scroll(GridView& grid) {
+        return QPoint(grid.horizontalScrollBar()->value(), grid.verticalScrollBar()->value());
+    }
+    QImage rendered(GridView& grid) {
+        QImage image(grid.viewport()->size(), QImage::Format_RGB32);
+        grid.viewport()->render(&image);
+        return image;
+    }
+};
+
+TEST_F(MapWindowTest, OpensOnTheSelectedLevelInThePagesModeAndFollowsTheSelection) {
+    showPage("TabSheet2");
+    get<QRadioButton>("MapRad2")->click();   // "Door" on the page
+    MapWindow& window = open();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.isWindow());
+    EXPECT_EQ(window.shownLevel(), 0);
+    EXPECT_EQ(window.grid().columnCount(), 20);
+    EXPECT_EQ(window.grid().rowCount(), 12);
+    EXPECT_TRUE(FindWidget<QRadioButton>(window, "MapWinDoor")->isChecked());
+
+    // A mode chosen in the window is the page's mode, and back.
+    FindWidget<QRadioButton>(window, "MapWinSelect")->click();
+    EXPECT_TRUE(get<QRadioButton>("MapRad4")->isChecked());
+    EXPECT_EQ(form.mapPage().mode(), MapMode::Select);
+    get<QRadioButton>("MapRad1")->click();
+    EXPECT_TRUE(FindWidget<QRadioButton>(window, "MapWinDraw")->isChecked());
+    EXPECT_FALSE(FindWidget<QRadioButton>(window, "MapWinSelect")->isChecked());
+
+    // Another level chosen on the Episodes page.
+    showPage("TabSheet1");
+    clickRow("EpList2", 2);
+    Settle();
+    EXPECT_EQ(window.shownLevel(), 2);
+    EXPECT_EQ(window.grid().columnCount(), 30);
+    // A story text level: the window shows none.
+    clickRow("EpList2", 1);
+    Settle();
+    EXPECT_EQ(window.shownLevel(), -1);
+    EXPECT_FALSE(window.grid().isEnabled());
+}
+
+TEST_F(MapWindowTest, AStrokeInTheWindowIsOneUndoStepShownOnThePage) {
+    showPage("TabSheet2");
+    get<QRadioButton>("MapRad1")->click();   // "Draw"
+    GridView* pageGrid = get<GridView>("MapGrid");
+    const QImage pageBefore = rendered(*pageGrid);
+    MapWindow& window = open();
+    GridView& grid = window.grid();
+    QWidget* view = grid.viewport();
+    const auto at = [&](int c, int r) { return grid.toViewport(grid.cellRect(c, r).center()); };
+    Mouse(view, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at(2, 3));
+    Mouse(view, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, at(6, 3));
+    Mouse(view, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at(6, 3));
+    Settle();
+    for (int c = 2; c <= 6; ++c) EXPECT_EQ(model().levels[0].cells[c][3].leftWall, 0) << c;
+    EXPECT_EQ(form.document()->history().UndoName(), "Draw wall");
+    // The page shows it at once.
+    EXPECT_NE(rendered(*pageGrid), pageBefore);
+
+    // One Ctrl+Z in the map window takes the whole stroke back.
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    Settle();
+    for (int c = 2; c <= 6; ++c) EXPECT_TRUE(IsEmptyWall(model().levels[0].cells[c][3].leftWall)) << c;
+    EXPECT_FALSE(form.document()->history().CanUndo());
+    EXPECT_EQ(rendered(*pageGrid), pageBefore);
+}
+
+TEST_F(MapWindowTest, ZoomToFitShowsEveryCellAndTheKeysZoom) {
+    struct Case {
+        int columns, rows;
+        QSize view;
+        int expected;
+    } cases[] = {{255, 255, {1900, 1000}, 2}, {255, 255, {1020, 1020}, 3}, {10, 10, {1000, 700}, 64},
+                 {255, 255, {100, 100}, 1}, {30, 10, {620, 500}, 19}};
+    for (const Case& c : cases)
+        EXPECT_EQ(MapWindow::FitCellSize(c.columns, c.rows, c.view), c.expected) << c.columns << " " << c.view.width();
+
+    model().selectedLevel = 3;   // 200 x 150
+    MapWindow& window = open();
+    window.resize(900, 700);
+    Settle();
+    GridView& grid = window.grid();
+    QTest::keyClick(&window, Qt::Key_0, Qt::ControlModifier);
+    Settle();
+    EXPECT_EQ(grid.horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(grid.verticalScrollBar()->maximum(), 0);
+    const QRect last = grid.cellRect(199, 149);
+    EXPECT_TRUE(grid.viewport()->rect().contains(grid.toViewport(last.bottomRight()))) << grid.cellSize();
+    EXPECT_FALSE(window.overview().isVisible());   // the whole level is in view
+
+    const int fitted = grid.cellSize();
+    QTest::keyClick(&window, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(grid.cellSize(), GridView::ZoomStep(fitted, true));
+    QTest::keyClick(&window, Qt::Key_Minus, Qt::ControlModifier);
+    QTest::keyClick(&window, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_LT(grid.cellSize(), fitted);
+    for (int i = 0; i < 20; ++i) QTest::keyClick(&window, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(grid.cellSize(), kMaxWindowGridSize);
+    for (int i = 0; i < 40; ++i) QTest::keyClick(&window, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(grid.cellSize(), kMinWindowGridSize);
+}
+
+TEST_F(MapWindowTest, PansWithTheMiddleButtonSpaceAndLeftAndTheArrows) {
+    showPage("TabSheet2");
+    get<QRadioButton>("MapRad1")->click();   // "Draw": a left drag would draw
+    model().selectedLevel = 3;
+    MapWindow& window = open();
+    window.resize(900, 700);
+    Settle();
+    GridView& grid = window.grid();
+    grid.setCellSize(16);
+    window.CenterOn(QPoint(1600, 1200));
+    QWidget* view = grid.viewport();
+    const QPoint start = scroll(grid);
+
+    // The middle button drags the map along.
+    Mouse(view, QEvent::MouseButtonPress, Qt::MiddleButton, Qt::MiddleButton, QPoint(300, 300));
+    Mouse(view, QEvent::MouseMove, Qt::NoButton, Qt::MiddleButton, QPoint(200, 250));
+    Mouse(view, QEvent::MouseButtonRelease, Qt::MiddleButton, Qt::NoButton, QPoint(200, 250));
+    EXPECT_EQ(scroll(grid), start + QPoint(100, 50));
+
+    // Space held and the left button: the same, and nothing is drawn.
+    grid.setFocus();
+    QTest::keyPress(&grid, Qt::Key_Space);
+    Mouse(view, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(300, 300));
+    Mouse(view, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPoint(340, 280));
+    Mouse(view, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(340, 280));
+    QTest::keyRelease(&grid, Qt::Key_Space);
+    EXPECT_EQ(scroll(grid), start + QPoint(60, 70));
+    EXPECT_FALSE(form.document()->history().CanUndo());
+
+    // The arrow keys, an eighth of the view a press.
+    const QPoint before = scroll(grid);
+    QTest::keyClick(&grid, Qt::Key_Right);
+    QTest::keyClick(&grid, Qt::Key_Down);
+    EXPECT_EQ(scroll(grid), before + QPoint(view->width() / 8, view->height() / 8));
+    QTest::keyClick(&grid, Qt::Key_Left);
+    QTest::keyClick(&grid, Qt::Key_Up);
+    EXPECT_EQ(scroll(grid), before);
+
+    // Without Space, a left drag draws again.
+    Mouse(view, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPoint(300, 300));
+    Mouse(view, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(300, 300));
+    EXPECT_TRUE(form.document()->history().CanUndo());
+}
+
+TEST_F(MapWindowTest, AClickInTheOverviewMovesTheView) {
+    model().selectedLevel = 3;
+    MapWindow& window = open();
+    window.resize(900, 700);
+    Settle();
+    GridView& grid = window.grid();
+    grid.setCellSize(20);
+    Settle();
+    MapOverview& overview = window.overview();
+    ASSERT_TRUE(overview.isVisible());
+    EXPECT_EQ(overview.viewRect().topLeft(), overview.pictureRect().topLeft());
+
+    // A click on the middle of the picture: the middle of the map in the view's middle.
+    QTest::mouseClick(&overview, Qt::LeftButton, {}, overview.pictureRect().center());
+    const QPoint middle = grid.toGrid(grid.viewport()->rect().center());
+    const QPoint mapMiddle(200 * 21 / 2, 150 * 21 / 2);
+    EXPECT_LE((middle - mapMiddle).manhattanLength(), 2 * 21) << middle.x() << "," << middle.y();
+    EXPECT_TRUE(overview.viewRect().contains(overview.pictureRect().center()));
+    // A drag to the corner follows.
+    QMouseEvent drag(QEvent::MouseMove, QPointF(overview.pictureRect().topLeft()),
+                     overview.mapToGlobal(QPointF(overview.pictureRect().topLeft())), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&overview, &drag);
+    EXPECT_EQ(scroll(grid), QPoint(0, 0));
+
+    // Hidden on request, and while the whole level is in view.
+    FindWidget<QCheckBox>(window, "MapWinOverview")->click();
+    EXPECT_FALSE(overview.isVisible());
+    FindWidget<QCheckBox>(window, "MapWinOverview")->click();
+    EXPECT_TRUE(overview.isVisible());
+    window.ZoomToFit();
+    EXPECT_FALSE(overview.isVisible());
+}
+
+TEST_F(MapWindowTest, CtrlPageDownStepsOverStoryLevelsInTheWindowAndOnThePage) {
+    MapWindow& window = open();
+    const auto step = [&](QWidget* target, Qt::Key key) {
+        QTest::keyClick(target, key, Qt::ControlModifier);
+        Settle();
+    };
+    step(&window, Qt::Key_PageDown);
+    EXPECT_EQ(model().selectedLevel, 2);
+    EXPECT_EQ(window.shownLevel(), 2);
+    EXPECT_EQ(window.grid().columnCount(), 30);
+    step(&window, Qt::Key_PageDown);
+    EXPECT_EQ(model().selectedLevel, 3);
+    step(&window, Qt::Key_PageDown);   // the last action level: nothing
+    EXPECT_EQ(model().selectedLevel, 3);
+    step(&window, Qt::Key_PageUp);
+    EXPECT_EQ(model().selectedLevel, 2);
+
+    // The level list: the story level marked and not to be chosen; a row selects its level.
+    auto* list = FindWidget<QComboBox>(window, "MapWinLevels");
+    ASSERT_EQ(list->count(), 4);
+    EXPECT_TRUE(list->itemText(1).contains(QStringLiteral("story")));
+    EXPECT_FALSE(qobject_cast<QStandardItemModel*>(list->model())->item(1)->isEnabled());
+    EXPECT_FALSE(list->itemIcon(0).isNull());
+    emit list->activated(0);
+    Settle();
+    EXPECT_EQ(model().selectedLevel, 0);
+    EXPECT_EQ(window.shownLevel(), 0);
+
+    // The Level map page, with its grid's focus.
+    window.hide();
+    showPage("TabSheet2");
+    GridView* pageGrid = get<GridView>("MapGrid");
+    QApplication::setActiveWindow(&form);
+    pageGrid->setFocus();
+    step(pageGrid, Qt::Key_PageDown);
+    EXPECT_EQ(model().selectedLevel, 2);
+    EXPECT_EQ(pageGrid->columnCount(), 30);
+    EXPECT_TRUE(form.PageControl1->currentWidget() == get("TabSheet2"));
+    step(pageGrid, Qt::Key_PageUp);
+    EXPECT_EQ(model().selectedLevel, 0);
+    step(pageGrid, Qt::Key_PageUp);
+    EXPECT_EQ(model().selectedLevel, 0);
+}
+
+TEST(MapWindowLayout, IsRestoredAfterARestartFromTheSettingsFile) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("layout.ini"));
+    test::ScriptedDialogs dialogs;
+    QRect mapGeometry;
+    {
+        corvane::MainWindow first(&dialogs);
+        first.SetSettingsFile(file);
+        first.show();
+        first.move(60, 40);
+        FillEpisode(first.model());
+        first.RefreshEpisodesPage();
+        first.OpenMapWindow();
+        MapWindow& window = *first.mapWindow();
+        window.setGeometry(120, 90, 640, 480);
+        window.grid().setCellSize(7);
+        window.SetOverviewWanted(false);
+        Settle();
+        mapGeometry = window.geometry();
+        first.close();
+    }
+    corvane::MainWindow second(&dialogs);
+    second.SetSettingsFile(file);
+    second.RestoreLayout();
+    EXPECT_EQ(second.pos(), QPoint(60, 40));
+    FillEpisode(second.model());
+    second.RefreshEpisodesPage();
+    second.OpenMapWindow();
+    MapWindow& window = *second.mapWindow();
+    EXPECT_EQ(window.geometry().size(), mapGeometry.size());
+    EXPECT_EQ(window.grid().cellSize(), 7);
+    EXPECT_FALSE(window.overviewWanted());
+
+    // What the file holds is outside input: a place off every screen comes
+    // back onto one, a grid size out of range gives the default.
+    {
+        QSettings settings(file, QSettings::IniFormat);
+        settings.setValue(QStringLiteral("MainWindow/position"), QPoint(-30000, 50000));
+        settings.setValue(QStringLiteral("MapWindow/gridSize"), 500);
+        settings.setValue(QStringLiteral("MapWindow/geometry"), QByteArray("not a geometry"));
+    }
+    corvane::MainWindow third(&dialogs);
+    third.SetSettingsFile(file);
+    third.RestoreLayout();
+    bool onAScreen = false;
+    for (const QScreen* screen : QGuiApplication::screens())
+        onAScreen = onAScreen || screen->availableGeometry().contains(third.pos());
+    EXPECT_TRUE(onAScreen) << third.pos().x() << "," << third.pos().y();
+    FillEpisode(third.model());
+    third.RefreshEpisodesPage();
+    third.OpenMapWindow();
+    EXPECT_EQ(third.mapWindow()->grid().cellSize(), 16);
+    EXPECT_EQ(third.mapWindow()->size(), QSize(1000, 720));
+}
+
+}  // namespace
+}  // namespace corvane
