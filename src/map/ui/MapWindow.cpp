@@ -86,6 +86,9 @@ MapWindow::MapWindow(PageHost& host, MapToolSettings& settings, QWidget* parent)
     grid_->setCellPainter([this](QPainter& painter, int column, int row, const QRect& cell) {
         DrawCell(painter, column, row, cell);
     });
+    grid_->setBackdrop([this](QPainter& painter, const QRect& exposed, const QRect& changed) {
+        return PaintBackdrop(painter, exposed, changed);
+    });
     grid_->viewport()->setMouseTracking(true);
     grid_->setFocusPolicy(Qt::StrongFocus);
     grid_->setPointerHandler([this](const GridView::PointerEvent& event) { return PointerEvent(event); });
@@ -215,6 +218,7 @@ void MapWindow::Follow() {
     UpdateActions();
     for (QAbstractButton* button : modeButtons_) button->setEnabled(level != nullptr && button->isEnabled());
     grid_->setEnabled(level != nullptr);
+    gridImageValid_ = false;
     grid_->updateAll();
     ShowStatus(pointerCell_);
 }
@@ -395,9 +399,61 @@ bool MapWindow::PointerEvent(const GridView::PointerEvent& event) {
 
 void MapWindow::DrawCell(QPainter& painter, int column, int row, const QRect& cell) {
     if (shownLevel_ < 0) return;
+    if (paintingImage_) {
+        cellPainter_.paint(painter, column, row, cell, false);
+        return;
+    }
     const bool highlighted = settings_.mode() == MapMode::Select && grid_->selection().contains(column, row);
     PaintMapViewCell(painter, {model(), cellPainter_, pointer_.floating(), *part_, host().PreviewCamera()}, column, row,
                      cell, highlighted);
+}
+
+void MapWindow::RenderGridImage(const QRect& pixels) {
+    QPainter painter(&gridImage_);
+    paintingImage_ = true;
+    grid_->paintCells(painter, pixels);
+    paintingImage_ = false;
+}
+
+bool MapWindow::PaintBackdrop(QPainter& painter, const QRect& exposed, const QRect& changed) {
+    if (shownLevel_ < 0) return false;
+    const GridLayout layout = grid_->layout();
+    const QRect whole(0, 0, layout.columns * layout.pitch(), layout.rows * layout.pitch());
+    if (static_cast<long long>(whole.width()) * whole.height() > kMaxGridImagePixels) {
+        gridImage_ = QImage();
+        return false;
+    }
+    if (!gridImageValid_ || gridImage_.size() != whole.size()) {
+        if (gridImage_.size() != whole.size()) gridImage_ = QImage(whole.size(), QImage::Format_RGB32);
+        RenderGridImage(whole);
+        gridImageValid_ = true;
+    } else if (!changed.isEmpty()) {
+        // The cells an edit changed (a stroke's edges), with the marks reaching into them.
+        const int p = layout.pitch();
+        RenderGridImage(changed.adjusted(-p, -p, p, p).intersected(whole));
+    }
+    painter.setClipRect(exposed);
+    if (!whole.contains(exposed)) painter.fillRect(exposed, layout.background);
+    const QRect inside = exposed.intersected(whole);
+    painter.drawImage(inside.topLeft(), gridImage_, inside);
+    // What lies over the cells, painted with its cells and their neighbours' marks.
+    QRect over[3];
+    if (settings_.mode() == MapMode::Select) over[0] = grid_->selection();
+    if (const FloatingRegion& floating = pointer_.floating(); floating.active)
+        over[1] = QRect(floating.x - 1, floating.y - 1, part_->width + 3, part_->height + 3);
+    if (const ViewCamera* camera = host().PreviewCamera())
+        over[2] = QRect(static_cast<int>(camera->x) - 1, static_cast<int>(camera->y) - 1, 3, 3);
+    for (const QRect& cells : over) {
+        if (cells.isEmpty()) continue;
+        const QRect pixels = QRect(cells.left() * layout.pitch(), cells.top() * layout.pitch(),
+                                   cells.width() * layout.pitch(), cells.height() * layout.pitch())
+                                 .intersected(inside);
+        if (pixels.isEmpty()) continue;
+        painter.save();
+        grid_->paintCells(painter, pixels);
+        painter.restore();
+    }
+    return true;
 }
 
 CellBlock MapWindow::selectedBlock() const {
@@ -411,6 +467,7 @@ void MapWindow::StartPaste() {
 }
 
 void MapWindow::Changed() {
+    gridImageValid_ = false;
     grid_->updateAll();
     overview_->SetLevel(ShownActionLevel(model()));
     UpdateActions();

@@ -40,6 +40,7 @@ class MapOverview;
 
 inline constexpr int kMinWindowGridSize = 1;
 inline constexpr int kMaxWindowGridSize = 64;
+inline constexpr long long kMaxGridImagePixels = 8ll << 20;
 
 class MapWindow : public Page, private MapToolSite {
     Q_OBJECT
@@ -88,6 +89,11 @@ private:
     void ShowModes();
     void ShowStatus(QPoint cell);
     void DrawCell(QPainter& painter, int column, int row, const QRect& cell);
+    // The view from the image of the whole grid (up to kMaxGridImagePixels):
+    // what does not change between edits comes from the image; the
+    // selection, a floating region and the preview's camera are painted over it.
+    bool PaintBackdrop(QPainter& painter, const QRect& exposed, const QRect& changed);
+    void RenderGridImage(const QRect& pixels);
     bool PointerEvent(const GridView::PointerEvent& event);
     CellBlock selectedBlock() const;
     void StartPaste();
@@ -116,6 +122,9 @@ private:
     void RegionRefused(const QString& caption, const std::string& reason) override;
 
     MapToolSettings& settings_;
+    QImage gridImage_;              // the cells as the map shows them, without what lies over them
+    bool gridImageValid_ = false;   // false: painted again at the next paint
+    bool paintingImage_ = false;
     MapCellPainter cellPainter_;
     PartPtr part_;
     MapPointer pointer_;

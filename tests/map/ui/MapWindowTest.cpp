@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSettings>
@@ -50,6 +51,16 @@ void Mouse(QWidget* viewport, QEvent::Type type, Qt::MouseButton button, Qt::Mou
     QMouseEvent event(type, at, viewport->mapToGlobal(at), button, held, modifiers);
     QApplication::sendEvent(viewport, &event);
 }
+
+// Counts the paint events of a widget.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
 
 class MapWindowTest : public test::MainWindow {
 protected:
@@ -117,13 +128,17 @@ TEST_F(MapWindowTest, AStrokeInTheWindowIsOneUndoStepShownOnThePage) {
     GridView& grid = window.grid();
     QWidget* view = grid.viewport();
     const auto at = [&](int c, int r) { return grid.toViewport(grid.cellRect(c, r).center()); };
+    Settle();
+    PaintCounter pagePaints;
+    pageGrid->viewport()->installEventFilter(&pagePaints);
     Mouse(view, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at(2, 3));
     Mouse(view, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, at(6, 3));
     Mouse(view, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at(6, 3));
     Settle();
     for (int c = 2; c <= 6; ++c) EXPECT_EQ(model().levels[0].cells[c][3].leftWall, 0) << c;
     EXPECT_EQ(form.document()->history().UndoName(), "Draw wall");
-    // The page shows it at once.
+    // The page shows it at once: its grid is painted again, with the walls.
+    EXPECT_GT(pagePaints.paints, 0);
     EXPECT_NE(rendered(*pageGrid), pageBefore);
 
     // One Ctrl+Z in the map window takes the whole stroke back.
@@ -289,6 +304,65 @@ TEST_F(MapWindowTest, CtrlPageDownStepsOverStoryLevelsInTheWindowAndOnThePage) {
     EXPECT_EQ(model().selectedLevel, 0);
     step(pageGrid, Qt::Key_PageUp);
     EXPECT_EQ(model().selectedLevel, 0);
+}
+
+// The view painted from the image of the grid is the view the grid paints
+// itself, after a stroke's partial repaints too, with a selection over it.
+TEST_F(MapWindowTest, TheGridImageShowsWhatTheGridPaints) {
+    showPage("TabSheet2");
+    LevelRecord& level = model().levels[0];
+    for (int x = 0; x < 20; ++x)
+        for (int y = 0; y < 12; ++y) {
+            level.cells[x][y].leftWall = (x * 3 + y) % 5 == 0 ? static_cast<WallCode>(kDoorFlag | (x % 4)) : kNoWall;
+            level.cells[x][y].topWall = (x + y * 7) % 3 == 0 ? static_cast<WallCode>(y % 4) : kNoWall;
+        }
+    level.placedCount = 2;
+    level.placed[0] = {3, 4, 0};
+    level.placed[1] = {7, 2, 1};
+    get<QRadioButton>("MapRad1")->click();
+    MapWindow& window = open();
+    GridView& grid = window.grid();
+    // What the grid paints itself, every cell through the cell painter.
+    const auto direct = [&] {
+        QImage image(grid.viewport()->size(), QImage::Format_RGB32);
+        QPainter painter(&image);
+        const QPoint corner = grid.toGrid(QPoint(0, 0));
+        painter.translate(-corner);
+        grid.paintCells(painter, QRect(corner, image.size()));
+        return image;
+    };
+    EXPECT_EQ(rendered(grid), direct());
+    // A stroke's edges, then a scroll before the next paint: the view is
+    // painted whole, with the cells the stroke changed.
+    QWidget* view = grid.viewport();
+    const auto at = [&](int c, int r) { return grid.toViewport(grid.cellRect(c, r).center()); };
+    Mouse(view, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at(1, 5));
+    Mouse(view, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, at(9, 5));
+    Mouse(view, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at(9, 5));
+    grid.updateAll();
+    EXPECT_EQ(rendered(grid), direct());
+    grid.setCellSize(40);
+    window.PanBy(45, 30);
+    EXPECT_EQ(rendered(grid), direct());
+    // A stroke on the Level map page: the window follows once it is over.
+    const QImage beforePageStroke = rendered(grid);
+    GridView* pageGrid = get<GridView>("MapGrid");
+    const auto onPage = [&](int c, int r) { return pageGrid->toViewport(pageGrid->cellRect(c, r).center()); };
+    Mouse(pageGrid->viewport(), QEvent::MouseButtonPress, Qt::RightButton, Qt::RightButton, onPage(2, 2));
+    Mouse(pageGrid->viewport(), QEvent::MouseMove, Qt::NoButton, Qt::RightButton, onPage(2, 4));
+    Mouse(pageGrid->viewport(), QEvent::MouseButtonRelease, Qt::RightButton, Qt::NoButton, onPage(2, 4));
+    Settle();
+    const QImage afterPageStroke = rendered(grid);
+    EXPECT_NE(afterPageStroke, beforePageStroke);
+    EXPECT_EQ(afterPageStroke, direct());
+    // The selection over it.
+    FindWidget<QRadioButton>(window, "MapWinSelect")->click();
+    grid.setSelection(QRect(2, 2, 5, 4));
+    const QImage selected = rendered(grid);
+    EXPECT_EQ(selected, direct());
+    grid.setSelection(QRect(0, 0, 1, 1));
+    EXPECT_NE(rendered(grid), selected);
+    EXPECT_EQ(rendered(grid), direct());
 }
 
 TEST(MapWindowLayout, IsRestoredAfterARestartFromTheSettingsFile) {
