@@ -19,18 +19,7 @@ namespace {
 
 struct DenseMapWindow {
     DenseMapWindow() {
-        EditorModel& m = host.model();
-        LevelRecord& level = test::SelectEmptyLevel(m, kMaxMapDimension, kMaxMapDimension, 64);
-        m.objectCount = 6;
-        for (int x = 0; x < kMaxMapDimension; ++x)
-            for (int y = 0; y < kMaxMapDimension; ++y) {
-                level.cells[x][y].leftWall = static_cast<WallCode>(0x40 | ((x + y) % 4) << 4 | (x % 16));
-                level.cells[x][y].topWall = static_cast<WallCode>((x * 7 + y) % 64);
-            }
-        level.placedCount = kMaxPlaced;
-        for (int i = 0; i < kMaxPlaced; ++i)
-            level.placed[i] = {static_cast<std::uint8_t>(i % 90), static_cast<std::uint8_t>(i / 90 * 8),
-                               static_cast<std::uint8_t>(i % 6)};
+        test::FillDenseLevel(host.model());
         window.resize(1920, 1080);
         window.show();
         window.Follow();

@@ -109,8 +109,10 @@ MapWindow::MapWindow(PageHost& host, MapToolSettings& settings, QWidget* parent)
     layout->addWidget(grid_, 1);
     layout->addWidget(status_);
 
-    connect(grid_, &GridView::zoomRequested, this,
-            [this](int size) { grid_->setCellSize(std::clamp(size, kMinWindowGridSize, kMaxWindowGridSize)); });
+    connect(grid_, &GridView::zoomRequested, this, [this](int size) {
+        grid_->setCellSize(std::clamp(size, kMinWindowGridSize, kMaxWindowGridSize));
+        ShowStatus(pointerCell_);
+    });
     connect(grid_, &GridView::selectionChanged, this, [this](QRect previous, QRect current) {
         UpdateActions();
         if (settings_.mode() != MapMode::Select) return;
@@ -281,6 +283,7 @@ int MapWindow::FitCellSize(int columns, int rows, QSize view) {
 void MapWindow::ZoomAround(int cellSize, QPoint viewportPoint) {
     grid_->setCellSizeAround(std::clamp(cellSize, kMinWindowGridSize, kMaxWindowGridSize), viewportPoint);
     PlaceOverview();
+    ShowStatus(pointerCell_);
 }
 
 void MapWindow::ZoomStep(bool larger) {
@@ -294,6 +297,7 @@ void MapWindow::ZoomToFit() {
     grid_->horizontalScrollBar()->setValue(0);
     grid_->verticalScrollBar()->setValue(0);
     PlaceOverview();
+    ShowStatus(pointerCell_);
 }
 
 void MapWindow::PanBy(int dx, int dy) {
@@ -323,7 +327,7 @@ void MapWindow::PlaceOverview() {
         grid_->horizontalScrollBar()->maximum() == 0 && grid_->verticalScrollBar()->maximum() == 0;
     const bool shown = overviewWanted_ && !wholeInView && shownLevel_ >= 0;
     if (shown) {
-        const QSize size = overview_->sizeHint();
+        const QSize size = overview_->size();
         const QRect view = grid_->viewport()->geometry();
         overview_->setGeometry(QRect(view.bottomRight() - QPoint(size.width() + 7, size.height() + 7), size));
         overview_->raise();

@@ -10,9 +10,10 @@
 
 namespace corvane {
 
-// The picture of `level` with the largest whole number of pixels a cell
-// (at least 1) at which it fits in `maxSide` x `maxSide` pixels; a level of
-// width or height 0 has one cell that way.
+// The picture of `level` with the largest whole number of pixels a cell at
+// which it fits in `maxSide` x `maxSide` pixels; a level longer than that
+// gets one pixel for several cells. A level of width or height 0 has one
+// cell that way.
 QImage PaintLevelThumbnail(const LevelRecord& level, int maxSide);
 
 }  // namespace corvane

@@ -19,6 +19,7 @@
 #include "map/ui/MapPage.h"
 #include "map/ui/MapWindow.h"
 #include "model/MapCells.h"
+#include "support/PaintCounter.h"
 #include "widgets/GridView.h"
 
 namespace corvane {
@@ -51,16 +52,6 @@ void Mouse(QWidget* viewport, QEvent::Type type, Qt::MouseButton button, Qt::Mou
     QMouseEvent event(type, at, viewport->mapToGlobal(at), button, held, modifiers);
     QApplication::sendEvent(viewport, &event);
 }
-
-// Counts the paint events of a widget.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-        paints += event->type() == QEvent::Paint;
-        return false;
-    }
-};
 
 class MapWindowTest : public test::MainWindow {
 protected:
@@ -129,7 +120,7 @@ TEST_F(MapWindowTest, AStrokeInTheWindowIsOneUndoStepShownOnThePage) {
     QWidget* view = grid.viewport();
     const auto at = [&](int c, int r) { return grid.toViewport(grid.cellRect(c, r).center()); };
     Settle();
-    PaintCounter pagePaints;
+    test::PaintCounter pagePaints;
     pageGrid->viewport()->installEventFilter(&pagePaints);
     Mouse(view, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at(2, 3));
     Mouse(view, QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, at(6, 3));
@@ -137,6 +128,10 @@ TEST_F(MapWindowTest, AStrokeInTheWindowIsOneUndoStepShownOnThePage) {
     Settle();
     for (int c = 2; c <= 6; ++c) EXPECT_EQ(model().levels[0].cells[c][3].leftWall, 0) << c;
     EXPECT_EQ(form.document()->history().UndoName(), "Draw wall");
+    // The status line: the cell under the pointer and its edges.
+    Mouse(view, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, at(4, 3));
+    EXPECT_TRUE(window.statusText().startsWith(QStringLiteral("(4, 3) left: wall 0, top: none")))
+        << window.statusText().toStdString();
     // The page shows it at once: its grid is painted again, with the walls.
     EXPECT_GT(pagePaints.paints, 0);
     EXPECT_NE(rendered(*pageGrid), pageBefore);
@@ -173,6 +168,7 @@ TEST_F(MapWindowTest, ZoomToFitShowsEveryCellAndTheKeysZoom) {
     EXPECT_FALSE(window.overview().isVisible());   // the whole level is in view
 
     const int fitted = grid.cellSize();
+    EXPECT_TRUE(window.statusText().endsWith(QStringLiteral("Grid size %1").arg(fitted))) << window.statusText().toStdString();
     QTest::keyClick(&window, Qt::Key_Plus, Qt::ControlModifier);
     EXPECT_EQ(grid.cellSize(), GridView::ZoomStep(fitted, true));
     QTest::keyClick(&window, Qt::Key_Minus, Qt::ControlModifier);
@@ -238,6 +234,11 @@ TEST_F(MapWindowTest, AClickInTheOverviewMovesTheView) {
     Settle();
     MapOverview& overview = window.overview();
     ASSERT_TRUE(overview.isVisible());
+    // In the view's lower right corner, the whole picture in it.
+    const QRect corner = overview.geometry();
+    EXPECT_TRUE(grid.viewport()->geometry().contains(corner)) << corner.x() << "," << corner.y();
+    EXPECT_GT(corner.width(), overview.pictureRect().width());
+    EXPECT_GT(corner.left(), grid.viewport()->geometry().center().x());
     EXPECT_EQ(overview.viewRect().topLeft(), overview.pictureRect().topLeft());
 
     // A click on the middle of the picture: the middle of the map in the view's middle.
