@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QApplication>
@@ -139,6 +140,8 @@ MainWindow::MainWindow(DialogService* dialogs, QWidget* parent)
                     QKeySequence(Qt::Key_F5));
     AddWindowAction(QStringLiteral("CheckAction"), QStringLiteral("Check"), [this] { ShowChecks(); }, {},
                     QKeySequence(Qt::Key_F7));
+    AddWindowAction(QStringLiteral("OpenRecentAction"), QStringLiteral("Open recent"), [this] { OpenRecent(); }, {},
+                    QKeySequence(QStringLiteral("Ctrl+Shift+O")));
     AddWindowAction(QStringLiteral("MapWindowAction"), QStringLiteral("Large map"), [this] { OpenMapWindow(); },
                     [this] {
                         const LevelRecord* level = SelectedLevel(document_.model());
@@ -161,6 +164,9 @@ MainWindow::MainWindow(DialogService* dialogs, QWidget* parent)
     // The document on every page: its steps, saves and replacements.
     document_.SetListener([this](Document::Event event) {
         if (event != Document::Event::Changed) recovery_->DocumentGivenUp();
+        if (event != Document::Event::Changed && !document_.FileName().empty())
+            RememberFile(QFile::decodeName(QByteArray(document_.FileName().data(),
+                                                      static_cast<qsizetype>(document_.FileName().size()))));
         HistoryChanged();
     });
     recovery_->SetNoteListener([this] { ShowDocumentState(); });
@@ -219,7 +225,8 @@ void MainWindow::ShowChecks() {
 void MainWindow::SetDocumentListener(std::function<void()> listener) { documentListener_ = std::move(listener); }
 
 void MainWindow::DocumentFollowed() {
-    if (!pendingFollow_.isNull()) return;
+    const bool mapWindowShown = mapWindow_ != nullptr && mapWindow_->isVisible();
+    if ((!documentListener_ && !mapWindowShown) || !pendingFollow_.isNull()) return;
     pendingFollow_ = new QObject;
     connect(pendingFollow_, &QObject::destroyed, this, [this] {
         FollowMapViews();
@@ -228,12 +235,15 @@ void MainWindow::DocumentFollowed() {
     pendingFollow_->deleteLater();
 }
 
+// While the map window is shown: the page follows what was done there, and
+// the window what was done anywhere.
 void MainWindow::FollowMapViews() {
+    if (mapWindow_ == nullptr || !mapWindow_->isVisible()) return;
     const EditorModel& m = document_.model();
     const bool otherLevel = m.selectedEpisode != followedEpisode_ || m.selectedLevel != followedLevel_;
     followedEpisode_ = m.selectedEpisode;
     followedLevel_ = m.selectedLevel;
-    if (mapWindow_ != nullptr && mapWindow_->isVisible()) mapWindow_->Follow();
+    mapWindow_->Follow();
     if (PageControl1->currentWidget() == mapPage_ && PageControl1->isTabVisible(kMapTab)) {
         if (otherLevel)
             mapPage_->RefreshMapPage();
@@ -289,6 +299,61 @@ void MainWindow::SaveLayout() {
         settings->setValue(QStringLiteral("MapWindow/overview"), mapWindow_->overviewWanted());
     }
     settings->sync();
+}
+
+namespace {
+constexpr int kRecentCount = 8;
+constexpr int kLongestPath = 4096;
+const QString kRecentKey = QStringLiteral("RecentFiles");
+}  // namespace
+
+QStringList MainWindow::RecentFiles() const {
+    // What the settings hold is outside input: only names, no duplicates, a few.
+    const std::unique_ptr<QSettings> settings = LayoutSettings();
+    QStringList files;
+    for (const QString& name : settings->value(kRecentKey).toStringList()) {
+        if (name.isEmpty() || name.size() > kLongestPath || files.contains(name)) continue;
+        files << name;
+        if (files.size() == kRecentCount) break;
+    }
+    return files;
+}
+
+void MainWindow::RememberFile(const QString& path) {
+    QStringList files = RecentFiles();
+    files.removeAll(path);
+    files.prepend(path);
+    while (files.size() > kRecentCount) files.removeLast();
+    LayoutSettings()->setValue(kRecentKey, files);
+}
+
+void MainWindow::ForgetFile(const QString& path) {
+    QStringList files = RecentFiles();
+    files.removeAll(path);
+    LayoutSettings()->setValue(kRecentKey, files);
+}
+
+void MainWindow::OpenRecent() {
+    const QString caption = QStringLiteral("Open recent");
+    const QStringList files = RecentFiles();
+    if (files.isEmpty()) {
+        dialogs_->warning(caption, QStringLiteral("No file has been opened or saved yet."));
+        return;
+    }
+    QStringList answers;
+    for (const QString& file : files) answers << QDir::toNativeSeparators(file);
+    answers << QStringLiteral("Cancel");
+    const int chosen = dialogs_->choose(caption, QStringLiteral("Open which file?"), answers);
+    if (chosen < 0 || chosen >= files.size()) return;
+    const QString path = files[chosen];
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile()) {
+        ForgetFile(path);
+        dialogs_->error(caption, QStringLiteral("%1 is no longer there or is not a file; it is taken off the list.")
+                                     .arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    episodesPage_->OpenFileNamed(path);
 }
 
 void MainWindow::RestoreLayout() {

@@ -99,6 +99,10 @@ public:
     // settings, or in `file` (an INI file) once one is given.
     void SetSettingsFile(const QString& file);
     void SaveLayout();
+    // "Open recent" (Ctrl+Shift+O): the files opened or saved last, newest
+    // first; the one chosen is checked (still a file) before it is opened.
+    void OpenRecent();
+    QStringList RecentFiles() const;
     // Restores this window's position (brought onto a screen when it lies
     // off every one); the map window's layout is restored when it opens.
     void RestoreLayout();
@@ -148,6 +152,8 @@ private:
     // The map views show what the document holds once a user action is over.
     void FollowMapViews();
     std::unique_ptr<QSettings> LayoutSettings() const;
+    void RememberFile(const QString& path);
+    void ForgetFile(const QString& path);
     Action* AddWindowAction(const QString& objectName, const QString& caption, std::function<void()> run,
                             std::function<bool()> canRun, const QKeySequence& shortcut);
 

@@ -307,7 +307,7 @@ void EpisodesPage::NewFile() {
     host().RefreshEpisodesPage();
 }
 
-void EpisodesPage::OpenFile() {
+void EpisodesPage::OpenFileNamed(const QString& given) {
     // Opening gives up the changes not saved (and their recovery copy).
     if (const DocumentHistory* history = host().history(); history != nullptr && history->Modified()) {
         const QString name = FileNameView(model()).empty() ? QStringLiteral("the untitled document")
@@ -318,7 +318,7 @@ void EpisodesPage::OpenFile() {
                                           .arg(name)))
             return;
     }
-    const QString path = host().dialogs().openFileName();
+    const QString path = given.isEmpty() ? host().dialogs().openFileName() : given;
     if (path.isEmpty()) return;
     OpenTelling(host(), path);
 }

@@ -20,6 +20,7 @@
 #include "map/ui/MapWindow.h"
 #include "model/MapCells.h"
 #include "support/PaintCounter.h"
+#include "widgets/DocumentCommands.h"
 #include "widgets/GridView.h"
 
 namespace corvane {
@@ -420,6 +421,74 @@ TEST(MapWindowLayout, IsRestoredAfterARestartFromTheSettingsFile) {
     third.OpenMapWindow();
     EXPECT_EQ(third.mapWindow()->grid().cellSize(), 16);
     EXPECT_EQ(third.mapWindow()->size(), QSize(1000, 720));
+}
+
+}  // namespace
+}  // namespace corvane
+
+namespace corvane {
+namespace {
+
+TEST(RecentFiles, SavedAndOpenedFilesAreOfferedAndCheckedBeforeOpening) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    test::ScriptedDialogs dialogs;
+    corvane::MainWindow form(&dialogs);
+    form.SetSettingsFile(folder.filePath(QStringLiteral("layout.ini")));
+    form.show();
+    EXPECT_TRUE(form.RecentFiles().isEmpty());
+    form.OpenRecent();
+    ASSERT_FALSE(dialogs.asked.empty());
+    EXPECT_EQ(dialogs.asked.back().kind, "warning");
+
+    const QString first = folder.filePath(QStringLiteral("first.ep"));
+    const QString second = folder.filePath(QStringLiteral("second.ep"));
+    for (const QString& path : {first, second}) {
+        dialogs.saveAnswers.push_back(path);
+        SaveTelling(form, true);
+    }
+    EXPECT_EQ(form.RecentFiles(), QStringList({second, first}));
+
+    // The older one chosen: opened, and first in the list now.
+    dialogs.chooseAnswers.push_back(1);
+    form.OpenRecent();
+    EXPECT_EQ(QString::fromStdString(std::string(form.document()->FileName())), first);
+    EXPECT_EQ(form.RecentFiles(), QStringList({first, second}));
+    // "Cancel" (the last answer) opens nothing.
+    dialogs.chooseAnswers.push_back(2);
+    form.OpenRecent();
+    EXPECT_EQ(QString::fromStdString(std::string(form.document()->FileName())), first);
+
+    // A file that is gone is told and taken off the list; the document stays.
+    ASSERT_TRUE(QFile::remove(second));
+    dialogs.chooseAnswers.push_back(1);
+    form.OpenRecent();
+    EXPECT_EQ(dialogs.asked.back().kind, "error");
+    EXPECT_TRUE(dialogs.asked.back().text.contains(QStringLiteral("second.ep")));
+    EXPECT_EQ(form.RecentFiles(), QStringList({first}));
+    EXPECT_EQ(QString::fromStdString(std::string(form.document()->FileName())), first);
+    // A folder is no file to open either.
+    {
+        QSettings settings(folder.filePath(QStringLiteral("layout.ini")), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("RecentFiles"), QStringList({folder.path()}));
+    }
+    dialogs.chooseAnswers.push_back(0);
+    form.OpenRecent();
+    EXPECT_EQ(dialogs.asked.back().kind, "error");
+    EXPECT_TRUE(form.RecentFiles().isEmpty());
+
+    // What the settings hold is outside input: empty, repeated and overlong names go.
+    QStringList stored{QString(), first, first, QString(5000, QLatin1Char('x'))};
+    for (int i = 0; i < 20; ++i) stored << QStringLiteral("/nowhere/%1.ep").arg(i);
+    {
+        QSettings settings(folder.filePath(QStringLiteral("layout.ini")), QSettings::IniFormat);
+        settings.setValue(QStringLiteral("RecentFiles"), stored);
+    }
+    const QStringList read = form.RecentFiles();
+    EXPECT_EQ(read.size(), 8);
+    EXPECT_EQ(read.front(), first);
+    EXPECT_EQ(read.count(first), 1);
+    for (const QString& name : read) EXPECT_FALSE(name.isEmpty() || name.size() > 4096);
 }
 
 }  // namespace
