@@ -282,7 +282,10 @@ void MainWindow::OpenMapWindow() {
     mapWindow_->grid().setFocus();
 }
 
-void MainWindow::SetSettingsFile(const QString& file) { settingsFile_ = file; }
+void MainWindow::SetSettingsFile(const QString& file) {
+    settingsFile_ = file;
+    keepsLayout_ = true;
+}
 
 std::unique_ptr<QSettings> MainWindow::LayoutSettings() const {
     if (!settingsFile_.isEmpty()) return std::make_unique<QSettings>(settingsFile_, QSettings::IniFormat);
@@ -291,6 +294,7 @@ std::unique_ptr<QSettings> MainWindow::LayoutSettings() const {
 }
 
 void MainWindow::SaveLayout() {
+    if (!keepsLayout_) return;
     const std::unique_ptr<QSettings> settings = LayoutSettings();
     settings->setValue(QStringLiteral("MainWindow/position"), pos());
     if (mapWindow_ != nullptr) {
@@ -320,6 +324,7 @@ QStringList MainWindow::RecentFiles() const {
 }
 
 void MainWindow::RememberFile(const QString& path) {
+    if (!keepsLayout_) return;
     QStringList files = RecentFiles();
     files.removeAll(path);
     files.prepend(path);
@@ -357,6 +362,7 @@ void MainWindow::OpenRecent() {
 }
 
 void MainWindow::RestoreLayout() {
+    keepsLayout_ = true;
     const std::unique_ptr<QSettings> settings = LayoutSettings();
     const QVariant stored = settings->value(QStringLiteral("MainWindow/position"));
     if (!stored.canConvert<QPoint>()) return;

@@ -95,8 +95,10 @@ public:
     MapPage& mapPage() { return *mapPage_; }
 
     // The layout kept between runs: this window's position and the map
-    // window's place, size, grid size and overview. Kept in the user's
-    // settings, or in `file` (an INI file) once one is given.
+    // window's place, size, grid size and overview, and the recent files.
+    // Kept in the user's settings, or in `file` (an INI file) once one is
+    // given; nothing is kept before RestoreLayout or SetSettingsFile (the
+    // screenshot tool and the tests' windows keep nothing).
     void SetSettingsFile(const QString& file);
     void SaveLayout();
     // "Open recent" (Ctrl+Shift+O): the files opened or saved last, newest
@@ -178,6 +180,7 @@ private:
     CheckWindow* checkWindow_ = nullptr;
     MapWindow* mapWindow_ = nullptr;
     QString settingsFile_;
+    bool keepsLayout_ = false;
     std::int32_t followedEpisode_ = -1;
     std::int32_t followedLevel_ = -1;
     std::function<void()> documentListener_;

@@ -19,9 +19,10 @@ fi
 openbox >/dev/null 2>&1 &
 wm=$!
 editorPid=
-# A data folder of its own: no recovery copy of another run is offered first.
+# A data folder of its own: no recovery copy of another run is offered first;
+# the window places it keeps go there too, not into the user's settings.
 data=$(mktemp -d)
-export XDG_DATA_HOME=$data
+export XDG_DATA_HOME=$data XDG_CONFIG_HOME=$data/config
 cleanup() {
     [ -n "$editorPid" ] && kill "$editorPid" 2>/dev/null
     kill "$wm" 2>/dev/null
