@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
@@ -70,6 +71,10 @@ MapWindow::MapWindow(PageHost& host, MapToolSettings& settings, QWidget* parent)
         modeButtons_[i] = radio;
     }
     group->setExclusive(false);   // "no mode" shows no button checked
+    auto* place = new QPushButton(QStringLiteral("Set position"), this);
+    place->setObjectName(QStringLiteral("MapWinSetPosition"));
+    top->addSpacing(12);
+    top->addWidget(place);
     overviewBox_ = new QCheckBox(QStringLiteral("Overview"), this);
     overviewBox_->setObjectName(QStringLiteral("MapWinOverview"));
     overviewBox_->setChecked(true);
@@ -147,6 +152,11 @@ void MapWindow::AddActions() {
             ShowModes();   // a click on the chosen mode keeps it
         }, kModes[i] == MapMode::Select ? std::function<bool()>() : canDraw);
     }
+    // "Set position": the next click on this map places the entry selected on the page.
+    AddAction(QStringLiteral("MapWinSetPosition"), QStringLiteral("Set position"), [this] {
+        if (pointer_.setPosition().Arm()) UpdateActions();
+        grid_->setFocus();
+    }, [this] { return ShownActionLevel(model()) != nullptr && CanArmPlacement(model(), pointer_.setPosition().armed()); });
     key("MapWinZoomIn", "Zoom in", [this] { ZoomStep(true); }, {},
         {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)}, false);
     key("MapWinZoomOut", "Zoom out", [this] { ZoomStep(false); }, {}, {QKeySequence(Qt::CTRL | Qt::Key_Minus)}, false);

@@ -62,6 +62,7 @@ protected:
         Settle();
     }
     EditorModel& model() { return form.model(); }
+    LevelRecord& level0() { return form.model().levels[0]; }
 
     MapWindow& open() {
         QTest::keyClick(&form, Qt::Key_F6);
@@ -136,6 +137,22 @@ TEST_F(MapWindowTest, AStrokeInTheWindowIsOneUndoStepShownOnThePage) {
     // The page shows it at once: its grid is painted again, with the walls.
     EXPECT_GT(pagePaints.paints, 0);
     EXPECT_NE(rendered(*pageGrid), pageBefore);
+
+    // "Set position" in the window: the next click there places the selected entry.
+    level0().placedCount = 1;
+    level0().placed[0] = {1, 1, 0};
+    model().selectedPlaced = 0;
+    window.UpdateActions();
+    QTest::mouseClick(FindWidget<QPushButton>(window, "MapWinSetPosition"), Qt::LeftButton);
+    Mouse(view, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at(7, 8));
+    Mouse(view, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at(7, 8));
+    Settle();
+    EXPECT_EQ(level0().placed[0].x, 7);
+    EXPECT_EQ(level0().placed[0].y, 8);
+    EXPECT_EQ(form.document()->history().UndoName(), "Set position");
+    QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
+    Settle();
+    level0().placedCount = 0;
 
     // One Ctrl+Z in the map window takes the whole stroke back.
     QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
