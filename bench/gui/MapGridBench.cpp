@@ -18,36 +18,15 @@
 #include "widgets/GridView.h"
 #include "map/ui/MapPage.h"
 #include "map/ui/StampPalette.h"
+#include "support/PaintCounter.h"
 #include "support/TestHost.h"
 
 namespace corvane {
 namespace {
 
-// Counts the paint events of a widget.
-class PaintCounter : public QObject {
-public:
-    int paints = 0;
-    bool eventFilter(QObject*, QEvent* event) override {
-        paints += event->type() == QEvent::Paint;
-        return false;
-    }
-};
-
 struct DenseMapPage {
     DenseMapPage() {
-        EditorModel& m = host.Model();
-        LevelRecord& level = test::SelectEmptyLevel(m, kMaxMapDimension, kMaxMapDimension, 64);
-        m.objectCount = 6;
-        for (int i = 0; i < 6; ++i) m.objects[i].params[0] = i;
-        for (int x = 0; x < kMaxMapDimension; ++x)
-            for (int y = 0; y < kMaxMapDimension; ++y) {
-                level.cells[x][y].leftWall = static_cast<WallCode>(0x40 | ((x + y) % 4) << 4 | (x % 16));
-                level.cells[x][y].topWall = static_cast<WallCode>((x * 7 + y) % 64);
-            }
-        level.placedCount = kMaxPlaced;
-        for (int i = 0; i < kMaxPlaced; ++i)
-            level.placed[i] = {static_cast<std::uint8_t>(i % 90), static_cast<std::uint8_t>(i / 90 * 8),
-                               static_cast<std::uint8_t>(i % 6)};
+        test::FillDenseLevel(host.Model());
         page.resize(800, 540);
         page.show();
         page.findChild<QSpinBox*>(QStringLiteral("MapEd1"))->setValue(4);
@@ -77,7 +56,7 @@ void BM_MapStrokeStep(benchmark::State& state) {
     };
     pointer(GridView::PointerEvent::Press, 0);
     QApplication::processEvents();
-    PaintCounter counter;
+    test::PaintCounter counter;
     grid.viewport()->installEventFilter(&counter);
     QImage image(grid.viewport()->size(), QImage::Format_RGB32);
     for (auto _ : state) {

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QFile>
+#include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QApplication>
@@ -10,6 +11,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPalette>
+#include <QScreen>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -26,6 +29,8 @@
 #include "app/RecoveryKeeper.h"
 #include "app/ScriptWindow.h"
 #include "map/ui/MapPage.h"
+#include "map/ui/MapWindow.h"
+#include "widgets/GridView.h"
 #include "story/ui/StoryTextPage.h"
 #include "objects/ui/ObjectsPage.h"
 #include "imageeditor/ui/ImageEditorWindow.h"
@@ -145,6 +150,14 @@ MainWindow::MainWindow(DialogService* dialogs, QWidget* parent)
                     {}, QKeySequence(QStringLiteral("Ctrl+L")));
     AddWindowAction(QStringLiteral("RunScriptAction"), QStringLiteral("Run script..."), [this] { RunScriptFile(); }, {},
                     QKeySequence(QStringLiteral("Ctrl+R")));
+    AddWindowAction(QStringLiteral("OpenRecentAction"), QStringLiteral("Open recent"), [this] { OpenRecent(); }, {},
+                    QKeySequence(QStringLiteral("Ctrl+Shift+O")));
+    AddWindowAction(QStringLiteral("MapWindowAction"), QStringLiteral("Large map"), [this] { OpenMapWindow(); },
+                    [this] {
+                        const LevelRecord* level = SelectedLevel(document_.Model());
+                        return level != nullptr && level->kind == LevelKind::Action;
+                    },
+                    QKeySequence(Qt::Key_F6));
     for (Page* page : {static_cast<Page*>(episodesPage_), static_cast<Page*>(mapPage_),
                        static_cast<Page*>(storyTextPage_), static_cast<Page*>(wallsPage_),
                        static_cast<Page*>(objectsPage_)}) {
@@ -161,6 +174,9 @@ MainWindow::MainWindow(DialogService* dialogs, QWidget* parent)
     // The document on every page: its steps, saves and replacements.
     document_.SetListener([this](Document::Event event) {
         if (event != Document::Event::Changed) recovery_->DocumentGivenUp();
+        if (event != Document::Event::Changed && !document_.FileName().empty())
+            RememberFile(QFile::decodeName(QByteArray(document_.FileName().data(),
+                                                      static_cast<qsizetype>(document_.FileName().size()))));
         HistoryChanged();
     });
     recovery_->SetNoteListener([this] { ShowDocumentState(); });
@@ -178,6 +194,7 @@ MainWindow::~MainWindow() {
     delete checkWindow_;
     delete findWindow_;
     delete overview_;
+    delete mapWindow_;
     delete PageControl1;
     delete preview_;  // it reads the model, which goes before the child windows
     delete recovery_;  // its worker finishes what it was given
@@ -276,14 +293,161 @@ void MainWindow::ShowOverview() {
 void MainWindow::SetDocumentListener(std::function<void()> listener) { documentListener_ = std::move(listener); }
 
 void MainWindow::DocumentFollowed() {
-    if (!pendingFollow_.isNull()) return;
+    const auto shown = [](const QWidget* window) { return window != nullptr && window->isVisible(); };
+    const bool followers = documentListener_ || shown(mapWindow_) || shown(findWindow_) || shown(overview_);
+    if (!followers || !pendingFollow_.isNull()) return;
     pendingFollow_ = new QObject;
     connect(pendingFollow_, &QObject::destroyed, this, [this] {
+        FollowMapViews();
         if (documentListener_) documentListener_();
         if (findWindow_ != nullptr && findWindow_->isVisible()) findWindow_->Refresh();
         if (overview_ != nullptr && overview_->isVisible()) overview_->Refresh();
     });
     pendingFollow_->deleteLater();
+}
+
+// While the map window is shown: the page follows what was done there, and
+// the window what was done anywhere.
+void MainWindow::FollowMapViews() {
+    if (mapWindow_ == nullptr || !mapWindow_->isVisible()) return;
+    const EditorModel& m = document_.Model();
+    const bool otherLevel = m.selectedEpisode != followedEpisode_ || m.selectedLevel != followedLevel_;
+    followedEpisode_ = m.selectedEpisode;
+    followedLevel_ = m.selectedLevel;
+    mapWindow_->Follow();
+    if (PageControl1->currentWidget() == mapPage_ && PageControl1->isTabVisible(kMapTab)) {
+        if (otherLevel)
+            mapPage_->RefreshMapPage();
+        else
+            mapPage_->RefreshPlacedObjects();
+    }
+    if (preview_ != nullptr) preview_->update();
+}
+
+void MainWindow::OpenMapWindow() {
+    const LevelRecord* level = SelectedLevel(document_.Model());
+    if (level == nullptr || level->kind != LevelKind::Action) return;
+    const bool first = mapWindow_ == nullptr;
+    if (first) {
+        mapWindow_ = new MapWindow(*this, mapPage_->toolSettings(), this);
+        if (preview_ != nullptr)
+            connect(preview_, &PreviewWindow::cameraChanged, &mapWindow_->grid(), &GridView::UpdateAll);
+        // Undo, redo, the file commands, F5 and F7 work there too.
+        for (Action* action : actions_) mapWindow_->addAction(action);
+    }
+    mapWindow_->Follow();
+    if (first) {
+        const std::unique_ptr<QSettings> settings = LayoutSettings();
+        const QByteArray geometry = settings->value(QStringLiteral("MapWindow/geometry")).toByteArray();
+        // restoreGeometry brings a place off every screen back onto one.
+        if (geometry.isEmpty() || geometry.size() > 4096 || !mapWindow_->restoreGeometry(geometry))
+            mapWindow_->resize(1000, 720);
+        bool ok = false;
+        const int size = settings->value(QStringLiteral("MapWindow/gridSize")).toInt(&ok);
+        mapWindow_->grid().SetCellSize(ok && size >= kMinWindowGridSize && size <= kMaxWindowGridSize ? size : 16);
+        mapWindow_->SetOverviewWanted(settings->value(QStringLiteral("MapWindow/overview"), true).toBool());
+    }
+    mapWindow_->show();
+    mapWindow_->raise();
+    mapWindow_->activateWindow();
+    mapWindow_->grid().setFocus();
+}
+
+void MainWindow::SetSettingsFile(const QString& file) {
+    settingsFile_ = file;
+    keepsLayout_ = true;
+}
+
+std::unique_ptr<QSettings> MainWindow::LayoutSettings() const {
+    if (!settingsFile_.isEmpty()) return std::make_unique<QSettings>(settingsFile_, QSettings::IniFormat);
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Corvane"),
+                                       QStringLiteral("Corvane Episode Editor"));
+}
+
+void MainWindow::SaveLayout() {
+    if (!keepsLayout_) return;
+    const std::unique_ptr<QSettings> settings = LayoutSettings();
+    settings->setValue(QStringLiteral("MainWindow/position"), pos());
+    if (mapWindow_ != nullptr) {
+        settings->setValue(QStringLiteral("MapWindow/geometry"), mapWindow_->saveGeometry());
+        settings->setValue(QStringLiteral("MapWindow/gridSize"), mapWindow_->grid().CellSize());
+        settings->setValue(QStringLiteral("MapWindow/overview"), mapWindow_->overviewWanted());
+    }
+    settings->sync();
+}
+
+namespace {
+constexpr int kRecentCount = 8;
+constexpr int kLongestPath = 4096;
+const QString kRecentKey = QStringLiteral("RecentFiles");
+}  // namespace
+
+QStringList MainWindow::RecentFiles() const {
+    // What the settings hold is outside input: only names, no duplicates, a few.
+    const std::unique_ptr<QSettings> settings = LayoutSettings();
+    QStringList files;
+    for (const QString& name : settings->value(kRecentKey).toStringList()) {
+        if (name.isEmpty() || name.size() > kLongestPath || files.contains(name)) continue;
+        files << name;
+        if (files.size() == kRecentCount) break;
+    }
+    return files;
+}
+
+void MainWindow::RememberFile(const QString& path) {
+    if (!keepsLayout_) return;
+    QStringList files = RecentFiles();
+    files.removeAll(path);
+    files.prepend(path);
+    while (files.size() > kRecentCount) files.removeLast();
+    LayoutSettings()->setValue(kRecentKey, files);
+}
+
+void MainWindow::ForgetFile(const QString& path) {
+    QStringList files = RecentFiles();
+    files.removeAll(path);
+    LayoutSettings()->setValue(kRecentKey, files);
+}
+
+void MainWindow::OpenRecent() {
+    const QString caption = QStringLiteral("Open recent");
+    const QStringList files = RecentFiles();
+    if (files.isEmpty()) {
+        dialogs_->warning(caption, QStringLiteral("No file has been opened or saved yet."));
+        return;
+    }
+    QStringList answers;
+    for (const QString& file : files) answers << QDir::toNativeSeparators(file);
+    answers << QStringLiteral("Cancel");
+    const int chosen = dialogs_->choose(caption, QStringLiteral("Open which file?"), answers);
+    if (chosen < 0 || chosen >= files.size()) return;
+    const QString path = files[chosen];
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile()) {
+        ForgetFile(path);
+        dialogs_->error(caption, QStringLiteral("%1 is no longer there or is not a file; it is taken off the list.")
+                                     .arg(QDir::toNativeSeparators(path)));
+        return;
+    }
+    episodesPage_->OpenFileNamed(path);
+}
+
+void MainWindow::RestoreLayout() {
+    keepsLayout_ = true;
+    const std::unique_ptr<QSettings> settings = LayoutSettings();
+    const QVariant stored = settings->value(QStringLiteral("MainWindow/position"));
+    if (!stored.canConvert<QPoint>()) return;
+    const QPoint position = stored.toPoint();
+    // At least the title bar's first part must stand on a screen; else the
+    // window goes to the primary screen's top left corner.
+    const QRect title(position, QSize(std::min(width(), 120), 24));
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen->availableGeometry().intersected(title).width() >= 40 &&
+            screen->availableGeometry().contains(title.topLeft() + QPoint(0, 4))) {
+            move(position);
+            return;
+        }
+    if (const QScreen* primary = QGuiApplication::primaryScreen()) move(primary->availableGeometry().topLeft());
 }
 
 // Watches the window's first expose (for the file given at start-up) and,
@@ -368,6 +532,8 @@ void MainWindow::OpenPreview() {
     if (preview_ == nullptr) {
         preview_ = new PreviewWindow(document_.Model(), this);
         connect(preview_, &PreviewWindow::cameraChanged, mapPage_, &MapPage::PreviewCameraChanged);
+        if (mapWindow_ != nullptr)
+            connect(preview_, &PreviewWindow::cameraChanged, &mapWindow_->grid(), &GridView::UpdateAll);
     }
     preview_->show();
     preview_->raise();
@@ -479,6 +645,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    SaveLayout();
+    if (mapWindow_ != nullptr) mapWindow_->close();
     QWidget::closeEvent(event);
 }
 
@@ -506,6 +674,7 @@ void MainWindow::RefreshEpisodesPage() {
     PageControl1->setTabVisible(kStoryTextTab, level != nullptr && level->kind == LevelKind::StoryText);
     PageControl1->setTabVisible(kWallsTab, episode);
     PageControl1->setTabVisible(kObjectsTab, episode);
+    UpdateActions();   // F6 follows the selected level
 }
 
 }  // namespace corvane

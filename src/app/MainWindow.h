@@ -15,6 +15,7 @@
 #include "widgets/PageHost.h"
 
 class QLabel;
+class QSettings;
 class QTabWidget;
 class QTimer;
 
@@ -22,6 +23,7 @@ namespace corvane {
 
 class EpisodesPage;
 class MapPage;
+class MapWindow;
 class StoryTextPage;
 class WallsPage;
 class ObjectsPage;
@@ -105,6 +107,26 @@ public:
     // The folder of the check scripts whose findings the Check window adds
     // (the user's data folder's scripts/checks unless set; empty: none).
     void SetCheckScriptFolder(const QString& folder) { checkScriptFolder_ = folder; }
+    // The map window (F6, while an action level is selected); null until it
+    // is first opened.
+    void OpenMapWindow();
+    MapWindow* mapWindow() { return mapWindow_; }
+    MapPage& mapPage() { return *mapPage_; }
+
+    // The layout kept between runs: this window's position and the map
+    // window's place, size, grid size and overview, and the recent files.
+    // Kept in the user's settings, or in `file` (an INI file) once one is
+    // given; nothing is kept before RestoreLayout or SetSettingsFile (the
+    // screenshot tool and the tests' windows keep nothing).
+    void SetSettingsFile(const QString& file);
+    void SaveLayout();
+    // "Open recent" (Ctrl+Shift+O): the files opened or saved last, newest
+    // first; the one chosen is checked (still a file) before it is opened.
+    void OpenRecent();
+    QStringList RecentFiles() const;
+    // Restores this window's position (brought onto a screen when it lies
+    // off every one); the map window's layout is restored when it opens.
+    void RestoreLayout();
 
     // The window title: the document's file name (without its folder, or
     // "Untitled"), a "*" while it is modified, before the program's name.
@@ -148,6 +170,11 @@ private:
     // The document or the selection changed: the document listener runs once
     // the user action is over.
     void DocumentFollowed();
+    // The map views show what the document holds once a user action is over.
+    void FollowMapViews();
+    std::unique_ptr<QSettings> LayoutSettings() const;
+    void RememberFile(const QString& path);
+    void ForgetFile(const QString& path);
     Action* AddWindowAction(const QString& objectName, const QString& caption, std::function<void()> run,
                             std::function<bool()> canRun, const QKeySequence& shortcut);
 
@@ -175,6 +202,11 @@ private:
     std::unique_ptr<LevelChecker> overviewChecker_;
     ScriptWindow* scriptWindow_ = nullptr;
     QString checkScriptFolder_;
+    MapWindow* mapWindow_ = nullptr;
+    QString settingsFile_;
+    bool keepsLayout_ = false;
+    std::int32_t followedEpisode_ = -1;
+    std::int32_t followedLevel_ = -1;
     std::function<void()> documentListener_;
     // Deleted when control is back in the event loop where the change was
     // made (a modal box inside the action does not count): it then calls the

@@ -114,6 +114,7 @@ int main(int argc, char** argv) {
     const bool ok = corvane::DeliverGuarded(
         [&] {
             corvane::MainWindow window;
+            window.RestoreLayout();
             window.show();
             window.OpenAtStartUp(argc == 2 ? QFile::decodeName(argv[1]) : QString());
             return QApplication::exec() == 0;

@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 namespace corvane {
 
@@ -156,6 +157,7 @@ void GridView::UpdateCells(const QRect& cells) {
     const QRect block = cells.normalized();
     const QRect pixels(block.left() * Pitch(), block.top() * Pitch(), block.width() * Pitch(),
                        block.height() * Pitch());
+    changed_ |= pixels;
     viewport()->update(QRect(ToViewport(pixels.topLeft()), pixels.size()));
 }
 
@@ -180,10 +182,12 @@ void GridView::resizeEvent(QResizeEvent* event) {
 
 void GridView::scrollContentsBy(int, int) { viewport()->update(); }
 
-void GridView::paintEvent(QPaintEvent* event) {
-    QPainter painter(viewport());
-    const QPoint offset(horizontalScrollBar()->value(), verticalScrollBar()->value());
-    painter.translate(-offset);
+void GridView::SetBackdrop(Backdrop backdrop) {
+    backdrop_ = std::move(backdrop);
+    viewport()->update();
+}
+
+GridLayout GridView::CellLayout() const {
     GridLayout layout;
     layout.cellSize = cellSize_;
     layout.gridLineWidth = gridLineWidth_;
@@ -192,7 +196,21 @@ void GridView::paintEvent(QPaintEvent* event) {
     layout.overdraw = overdraw_;
     layout.background = background_;
     layout.gridLines = gridLines_;
-    PaintGrid(painter, layout, event->rect().translated(offset), paintBegin_, painter_);
+    return layout;
+}
+
+void GridView::PaintCells(QPainter& painter, const QRect& exposed) const {
+    PaintGrid(painter, CellLayout(), exposed, paintBegin_, painter_);
+}
+
+void GridView::paintEvent(QPaintEvent* event) {
+    QPainter painter(viewport());
+    const QPoint offset(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    painter.translate(-offset);
+    const QRect exposed = event->rect().translated(offset);
+    const QRect changed = std::exchange(changed_, QRect());
+    if (backdrop_ && backdrop_(painter, exposed, changed)) return;
+    PaintCells(painter, exposed);
 }
 
 void GridView::ExtendSelectionTo(const QPoint& cell) {

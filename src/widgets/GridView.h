@@ -75,6 +75,17 @@ public:
     // Runs once per repaint, before the first cell is painted.
     void SetPaintBegin(std::function<void()> begin);
     void SetPointerHandler(PointerHandler handler);
+    // An owner that keeps the painted grid itself (an image of it) paints the
+    // exposed part (grid pixels) through `backdrop` instead; it returns false
+    // to leave the painting to the grid. `changed` (grid pixels) holds the
+    // cells that updateCell / updateCells asked for since the last paint.
+    using Backdrop = std::function<bool(QPainter& painter, const QRect& exposed, const QRect& changed)>;
+    void SetBackdrop(Backdrop backdrop);
+    // The grid's geometry and colours, as PaintGrid takes them.
+    GridLayout CellLayout() const;
+    // What the grid paints in `exposed` (grid pixels): the background, the
+    // grid lines and the cells, with the cell painter.
+    void PaintCells(QPainter& painter, const QRect& exposed) const;
 
     int CellSize() const { return cellSize_; }
     void SetCellSize(int pixels);                 // at least 1
@@ -151,6 +162,8 @@ private:
     CellPainter painter_;
     std::function<void()> paintBegin_;
     PointerHandler pointer_;
+    Backdrop backdrop_;
+    QRect changed_;   // grid pixels of the cells updated since the last paint
     int cellSize_ = 16;
     int columns_ = 1;
     int rows_ = 1;

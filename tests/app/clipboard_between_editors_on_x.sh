@@ -19,6 +19,7 @@ openbox >/dev/null 2>&1 &
 wm=$!
 work=$(mktemp -d)
 export XDG_DATA_HOME=$work/data   # no recovery copy of another run is offered first
+export XDG_CONFIG_HOME=$work/config   # the window places and recent files stay in the test folder
 pids=()
 cleanup() {
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done

@@ -21,7 +21,9 @@ start_openbox() {
     wm=$!
     editorPid=
     data=$(mktemp -d)
-    export XDG_DATA_HOME=$data
+    # A data folder of its own: no recovery copy of another run is offered
+    # first; the window places it keeps go there too, not into the user's settings.
+    export XDG_DATA_HOME=$data XDG_CONFIG_HOME=$data/config
     trap 'stop_openbox' EXIT
     sleep 1
     unset QT_QPA_PLATFORM

@@ -323,7 +323,7 @@ void EpisodesPage::NewFile() {
     Host().RefreshEpisodesPage();
 }
 
-void EpisodesPage::OpenFile() {
+void EpisodesPage::OpenFileNamed(const QString& given) {
     // Opening gives up the changes not saved (and their recovery copy).
     if (const DocumentHistory* history = Host().History(); history != nullptr && history->Modified()) {
         const QString name = FileNameView(Model()).empty() ? QStringLiteral("the untitled document")
@@ -334,7 +334,7 @@ void EpisodesPage::OpenFile() {
                                           .arg(name)))
             return;
     }
-    const QString path = Host().Dialogs().openFileName();
+    const QString path = given.isEmpty() ? Host().Dialogs().openFileName() : given;
     if (path.isEmpty()) return;
     OpenTelling(Host(), path);
 }

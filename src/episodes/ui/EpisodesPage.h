@@ -52,7 +52,9 @@ public:
     void MakeActionLevel();
     void MakeStoryTextLevel();
     void NewFile();
-    void OpenFile();
+    // "Open": asks for the file; OpenFileNamed opens `path` (after the same question).
+    void OpenFile() { OpenFileNamed({}); }
+    void OpenFileNamed(const QString& path);
     void Save();
     void SaveAs();
 

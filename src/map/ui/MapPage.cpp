@@ -22,9 +22,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <tuple>
 
 #include "widgets/Controls.h"
 #include "widgets/DialogService.h"
+#include "map/LevelSteps.h"
+#include "map/ui/MapViewPainting.h"
 #include "map/PlacedObjects.h"
 #include "widgets/GridView.h"
 #include "widgets/PlacedEntryPainter.h"
@@ -195,6 +198,10 @@ MapPage::MapPage(PageHost& host, QWidget* parent)
     connect(mapGrid, &GridView::selectionChanged, this, &MapPage::GridSelectionChanged);
     connect(mapGrid, &GridView::zoomRequested, this, &MapPage::ZoomGrid);
     connect(wallChoice, &QComboBox::currentIndexChanged, this, &MapPage::UpdateControls);
+    // The wall, the door kind and the mode are the map views' shared settings.
+    connect(wallChoice, &QComboBox::currentIndexChanged, &toolSettings_, &MapToolSettings::setWall);
+    connect(doorKindList, &QComboBox::currentIndexChanged, &toolSettings_, &MapToolSettings::setDoorKind);
+    connect(&toolSettings_, &MapToolSettings::changed, this, &MapPage::ShowToolSettings);
     connect(objectChoice, &QComboBox::currentIndexChanged, this, &MapPage::ChooseObject);
     // The placed list's click handler runs for a new selection (mouse or
     // keyboard) and for a click on the entry already selected.
@@ -305,6 +312,19 @@ void MapPage::AddActions() {
     AddRegionAction("MapTurnRegionLeft", QStringLiteral("Turn counter-clockwise"),
                     [this] { TransformFloatingRegion(RegionTransform::TurnCounterClockwise); }, floats,
                     {QKeySequence(Qt::SHIFT | Qt::Key_Z)});
+    // The previous and the next action level of the episode.
+    for (const auto& [name, caption, direction, key] :
+         {std::tuple("MapPrevLevel", "Previous action level", -1, Qt::Key_PageUp),
+          std::tuple("MapNextLevel", "Next action level", 1, Qt::Key_PageDown)}) {
+        Action* action = AddAction(QString::fromLatin1(name), QString::fromLatin1(caption),
+                                   [this, direction] { StepLevel(direction); },
+                                   [this, direction] {
+                                       return NeighbourActionLevel(Model(), Model().selectedLevel, direction) >= 0;
+                                   });
+        action->setShortcut(QKeySequence(Qt::CTRL | key));
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(action);
+    }
 }
 
 void MapPage::AddRegionAction(const char* name, const QString& caption, std::function<void()> run,
@@ -327,13 +347,47 @@ void MapPage::hideEvent(QHideEvent* event) {
     if (regionFloats()) DropFloatingRegion();
 }
 
-MapMode MapPage::mode() const {
-    if (toolMode_ != MapMode::None) return toolMode_;
+MapMode MapPage::mode() const { return toolSettings_.mode(); }
+
+// The radio buttons' mode, into the shared settings.
+MapMode MapPage::CheckedMode() const {
     if (drawModeRadio->isChecked()) return MapMode::Draw;
     if (doorModeRadio->isChecked()) return MapMode::Door;
     if (clearModeRadio->isChecked()) return MapMode::Clear;
     if (selectModeRadio->isChecked()) return MapMode::Select;
     return MapMode::None;
+}
+
+// The shared settings changed (here or in another map view): the controls show them.
+void MapPage::ShowToolSettings() {
+    const MapMode shown = toolSettings_.mode();
+    const std::pair<QRadioButton*, MapMode> radios[] = {
+        {drawModeRadio, MapMode::Draw}, {doorModeRadio, MapMode::Door},
+        {clearModeRadio, MapMode::Clear}, {selectModeRadio, MapMode::Select}};
+    // The line and rectangle tools are chosen by key and check no radio button.
+    toolMode_ = shown == MapMode::Line || shown == MapMode::Rectangle ? shown : MapMode::None;
+    for (const auto& [radio, mode] : radios)
+        if (mode == shown) radio->setChecked(true);
+    if (shown == MapMode::None || toolMode_ != MapMode::None)
+        for (const auto& [radio, mode] : radios) {
+            radio->setAutoExclusive(false);
+            radio->setChecked(false);
+            radio->setAutoExclusive(true);
+        }
+    {
+        const QSignalBlocker wallBlocker(wallChoice);
+        if (toolSettings_.wall() < wallChoice->count()) wallChoice->setCurrentIndex(toolSettings_.wall());
+        const QSignalBlocker doorBlocker(doorKindList);
+        doorKindList->setCurrentIndex(toolSettings_.doorKind());
+    }
+    UpdateControls();
+    mapGrid->UpdateAll();
+}
+
+void MapPage::StepLevel(int direction) {
+    if (!StepToActionLevel(Model(), direction)) return;
+    Host().RefreshEpisodesPage();
+    RefreshMapPage();
 }
 
 CellBlock MapPage::SelectedBlock() const {
@@ -360,6 +414,7 @@ void MapPage::RefreshMapPage() {
     RefreshPlacedObjects();
     const QSignalBlocker blocker(doorKindList);
     doorKindList->setCurrentIndex(0);
+    toolSettings_.setDoorKind(0);
 }
 
 void MapPage::FillWallChoice(int keep) {
@@ -368,6 +423,7 @@ void MapPage::FillWallChoice(int keep) {
     const int walls = std::clamp(Model().wallCount, 0, kMaxWalls);
     for (int i = 0; i < walls; ++i) wallChoice->addItem(QString::number(i));
     wallChoice->setCurrentIndex(walls > 0 ? std::clamp(keep, 0, walls - 1) : -1);
+    toolSettings_.setWall(wallChoice->currentIndex());
 }
 
 void MapPage::RefreshPlacedObjects() {
@@ -414,9 +470,9 @@ void MapPage::UpdateControls() {
     heroDirectionEdit->setEnabled(CanSetHeroDirection(data));
 }
 
-int MapPage::ChosenWall() const { return wallChoice->currentIndex(); }
+int MapPage::ChosenWall() const { return toolSettings_.wall(); }
 
-int MapPage::ChosenDoorKind() const { return doorKindList->currentIndex(); }
+int MapPage::ChosenDoorKind() const { return toolSettings_.doorKind(); }
 
 bool MapPage::PreviewTakesPress(QPoint cell) {
     if (Host().PreviewCamera() == nullptr) return false;
@@ -538,6 +594,7 @@ void MapPage::ChooseMode(MapMode chosen) {
 }
 
 void MapPage::ModeChanged() {
+    toolSettings_.setMode(toolMode_ != MapMode::None ? toolMode_ : CheckedMode());
     UpdateControls();
     mapGrid->UpdateAll();
 }
@@ -581,22 +638,8 @@ void MapPage::ClearSelectedRegion() {
 }
 
 void MapPage::StartPaste() {
-    std::string problem = TakePartFromClipboard(*part_);
-    if (problem.empty()) problem = CheckFloat(*part_).Reason();
-    if (!problem.empty()) {
+    if (const std::string problem = pointer_.paste().StartFromClipboard(); !problem.empty())
         Host().Dialogs().error(QStringLiteral("Paste region"), QString::fromStdString(problem));
-        return;
-    }
-    FloatPart();
-}
-
-void MapPage::FloatPart() {
-    // It floats under the pointer, or at the top-left cell in view.
-    const QPoint pointer = mapGrid->viewport()->mapFromGlobal(QCursor::pos());
-    QPoint cell = mapGrid->viewport()->rect().contains(pointer) ? mapGrid->HitTest(mapGrid->ToGrid(pointer))
-                                                                 : QPoint(-1, -1);
-    if (cell.x() < 0) cell = mapGrid->HitTest(mapGrid->ToGrid(QPoint(0, 0)));
-    pointer_.paste().Start(std::max(cell.x(), 0), std::max(cell.y(), 0));
 }
 
 QString MapPage::stampFolder() const {
@@ -651,7 +694,7 @@ void MapPage::ChooseStamp(const QString& path) {
     // The map takes the keyboard, so that Enter, Esc, X, Y and Z act on the stamp.
     window()->activateWindow();
     mapGrid->setFocus();
-    FloatPart();
+    pointer_.paste().StartUnderPointer();
 }
 
 void MapPage::PlaceFloatingRegion() { pointer_.paste().Place(); }

@@ -18,6 +18,7 @@
 #include "map/MapTools.h"
 #include "map/Regions.h"
 #include "map/ui/MapPointer.h"
+#include "map/ui/MapToolSettings.h"
 #include "model/Part.h"
 #include "widgets/paint/MapCellPainter.h"
 #include "model/Place.h"
@@ -62,6 +63,10 @@ public:
     MapMode mode() const;
     // D, O, C, S, L, R on the map: the mode, as its radio button would.
     void ChooseMode(MapMode mode);
+    // The tool settings this page shares with the map window.
+    MapToolSettings& toolSettings() { return toolSettings_; }
+    // Ctrl+PgUp / Ctrl+PgDn: the previous (-1) or next (+1) action level.
+    void StepLevel(int direction);
     GridView& grid() { return *mapGrid; }
 
     void SetGridSize(int value);
@@ -148,13 +153,13 @@ private:
     // The label's text, and a tool tip with it when it does not fit.
     void SetPointerText(const std::string& text);
     void FillWallChoice(int keep);
-    // The page's part floats under the pointer (or at the top-left cell in view).
-    void FloatPart();
     void PaintFloatingCell(QPainter& painter, const QRect& cell, int rx, int ry);
     static void PaintSelectionBorder(QPainter& painter, const QRect& cell, int column, int row, const QRect& selection);
     static void PaintPendingEdge(QPainter& painter, const QRect& cell, bool top, WallCode value);
     // A mode's key and what its mouse buttons do, for its tool tip.
     static QString ModeHelp(MapMode shown);
+    MapMode CheckedMode() const;
+    void ShowToolSettings();
 
     // What the pointer tools do on this page (MapToolSite).
     EditorModel& ToolModel() override { return Model(); }
@@ -182,6 +187,7 @@ private:
     void AddRegionAction(const char* name, const QString& caption, std::function<void()> run,
                          std::function<bool()> canRun, const QList<QKeySequence>& keys);
 
+    MapToolSettings toolSettings_;
     MapCellPainter cellPainter_;
     QPoint mark_{-1, -1};
     std::optional<EdgeSide> markSide_;

@@ -1,5 +1,6 @@
 #include "map/ui/MapPointer.h"
 
+#include <QCursor>
 #include <QGuiApplication>
 #include <QRect>
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include "model/LineWalk.h"
 #include "model/MapCells.h"
 #include "widgets/PageHost.h"
+#include "widgets/PartClipboard.h"
 
 namespace corvane {
 
@@ -296,6 +298,22 @@ bool PasteTool::Press(const MapPointerEvent& event) {
 void PasteTool::Start(int column, int row) {
     StartPasteFloat(floating_, column, row);
     site_.FloatChanged();
+}
+
+std::string PasteTool::StartFromClipboard() {
+    std::string problem = TakePartFromClipboard(part_);
+    if (problem.empty()) problem = CheckFloat(part_).Reason();
+    if (!problem.empty()) return problem;
+    StartUnderPointer();
+    return {};
+}
+
+void PasteTool::StartUnderPointer() {
+    const GridView& grid = site_.ToolGrid();
+    const QPoint pointer = grid.viewport()->mapFromGlobal(QCursor::pos());
+    QPoint cell = grid.viewport()->rect().contains(pointer) ? grid.HitTest(grid.ToGrid(pointer)) : QPoint(-1, -1);
+    if (cell.x() < 0) cell = grid.HitTest(grid.ToGrid(QPoint(0, 0)));
+    Start(std::max(cell.x(), 0), std::max(cell.y(), 0));
 }
 
 void PasteTool::Place() {

@@ -209,6 +209,11 @@ public:
     bool Press(const MapPointerEvent& event) override;
     // `part` (checked with CheckFloat) floats with its top-left cell at (column, row).
     void Start(int column, int row);
+    // Ctrl+V: the part on the clipboard floats under the pointer, or at the
+    // top-left cell in view; else why it cannot (nothing changed).
+    std::string StartFromClipboard();
+    // The part held floats under the pointer, or at the top-left cell in view.
+    void StartUnderPointer();
     void Place();
     void Drop();
     void Transform(RegionTransform transform);
