@@ -36,7 +36,7 @@ struct FullRegionPage {
         page.show();
         page.findChild<QSpinBox*>(QStringLiteral("MapEd1"))->setValue(4);
         page.findChild<QRadioButton*>(QStringLiteral("MapRad4"))->click();   // "Select:"
-        page.grid().SetSelection(QRect(0, 0, kMaxMapDimension, kMaxMapDimension));
+        page.Grid().SetSelection(QRect(0, 0, kMaxMapDimension, kMaxMapDimension));
         QApplication::processEvents();
     }
     Action& action(const char* name) { return *page.findChild<Action*>(QString::fromLatin1(name)); }

@@ -189,7 +189,7 @@ void BM_OverviewRefreshAtCapacity(benchmark::State& state) {
         overview->Refresh();
         QApplication::processEvents();
     }
-    state.counters["levels"] = overview->list()->count();
+    state.counters["levels"] = overview->List()->count();
 }
 BENCHMARK(BM_OverviewRefreshAtCapacity)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 

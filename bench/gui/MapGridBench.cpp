@@ -39,7 +39,7 @@ struct DenseMapPage {
 void BM_MapStrokeStep(benchmark::State& state) {
     DenseMapPage fixture;
     MapPage& page = fixture.page;
-    GridView& grid = page.grid();
+    GridView& grid = page.Grid();
     page.findChild<QRadioButton*>(QStringLiteral("MapRad2"))->click();   // "Door"
     auto* walls = page.findChild<QComboBox*>(QStringLiteral("MapList1"));
     QApplication::processEvents();
@@ -52,7 +52,7 @@ void BM_MapStrokeStep(benchmark::State& state) {
         event.button = kind == GridView::PointerEvent::Move ? Qt::NoButton : Qt::LeftButton;
         event.buttons = kind == GridView::PointerEvent::Release ? Qt::NoButton : Qt::LeftButton;
         event.point = grid.CellRect(column, 40).center();
-        page.pointer().Event(event);
+        page.Pointer().Event(event);
     };
     pointer(GridView::PointerEvent::Press, 0);
     QApplication::processEvents();
@@ -77,7 +77,7 @@ BENCHMARK(BM_MapStrokeStep)->Unit(benchmark::kMicrosecond);
 
 void BM_MapFullRepaint(benchmark::State& state) {
     DenseMapPage fixture;
-    GridView& grid = fixture.page.grid();
+    GridView& grid = fixture.page.Grid();
     const bool select = state.range(0) != 0;
     if (select) {   // the whole map highlighted as a selection
         fixture.page.findChild<QRadioButton*>(QStringLiteral("MapRad4"))->click();
@@ -97,7 +97,7 @@ BENCHMARK(BM_MapFullRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 void BM_MapLineDragMove(benchmark::State& state) {
     DenseMapPage fixture;
     MapPage& page = fixture.page;
-    GridView& grid = page.grid();
+    GridView& grid = page.Grid();
     page.ChooseMode(state.range(0) == 0 ? MapMode::Line : MapMode::Rectangle);
     QApplication::processEvents();
     const int s = grid.CellRect(1, 0).x();   // the pitch: a cell and its grid line
@@ -107,7 +107,7 @@ void BM_MapLineDragMove(benchmark::State& state) {
         event.button = kind == GridView::PointerEvent::Move ? Qt::NoButton : Qt::LeftButton;
         event.buttons = kind == GridView::PointerEvent::Release ? Qt::NoButton : Qt::LeftButton;
         event.point = at;
-        page.pointer().Event(event);
+        page.Pointer().Event(event);
     };
     pointer(GridView::PointerEvent::Press, QPoint(s / 2, s));
     QImage image(grid.viewport()->size(), QImage::Format_RGB32);
@@ -120,7 +120,7 @@ void BM_MapLineDragMove(benchmark::State& state) {
         ++step;
     }
     page.EndStroke();
-    page.pointer().EndAll();
+    page.Pointer().EndAll();
 }
 BENCHMARK(BM_MapLineDragMove)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -132,18 +132,18 @@ void BM_MapChooseLargestStamp(benchmark::State& state) {
     QTemporaryDir folder;
     page.SetStampFolder(folder.path());
     page.ChooseMode(MapMode::Select);
-    page.grid().SetSelection(QRect(0, 0, kMaxMapDimension, kMaxMapDimension));
+    page.Grid().SetSelection(QRect(0, 0, kMaxMapDimension, kMaxMapDimension));
     fixture.host.scripted().inputAnswers.push_back(QStringLiteral("Everything"));
     page.SaveAsStamp();   // lists the folder, reading the stamp once
-    if (page.stampPalette() == nullptr || page.stampPalette()->list().count() != 1) {
+    if (page.Palette() == nullptr || page.Palette()->List().count() != 1) {
         state.SkipWithError("the stamp was not saved");
         return;
     }
     const QString path = folder.path() + QStringLiteral("/Everything.json");
-    QImage image(page.grid().viewport()->size(), QImage::Format_RGB32);
+    QImage image(page.Grid().viewport()->size(), QImage::Format_RGB32);
     for (auto _ : state) {
         page.ChooseStamp(path);
-        page.grid().viewport()->render(&image);
+        page.Grid().viewport()->render(&image);
         state.PauseTiming();
         page.DropFloatingRegion();
         state.ResumeTiming();

@@ -26,10 +26,10 @@ struct DenseMapWindow {
         QApplication::processEvents();
         window.ZoomToFit();
         QApplication::processEvents();
-        image = QImage(window.grid().viewport()->size(), QImage::Format_RGB32);
+        image = QImage(window.Grid().viewport()->size(), QImage::Format_RGB32);
     }
     void Render() {
-        window.grid().viewport()->render(&image);
+        window.Grid().viewport()->render(&image);
         benchmark::DoNotOptimize(image.constBits());
     }
     test::TestHost host;
@@ -41,7 +41,7 @@ struct DenseMapWindow {
 void BM_MapWindowWholeMapRepaint(benchmark::State& state) {
     DenseMapWindow fixture;
     for (auto _ : state) fixture.Render();
-    state.counters["gridSize"] = fixture.window.grid().CellSize();
+    state.counters["gridSize"] = fixture.window.Grid().CellSize();
     state.counters["viewWidth"] = fixture.image.width();
     state.counters["viewHeight"] = fixture.image.height();
 }
@@ -51,7 +51,7 @@ BENCHMARK(BM_MapWindowWholeMapRepaint)->Unit(benchmark::kMillisecond);
 void BM_MapWindowPanStep(benchmark::State& state) {
     DenseMapWindow fixture;
     fixture.window.ZoomStep(true);
-    QScrollBar* bar = fixture.window.grid().horizontalScrollBar();
+    QScrollBar* bar = fixture.window.Grid().horizontalScrollBar();
     const int step = fixture.image.width() / 10;
     int direction = 1;
     for (auto _ : state) {

@@ -228,7 +228,7 @@ void MainWindow::UpdateActions() {
 }
 
 bool MainWindow::RunScriptFile(const QString& given) {
-    if (scriptWindow_ != nullptr && scriptWindow_->running()) return false;
+    if (scriptWindow_ != nullptr && scriptWindow_->Running()) return false;
     const QString path = given.isEmpty() ? dialogs_->openScriptFileName() : given;
     if (path.isEmpty()) return false;
     if (scriptWindow_ == nullptr) scriptWindow_ = new ScriptWindow(document_, *dialogs_, this);
@@ -329,9 +329,9 @@ void MainWindow::OpenMapWindow() {
     if (level == nullptr || level->kind != LevelKind::Action) return;
     const bool first = mapWindow_ == nullptr;
     if (first) {
-        mapWindow_ = new MapWindow(*this, mapPage_->toolSettings(), this);
+        mapWindow_ = new MapWindow(*this, mapPage_->ToolSettings(), this);
         if (preview_ != nullptr)
-            connect(preview_, &PreviewWindow::cameraChanged, &mapWindow_->grid(), &GridView::UpdateAll);
+            connect(preview_, &PreviewWindow::cameraChanged, &mapWindow_->Grid(), &GridView::UpdateAll);
         // Undo, redo, the file commands, F5 and F7 work there too.
         for (Action* action : actions_) mapWindow_->addAction(action);
     }
@@ -344,13 +344,13 @@ void MainWindow::OpenMapWindow() {
             mapWindow_->resize(1000, 720);
         bool ok = false;
         const int size = settings->value(QStringLiteral("MapWindow/gridSize")).toInt(&ok);
-        mapWindow_->grid().SetCellSize(ok && size >= kMinWindowGridSize && size <= kMaxWindowGridSize ? size : 16);
+        mapWindow_->Grid().SetCellSize(ok && size >= kMinWindowGridSize && size <= kMaxWindowGridSize ? size : 16);
         mapWindow_->SetOverviewWanted(settings->value(QStringLiteral("MapWindow/overview"), true).toBool());
     }
     mapWindow_->show();
     mapWindow_->raise();
     mapWindow_->activateWindow();
-    mapWindow_->grid().setFocus();
+    mapWindow_->Grid().setFocus();
 }
 
 void MainWindow::SetSettingsFile(const QString& file) {
@@ -370,8 +370,8 @@ void MainWindow::SaveLayout() {
     settings->setValue(QStringLiteral("MainWindow/position"), pos());
     if (mapWindow_ != nullptr) {
         settings->setValue(QStringLiteral("MapWindow/geometry"), mapWindow_->saveGeometry());
-        settings->setValue(QStringLiteral("MapWindow/gridSize"), mapWindow_->grid().CellSize());
-        settings->setValue(QStringLiteral("MapWindow/overview"), mapWindow_->overviewWanted());
+        settings->setValue(QStringLiteral("MapWindow/gridSize"), mapWindow_->Grid().CellSize());
+        settings->setValue(QStringLiteral("MapWindow/overview"), mapWindow_->OverviewWanted());
     }
     settings->sync();
 }
@@ -533,7 +533,7 @@ void MainWindow::OpenPreview() {
         preview_ = new PreviewWindow(document_.Model(), this);
         connect(preview_, &PreviewWindow::cameraChanged, mapPage_, &MapPage::PreviewCameraChanged);
         if (mapWindow_ != nullptr)
-            connect(preview_, &PreviewWindow::cameraChanged, &mapWindow_->grid(), &GridView::UpdateAll);
+            connect(preview_, &PreviewWindow::cameraChanged, &mapWindow_->Grid(), &GridView::UpdateAll);
     }
     preview_->show();
     preview_->raise();

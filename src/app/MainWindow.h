@@ -110,8 +110,8 @@ public:
     // The map window (F6, while an action level is selected); null until it
     // is first opened.
     void OpenMapWindow();
-    MapWindow* mapWindow() { return mapWindow_; }
-    MapPage& mapPage() { return *mapPage_; }
+    MapWindow* LargeMapWindow() { return mapWindow_; }
+    MapPage& LevelMapPage() { return *mapPage_; }
 
     // The layout kept between runs: this window's position and the map
     // window's place, size, grid size and overview, and the recent files.

@@ -39,7 +39,7 @@ public:
     // Runs the script at `path` on the document as one step made on page
     // `page`; returns when the run ended. True when it ran to its end.
     bool Run(const QString& path, std::int32_t page);
-    bool running() const { return running_; }
+    bool Running() const { return running_; }
     // Ends the run (its changes are given up).
     void Stop();
     // A run is stopped after this long (the user can stop it before).

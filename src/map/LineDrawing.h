@@ -46,7 +46,7 @@ public:
     // when the edges the drag writes changed.
     bool MoveTo(int px, int py, bool straight);
     void End();
-    bool active() const { return active_; }
+    bool Active() const { return active_; }
 
     // The edges the drag writes, in the order the pointer reached them
     // (straight: from the start outwards).

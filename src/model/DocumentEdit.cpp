@@ -18,7 +18,7 @@ thread_local DocumentEdit* t_openEdit = nullptr;
 
 void Touch(EditorModel& model, HistoryTable table, std::int32_t from, std::int32_t to) {
     DocumentEdit* edit = t_openEdit;
-    if (edit == nullptr || &edit->model() != &model || !edit->Active()) return;
+    if (edit == nullptr || &edit->Model() != &model || !edit->Active()) return;
     from = std::max(from, 0);
     to = std::min(to, TableCapacity(table));
     for (std::int32_t i = from; i < to; ++i) edit->TouchRecord(table, i);
@@ -330,7 +330,7 @@ void DocumentEdit::EndPassSegment() {
 
 RewritePass::RewritePass(EditorModel& model) : model_(model) {
     DocumentEdit* edit = t_openEdit;
-    if (edit != nullptr && &edit->model() == &model && edit->Active()) edit_ = edit;
+    if (edit != nullptr && &edit->Model() == &model && edit->Active()) edit_ = edit;
 }
 
 RewritePass::~RewritePass() {
@@ -434,7 +434,7 @@ void TouchEpisodes(EditorModel& model, std::int32_t from, std::int32_t to) { Tou
 
 void TouchWorkingTables(EditorModel& model) {
     DocumentEdit* edit = t_openEdit;
-    if (edit != nullptr && &edit->model() == &model && edit->Active()) edit->KeepTablesWhole();
+    if (edit != nullptr && &edit->Model() == &model && edit->Active()) edit->KeepTablesWhole();
     Touch(model, HistoryTable::Levels, 0, kMaxLevels);
     Touch(model, HistoryTable::Walls, 0, kMaxWalls);
     Touch(model, HistoryTable::Objects, 0, kMaxObjects);

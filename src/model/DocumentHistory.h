@@ -249,7 +249,7 @@ public:
     bool Active() const { return history_ != nullptr && !ended_; }
     // Ended by End, Cancel or the history's EndOpenEdit.
     bool Ended() const { return ended_; }
-    EditorModel& model() { return model_; }
+    EditorModel& Model() { return model_; }
 
 private:
     friend class RewritePass;

@@ -149,7 +149,7 @@ void EditPictureWider(Document& d, const char* button) {
 // A block of the map chosen with "Select:".
 void SelectBlock(Document& d) {
     Click(d, "MapRad4");
-    Stroke(d.get<MapPage>("TabSheet2")->grid(), {1, 1}, {3, 3});
+    Stroke(d.get<MapPage>("TabSheet2")->Grid(), {1, 1}, {3, 3});
 }
 
 struct Use {
@@ -273,7 +273,7 @@ std::vector<Use> Inventory() {
              Click(d, "MapRad1");   // "Draw" with wall 1
              d.get<QComboBox>("MapList1")->setCurrentIndex(1);
          },
-         [](Document& d) { Stroke(d.get<MapPage>("TabSheet2")->grid(), {1, 1}, {1, 4}); }, {}},
+         [](Document& d) { Stroke(d.get<MapPage>("TabSheet2")->Grid(), {1, 1}, {1, 4}); }, {}},
         {"TabSheet2", "MapEd2", Nothing, step("MapEd2"), {}},
         {"TabSheet2", "MapEd3", Nothing, step("MapEd3"), {}},
         {"TabSheet2", "MapList4", Nothing, nextItem("MapList4"), {}},
@@ -299,7 +299,7 @@ std::vector<Use> Inventory() {
         {"TabSheet2", "MapBtn7", Nothing,
          [](Document& d) {
              Click(d, "MapBtn7");
-             GridView& grid = d.get<MapPage>("TabSheet2")->grid();
+             GridView& grid = d.get<MapPage>("TabSheet2")->Grid();
              Stroke(grid, {2, 2}, {2, 2});
          },
          placed(-1)},

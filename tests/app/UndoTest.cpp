@@ -57,7 +57,7 @@ protected:
         QCoreApplication::processEvents();
     }
     void mouse(QEvent::Type type, int column, int row, Qt::MouseButton button, Qt::MouseButtons held) {
-        GridView& grid = get<MapPage>("TabSheet2")->grid();
+        GridView& grid = get<MapPage>("TabSheet2")->Grid();
         const QPointF at(grid.ToViewport(grid.CellRect(column, row).center()));
         QMouseEvent event(type, at, grid.viewport()->mapToGlobal(at), button, held, Qt::NoModifier);
         QApplication::sendEvent(grid.viewport(), &event);
@@ -98,7 +98,7 @@ TEST_F(Undo, CtrlZTakesBackEachStepOnItsPageAndCtrlYDoesItAgain) {
     EXPECT_TRUE(marked());
     // 2. "Clear" on a block.
     get<QRadioButton>("MapRad4")->click();
-    get<MapPage>("TabSheet2")->grid().SetSelection(QRect(QPoint(4, 0), QPoint(6, 3)));
+    get<MapPage>("TabSheet2")->Grid().SetSelection(QRect(QPoint(4, 0), QPoint(6, 3)));
     click("MapBtn2");
     EXPECT_EQ(left(0, 5, 1), kNoWall);
     EXPECT_EQ(left(0, 5, 2), kNoWall);

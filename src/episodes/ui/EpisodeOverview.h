@@ -31,7 +31,7 @@ public:
     // Opens level `level` through the host.
     void OpenLevel(int level);
 
-    QListWidget* list() const { return levelList; }
+    QListWidget* List() const { return levelList; }
 
 protected:
     void showEvent(QShowEvent* event) override;

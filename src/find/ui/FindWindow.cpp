@@ -261,7 +261,7 @@ void FindWindow::Rebuild() {
     UpdateActions();
 }
 
-QTreeWidgetItem* FindWindow::itemOf(int index) const {
+QTreeWidgetItem* FindWindow::ItemOf(int index) const {
     return index >= 0 && index < resultList->topLevelItemCount() ? resultList->topLevelItem(index) : nullptr;
 }
 

@@ -42,9 +42,9 @@ public:
     // Replaces what the query finds by the "with" field's value in the chosen scope.
     void Replace();
 
-    const FindResults& results() const { return results_; }
+    const FindResults& Results() const { return results_; }
     // The list row of result `index`, nullptr when it has none.
-    QTreeWidgetItem* itemOf(int index) const;
+    QTreeWidgetItem* ItemOf(int index) const;
 
     // The scopes of a replace, in the order of the drop-down.
     enum ReplaceScope { kSelection = 0, kLevel, kEpisode, kEveryEpisode };

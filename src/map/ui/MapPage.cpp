@@ -199,8 +199,8 @@ MapPage::MapPage(PageHost& host, QWidget* parent)
     connect(mapGrid, &GridView::zoomRequested, this, &MapPage::ZoomGrid);
     connect(wallChoice, &QComboBox::currentIndexChanged, this, &MapPage::UpdateControls);
     // The wall, the door kind and the mode are the map views' shared settings.
-    connect(wallChoice, &QComboBox::currentIndexChanged, &toolSettings_, &MapToolSettings::setWall);
-    connect(doorKindList, &QComboBox::currentIndexChanged, &toolSettings_, &MapToolSettings::setDoorKind);
+    connect(wallChoice, &QComboBox::currentIndexChanged, &toolSettings_, &MapToolSettings::SetWall);
+    connect(doorKindList, &QComboBox::currentIndexChanged, &toolSettings_, &MapToolSettings::SetDoorKind);
     connect(&toolSettings_, &MapToolSettings::changed, this, &MapPage::ShowToolSettings);
     connect(objectChoice, &QComboBox::currentIndexChanged, this, &MapPage::ChooseObject);
     // The placed list's click handler runs for a new selection (mouse or
@@ -228,9 +228,9 @@ void MapPage::AddActions() {
     AddAction(QStringLiteral("MapRad3"), QStringLiteral("Clear"), radioClicked, canDraw);
     AddAction(QStringLiteral("MapRad4"), QStringLiteral("Select:"), radioClicked);
     AddAction(QStringLiteral("MapBtn1"), QStringLiteral("Room"), [this] { FillRoom(); },
-              [this] { return CanMapRoom(Model(), mode(), wallChoice->currentIndex()); });
+              [this] { return CanMapRoom(Model(), Mode(), wallChoice->currentIndex()); });
     AddAction(QStringLiteral("MapBtn2"), QStringLiteral("Clear"), [this] { ClearBlock(); },
-              [this] { return CanMapClearBlock(Model(), mode()); });
+              [this] { return CanMapClearBlock(Model(), Mode()); });
     AddAction(QStringLiteral("MapBtn3"), QStringLiteral("Add"), [this] { AddObject(); },
               [this] { return CanAddPlacedObject(Model()); });
     AddAction(QStringLiteral("MapBtn4"), QStringLiteral("Delete"), [this] { DeleteObject(); },
@@ -266,8 +266,8 @@ void MapPage::AddActions() {
         AddRegionAction(k.name, QString::fromLatin1(k.caption), [this, m = k.mode] { ChooseMode(m); },
                         k.mode == MapMode::Select ? std::function<bool()>() : std::function<bool()>(canDraw),
                         {QKeySequence(k.key)});
-    const auto canCopy = [this] { return !regionFloats() && CanCopyRegion(Model(), mode(), SelectedBlock()); };
-    const auto floats = [this] { return regionFloats() && !pointer_.Floating().moving; };
+    const auto canCopy = [this] { return !RegionFloats() && CanCopyRegion(Model(), Mode(), SelectedBlock()); };
+    const auto floats = [this] { return RegionFloats() && !pointer_.Floating().moving; };
     // The hero's direction: [ and ] a quarter turn, H toward the cell under the pointer.
     const auto turnHero = [this](std::function<bool()> turn) {
         return [this, turn] {
@@ -301,7 +301,7 @@ void MapPage::AddActions() {
     AddRegionAction("MapPlaceRegion", QStringLiteral("Place region"), [this] { PlaceFloatingRegion(); }, floats,
                     {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     AddRegionAction("MapDropRegion", QStringLiteral("Drop region"), [this] { DropFloatingRegion(); },
-                    [this] { return regionFloats(); }, {QKeySequence(Qt::Key_Escape)});
+                    [this] { return RegionFloats(); }, {QKeySequence(Qt::Key_Escape)});
     AddRegionAction("MapMirrorRegionX", QStringLiteral("Mirror left-right"),
                     [this] { TransformFloatingRegion(RegionTransform::MirrorX); }, floats, {QKeySequence(Qt::Key_X)});
     AddRegionAction("MapMirrorRegionY", QStringLiteral("Mirror top-bottom"),
@@ -344,10 +344,10 @@ void MapPage::showEvent(QShowEvent* event) {
 
 void MapPage::hideEvent(QHideEvent* event) {
     Page::hideEvent(event);
-    if (regionFloats()) DropFloatingRegion();
+    if (RegionFloats()) DropFloatingRegion();
 }
 
-MapMode MapPage::mode() const { return toolSettings_.mode(); }
+MapMode MapPage::Mode() const { return toolSettings_.Mode(); }
 
 // The radio buttons' mode, into the shared settings.
 MapMode MapPage::CheckedMode() const {
@@ -360,7 +360,7 @@ MapMode MapPage::CheckedMode() const {
 
 // The shared settings changed (here or in another map view): the controls show them.
 void MapPage::ShowToolSettings() {
-    const MapMode shown = toolSettings_.mode();
+    const MapMode shown = toolSettings_.Mode();
     const std::pair<QRadioButton*, MapMode> radios[] = {
         {drawModeRadio, MapMode::Draw}, {doorModeRadio, MapMode::Door},
         {clearModeRadio, MapMode::Clear}, {selectModeRadio, MapMode::Select}};
@@ -376,9 +376,9 @@ void MapPage::ShowToolSettings() {
         }
     {
         const QSignalBlocker wallBlocker(wallChoice);
-        if (toolSettings_.wall() < wallChoice->count()) wallChoice->setCurrentIndex(toolSettings_.wall());
+        if (toolSettings_.Wall() < wallChoice->count()) wallChoice->setCurrentIndex(toolSettings_.Wall());
         const QSignalBlocker doorBlocker(doorKindList);
-        doorKindList->setCurrentIndex(toolSettings_.doorKind());
+        doorKindList->setCurrentIndex(toolSettings_.DoorKindItem());
     }
     UpdateControls();
     mapGrid->UpdateAll();
@@ -414,7 +414,7 @@ void MapPage::RefreshMapPage() {
     RefreshPlacedObjects();
     const QSignalBlocker blocker(doorKindList);
     doorKindList->setCurrentIndex(0);
-    toolSettings_.setDoorKind(0);
+    toolSettings_.SetDoorKind(0);
 }
 
 void MapPage::FillWallChoice(int keep) {
@@ -423,7 +423,7 @@ void MapPage::FillWallChoice(int keep) {
     const int walls = std::clamp(Model().wallCount, 0, kMaxWalls);
     for (int i = 0; i < walls; ++i) wallChoice->addItem(QString::number(i));
     wallChoice->setCurrentIndex(walls > 0 ? std::clamp(keep, 0, walls - 1) : -1);
-    toolSettings_.setWall(wallChoice->currentIndex());
+    toolSettings_.SetWall(wallChoice->currentIndex());
 }
 
 void MapPage::RefreshPlacedObjects() {
@@ -470,9 +470,9 @@ void MapPage::UpdateControls() {
     heroDirectionEdit->setEnabled(CanSetHeroDirection(data));
 }
 
-int MapPage::ChosenWall() const { return toolSettings_.wall(); }
+int MapPage::ChosenWall() const { return toolSettings_.Wall(); }
 
-int MapPage::ChosenDoorKind() const { return toolSettings_.doorKind(); }
+int MapPage::ChosenDoorKind() const { return toolSettings_.DoorKindItem(); }
 
 bool MapPage::PreviewTakesPress(QPoint cell) {
     if (Host().PreviewCamera() == nullptr) return false;
@@ -493,14 +493,14 @@ std::string MapPage::PointerCellText() {
     std::string text = CellInfoText(Model(), pointerCell_.x(), pointerCell_.y());
     // The tools without a radio button say which is chosen.
     if (text.empty()) return text;
-    if (mode() == MapMode::Line) return "Line: " + text;
-    if (mode() == MapMode::Rectangle) return "Rectangle: " + text;
+    if (Mode() == MapMode::Line) return "Line: " + text;
+    if (Mode() == MapMode::Rectangle) return "Rectangle: " + text;
     return text;
 }
 
 void MapPage::RefreshPointerLabel() {
     reportCell_ = QPoint(-1, -1);
-    if (regionFloats())
+    if (RegionFloats())
         SetPointerText(FloatText(Model(), pointer_.Floating(), *part_));
     else if (pointerCell_.x() >= 0)
         SetPointerText(PointerCellText());
@@ -571,7 +571,7 @@ void MapPage::ChangeMapHeight(int value) {
 }
 
 void MapPage::ChooseMode(MapMode chosen) {
-    if (chosen == mode()) return;
+    if (chosen == Mode()) return;
     pointer_.EndDrags();
     QRadioButton* radio = chosen == MapMode::Draw     ? drawModeRadio
                           : chosen == MapMode::Door   ? doorModeRadio
@@ -594,7 +594,7 @@ void MapPage::ChooseMode(MapMode chosen) {
 }
 
 void MapPage::ModeChanged() {
-    toolSettings_.setMode(toolMode_ != MapMode::None ? toolMode_ : CheckedMode());
+    toolSettings_.SetMode(toolMode_ != MapMode::None ? toolMode_ : CheckedMode());
     UpdateControls();
     mapGrid->UpdateAll();
 }
@@ -609,14 +609,14 @@ void MapPage::ChangeFloorColor() {
 
 void MapPage::FillRoom() {
     bool changed = false;
-    Edit(QStringLiteral("Room"), [&] { changed = MapRoom(Model(), mode(), SelectedBlock(), wallChoice->currentIndex()); });
+    Edit(QStringLiteral("Room"), [&] { changed = MapRoom(Model(), Mode(), SelectedBlock(), wallChoice->currentIndex()); });
     if (changed) mapGrid->UpdateAll();
     RefreshPointerLabel();
 }
 
 void MapPage::ClearBlock() {
     bool changed = false;
-    Edit(QStringLiteral("Clear block"), [&] { changed = MapClearBlock(Model(), mode(), SelectedBlock()); });
+    Edit(QStringLiteral("Clear block"), [&] { changed = MapClearBlock(Model(), Mode(), SelectedBlock()); });
     if (changed) mapGrid->UpdateAll();
     RefreshPointerLabel();
 }
@@ -638,18 +638,18 @@ void MapPage::ClearSelectedRegion() {
 }
 
 void MapPage::StartPaste() {
-    if (const std::string problem = pointer_.paste().StartFromClipboard(); !problem.empty())
+    if (const std::string problem = pointer_.Paste().StartFromClipboard(); !problem.empty())
         Host().Dialogs().error(QStringLiteral("Paste region"), QString::fromStdString(problem));
 }
 
-QString MapPage::stampFolder() const {
+QString MapPage::StampFolder() const {
     if (!stampFolder_.isEmpty()) return stampFolder_;
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/stamps");
 }
 
 void MapPage::SetStampFolder(const QString& folder) {
     stampFolder_ = folder;
-    if (stampPalette_ != nullptr) stampPalette_->SetFolder(stampFolder());
+    if (stampPalette_ != nullptr) stampPalette_->SetFolder(StampFolder());
 }
 
 void MapPage::ShowStamps() {
@@ -665,7 +665,7 @@ void MapPage::ShowStamps() {
         stampWindow_->resize(260, 420);
         connect(stampPalette_, &StampPalette::chosen, this, &MapPage::ChooseStamp);
     }
-    stampPalette_->SetFolder(stampFolder());
+    stampPalette_->SetFolder(StampFolder());
     stampWindow_->show();
     stampWindow_->raise();
 }
@@ -674,7 +674,7 @@ void MapPage::SaveAsStamp() {
     const QString caption = QStringLiteral("Save as stamp");
     const QString name = Host().Dialogs().inputText(caption, QStringLiteral("Name of the stamp:"), QString());
     if (name.isEmpty()) return;
-    const Outcome saved = SaveStamp(Model(), SelectedBlock(), QFile::encodeName(stampFolder()).toStdString(),
+    const Outcome saved = SaveStamp(Model(), SelectedBlock(), QFile::encodeName(StampFolder()).toStdString(),
                                     ToLatin1Bytes(name), *part_);
     if (!saved) {
         Host().Dialogs().error(caption, QString::fromStdString(saved.Reason()));
@@ -694,14 +694,14 @@ void MapPage::ChooseStamp(const QString& path) {
     // The map takes the keyboard, so that Enter, Esc, X, Y and Z act on the stamp.
     window()->activateWindow();
     mapGrid->setFocus();
-    pointer_.paste().StartUnderPointer();
+    pointer_.Paste().StartUnderPointer();
 }
 
-void MapPage::PlaceFloatingRegion() { pointer_.paste().Place(); }
+void MapPage::PlaceFloatingRegion() { pointer_.Paste().Place(); }
 
-void MapPage::DropFloatingRegion() { pointer_.paste().Drop(); }
+void MapPage::DropFloatingRegion() { pointer_.Paste().Drop(); }
 
-void MapPage::TransformFloatingRegion(RegionTransform transform) { pointer_.paste().Transform(transform); }
+void MapPage::TransformFloatingRegion(RegionTransform transform) { pointer_.Paste().Transform(transform); }
 
 void MapPage::RegionRefused(const QString& caption, const std::string& reason) {
     mapGrid->UpdateAll();
@@ -725,14 +725,14 @@ void MapPage::RegionLanded(const PasteReport& report, const CellBlock* placed) {
 
 void MapPage::GridSelectionChanged(QRect previous, QRect current) {
     UpdateActions();
-    if (mode() != MapMode::Select) return;
+    if (Mode() != MapMode::Select) return;
     mapGrid->UpdateCells(previous);
     mapGrid->UpdateCells(current);
 }
 
 void MapPage::DrawGridCell(QPainter& painter, int column, int row, const QRect& cell) {
     const QRect selection = mapGrid->Selection();
-    const bool highlighted = mode() == MapMode::Select && selection.contains(column, row);
+    const bool highlighted = Mode() == MapMode::Select && selection.contains(column, row);
     cellPainter_.Paint(painter, column, row, cell, highlighted);
     if (highlighted) PaintSelectionBorder(painter, cell, column, row, selection);
     // What a line or rectangle drag will write.

@@ -60,14 +60,14 @@ public:
 
     // The chosen mode: a mode radio button, or the line or rectangle tool
     // chosen by its key (no radio button checked then).
-    MapMode mode() const;
+    MapMode Mode() const;
     // D, O, C, S, L, R on the map: the mode, as its radio button would.
     void ChooseMode(MapMode mode);
     // The tool settings this page shares with the map window.
-    MapToolSettings& toolSettings() { return toolSettings_; }
+    MapToolSettings& ToolSettings() { return toolSettings_; }
     // Ctrl+PgUp / Ctrl+PgDn: the previous (-1) or next (+1) action level.
     void StepLevel(int direction);
-    GridView& grid() { return *mapGrid; }
+    GridView& Grid() { return *mapGrid; }
 
     void SetGridSize(int value);
     void ChangeMapWidth(int value);
@@ -79,7 +79,7 @@ public:
     void ClearBlock();
     void DrawGridCell(QPainter& painter, int column, int row, const QRect& cell);
     // The path from the grid's mouse to the pointer tools.
-    MapPointer& pointer() { return pointer_; }
+    MapPointer& Pointer() { return pointer_; }
     // Ends the stroke: its step ends and its button draws no more (the
     // button's release does it too).
     void EndStroke();
@@ -111,17 +111,17 @@ public:
     void PlaceFloatingRegion();
     void DropFloatingRegion();
     void TransformFloatingRegion(RegionTransform transform);
-    bool regionFloats() const { return pointer_.Floating().active; }
-    const FloatingRegion& floatingRegion() const { return pointer_.Floating(); }
+    bool RegionFloats() const { return pointer_.Floating().active; }
+    const FloatingRegion& Floating() const { return pointer_.Floating(); }
     // Stamps: "Save as stamp" (Ctrl+Alt+S) keeps the "Select:" block, asking
     // its name; P shows the palette; a stamp chosen there floats like a paste.
     void SaveAsStamp();
     void ShowStamps();
     void ChooseStamp(const QString& path);
-    QString stampFolder() const;
+    QString StampFolder() const;
     // The folder of the stamps; empty: stamps/ in the editor's data folder.
     void SetStampFolder(const QString& folder);
-    StampPalette* stampPalette() { return stampPalette_; }
+    StampPalette* Palette() { return stampPalette_; }
     void OpenPreview();
     // The preview's camera moved, or the preview opened or closed.
     void PreviewCameraChanged();
@@ -165,7 +165,7 @@ private:
     EditorModel& ToolModel() override { return Model(); }
     DocumentHistory* ToolHistory() override { return Host().History(); }
     GridView& ToolGrid() override { return *mapGrid; }
-    MapMode ToolMode() const override { return mode(); }
+    MapMode ToolMode() const override { return Mode(); }
     int ChosenWall() const override;
     int ChosenDoorKind() const override;
     CellBlock ChosenBlock() const override { return SelectedBlock(); }

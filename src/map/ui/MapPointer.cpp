@@ -134,7 +134,7 @@ bool LineTool::Press(const MapPointerEvent& event) {
 }
 
 bool LineTool::Move(const MapPointerEvent& event) {
-    if (!drag_.active()) {
+    if (!drag_.Active()) {
         site_.ShowPointerInfo(event.point);
         return false;
     }
@@ -147,7 +147,7 @@ bool LineTool::Move(const MapPointerEvent& event) {
 }
 
 bool LineTool::Release(const MapPointerEvent& event) {
-    if (!drag_.active() || event.button != button_) return true;
+    if (!drag_.Active() || event.button != button_) return true;
     drag_.MoveTo(event.point.x(), event.point.y(), event.modifiers & Qt::ShiftModifier);
     const QString name = value_ == kNoWall ? QStringLiteral("Clear line") : QStringLiteral("Draw line");
     site_.RunStep(name, [&] { WriteEdges(site_.ToolModel(), drag_.Edges(), value_); });
@@ -157,7 +157,7 @@ bool LineTool::Release(const MapPointerEvent& event) {
 }
 
 void LineTool::End() {
-    if (!drag_.active()) return;
+    if (!drag_.Active()) return;
     const CellBlock before = drag_.Extent();
     drag_.End();
     button_ = Qt::NoButton;
@@ -382,7 +382,7 @@ MapTool& MapPointer::Active() {
 
 bool MapPointer::Event(const GridView::PointerEvent& event) {
     if (event.kind == Kind::Leave) {
-        site_.PointerLeft(stroke_.Button() != kNoStroke || floating_.active || lineDragging());
+        site_.PointerLeft(stroke_.Button() != kNoStroke || floating_.active || LineDragging());
         return false;
     }
     MapPointerEvent at;

@@ -128,7 +128,7 @@ public:
     void End() override;
     // Whether the drag will write the edge, and what.
     bool Pending(int x, int y, bool top, WallCode& value) const;
-    bool dragging() const { return drag_.active(); }
+    bool Dragging() const { return drag_.Active(); }
 
 private:
     void Repaint(const CellBlock& before);
@@ -150,7 +150,7 @@ public:
     bool Release(const MapPointerEvent& event) override;
     void End() override;
     bool Pending(int x, int y, bool top) const { return active_ && OnRectangleOutline(block_, x, y, top); }
-    bool dragging() const { return active_; }
+    bool Dragging() const { return active_; }
 
 private:
     void Repaint(const CellBlock& block);
@@ -254,13 +254,13 @@ public:
     // What a line or rectangle drag will write on the edge: true and its value
     // (kNoWall: cleared; for a rectangle the chosen wall) while one is held.
     bool PendingEdge(int x, int y, bool top, WallCode& value) const;
-    bool lineDragging() const { return line_.dragging() || rectangle_.dragging(); }
+    bool LineDragging() const { return line_.Dragging() || rectangle_.Dragging(); }
 
     StrokeTool& Stroke() { return stroke_; }
     const StrokeTool& Stroke() const { return stroke_; }
     SetPositionTool& SetPosition() { return setPosition_; }
     const SetPositionTool& SetPosition() const { return setPosition_; }
-    PasteTool& paste() { return paste_; }
+    PasteTool& Paste() { return paste_; }
     const FloatingRegion& Floating() const { return floating_; }
 
 private:

@@ -15,13 +15,13 @@ class MapToolSettings : public QObject {
 public:
     using QObject::QObject;
 
-    MapMode mode() const { return mode_; }
-    int wall() const { return wall_; }            // -1: none chosen
-    int doorKind() const { return doorKind_; }    // the door kind list's row
+    MapMode Mode() const { return mode_; }
+    int Wall() const { return wall_; }            // -1: none chosen
+    int DoorKindItem() const { return doorKind_; }    // the door kind list's row
 
-    void setMode(MapMode mode) { Set(mode_, mode); }
-    void setWall(int wall) { Set(wall_, wall); }
-    void setDoorKind(int kind) { Set(doorKind_, kind); }
+    void SetMode(MapMode mode) { Set(mode_, mode); }
+    void SetWall(int wall) { Set(wall_, wall); }
+    void SetDoorKind(int kind) { Set(doorKind_, kind); }
 
 signals:
     void changed();

@@ -120,7 +120,7 @@ MapWindow::MapWindow(PageHost& host, MapToolSettings& settings, QWidget* parent)
     });
     connect(grid_, &GridView::selectionChanged, this, [this](QRect previous, QRect current) {
         UpdateActions();
-        if (settings_.mode() != MapMode::Select) return;
+        if (settings_.Mode() != MapMode::Select) return;
         grid_->UpdateCells(previous);
         grid_->UpdateCells(current);
     });
@@ -148,7 +148,7 @@ void MapWindow::AddActions() {
     const auto canDraw = [this] { return MapToolBlocker(Model(), MapMode::Draw, 0) == nullptr; };
     for (int i = 0; i < 4; ++i) {
         AddAction(modeButtons_[i]->objectName(), modeButtons_[i]->text(), [this, i] {
-            settings_.setMode(kModes[i]);
+            settings_.SetMode(kModes[i]);
             ShowModes();   // a click on the chosen mode keeps it
         }, kModes[i] == MapMode::Select ? std::function<bool()>() : canDraw);
     }
@@ -172,35 +172,35 @@ void MapWindow::AddActions() {
     const auto floats = [this] { return pointer_.Floating().active && !pointer_.Floating().moving; };
     const auto canCopy = [this] {
         return !pointer_.Floating().active && ShownActionLevel(Model()) != nullptr &&
-               CanCopyRegion(Model(), settings_.mode(), selectedBlock());
+               CanCopyRegion(Model(), settings_.Mode(), SelectedBlock());
     };
     key("MapWinCopyRegion", "Copy region", [this] {
-        if (CopyRegion(Model(), selectedBlock(), *part_, false)) PutPartOnClipboard(*part_);
+        if (CopyRegion(Model(), SelectedBlock(), *part_, false)) PutPartOnClipboard(*part_);
     }, canCopy, {QKeySequence(QKeySequence::Copy)}, true);
     key("MapWinCutRegion", "Cut region", [this] {
-        Edit(QStringLiteral("Cut region"), [&] { CutRegion(Model(), selectedBlock(), *part_); });
+        Edit(QStringLiteral("Cut region"), [&] { CutRegion(Model(), SelectedBlock(), *part_); });
         if (part_->kind == PartKind::Region) PutPartOnClipboard(*part_);
         Changed();
     }, canCopy, {QKeySequence(QKeySequence::Cut)}, true);
     key("MapWinClearRegion", "Clear region", [this] {
-        Edit(QStringLiteral("Clear region"), [&] { ClearRegion(Model(), selectedBlock()); });
+        Edit(QStringLiteral("Clear region"), [&] { ClearRegion(Model(), SelectedBlock()); });
         Changed();
     }, canCopy, {QKeySequence(Qt::Key_Delete)}, true);
     key("MapWinPasteRegion", "Paste region", [this] { StartPaste(); },
         [this] { return ShownActionLevel(Model()) != nullptr && !pointer_.Floating().moving && CanPasteRegion(Model()); },
         {QKeySequence(QKeySequence::Paste)}, true);
-    key("MapWinPlaceRegion", "Place region", [this] { pointer_.paste().Place(); }, floats,
+    key("MapWinPlaceRegion", "Place region", [this] { pointer_.Paste().Place(); }, floats,
         {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)}, true);
-    key("MapWinDropRegion", "Drop region", [this] { pointer_.paste().Drop(); },
+    key("MapWinDropRegion", "Drop region", [this] { pointer_.Paste().Drop(); },
         [this] { return pointer_.Floating().active; }, {QKeySequence(Qt::Key_Escape)}, true);
-    key("MapWinMirrorX", "Mirror left-right", [this] { pointer_.paste().Transform(RegionTransform::MirrorX); }, floats,
+    key("MapWinMirrorX", "Mirror left-right", [this] { pointer_.Paste().Transform(RegionTransform::MirrorX); }, floats,
         {QKeySequence(Qt::Key_X)}, true);
-    key("MapWinMirrorY", "Mirror top-bottom", [this] { pointer_.paste().Transform(RegionTransform::MirrorY); }, floats,
+    key("MapWinMirrorY", "Mirror top-bottom", [this] { pointer_.Paste().Transform(RegionTransform::MirrorY); }, floats,
         {QKeySequence(Qt::Key_Y)}, true);
-    key("MapWinTurnRight", "Turn clockwise", [this] { pointer_.paste().Transform(RegionTransform::TurnClockwise); },
+    key("MapWinTurnRight", "Turn clockwise", [this] { pointer_.Paste().Transform(RegionTransform::TurnClockwise); },
         floats, {QKeySequence(Qt::Key_Z)}, true);
     key("MapWinTurnLeft", "Turn counter-clockwise",
-        [this] { pointer_.paste().Transform(RegionTransform::TurnCounterClockwise); }, floats,
+        [this] { pointer_.Paste().Transform(RegionTransform::TurnCounterClockwise); }, floats,
         {QKeySequence(Qt::SHIFT | Qt::Key_Z)}, true);
 }
 
@@ -276,7 +276,7 @@ void MapWindow::StepLevel(int direction) {
 void MapWindow::ShowModes() {
     for (int i = 0; i < 4; ++i) {
         const QSignalBlocker blocker(modeButtons_[i]);
-        modeButtons_[i]->setChecked(kModes[i] == settings_.mode());
+        modeButtons_[i]->setChecked(kModes[i] == settings_.Mode());
     }
     grid_->UpdateAll();
     UpdateActions();
@@ -321,7 +321,7 @@ void MapWindow::CenterOn(QPoint gridPoint) {
     grid_->verticalScrollBar()->setValue(corner.y());
 }
 
-bool MapWindow::overviewWanted() const { return overviewWanted_; }
+bool MapWindow::OverviewWanted() const { return overviewWanted_; }
 
 void MapWindow::SetOverviewWanted(bool on) {
     overviewWanted_ = on;
@@ -417,7 +417,7 @@ void MapWindow::DrawCell(QPainter& painter, int column, int row, const QRect& ce
         cellPainter_.Paint(painter, column, row, cell, false);
         return;
     }
-    const bool highlighted = settings_.mode() == MapMode::Select && grid_->Selection().contains(column, row);
+    const bool highlighted = settings_.Mode() == MapMode::Select && grid_->Selection().contains(column, row);
     PaintMapViewCell(painter, {Model(), cellPainter_, pointer_.Floating(), *part_, Host().PreviewCamera()}, column, row,
                      cell, highlighted);
 }
@@ -452,7 +452,7 @@ bool MapWindow::PaintBackdrop(QPainter& painter, const QRect& exposed, const QRe
     painter.drawImage(inside.topLeft(), gridImage_, inside);
     // What lies over the cells, painted with its cells and their neighbours' marks.
     QRect over[3];
-    if (settings_.mode() == MapMode::Select) over[0] = grid_->Selection();
+    if (settings_.Mode() == MapMode::Select) over[0] = grid_->Selection();
     if (const FloatingRegion& floating = pointer_.Floating(); floating.active)
         over[1] = QRect(floating.x - 1, floating.y - 1, part_->width + 3, part_->height + 3);
     if (const ViewCamera* camera = Host().PreviewCamera())
@@ -470,13 +470,13 @@ bool MapWindow::PaintBackdrop(QPainter& painter, const QRect& exposed, const QRe
     return true;
 }
 
-CellBlock MapWindow::selectedBlock() const {
+CellBlock MapWindow::SelectedBlock() const {
     const QRect block = grid_->Selection();
     return CellBlock{block.left(), block.top(), block.right(), block.bottom()};
 }
 
 void MapWindow::StartPaste() {
-    if (const std::string problem = pointer_.paste().StartFromClipboard(); !problem.empty())
+    if (const std::string problem = pointer_.Paste().StartFromClipboard(); !problem.empty())
         Host().Dialogs().error(QStringLiteral("Paste region"), QString::fromStdString(problem));
 }
 
@@ -514,7 +514,7 @@ void MapWindow::ShowStatus(QPoint cell) {
     status_->setText(text);
 }
 
-QString MapWindow::statusText() const { return status_->text(); }
+QString MapWindow::StatusText() const { return status_->text(); }
 
 void MapWindow::ShowPointerText(const std::string& text) { status_->setText(QString::fromStdString(text)); }
 
@@ -562,11 +562,11 @@ void MapOverview::SetLevel(const LevelRecord* level) {
     update();
 }
 
-QRect MapOverview::pictureRect() const { return QRect(QPoint(2, 2), picture_.size()); }
+QRect MapOverview::PictureRect() const { return QRect(QPoint(2, 2), picture_.size()); }
 
-QRect MapOverview::viewRect() const {
+QRect MapOverview::ViewRect() const {
     const int pitch = grid_.CellSize() + grid_.GridLineWidth();
-    const QRect picture = pictureRect();
+    const QRect picture = PictureRect();
     if (picture.isEmpty() || pitch <= 0) return {};
     const double sx = double(picture.width()) / (grid_.ColumnCount() * pitch);
     const double sy = double(picture.height()) / (grid_.RowCount() * pitch);
@@ -580,14 +580,14 @@ QRect MapOverview::viewRect() const {
 void MapOverview::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), QColor(0x60, 0x60, 0x60));
-    painter.drawImage(pictureRect().topLeft(), picture_);
+    painter.drawImage(PictureRect().topLeft(), picture_);
     painter.setPen(QPen(QColor(0x00, 0x80, 0xFF), 2));
     painter.setBrush(QColor(0x00, 0x80, 0xFF, 0x30));
-    painter.drawRect(viewRect());
+    painter.drawRect(ViewRect());
 }
 
 void MapOverview::MoveViewTo(QPoint point) {
-    const QRect picture = pictureRect();
+    const QRect picture = PictureRect();
     if (picture.isEmpty()) return;
     const int pitch = grid_.CellSize() + grid_.GridLineWidth();
     const QPoint inside = point - picture.topLeft();

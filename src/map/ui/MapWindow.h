@@ -52,11 +52,11 @@ public:
     void Follow();
     void Refresh() override { Follow(); }
 
-    GridView& grid() { return *grid_; }
-    MapPointer& pointer() { return pointer_; }
-    MapOverview& overview() { return *overview_; }
+    GridView& Grid() { return *grid_; }
+    MapPointer& Pointer() { return pointer_; }
+    MapOverview& Overview() { return *overview_; }
     // The level the window shows (-1: none, the window shows an empty grid).
-    int shownLevel() const { return shownLevel_; }
+    int ShownLevel() const { return shownLevel_; }
 
     // Zoom: to `cellSize` around a point of the view; one step in or out
     // around the middle; the size at which every cell is in view.
@@ -69,13 +69,13 @@ public:
     void CenterOn(QPoint gridPoint);
     // The overview's state chosen by the user (it still hides while the whole
     // level is in view).
-    bool overviewWanted() const;
+    bool OverviewWanted() const;
     void SetOverviewWanted(bool on);
     // Ctrl+PgUp / Ctrl+PgDn.
     void StepLevel(int direction);
     // A row of the level list: selects that action level.
     void ChooseLevel(int level);
-    QString statusText() const;
+    QString StatusText() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -95,7 +95,7 @@ private:
     bool PaintBackdrop(QPainter& painter, const QRect& exposed, const QRect& changed);
     void RenderGridImage(const QRect& pixels);
     bool PointerEvent(const GridView::PointerEvent& event);
-    CellBlock selectedBlock() const;
+    CellBlock SelectedBlock() const;
     void StartPaste();
     // The document changed through this window: the views follow at once.
     void Changed();
@@ -104,10 +104,10 @@ private:
     EditorModel& ToolModel() override { return Model(); }
     DocumentHistory* ToolHistory() override { return Host().History(); }
     GridView& ToolGrid() override { return *grid_; }
-    MapMode ToolMode() const override { return settings_.mode(); }
-    int ChosenWall() const override { return settings_.wall(); }
-    int ChosenDoorKind() const override { return settings_.doorKind(); }
-    CellBlock ChosenBlock() const override { return selectedBlock(); }
+    MapMode ToolMode() const override { return settings_.Mode(); }
+    int ChosenWall() const override { return settings_.Wall(); }
+    int ChosenDoorKind() const override { return settings_.DoorKindItem(); }
+    CellBlock ChosenBlock() const override { return SelectedBlock(); }
     void RunStep(const QString& stepName, const std::function<void()>& command) override { Edit(stepName, command); }
     bool PreviewTakesPress(QPoint cell) override;
     void PlacedChanged() override;
@@ -155,9 +155,9 @@ public:
     // The level's picture, painted again.
     void SetLevel(const LevelRecord* level);
     // The rectangle of the part in view, in the overview's pixels.
-    QRect viewRect() const;
+    QRect ViewRect() const;
     // Where the level's picture stands in the overview.
-    QRect pictureRect() const;
+    QRect PictureRect() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -24,14 +24,14 @@ public:
     StampPalette(DialogService& dialogs, QWidget* parent = nullptr);
 
     void SetFolder(const QString& folder);
-    const QString& folder() const { return folder_; }
+    const QString& Folder() const { return folder_; }
     // Lists the folder again: each file is read once for its thumbnail.
     void Reload();
     // Reads a stamp of the folder into `part`, from what the listing read
     // when its file is unchanged.
     Outcome Read(const QString& path, Part& part);
     // The stamps listed (readable or not), in order.
-    QListWidget& list() { return *list_; }
+    QListWidget& List() { return *list_; }
 
 signals:
     // A readable stamp was chosen; `path` is its file.

@@ -93,7 +93,7 @@ TEST_F(CheckWindowTest, DoubleClickShowsTheGapOnTheMapAndDrawingTheWallTakesItAw
     EXPECT_EQ(map->MarkedCell(), QPoint(100, 0));
     EXPECT_EQ(map->MarkedSide(), EdgeSide::Top);
     // The grid scrolled to the cell: it lies inside the view.
-    GridView& grid = map->grid();
+    GridView& grid = map->Grid();
     const QRect cell(grid.ToViewport(grid.CellRect(100, 0).topLeft()), grid.CellRect(100, 0).size());
     EXPECT_TRUE(grid.viewport()->rect().contains(cell)) << cell.x() << "," << cell.y();
     // The mark is painted: the top bar of the cell in the mark's orange.

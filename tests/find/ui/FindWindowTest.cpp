@@ -71,7 +71,7 @@ protected:
     }
 
     void doubleClick(int index) {
-        QTreeWidgetItem* item = window().itemOf(index);
+        QTreeWidgetItem* item = window().ItemOf(index);
         ASSERT_NE(item, nullptr);
         list()->scrollToItem(item);
         const QPoint point = list()->visualItemRect(item).center();
@@ -193,7 +193,7 @@ TEST_F(FindWindowTest, ReplaceKeepsToItsScopeAndRefusesADoorBeyondWall15Whole) {
     Model().selectedLevel = 0;
     form.RefreshEpisodesPage();
     showPage("TabSheet2");
-    FindWidget<MapPage>(form, "TabSheet2")->grid().SetSelection(QRect(0, 0, 1, 1));
+    FindWidget<MapPage>(form, "TabSheet2")->Grid().SetSelection(QRect(0, 0, 1, 1));
     replace("4", FindWindow::kSelection);
     EXPECT_EQ(form.statusLine->text(), "Undo: Replace wall 1 by wall 4: 2 edges in 1 level (Ctrl+Z)");
     EXPECT_EQ(Model().levels[0].cells[0][0].topWall, 4);

@@ -82,7 +82,7 @@ TEST_F(MapExport, TheImageIsWhatTheGridShows) {
     Export(16, "gatehouse.png");
     const QImage exported(QString::fromStdString(Path("gatehouse.png")));
     ASSERT_EQ(exported.size(), QSize(289, 238));
-    GridView& grid = page.grid();
+    GridView& grid = page.Grid();
     ASSERT_GE(grid.viewport()->width(), 289);
     QImage screen(grid.viewport()->size(), QImage::Format_RGB32);
     grid.viewport()->render(&screen);

@@ -35,7 +35,7 @@ protected:
         for (int i = 0; i < m.wallCount; ++i) SetDefaultWallPicture(m.walls[i].image);
         page.resize(800, 540);
         page.show();
-        grid = &page.grid();
+        grid = &page.Grid();
     }
     EditorModel& Model() { return host.Model(); }
     MapCell& cell(int x, int y) { return Model().levels[0].cells[x][y]; }
@@ -465,7 +465,7 @@ TEST(MapPageSteps, AStrokeAndAnAddAreOneNamedStepEach) {
     MapPage page(host);
     page.resize(800, 540);
     page.show();
-    GridView& grid = page.grid();
+    GridView& grid = page.Grid();
     const auto mouse = [&](QEvent::Type type, int c, int r, Qt::MouseButtons held) {
         const QPoint at = grid.ToViewport(grid.CellRect(c, r).center());
         const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;

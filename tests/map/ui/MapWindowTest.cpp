@@ -67,8 +67,8 @@ protected:
     MapWindow& open() {
         QTest::keyClick(&form, Qt::Key_F6);
         Settle();
-        if (form.mapWindow() == nullptr) throw std::runtime_error("F6 opened no map window");
-        return *form.mapWindow();
+        if (form.LargeMapWindow() == nullptr) throw std::runtime_error("F6 opened no map window");
+        return *form.LargeMapWindow();
     }
     QPoint scroll(GridView& grid) {
         return QPoint(grid.horizontalScrollBar()->value(), grid.verticalScrollBar()->value());
@@ -86,15 +86,15 @@ TEST_F(MapWindowTest, OpensOnTheSelectedLevelInThePagesModeAndFollowsTheSelectio
     MapWindow& window = open();
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(window.isWindow());
-    EXPECT_EQ(window.shownLevel(), 0);
-    EXPECT_EQ(window.grid().ColumnCount(), 20);
-    EXPECT_EQ(window.grid().RowCount(), 12);
+    EXPECT_EQ(window.ShownLevel(), 0);
+    EXPECT_EQ(window.Grid().ColumnCount(), 20);
+    EXPECT_EQ(window.Grid().RowCount(), 12);
     EXPECT_TRUE(FindWidget<QRadioButton>(window, "MapWinDoor")->isChecked());
 
     // A mode chosen in the window is the page's mode, and back.
     FindWidget<QRadioButton>(window, "MapWinSelect")->click();
     EXPECT_TRUE(get<QRadioButton>("MapRad4")->isChecked());
-    EXPECT_EQ(form.mapPage().mode(), MapMode::Select);
+    EXPECT_EQ(form.LevelMapPage().Mode(), MapMode::Select);
     get<QRadioButton>("MapRad1")->click();
     EXPECT_TRUE(FindWidget<QRadioButton>(window, "MapWinDraw")->isChecked());
     EXPECT_FALSE(FindWidget<QRadioButton>(window, "MapWinSelect")->isChecked());
@@ -103,13 +103,13 @@ TEST_F(MapWindowTest, OpensOnTheSelectedLevelInThePagesModeAndFollowsTheSelectio
     showPage("TabSheet1");
     clickRow("EpList2", 2);
     Settle();
-    EXPECT_EQ(window.shownLevel(), 2);
-    EXPECT_EQ(window.grid().ColumnCount(), 30);
+    EXPECT_EQ(window.ShownLevel(), 2);
+    EXPECT_EQ(window.Grid().ColumnCount(), 30);
     // A story text level: the window shows none.
     clickRow("EpList2", 1);
     Settle();
-    EXPECT_EQ(window.shownLevel(), -1);
-    EXPECT_FALSE(window.grid().isEnabled());
+    EXPECT_EQ(window.ShownLevel(), -1);
+    EXPECT_FALSE(window.Grid().isEnabled());
 }
 
 TEST_F(MapWindowTest, AStrokeInTheWindowIsOneUndoStepShownOnThePage) {
@@ -118,7 +118,7 @@ TEST_F(MapWindowTest, AStrokeInTheWindowIsOneUndoStepShownOnThePage) {
     GridView* pageGrid = get<GridView>("MapGrid");
     const QImage pageBefore = rendered(*pageGrid);
     MapWindow& window = open();
-    GridView& grid = window.grid();
+    GridView& grid = window.Grid();
     QWidget* view = grid.viewport();
     const auto at = [&](int c, int r) { return grid.ToViewport(grid.CellRect(c, r).center()); };
     Settle();
@@ -132,8 +132,8 @@ TEST_F(MapWindowTest, AStrokeInTheWindowIsOneUndoStepShownOnThePage) {
     EXPECT_EQ(form.EditedDocument()->History().UndoName(), "Draw wall");
     // The status line: the cell under the pointer and its edges.
     Mouse(view, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, at(4, 3));
-    EXPECT_TRUE(window.statusText().startsWith(QStringLiteral("(4, 3) left: wall 0, top: none")))
-        << window.statusText().toStdString();
+    EXPECT_TRUE(window.StatusText().startsWith(QStringLiteral("(4, 3) left: wall 0, top: none")))
+        << window.StatusText().toStdString();
     // The page shows it at once: its grid is painted again, with the walls.
     EXPECT_GT(pagePaints.paints, 0);
     EXPECT_NE(rendered(*pageGrid), pageBefore);
@@ -176,17 +176,17 @@ TEST_F(MapWindowTest, ZoomToFitShowsEveryCellAndTheKeysZoom) {
     MapWindow& window = open();
     window.resize(900, 700);
     Settle();
-    GridView& grid = window.grid();
+    GridView& grid = window.Grid();
     QTest::keyClick(&window, Qt::Key_0, Qt::ControlModifier);
     Settle();
     EXPECT_EQ(grid.horizontalScrollBar()->maximum(), 0);
     EXPECT_EQ(grid.verticalScrollBar()->maximum(), 0);
     const QRect last = grid.CellRect(199, 149);
     EXPECT_TRUE(grid.viewport()->rect().contains(grid.ToViewport(last.bottomRight()))) << grid.CellSize();
-    EXPECT_FALSE(window.overview().isVisible());   // the whole level is in view
+    EXPECT_FALSE(window.Overview().isVisible());   // the whole level is in view
 
     const int fitted = grid.CellSize();
-    EXPECT_TRUE(window.statusText().endsWith(QStringLiteral("Grid size %1").arg(fitted))) << window.statusText().toStdString();
+    EXPECT_TRUE(window.StatusText().endsWith(QStringLiteral("Grid size %1").arg(fitted))) << window.StatusText().toStdString();
     QTest::keyClick(&window, Qt::Key_Plus, Qt::ControlModifier);
     EXPECT_EQ(grid.CellSize(), GridView::ZoomStep(fitted, true));
     QTest::keyClick(&window, Qt::Key_Minus, Qt::ControlModifier);
@@ -205,7 +205,7 @@ TEST_F(MapWindowTest, PansWithTheMiddleButtonSpaceAndLeftAndTheArrows) {
     MapWindow& window = open();
     window.resize(900, 700);
     Settle();
-    GridView& grid = window.grid();
+    GridView& grid = window.Grid();
     grid.SetCellSize(16);
     window.CenterOn(QPoint(1600, 1200));
     QWidget* view = grid.viewport();
@@ -247,27 +247,27 @@ TEST_F(MapWindowTest, AClickInTheOverviewMovesTheView) {
     MapWindow& window = open();
     window.resize(900, 700);
     Settle();
-    GridView& grid = window.grid();
+    GridView& grid = window.Grid();
     grid.SetCellSize(20);
     Settle();
-    MapOverview& overview = window.overview();
+    MapOverview& overview = window.Overview();
     ASSERT_TRUE(overview.isVisible());
     // In the view's lower right corner, the whole picture in it.
     const QRect corner = overview.geometry();
     EXPECT_TRUE(grid.viewport()->geometry().contains(corner)) << corner.x() << "," << corner.y();
-    EXPECT_GT(corner.width(), overview.pictureRect().width());
+    EXPECT_GT(corner.width(), overview.PictureRect().width());
     EXPECT_GT(corner.left(), grid.viewport()->geometry().center().x());
-    EXPECT_EQ(overview.viewRect().topLeft(), overview.pictureRect().topLeft());
+    EXPECT_EQ(overview.ViewRect().topLeft(), overview.PictureRect().topLeft());
 
     // A click on the middle of the picture: the middle of the map in the view's middle.
-    QTest::mouseClick(&overview, Qt::LeftButton, {}, overview.pictureRect().center());
+    QTest::mouseClick(&overview, Qt::LeftButton, {}, overview.PictureRect().center());
     const QPoint middle = grid.ToGrid(grid.viewport()->rect().center());
     const QPoint mapMiddle(200 * 21 / 2, 150 * 21 / 2);
     EXPECT_LE((middle - mapMiddle).manhattanLength(), 2 * 21) << middle.x() << "," << middle.y();
-    EXPECT_TRUE(overview.viewRect().contains(overview.pictureRect().center()));
+    EXPECT_TRUE(overview.ViewRect().contains(overview.PictureRect().center()));
     // A drag to the corner follows.
-    QMouseEvent drag(QEvent::MouseMove, QPointF(overview.pictureRect().topLeft()),
-                     overview.mapToGlobal(QPointF(overview.pictureRect().topLeft())), Qt::NoButton, Qt::LeftButton,
+    QMouseEvent drag(QEvent::MouseMove, QPointF(overview.PictureRect().topLeft()),
+                     overview.mapToGlobal(QPointF(overview.PictureRect().topLeft())), Qt::NoButton, Qt::LeftButton,
                      Qt::NoModifier);
     QApplication::sendEvent(&overview, &drag);
     EXPECT_EQ(scroll(grid), QPoint(0, 0));
@@ -289,8 +289,8 @@ TEST_F(MapWindowTest, CtrlPageDownStepsOverStoryLevelsInTheWindowAndOnThePage) {
     };
     step(&window, Qt::Key_PageDown);
     EXPECT_EQ(model().selectedLevel, 2);
-    EXPECT_EQ(window.shownLevel(), 2);
-    EXPECT_EQ(window.grid().ColumnCount(), 30);
+    EXPECT_EQ(window.ShownLevel(), 2);
+    EXPECT_EQ(window.Grid().ColumnCount(), 30);
     step(&window, Qt::Key_PageDown);
     EXPECT_EQ(model().selectedLevel, 3);
     step(&window, Qt::Key_PageDown);   // the last action level: nothing
@@ -307,7 +307,7 @@ TEST_F(MapWindowTest, CtrlPageDownStepsOverStoryLevelsInTheWindowAndOnThePage) {
     emit list->activated(0);
     Settle();
     EXPECT_EQ(model().selectedLevel, 0);
-    EXPECT_EQ(window.shownLevel(), 0);
+    EXPECT_EQ(window.ShownLevel(), 0);
 
     // The Level map page, with its grid's focus.
     window.hide();
@@ -340,7 +340,7 @@ TEST_F(MapWindowTest, TheGridImageShowsWhatTheGridPaints) {
     level.placed[1] = {7, 2, 1};
     get<QRadioButton>("MapRad1")->click();
     MapWindow& window = open();
-    GridView& grid = window.grid();
+    GridView& grid = window.Grid();
     // What the grid paints itself, every cell through the cell painter.
     const auto direct = [&] {
         QImage image(grid.viewport()->size(), QImage::Format_RGB32);
@@ -398,9 +398,9 @@ TEST(MapWindowLayout, IsRestoredAfterARestartFromTheSettingsFile) {
         FillEpisode(first.Model());
         first.RefreshEpisodesPage();
         first.OpenMapWindow();
-        MapWindow& window = *first.mapWindow();
+        MapWindow& window = *first.LargeMapWindow();
         window.setGeometry(120, 90, 640, 480);
-        window.grid().SetCellSize(7);
+        window.Grid().SetCellSize(7);
         window.SetOverviewWanted(false);
         Settle();
         mapGeometry = window.geometry();
@@ -413,10 +413,10 @@ TEST(MapWindowLayout, IsRestoredAfterARestartFromTheSettingsFile) {
     FillEpisode(second.Model());
     second.RefreshEpisodesPage();
     second.OpenMapWindow();
-    MapWindow& window = *second.mapWindow();
+    MapWindow& window = *second.LargeMapWindow();
     EXPECT_EQ(window.geometry().size(), mapGeometry.size());
-    EXPECT_EQ(window.grid().CellSize(), 7);
-    EXPECT_FALSE(window.overviewWanted());
+    EXPECT_EQ(window.Grid().CellSize(), 7);
+    EXPECT_FALSE(window.OverviewWanted());
 
     // What the file holds is outside input: a place off every screen comes
     // back onto one, a grid size out of range gives the default.
@@ -436,8 +436,8 @@ TEST(MapWindowLayout, IsRestoredAfterARestartFromTheSettingsFile) {
     FillEpisode(third.Model());
     third.RefreshEpisodesPage();
     third.OpenMapWindow();
-    EXPECT_EQ(third.mapWindow()->grid().CellSize(), 16);
-    EXPECT_EQ(third.mapWindow()->size(), QSize(1000, 720));
+    EXPECT_EQ(third.LargeMapWindow()->Grid().CellSize(), 16);
+    EXPECT_EQ(third.LargeMapWindow()->size(), QSize(1000, 720));
 }
 
 }  // namespace

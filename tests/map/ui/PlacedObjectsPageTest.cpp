@@ -62,7 +62,7 @@ protected:
         for (int i = 0; i < 3; ++i) m.objects[i].frames[0] = m.objects[i].pictureCount;
         page.resize(800, 540);
         page.show();
-        grid = &page.grid();
+        grid = &page.Grid();
     }
     EditorModel& Model() { return host.Model(); }
     LevelRecord& level() { return Model().levels[0]; }

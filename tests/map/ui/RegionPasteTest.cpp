@@ -72,7 +72,7 @@ protected:
     }
 
     MapPage& page() { return *get<MapPage>("TabSheet2"); }
-    GridView& Grid() { return page().grid(); }
+    GridView& Grid() { return page().Grid(); }
     LevelRecord& level(int i) { return Model().levels[i]; }
 
     // A click in the level list of the Episodes page, then the map page, the
@@ -143,14 +143,14 @@ TEST_F(RegionPaste, ACopiedRoomTurnedAndMirroredLandsWholeAndOneUndoTakesItBack)
 
     chooseLevel(1);
     press(Qt::Key_V, Qt::ControlModifier);
-    ASSERT_TRUE(page().regionFloats());
+    ASSERT_TRUE(page().RegionFloats());
     moveTo(4, 3);
     EXPECT_EQ(level(1).cells[4][3].topWall, kNoWall) << "nothing is written while it floats";
     press(Qt::Key_Z);   // a quarter clockwise: 2 wide, 3 high
     press(Qt::Key_X);   // then mirrored left-right
     EXPECT_EQ(label(), QStringLiteral("Paste at (4, 3)"));
     press(Qt::Key_Return);
-    EXPECT_FALSE(page().regionFloats());
+    EXPECT_FALSE(page().RegionFloats());
     EXPECT_EQ(undoName(), "Paste region");
     expectLevel(1, {
         "+ + + + + + + + + + ", " H                  ",
@@ -179,10 +179,10 @@ TEST_F(RegionPaste, HandMadeTextPastesWithItsWallAndOneUndoTakesBothBack) {
         "placed": [], "hero": null, "heroCarried": false,
         "walls": [{"number": 7, "image": [2, 1, 1], "corner": null}], "objects": []})"));
     press(Qt::Key_V, Qt::ControlModifier);
-    ASSERT_TRUE(page().regionFloats());
+    ASSERT_TRUE(page().RegionFloats());
     moveTo(6, 2);
     clickCell(6, 2);
-    EXPECT_FALSE(page().regionFloats());
+    EXPECT_FALSE(page().RegionFloats());
     ASSERT_EQ(Model().wallCount, 4);
     EXPECT_EQ(label(), QStringLiteral("1 wall added to the library"));
     EXPECT_EQ(level(1).cells[6][2].topWall, 3);
@@ -198,7 +198,7 @@ TEST_F(RegionPaste, HandMadeTextPastesWithItsWallAndOneUndoTakesBothBack) {
     // A bad text: a box names what is wrong, nothing floats.
     QApplication::clipboard()->setText(QStringLiteral(R"({"part": "region", "width": 300})"));
     press(Qt::Key_V, Qt::ControlModifier);
-    EXPECT_FALSE(page().regionFloats());
+    EXPECT_FALSE(page().RegionFloats());
     ASSERT_EQ(dialogs.count("error"), 1);
     EXPECT_EQ(dialogs.last("error")->text,
               QStringLiteral("The clipboard's text is not a part: width: 300 is out of range 1..255."));
@@ -213,7 +213,7 @@ TEST_F(RegionPaste, HostileClipboardTextsGiveABoxAndNothingFloats) {
         Grid().setFocus();
         const int errors = dialogs.count("error");
         press(Qt::Key_V, Qt::ControlModifier);
-        EXPECT_FALSE(page().regionFloats());
+        EXPECT_FALSE(page().RegionFloats());
         ASSERT_EQ(dialogs.count("error"), errors + 1);
         EXPECT_TRUE(dialogs.last("error")->text.startsWith(QStringLiteral("The clipboard's text is not a part: ")));
         EXPECT_TRUE(dialogs.last("error")->text.contains(QString::fromStdString(hostile.says)));
@@ -234,7 +234,7 @@ TEST_F(RegionPaste, EscDropsTheFloatingRegionAndTheKeysActOnlyWhileOneFloats) {
     height->setFocus();
     height->selectAll();
     press(Qt::Key_V, Qt::ControlModifier);
-    EXPECT_FALSE(page().regionFloats());
+    EXPECT_FALSE(page().RegionFloats());
     EXPECT_EQ(height->text(), QStringLiteral("7"));
     height->setValue(8);
 
@@ -244,10 +244,10 @@ TEST_F(RegionPaste, EscDropsTheFloatingRegionAndTheKeysActOnlyWhileOneFloats) {
     press(Qt::Key_C, Qt::ControlModifier);
     chooseLevel(1);
     press(Qt::Key_V, Qt::ControlModifier);
-    ASSERT_TRUE(page().regionFloats());
+    ASSERT_TRUE(page().RegionFloats());
     moveTo(2, 2);
     press(Qt::Key_Escape);
-    EXPECT_FALSE(page().regionFloats());
+    EXPECT_FALSE(page().RegionFloats());
     clickCell(5, 5);   // a click after the drop places nothing
     expectLevel(1, kEmptyLevel);
     EXPECT_FALSE(form.History()->CanUndo());
@@ -378,7 +378,7 @@ TEST_F(RegionPaste, APasteAcrossTheBorderSaysWhatWasLeftOutAndAFullListRefusesIt
     EXPECT_EQ(dialogs.last("warning")->caption, QStringLiteral("Paste region"));
     EXPECT_TRUE(dialogs.last("warning")->text.contains(QStringLiteral("1025 placed entries")))
         << dialogs.last("warning")->text.toStdString();
-    EXPECT_TRUE(page().regionFloats());
+    EXPECT_TRUE(page().RegionFloats());
     EXPECT_EQ(std::memcmp(before.data(), &full, sizeof(LevelRecord)), 0);
     EXPECT_FALSE(form.History()->CanUndo());
 }
@@ -457,7 +457,7 @@ TEST_F(DrawingTools, OneLineDragWithACornerDrawsAnLShapedWallInOneStep) {
     chooseLevel(1);
     chooseWall(2);
     press(Qt::Key_L);
-    EXPECT_EQ(page().mode(), MapMode::Line);
+    EXPECT_EQ(page().Mode(), MapMode::Line);
     for (const char* radio : {"MapRad1", "MapRad2", "MapRad3", "MapRad4"}) EXPECT_FALSE(get<QRadioButton>(radio)->isChecked());
     const int s = Grid().CellRect(1, 0).x();   // the pitch: a cell and its grid line
     // Down the vertical grid line 2 from row 1, round the grid point (2, 3), right to column 4.
@@ -500,7 +500,7 @@ TEST_F(DrawingTools, ARectangleDragAroundTwoRoomsKeepsTheirDoors) {
     chooseLevel(1);
     chooseWall(1);
     press(Qt::Key_R);
-    EXPECT_EQ(page().mode(), MapMode::Rectangle);
+    EXPECT_EQ(page().Mode(), MapMode::Rectangle);
     mouse(QEvent::MouseButtonPress, 1, 1, Qt::LeftButton, Qt::LeftButton);
     mouse(QEvent::MouseMove, 3, 2, Qt::NoButton, Qt::LeftButton);
     mouse(QEvent::MouseMove, 4, 2, Qt::NoButton, Qt::LeftButton);
@@ -522,7 +522,7 @@ TEST_F(DrawingTools, ARectangleDragAroundTwoRoomsKeepsTheirDoors) {
     Grid().setFocus();
     press(Qt::Key_D);
     EXPECT_TRUE(get<QRadioButton>("MapRad1")->isChecked());
-    EXPECT_EQ(page().mode(), MapMode::Draw);
+    EXPECT_EQ(page().Mode(), MapMode::Draw);
 }
 
 TEST_F(DrawingTools, AStampSavedOnOneLevelPastesOnAnotherAfterARestart) {
@@ -533,11 +533,11 @@ TEST_F(DrawingTools, AStampSavedOnOneLevelPastesOnAnotherAfterARestart) {
     selectBlock(1, 1, 3, 2);   // the room with its door, wall 2 and object 1
     dialogs.inputAnswers.push_back(QStringLiteral("Room"));
     press(Qt::Key_S, Qt::ControlModifier | Qt::AltModifier);
-    ASSERT_NE(page().stampPalette(), nullptr);
-    EXPECT_TRUE(page().stampPalette()->isVisible());
-    ASSERT_EQ(page().stampPalette()->list().count(), 1);
-    EXPECT_EQ(page().stampPalette()->list().item(0)->text(), QStringLiteral("Room (3 x 2)"));
-    EXPECT_FALSE(page().stampPalette()->list().item(0)->icon().isNull()) << "a thumbnail";
+    ASSERT_NE(page().Palette(), nullptr);
+    EXPECT_TRUE(page().Palette()->isVisible());
+    ASSERT_EQ(page().Palette()->List().count(), 1);
+    EXPECT_EQ(page().Palette()->List().item(0)->text(), QStringLiteral("Room (3 x 2)"));
+    EXPECT_FALSE(page().Palette()->List().item(0)->icon().isNull()) << "a thumbnail";
 
     // The editor again: a second window with the same data folder, a new
     // episode whose level is empty.
@@ -570,14 +570,14 @@ TEST_F(DrawingTools, AStampSavedOnOneLevelPastesOnAnotherAfterARestart) {
     }
     otherPage->SetStampFolder(folder);
     otherPage->ShowStamps();
-    QListWidget& stamps = otherPage->stampPalette()->list();
+    QListWidget& stamps = otherPage->Palette()->List();
     ASSERT_EQ(stamps.count(), 2);
     EXPECT_TRUE(stamps.item(0)->text().startsWith(QStringLiteral("Broken: "))) << stamps.item(0)->text().toStdString();
     stamps.doItemsLayout();
     QTest::mouseClick(stamps.viewport(), Qt::LeftButton, {}, stamps.visualItemRect(stamps.item(0)).center());
-    EXPECT_FALSE(otherPage->regionFloats());
+    EXPECT_FALSE(otherPage->RegionFloats());
     QTest::mouseClick(stamps.viewport(), Qt::LeftButton, {}, stamps.visualItemRect(stamps.item(1)).center());
-    ASSERT_TRUE(otherPage->regionFloats());
+    ASSERT_TRUE(otherPage->RegionFloats());
     otherPage->PlaceFloatingRegion();
     EXPECT_EQ(std::string(other.History()->UndoName()), "Paste region");
     Lines landed = kEmptyLevel;
@@ -599,15 +599,15 @@ TEST_F(DrawingTools, AStampSavedOnOneLevelPastesOnAnotherAfterARestart) {
     // Rename, then delete (which asks; No keeps it).
     stamps.setCurrentRow(1);
     otherDialogs.inputAnswers.push_back(QStringLiteral("Hall"));
-    QTest::mouseClick(test::FindWidget<QPushButton>(*otherPage->stampPalette(), "StampRename"), Qt::LeftButton);
+    QTest::mouseClick(test::FindWidget<QPushButton>(*otherPage->Palette(), "StampRename"), Qt::LeftButton);
     ASSERT_EQ(stamps.count(), 2);
     EXPECT_EQ(stamps.item(1)->text(), QStringLiteral("Hall (3 x 2)"));
     stamps.setCurrentRow(1);
-    QTest::mouseClick(test::FindWidget<QPushButton>(*otherPage->stampPalette(), "StampDelete"), Qt::LeftButton);
+    QTest::mouseClick(test::FindWidget<QPushButton>(*otherPage->Palette(), "StampDelete"), Qt::LeftButton);
     EXPECT_EQ(stamps.count(), 2) << "No is the answer when none is given";
     stamps.setCurrentRow(1);
     otherDialogs.confirmAnswers.push_back(true);
-    QTest::mouseClick(test::FindWidget<QPushButton>(*otherPage->stampPalette(), "StampDelete"), Qt::LeftButton);
+    QTest::mouseClick(test::FindWidget<QPushButton>(*otherPage->Palette(), "StampDelete"), Qt::LeftButton);
     ASSERT_EQ(stamps.count(), 1);
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/Hall.json")));
 }
