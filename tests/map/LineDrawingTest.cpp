@@ -11,10 +11,20 @@
 namespace corvane {
 namespace {
 
+// "T3,4" for the top edge of cell 3,4, "L3,4" for its left edge (appended
+// piece by piece: g++ 12 at -O3 warns falsely on a chain of +).
+std::string EdgeName(bool top, int x, int y) {
+    std::string name = top ? "T" : "L";
+    name += std::to_string(x);
+    name += ',';
+    name += std::to_string(y);
+    return name;
+}
+
 // "L3,2" the left edge of cell (3, 2), "T3,2" its top edge.
 std::vector<std::string> Names(const std::vector<MapEdge>& edges) {
     std::vector<std::string> names;
-    for (const MapEdge& e : edges) names.push_back((e.top ? "T" : "L") + std::to_string(e.x) + "," + std::to_string(e.y));
+    for (const MapEdge& e : edges) names.push_back(EdgeName(e.top, e.x, e.y));
     return names;
 }
 
@@ -97,8 +107,8 @@ protected:
         for (int x = 0; x < level().width; ++x)
             for (int y = 0; y < level().height; ++y) {
                 const MapCell a = level().cells[x][y], b = expected->cells[x][y];
-                if (a.leftWall != b.leftWall) differences.push_back("L" + std::to_string(x) + "," + std::to_string(y));
-                if (a.topWall != b.topWall) differences.push_back("T" + std::to_string(x) + "," + std::to_string(y));
+                if (a.leftWall != b.leftWall) differences.push_back(EdgeName(false, x, y));
+                if (a.topWall != b.topWall) differences.push_back(EdgeName(true, x, y));
             }
         return differences;
     }
