@@ -146,6 +146,16 @@ MainWindow::MainWindow(DialogService* dialogs, QWidget* parent)
                     QKeySequence(Qt::Key_F7));
     AddWindowAction(QStringLiteral("FindAction"), QStringLiteral("Find"), [this] { ShowFind(); }, {},
                     QKeySequence(QStringLiteral("Ctrl+F")));
+    // "Find uses" on the Walls and Objects pages: every place the selected
+    // wall or object is used (parameters that name an object too).
+    AddWindowAction(QStringLiteral("FindUsesAction"), QStringLiteral("Find uses"), [this] { ShowFind(); },
+                    [this] {
+                        const EditorModel& m = document_.Model();
+                        const int tab = PageControl1->currentIndex();
+                        return EpisodeSelected(m) && ((tab == kWallsTab && ValidIndex(m.selectedWall, m.wallCount)) ||
+                                                      (tab == kObjectsTab && ValidIndex(m.selectedObject, m.objectCount)));
+                    },
+                    QKeySequence(QStringLiteral("Ctrl+Shift+F")));
     AddWindowAction(QStringLiteral("OverviewAction"), QStringLiteral("Episode overview"), [this] { ShowOverview(); },
                     {}, QKeySequence(QStringLiteral("Ctrl+L")));
     AddWindowAction(QStringLiteral("RunScriptAction"), QStringLiteral("Run script..."), [this] { RunScriptFile(); }, {},

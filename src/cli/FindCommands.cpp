@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include "cli/Commands.h"
 #include "find/Find.h"
+#include "model/Document.h"
 #include "model/EpisodeCodec.h"
 #include "model/EpisodeFile.h"
 #include "model/JsonForm.h"
@@ -16,9 +17,12 @@ namespace corvane::cli {
 
 namespace {
 
+// The document is opened and written through the editor's Document, as the
+// other writing commands do.
 struct Loaded {
-    ModelPtr model;
+    std::unique_ptr<Document> document = std::make_unique<Document>();
     FindQuery query;
+    EditorModel& Model() { return document->Model(); }
 };
 
 // The document and the query, or the exit code with the message written.
@@ -29,9 +33,7 @@ int Load(const FindOptions& options, Loaded& loaded, std::ostream& err) {
         return kExitFailed;
     }
     loaded.query = query.Value();
-    loaded.model = AllocateModel();
-    ResetModelSelections(*loaded.model);
-    const Outcome read = LoadEpisodeFile(*loaded.model, options.file);
+    const Outcome read = loaded.document->Open(options.file);
     if (!read.IsDone()) {
         err << "corvane-ep: " << options.file << ": " << read.Reason() << "\n";
         return kExitFailed;
@@ -55,7 +57,7 @@ int RunFind(const FindOptions& options, std::ostream& out, std::ostream& err) {
     Loaded loaded;
     if (const int status = Load(options, loaded, err); status != kExitOk) return status;
     FindResults found;
-    FindPlaces(*loaded.model, loaded.query, found);
+    FindPlaces(loaded.Model(), loaded.query, found);
     for (const std::string& damaged : found.unreadable) err << "corvane-ep: " << options.file << ": " << damaged << "\n";
     if (options.json) {
         nlohmann::json list = nlohmann::json::array();
@@ -93,15 +95,16 @@ int RunReplace(const FindOptions& options, std::ostream& out, std::ostream& err)
         err << "corvane-ep: replace: " << with.Reason() << "\n";
         return kExitFailed;
     }
-    EditorModel& model = *loaded.model;
+    EditorModel& model = loaded.Model();
     ReplaceCount total;
     int episodes = 0;
     for (int e = 0; e < model.episodeCount; ++e) {
         if (loaded.query.episode >= 0 && e != loaded.query.episode) continue;
-        model.selectedEpisode = e;
+        // Read without storing the one before: an episode is stored only
+        // where something was replaced, so the others keep their bytes.
         const std::string episode = "episode " + std::to_string(e) + " \"" +
                                     Latin1ToUtf8(NameView(model.episodes[e].name)) + "\"";
-        if (const DecodeSection damaged = DecodeEpisode(model); damaged != DecodeSection::None) {
+        if (const DecodeSection damaged = SelectEpisode(model, e, false).damaged; damaged != DecodeSection::None) {
             err << "corvane-ep: " << options.file << ": " << episode << " is damaged in " << SectionName(damaged)
                 << "; nothing was replaced.\n";
             return kExitFailed;
@@ -120,8 +123,8 @@ int RunReplace(const FindOptions& options, std::ostream& out, std::ostream& err)
         total.levels += done.Value().levels;
         ++episodes;
     }
-    model.selectedEpisode = -1;
-    const Outcome saved = SaveEpisodeFile(model, options.output);
+    SelectEpisode(model, -1, false);
+    const DocumentOutcome saved = loaded.document->SaveAs(options.output, Consent::DropPictures);
     if (!saved.IsDone()) {
         err << "corvane-ep: " << options.output << ": " << saved.Reason() << "\n";
         return kExitFailed;

@@ -1,9 +1,10 @@
 #include "cli/RunCommand.h"
 
+#include <memory>
 #include <ostream>
 
 #include "cli/Commands.h"
-#include "model/EpisodeFile.h"
+#include "model/Document.h"
 #include "scripting/ScriptRun.h"
 
 namespace corvane::cli {
@@ -14,9 +15,10 @@ int RunScriptFile(const RunOptions& options, std::ostream& out, std::ostream& er
         err << "corvane-ep: " << options.script << ": " << read.Reason() << "\n";
         return kExitFailed;
     }
-    ModelPtr model = AllocateModel();
-    ResetModelSelections(*model);
-    const Outcome loaded = LoadEpisodeFile(*model, options.file);
+    // Opened and written through the editor's Document, as the other writing
+    // commands do.
+    auto document = std::make_unique<Document>();
+    const Outcome loaded = document->Open(options.file);
     if (!loaded.IsDone()) {
         err << "corvane-ep: " << options.file << ": " << loaded.Reason() << "\n";
         return kExitFailed;
@@ -26,15 +28,14 @@ int RunScriptFile(const RunOptions& options, std::ostream& out, std::ostream& er
     script.args = options.args;
     script.timeoutMs = static_cast<int>(options.timeoutSeconds * 1000);
     script.print = [&out](const std::string& line) { out << line << "\n"; };
-    const ScriptResult ran = RunScript(*model, script);
+    const ScriptResult ran = RunScript(document->Model(), script);
     out.flush();
     if (ran.status != ScriptStatus::Done) {
         err << ran.message << "\n";
         return ran.status == ScriptStatus::Stopped ? kExitStopped : kExitFailed;
     }
     if (!options.output.empty()) {
-        model->selectedEpisode = -1;
-        const Outcome saved = SaveEpisodeFile(*model, options.output);
+        const DocumentOutcome saved = document->SaveAs(options.output, Consent::DropPictures);
         if (!saved.IsDone()) {
             err << "corvane-ep: " << options.output << ": " << saved.Reason() << "\n";
             return kExitFailed;

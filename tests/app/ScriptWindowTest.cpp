@@ -10,6 +10,7 @@
 #include "app/ScriptWindow.h"
 #include "checks/ui/CheckWindow.h"
 #include "map/ui/MapPage.h"
+#include "map/ui/MapWindow.h"
 #include "episodes/EpisodeCommands.h"
 #include "map/MapTools.h"
 #include "model/EpisodeCodec.h"
@@ -106,6 +107,17 @@ TEST_F(ScriptRuns, ARunIsOneStepThatOneCtrlZTakesBackAcrossEpisodes) {
     EXPECT_TRUE(Unchanged());
     EXPECT_EQ(items("EpList1").split(',').value(1), "Second");
     EXPECT_EQ(items("EpList2"), "Untitled,Untitled");
+}
+
+// The map window's "Run script..." runs the window's Ctrl+R.
+TEST_F(ScriptRuns, TheMapWindowsButtonRunsAScript) {
+    form.OpenMapWindow();
+    ASSERT_NE(form.LargeMapWindow(), nullptr);
+    dialogs.openAnswers.push_back(Script("button.js", "print('from the map window')\n"));
+    test::FindWidget<QPushButton>(*form.LargeMapWindow(), "MapWinRunScript")->click();
+    ASSERT_NE(form.ScriptsWindow(), nullptr);
+    EXPECT_EQ(Output(), "levels: 3 1\nfrom the map window");
+    EXPECT_EQ(form.EditedDocument()->History().UndoName(), "Script button.js");
 }
 
 TEST_F(ScriptRuns, AFailedAndAStoppedScriptChangeNothing) {

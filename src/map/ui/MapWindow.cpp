@@ -1,6 +1,7 @@
 #include "map/ui/MapWindow.h"
 
 #include <QButtonGroup>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCursor>
@@ -81,6 +82,15 @@ MapWindow::MapWindow(PageHost& host, MapToolSettings& settings, QWidget* parent)
     top->addSpacing(12);
     top->addWidget(overviewBox_);
     top->addStretch(1);
+    // "Run script...": the editor's own action, which the window holds with
+    // the other window-wide commands.
+    auto* runScript = new QPushButton(QStringLiteral("Run script..."), this);
+    runScript->setObjectName(QStringLiteral("MapWinRunScript"));
+    top->addWidget(runScript);
+    connect(runScript, &QPushButton::clicked, this, [this] {
+        for (QAction* action : actions())
+            if (action->objectName() == QLatin1String("RunScriptAction")) action->trigger();
+    });
 
     grid_ = new GridView(this);
     grid_->setObjectName(QStringLiteral("MapWinGrid"));

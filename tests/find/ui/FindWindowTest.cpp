@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "widgets/Action.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -224,17 +226,27 @@ TEST_F(FindWindowTest, OnTheWallsAndObjectsPagesItStartsWithTheSelectedEntrysUse
          {"0 \"Castle\" | 1 \"Cave\" | cell 1,1 entry 1 | object 1 (Enemy)",
           "0 \"Castle\" |  | object 0 | parameter \"Power-up\" names object 1"}},
     };
-    for (const Case& c : cases) {
-        showPage(c.page);
-        form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-        QTest::keyClick(&form, Qt::Key_F, Qt::ControlModifier);
-        ASSERT_NE(form.FinderWindow(), nullptr);
-        EXPECT_EQ(FindWidget<QLineEdit>(window(), "FindQuery")->text(), c.query);
-        ASSERT_GE(list()->topLevelItemCount(), static_cast<int>(c.rows.size())) << c.query;
-        for (std::size_t i = 0; i < c.rows.size(); ++i) EXPECT_EQ(row(static_cast<int>(i)), c.rows[i]) << c.query;
+    // Ctrl+F there, and "Find uses" (Ctrl+Shift+F), which acts only there.
+    auto* findUses = form.findChild<Action*>(QStringLiteral("FindUsesAction"));
+    ASSERT_NE(findUses, nullptr);
+    for (const Qt::KeyboardModifiers keys : {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier}) {
+        for (const Case& c : cases) {
+            if (form.FinderWindow() != nullptr) FindWidget<QLineEdit>(window(), "FindQuery")->clear();
+            showPage(c.page);
+            form.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+            QTest::keyClick(&form, Qt::Key_F, keys);
+            ASSERT_NE(form.FinderWindow(), nullptr);
+            EXPECT_EQ(FindWidget<QLineEdit>(window(), "FindQuery")->text(), c.query);
+            ASSERT_GE(list()->topLevelItemCount(), static_cast<int>(c.rows.size())) << c.query;
+            for (std::size_t i = 0; i < c.rows.size(); ++i) EXPECT_EQ(row(static_cast<int>(i)), c.rows[i]) << c.query;
+        }
+        EXPECT_EQ(list()->topLevelItemCount(), 2);
     }
-    EXPECT_EQ(list()->topLevelItemCount(), 2);
+    showPage("TabSheet1");
+    FindWidget<QLineEdit>(window(), "FindQuery")->clear();
+    findUses->trigger();
+    EXPECT_EQ(FindWidget<QLineEdit>(window(), "FindQuery")->text(), "") << "no wall or object page: nothing to find uses of";
 }
 
 }  // namespace
