@@ -116,6 +116,7 @@ MainWindow::MainWindow(DialogService* dialogs, QWidget* parent)
         const int count = PageControl1->count();
         if (index < 0 || PageControl1->isTabVisible(index)) {
             shownTab_ = index;
+            UpdateActions();   // "Find uses" follows the page shown
             return;
         }
         const bool backwards = (index - shownTab_ + count) % count > count / 2;
@@ -150,10 +151,8 @@ MainWindow::MainWindow(DialogService* dialogs, QWidget* parent)
     // wall or object is used (parameters that name an object too).
     AddWindowAction(QStringLiteral("FindUsesAction"), QStringLiteral("Find uses"), [this] { ShowFind(); },
                     [this] {
-                        const EditorModel& m = document_.Model();
                         const int tab = PageControl1->currentIndex();
-                        return EpisodeSelected(m) && ((tab == kWallsTab && ValidIndex(m.selectedWall, m.wallCount)) ||
-                                                      (tab == kObjectsTab && ValidIndex(m.selectedObject, m.objectCount)));
+                        return EpisodeSelected(document_.Model()) && (tab == kWallsTab || tab == kObjectsTab);
                     },
                     QKeySequence(QStringLiteral("Ctrl+Shift+F")));
     AddWindowAction(QStringLiteral("OverviewAction"), QStringLiteral("Episode overview"), [this] { ShowOverview(); },
