@@ -339,6 +339,7 @@ void MainWindow::OpenMapWindow() {
     const bool first = mapWindow_ == nullptr;
     if (first) {
         mapWindow_ = new MapWindow(*this, mapPage_->ToolSettings(), this);
+        mapWindow_->SetStampFolder([this] { return mapPage_->StampFolder(); });
         if (preview_ != nullptr)
             connect(preview_, &PreviewWindow::cameraChanged, &mapWindow_->Grid(), &GridView::UpdateAll);
         // Undo, redo, the file commands, F5 and F7 work there too.

@@ -1,5 +1,7 @@
 #include "map/ui/MapWindow.h"
 
+#include "map/ui/StampPalette.h"
+
 #include <QButtonGroup>
 #include <QAction>
 #include <QCheckBox>
@@ -82,6 +84,10 @@ MapWindow::MapWindow(PageHost& host, MapToolSettings& settings, QWidget* parent)
     top->addSpacing(12);
     top->addWidget(overviewBox_);
     top->addStretch(1);
+    auto* stamps = new QPushButton(QStringLiteral("Stamps"), this);
+    stamps->setObjectName(QStringLiteral("MapWinStampsButton"));
+    top->addWidget(stamps);
+    connect(stamps, &QPushButton::clicked, this, [this] { ShowStamps(); });
     // "Run script...": the editor's own action, which the window holds with
     // the other window-wide commands.
     auto* runScript = new QPushButton(QStringLiteral("Run script..."), this);
@@ -121,7 +127,9 @@ MapWindow::MapWindow(PageHost& host, MapToolSettings& settings, QWidget* parent)
     layout->setContentsMargins(4, 4, 4, 2);
     layout->setSpacing(4);
     layout->addLayout(top);
-    layout->addWidget(grid_, 1);
+    mapRow_ = new QHBoxLayout;
+    mapRow_->addWidget(grid_, 1);
+    layout->addLayout(mapRow_, 1);
     layout->addWidget(status_);
 
     connect(grid_, &GridView::zoomRequested, this, [this](int size) {
@@ -196,6 +204,8 @@ void MapWindow::AddActions() {
         Edit(QStringLiteral("Clear region"), [&] { ClearRegion(Model(), SelectedBlock()); });
         Changed();
     }, canCopy, {QKeySequence(Qt::Key_Delete)}, true);
+    key("MapWinStamps", "Stamps", [this] { ShowStamps(); }, [this] { return static_cast<bool>(stampFolder_); },
+        {QKeySequence(Qt::Key_P)}, true);
     key("MapWinPasteRegion", "Paste region", [this] { StartPaste(); },
         [this] { return ShownActionLevel(Model()) != nullptr && !pointer_.Floating().moving && CanPasteRegion(Model()); },
         {QKeySequence(QKeySequence::Paste)}, true);
@@ -612,6 +622,28 @@ void MapOverview::mousePressEvent(QMouseEvent* event) {
 
 void MapOverview::mouseMoveEvent(QMouseEvent* event) {
     if (event->buttons() & Qt::LeftButton) MoveViewTo(event->position().toPoint());
+}
+
+void MapWindow::ShowStamps() {
+    if (!stampFolder_) return;
+    if (palette_ == nullptr) {
+        palette_ = new StampPalette(Host().Dialogs(), this);
+        palette_->setObjectName(QStringLiteral("MapWinStampPalette"));
+        palette_->setFixedWidth(240);
+        mapRow_->addWidget(palette_);
+        connect(palette_, &StampPalette::chosen, this, [this](const QString& path) {
+            if (pointer_.Floating().moving || ShownActionLevel(Model()) == nullptr || !CanPasteRegion(Model())) return;
+            if (const Outcome read = palette_->Read(path, *part_); !read) {
+                Host().Dialogs().error(QStringLiteral("Stamp"), QString::fromStdString(read.Reason()));
+                return;
+            }
+            // The map takes the keyboard, so that Enter, Esc, X, Y and Z act on the stamp.
+            grid_->setFocus();
+            pointer_.Paste().StartUnderPointer();
+        });
+    }
+    palette_->SetFolder(stampFolder_());
+    palette_->setVisible(!palette_->isVisible() || palette_->Folder() != stampFolder_());
 }
 
 }  // namespace corvane

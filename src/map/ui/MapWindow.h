@@ -17,6 +17,8 @@
 // action in which the document or the selection changed is over.
 #pragma once
 
+#include <functional>
+
 #include <QImage>
 #include <QPoint>
 #include <QWidget>
@@ -33,6 +35,8 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 
+class QHBoxLayout;
+
 namespace corvane {
 
 class GridView;
@@ -41,6 +45,8 @@ class MapOverview;
 inline constexpr int kMinWindowGridSize = 1;
 inline constexpr int kMaxWindowGridSize = 64;
 inline constexpr long long kMaxGridImagePixels = 8ll << 20;
+
+class StampPalette;
 
 class MapWindow : public Page, private MapToolSite {
     Q_OBJECT
@@ -54,6 +60,12 @@ public:
 
     GridView& Grid() { return *grid_; }
     MapPointer& Pointer() { return pointer_; }
+    // The stamp palette beside the map ("Stamps", P): the folder it lists
+    // comes from `folder` (the Level map page's stamp folder); a stamp chosen
+    // there floats over this map like a paste.
+    void SetStampFolder(std::function<QString()> folder) { stampFolder_ = std::move(folder); }
+    void ShowStamps();
+    StampPalette* Palette() { return palette_; }
     MapOverview& Overview() { return *overview_; }
     // The level the window shows (-1: none, the window shows an empty grid).
     int ShownLevel() const { return shownLevel_; }
@@ -127,6 +139,9 @@ private:
     bool paintingImage_ = false;
     MapCellPainter cellPainter_;
     PartPtr part_;
+    std::function<QString()> stampFolder_;
+    StampPalette* palette_ = nullptr;   // made when first shown
+    QHBoxLayout* mapRow_ = nullptr;     // the map and, right of it, the palette
     MapPointer pointer_;
     QPoint pointerCell_{-1, -1};
     int shownLevel_ = -1;

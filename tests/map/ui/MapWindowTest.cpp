@@ -11,11 +11,15 @@
 #include <QSettings>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 #include <stdexcept>
 
 #include "app/MainWindowFixture.h"
 #include "map/MapTestLevel.h"
+#include "map/Stamps.h"
+#include "map/ui/StampPalette.h"
 #include "map/ui/MapPage.h"
 #include "map/ui/MapWindow.h"
 #include "model/MapCells.h"
@@ -110,6 +114,38 @@ TEST_F(MapWindowTest, OpensOnTheSelectedLevelInThePagesModeAndFollowsTheSelectio
     Settle();
     EXPECT_EQ(window.ShownLevel(), -1);
     EXPECT_FALSE(window.Grid().isEnabled());
+}
+
+// The stamp palette beside the map: the page's stamps, and a stamp chosen
+// there floats over this map and lands with Enter, one step.
+TEST_F(MapWindowTest, TheStampPaletteFloatsAStampOverTheMap) {
+    QTemporaryDir data;
+    ASSERT_TRUE(data.isValid());
+    const QString folder = data.path() + QStringLiteral("/stamps");
+    auto* page = get<MapPage>("TabSheet2");
+    page->SetStampFolder(folder);
+    model().selectedLevel = 0;
+    PartPtr scratch = AllocatePart();
+    level0().cells[0][0].topWall = 1;   // the stamp holds a wall, which the map then loses
+    ASSERT_TRUE(SaveStamp(model(), CellBlock{0, 0, 1, 1}, folder.toStdString(), "Corner", *scratch).IsDone());
+    level0().cells[0][0].topWall = kNoWall;
+    MapWindow& window = open();
+    test::FindWidget<QPushButton>(window, "MapWinStampsButton")->click();
+    ASSERT_NE(window.Palette(), nullptr);
+    EXPECT_TRUE(window.Palette()->isVisible());
+    ASSERT_EQ(window.Palette()->List().count(), 1);
+    const std::int32_t steps = form.EditedDocument()->History().UndoCount();
+    QListWidget& list = window.Palette()->List();
+    list.doItemsLayout();
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(0)).center());
+    Settle();
+    EXPECT_TRUE(window.Pointer().Floating().active) << "the stamp floats over the map window's map";
+    QTest::keyClick(&window.Grid(), Qt::Key_Return);
+    Settle();
+    EXPECT_FALSE(window.Pointer().Floating().active);
+    EXPECT_EQ(form.EditedDocument()->History().UndoCount(), steps + 1);
+    EXPECT_EQ(form.EditedDocument()->History().UndoName(), "Paste region");
+    EXPECT_EQ(level0().cells[0][0].topWall, 1) << "the stamp landed at the top-left cell in view";
 }
 
 TEST_F(MapWindowTest, AStrokeInTheWindowIsOneUndoStepShownOnThePage) {
