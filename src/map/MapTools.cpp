@@ -19,7 +19,6 @@ bool InsideMap(const LevelRecord& level, int column, int row) {
            row < kMapSize;
 }
 
-
 // Sets one side of the selected level's map; the cells a growing side uncovers are cleared.
 bool SetMapSide(EditorModel& model, std::int32_t LevelRecord::*side, int size) {
     TouchLevel(model, model.selectedLevel);
@@ -31,6 +30,15 @@ bool SetMapSide(EditorModel& model, std::int32_t LevelRecord::*side, int size) {
         for (int y = 0; y < height; ++y)
             if (x >= level->width || y >= level->height) ClearCell(level->cells[x][y]);
     level->*side = size;
+    return true;
+}
+
+// Sets the selected level's ceiling or floor color to item 0..3 of its list.
+bool SetLevelColor(EditorModel& model, std::int32_t LevelRecord::*color, int item) {
+    TouchLevel(model, model.selectedLevel);
+    LevelRecord* level = SelectedLevel(model);
+    if (level == nullptr || item < 0 || item > 3) return false;
+    level->*color = item;
     return true;
 }
 
@@ -117,21 +125,9 @@ bool MapClearBlock(EditorModel& model, MapMode mode, const CellBlock& block) {
     return wrote;
 }
 
-bool SetCeilingColor(EditorModel& model, int item) {
-    TouchLevel(model, model.selectedLevel);
-    LevelRecord* level = SelectedLevel(model);
-    if (level == nullptr || item < 0 || item > 3) return false;
-    level->ceilingColor = item;
-    return true;
-}
+bool SetCeilingColor(EditorModel& model, int item) { return SetLevelColor(model, &LevelRecord::ceilingColor, item); }
 
-bool SetFloorColor(EditorModel& model, int item) {
-    TouchLevel(model, model.selectedLevel);
-    LevelRecord* level = SelectedLevel(model);
-    if (level == nullptr || item < 0 || item > 3) return false;
-    level->floorColor = item;
-    return true;
-}
+bool SetFloorColor(EditorModel& model, int item) { return SetLevelColor(model, &LevelRecord::floorColor, item); }
 
 std::string EdgeText(WallCode code) {
     if (IsEmptyWall(code)) return "none";
