@@ -833,15 +833,12 @@ void MapPage::DeleteObject() {
 }
 
 void MapPage::MoveObjectUp() {
-    bool moved = false;
-    Edit(QStringLiteral("Move placed object up"), [&] { moved = MovePlacedUp(Model()); });
-    if (moved) RefreshPlacedObjects();
+    if (Edit(QStringLiteral("Move placed object up"), [&] { return MovePlacedUp(Model()); })) RefreshPlacedObjects();
 }
 
 void MapPage::MoveObjectDown() {
-    bool moved = false;
-    Edit(QStringLiteral("Move placed object down"), [&] { moved = MovePlacedDown(Model()); });
-    if (moved) RefreshPlacedObjects();
+    if (Edit(QStringLiteral("Move placed object down"), [&] { return MovePlacedDown(Model()); }))
+        RefreshPlacedObjects();
 }
 
 void MapPage::StartSetPosition() {

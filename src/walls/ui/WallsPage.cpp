@@ -169,9 +169,7 @@ void WallsPage::SelectClickedWall() {
 QString WallsPage::WallStep(const char* format) { return QString::fromLatin1(format).arg(Model().selectedWall); }
 
 void WallsPage::AddWall() {
-    bool added = false;
-    Edit(QStringLiteral("Add wall"), [&] { added = corvane::AddWall(Model()); });
-    if (added) RefreshWallsPage();
+    if (Edit(QStringLiteral("Add wall"), [&] { return corvane::AddWall(Model()); })) RefreshWallsPage();
 }
 
 void WallsPage::DeleteWall() {
