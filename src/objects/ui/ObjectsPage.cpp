@@ -395,10 +395,7 @@ void ObjectsPage::CopyObject() {
 }
 
 void ObjectsPage::PasteObject() {
-    const QString caption = QStringLiteral("Paste object");
-    const std::optional<QString> said =
-        PasteIntoListFromClipboard(Host().Dialogs(), caption, *part_, Model(), LibraryList::Objects,
-                                   [&](const std::function<void()>& command) { Edit(caption, command); });
+    const std::optional<QString> said = PasteIntoList(QStringLiteral("Paste object"), *part_, LibraryList::Objects);
     if (!said) return;
     RefreshObjectsPage();
     usesLabel->setText(*said + QLatin1Char('\n') + usesLabel->text());
