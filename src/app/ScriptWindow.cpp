@@ -149,10 +149,7 @@ void ScriptWindow::Flush() {
 bool ScriptWindow::Run(const QString& path, std::int32_t page) {
     if (running_) return false;
     const QString name = QFileInfo(path).fileName();
-    if (!placed_ && parentWidget() != nullptr) {
-        placed_ = true;
-        PlaceBesideWindow(*this, *parentWidget(), QSize(kSmallestWidth, height()));
-    }
+    PlaceBesideParentOnce(*this, placed_, QSize(kSmallestWidth, height()));
     show();
     raise();
     outputText->clear();

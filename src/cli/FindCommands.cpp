@@ -9,6 +9,7 @@
 #include "model/EpisodeCodec.h"
 #include "model/EpisodeFile.h"
 #include "model/JsonForm.h"
+#include "model/Place.h"
 
 using corvane::json::FormatJson;
 using corvane::json::Latin1ToUtf8;
@@ -64,15 +65,7 @@ int RunFind(const FindOptions& options, std::ostream& out, std::ostream& err) {
         for (const Found& f : found.places) {
             const Place& p = f.place;
             nlohmann::json entry = {{"episode", p.episode}, {"kind", KindName(p.kind)}, {"what", Latin1ToUtf8(f.what)}};
-            if (p.kind != PlaceKind::Object) entry["level"] = p.level;
-            if (p.kind == PlaceKind::Edge || p.kind == PlaceKind::Placed) {
-                entry["x"] = p.x;
-                entry["y"] = p.y;
-            }
-            if (p.kind == PlaceKind::Edge) entry["side"] = EdgeSideName(p.side);
-            if (p.kind == PlaceKind::Placed) entry["entry"] = p.index;
-            if (p.kind == PlaceKind::Object) entry["object"] = p.index;
-            if (p.kind == PlaceKind::Level) entry["line"] = p.y;
+            ForEachPlaceField(p, "line", [&](const char* name, const auto& value) { entry[name] = value; });
             list.push_back(std::move(entry));
         }
         out << FormatJson(nlohmann::json{{"query", FindQueryText(loaded.query)}, {"places", std::move(list)}});

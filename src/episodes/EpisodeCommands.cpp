@@ -1,5 +1,6 @@
 #include "episodes/EpisodeCommands.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "model/Records.h"
@@ -18,6 +19,20 @@ bool MoveSelected(Record* table, std::int32_t count, std::int32_t& selected, std
     SwapRecords(table[selected], table[target]);
     selected = target;
     return true;
+}
+
+// Moves the selected episode or level `delta` places when `allowed`; the two
+// entries it exchanges are recorded for undo first.
+bool MoveEpisode(EditorModel& model, std::int32_t delta, bool (*allowed)(const EditorModel&)) {
+    const std::int32_t first = model.selectedEpisode + std::min(delta, 0);
+    TouchEpisodes(model, first, first + 2);
+    return allowed(model) && MoveSelected(model.episodes, model.episodeCount, model.selectedEpisode, delta);
+}
+
+bool MoveLevel(EditorModel& model, std::int32_t delta, bool (*allowed)(const EditorModel&)) {
+    const std::int32_t first = model.selectedLevel + std::min(delta, 0);
+    TouchLevels(model, first, first + 2);
+    return allowed(model) && MoveSelected(model.levels, model.levelCount, model.selectedLevel, delta);
 }
 
 }  // namespace
@@ -88,15 +103,9 @@ bool RenameEpisode(EditorModel& model, std::string_view nameBytes) {
     return true;
 }
 
-bool MoveEpisodeUp(EditorModel& model) {
-    TouchEpisodes(model, model.selectedEpisode - 1, model.selectedEpisode + 1);
-    return CanMoveEpisodeUp(model) && MoveSelected(model.episodes, model.episodeCount, model.selectedEpisode, -1);
-}
+bool MoveEpisodeUp(EditorModel& model) { return MoveEpisode(model, -1, CanMoveEpisodeUp); }
 
-bool MoveEpisodeDown(EditorModel& model) {
-    TouchEpisodes(model, model.selectedEpisode, model.selectedEpisode + 2);
-    return CanMoveEpisodeDown(model) && MoveSelected(model.episodes, model.episodeCount, model.selectedEpisode, +1);
-}
+bool MoveEpisodeDown(EditorModel& model) { return MoveEpisode(model, +1, CanMoveEpisodeDown); }
 
 void SelectLevel(EditorModel& model, std::int32_t index) { model.selectedLevel = index; }
 
@@ -125,15 +134,9 @@ bool RenameLevel(EditorModel& model, std::string_view nameBytes) {
     return true;
 }
 
-bool MoveLevelUp(EditorModel& model) {
-    TouchLevels(model, model.selectedLevel - 1, model.selectedLevel + 1);
-    return CanMoveLevelUp(model) && MoveSelected(model.levels, model.levelCount, model.selectedLevel, -1);
-}
+bool MoveLevelUp(EditorModel& model) { return MoveLevel(model, -1, CanMoveLevelUp); }
 
-bool MoveLevelDown(EditorModel& model) {
-    TouchLevels(model, model.selectedLevel, model.selectedLevel + 2);
-    return CanMoveLevelDown(model) && MoveSelected(model.levels, model.levelCount, model.selectedLevel, +1);
-}
+bool MoveLevelDown(EditorModel& model) { return MoveLevel(model, +1, CanMoveLevelDown); }
 
 bool DuplicateLevel(EditorModel& model) {
     TouchLevel(model, model.levelCount);

@@ -160,22 +160,27 @@ bool PickPaletteColor(ImageEditorState& state, int buttonCode, int x) {
     return true;
 }
 
-bool SetEditorWidth(ImageEditorState& state, int width) {
-    width = std::clamp(width, 0, kMaxPictureSide);
-    if (width == state.width) return false;
-    for (int x = state.width; x < width; ++x)
-        for (int y = 0; y < state.height; ++y) state.pixels[x][y] = state.rightColorIndex;
-    state.width = width;
+namespace {
+
+// Sets one side of the picture; the pixels a growing side uncovers take the right color.
+bool SetEditorSide(ImageEditorState& state, int ImageEditorState::*side, int size) {
+    size = std::clamp(size, 0, kMaxPictureSide);
+    if (size == state.*side) return false;
+    const int width = side == &ImageEditorState::width ? size : state.width;
+    const int height = side == &ImageEditorState::height ? size : state.height;
+    for (int x = 0; x < width; ++x)
+        for (int y = 0; y < height; ++y)
+            if (x >= state.width || y >= state.height) state.pixels[x][y] = state.rightColorIndex;
+    state.*side = size;
     return true;
 }
 
+}  // namespace
+
+bool SetEditorWidth(ImageEditorState& state, int width) { return SetEditorSide(state, &ImageEditorState::width, width); }
+
 bool SetEditorHeight(ImageEditorState& state, int height) {
-    height = std::clamp(height, 0, kMaxPictureSide);
-    if (height == state.height) return false;
-    for (int y = state.height; y < height; ++y)
-        for (int x = 0; x < state.width; ++x) state.pixels[x][y] = state.rightColorIndex;
-    state.height = height;
-    return true;
+    return SetEditorSide(state, &ImageEditorState::height, height);
 }
 
 bool ShiftEditorPicture(ImageEditorState& state, ShiftDirection direction) {

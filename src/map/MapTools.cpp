@@ -19,29 +19,34 @@ bool InsideMap(const LevelRecord& level, int column, int row) {
            row < kMapSize;
 }
 
+// Sets one side of the selected level's map; the cells a growing side uncovers are cleared.
+bool SetMapSide(EditorModel& model, std::int32_t LevelRecord::*side, int size) {
+    TouchLevel(model, model.selectedLevel);
+    LevelRecord* level = SelectedLevel(model);
+    if (level == nullptr || size <= 0 || size > kMaxMapDimension) return false;
+    const int width = std::min(side == &LevelRecord::width ? size : level->width, kMapSize);
+    const int height = std::min(side == &LevelRecord::height ? size : level->height, kMapSize);
+    for (int x = 0; x < width; ++x)
+        for (int y = 0; y < height; ++y)
+            if (x >= level->width || y >= level->height) ClearCell(level->cells[x][y]);
+    level->*side = size;
+    return true;
+}
+
+// Sets the selected level's ceiling or floor color to item 0..3 of its list.
+bool SetLevelColor(EditorModel& model, std::int32_t LevelRecord::*color, int item) {
+    TouchLevel(model, model.selectedLevel);
+    LevelRecord* level = SelectedLevel(model);
+    if (level == nullptr || item < 0 || item > 3) return false;
+    level->*color = item;
+    return true;
+}
+
 }  // namespace
 
-bool SetMapWidth(EditorModel& model, int width) {
-    TouchLevel(model, model.selectedLevel);
-    LevelRecord* level = SelectedLevel(model);
-    if (level == nullptr || width <= 0 || width > kMaxMapDimension) return false;
-    const int rows = std::clamp(level->height, 0, kMapSize);
-    for (int x = std::max(level->width, 0); x < width; ++x)
-        for (int y = 0; y < rows; ++y) ClearCell(level->cells[x][y]);
-    level->width = width;
-    return true;
-}
+bool SetMapWidth(EditorModel& model, int width) { return SetMapSide(model, &LevelRecord::width, width); }
 
-bool SetMapHeight(EditorModel& model, int height) {
-    TouchLevel(model, model.selectedLevel);
-    LevelRecord* level = SelectedLevel(model);
-    if (level == nullptr || height <= 0 || height > kMaxMapDimension) return false;
-    const int columns = std::clamp(level->width, 0, kMapSize);
-    for (int y = std::max(level->height, 0); y < height; ++y)
-        for (int x = 0; x < columns; ++x) ClearCell(level->cells[x][y]);
-    level->height = height;
-    return true;
-}
+bool SetMapHeight(EditorModel& model, int height) { return SetMapSide(model, &LevelRecord::height, height); }
 
 const char* MapToolBlocker(const EditorModel& model, MapMode mode, int wall) {
     if (mode != MapMode::Draw && mode != MapMode::Door && mode != MapMode::Clear && mode != MapMode::Line &&
@@ -120,21 +125,9 @@ bool MapClearBlock(EditorModel& model, MapMode mode, const CellBlock& block) {
     return wrote;
 }
 
-bool SetCeilingColor(EditorModel& model, int item) {
-    TouchLevel(model, model.selectedLevel);
-    LevelRecord* level = SelectedLevel(model);
-    if (level == nullptr || item < 0 || item > 3) return false;
-    level->ceilingColor = item;
-    return true;
-}
+bool SetCeilingColor(EditorModel& model, int item) { return SetLevelColor(model, &LevelRecord::ceilingColor, item); }
 
-bool SetFloorColor(EditorModel& model, int item) {
-    TouchLevel(model, model.selectedLevel);
-    LevelRecord* level = SelectedLevel(model);
-    if (level == nullptr || item < 0 || item > 3) return false;
-    level->floorColor = item;
-    return true;
-}
+bool SetFloorColor(EditorModel& model, int item) { return SetLevelColor(model, &LevelRecord::floorColor, item); }
 
 std::string EdgeText(WallCode code) {
     if (IsEmptyWall(code)) return "none";

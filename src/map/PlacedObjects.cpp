@@ -16,6 +16,17 @@ int LibrarySize(const EditorModel& model) { return std::clamp(model.objectCount,
 
 int PlacedCount(const LevelRecord& level) { return std::clamp(level.placedCount, 0, kMaxPlaced); }
 
+// Exchanges the selected entry with its neighbour `delta` places away when
+// `allowed`; the selection follows it.
+bool MovePlaced(EditorModel& model, int delta, bool (*allowed)(const EditorModel&)) {
+    TouchLevel(model, model.selectedLevel);
+    if (!allowed(model)) return false;
+    LevelRecord& level = *SelectedLevel(model);
+    std::swap(level.placed[model.selectedPlaced], level.placed[model.selectedPlaced + delta]);
+    model.selectedPlaced += delta;
+    return true;
+}
+
 // The selected level when selectedPlaced names an object entry there (not the hero).
 template <typename Model>
 auto LevelWithSelectedObject(Model& model) {
@@ -103,23 +114,9 @@ bool DeletePlacedObject(EditorModel& model) {
     return true;
 }
 
-bool MovePlacedUp(EditorModel& model) {
-    TouchLevel(model, model.selectedLevel);
-    if (!CanMovePlacedUp(model)) return false;
-    LevelRecord* level = SelectedLevel(model);
-    std::swap(level->placed[model.selectedPlaced], level->placed[model.selectedPlaced - 1]);
-    --model.selectedPlaced;
-    return true;
-}
+bool MovePlacedUp(EditorModel& model) { return MovePlaced(model, -1, CanMovePlacedUp); }
 
-bool MovePlacedDown(EditorModel& model) {
-    TouchLevel(model, model.selectedLevel);
-    if (!CanMovePlacedDown(model)) return false;
-    LevelRecord* level = SelectedLevel(model);
-    std::swap(level->placed[model.selectedPlaced], level->placed[model.selectedPlaced + 1]);
-    ++model.selectedPlaced;
-    return true;
-}
+bool MovePlacedDown(EditorModel& model) { return MovePlaced(model, +1, CanMovePlacedDown); }
 
 void SelectPlaced(EditorModel& model, int index) { model.selectedPlaced = index; }
 

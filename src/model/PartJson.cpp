@@ -43,22 +43,19 @@ Json EdgesJson(const Part& part, int columns, int rows) {
 Json EntryJson(const PlacedObject& entry) { return Json::array({entry.x, entry.y, entry.type}); }
 
 Json WithLibrary(const Part& part, Json out) {
-    Json walls = Json::array();
-    for (int k = 0; k < Clamp(part.wallCount, kMaxWalls); ++k) {
-        Json wall = Json::object();
-        wall["number"] = part.wallNumber[k];
-        wall.update(json::WallJson(part.walls[k]));
-        walls.push_back(std::move(wall));
-    }
-    Json objects = Json::array();
-    for (int k = 0; k < Clamp(part.objectCount, kMaxObjects); ++k) {
-        Json object = Json::object();
-        object["number"] = part.objectNumber[k];
-        object.update(json::ObjectJson(part.objects[k]));
-        objects.push_back(std::move(object));
-    }
-    out["walls"] = std::move(walls);
-    out["objects"] = std::move(objects);
+    // Each entry is its number in the library it came from, then its record's fields.
+    const auto numbered = [](int count, const auto& numbers, const auto& records, auto recordJson) {
+        Json list = Json::array();
+        for (int k = 0; k < count; ++k) {
+            Json entry = Json::object();
+            entry["number"] = numbers[k];
+            entry.update(recordJson(records[k]));
+            list.push_back(std::move(entry));
+        }
+        return list;
+    };
+    out["walls"] = numbered(Clamp(part.wallCount, kMaxWalls), part.wallNumber, part.walls, json::WallJson);
+    out["objects"] = numbered(Clamp(part.objectCount, kMaxObjects), part.objectNumber, part.objects, json::ObjectJson);
     return out;
 }
 

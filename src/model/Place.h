@@ -30,4 +30,21 @@ struct Place {
 // "top", "left", "right", "bottom".
 const char* EdgeSideName(EdgeSide side);
 
+// Calls add(name, value) for each field that says where `p` is, in this order:
+// "level" (all but objects), "x" and "y" (edges and placed entries), "side"
+// (edges, by its name), "entry" (placed entries), "object" (objects), and for a
+// level the line of its text, named `lineName`.
+template <class Add>
+void ForEachPlaceField(const Place& p, const char* lineName, Add add) {
+    if (p.kind != PlaceKind::Object) add("level", p.level);
+    if (p.kind == PlaceKind::Edge || p.kind == PlaceKind::Placed) {
+        add("x", p.x);
+        add("y", p.y);
+    }
+    if (p.kind == PlaceKind::Edge) add("side", EdgeSideName(p.side));
+    if (p.kind == PlaceKind::Placed) add("entry", p.index);
+    if (p.kind == PlaceKind::Object) add("object", p.index);
+    if (p.kind == PlaceKind::Level) add(lineName, p.y);
+}
+
 }  // namespace corvane

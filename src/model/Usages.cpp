@@ -60,36 +60,40 @@ void AddLevelObjectUses(const LevelRecord& level, std::int32_t (&placed)[kMaxObj
     }
 }
 
-void FindWallUses(const EditorModel& model, int wall, Uses& out) {
+namespace {
+
+// Resets `out` to the uses of entry `which` of a library of `Size` entries over
+// the action levels; `count` adds up one level's uses of each entry and the
+// doors among them.
+template <int Size, class Count>
+void FindLevelUses(const EditorModel& model, int which, Uses& out, Count count) {
     Reset(out);
-    if (wall < 0 || wall >= kMaxWalls) return;
+    if (which < 0 || which >= Size) return;
     for (int l = 0; l < Levels(model); ++l) {
         const LevelRecord& level = model.levels[l];
         if (!IsActionLevel(level)) continue;
-        std::int32_t edges[kMaxWalls] = {};
-        std::int32_t doors[kMaxWalls] = {};
-        AddLevelWallUses(level, edges, doors);
-        for (int w = wall + 1; w < kMaxWalls; ++w) out.laterTotal += edges[w];
-        if (edges[wall] == 0) continue;
-        out.levels[out.levelCount++] = {static_cast<std::int16_t>(l), edges[wall], doors[wall]};
-        out.total += edges[wall];
-        out.doors += doors[wall];
+        std::int32_t uses[Size] = {};
+        std::int32_t doors[Size] = {};
+        count(level, uses, doors);
+        for (int k = which + 1; k < Size; ++k) out.laterTotal += uses[k];
+        if (uses[which] == 0) continue;
+        out.levels[out.levelCount++] = {static_cast<std::int16_t>(l), uses[which], doors[which]};
+        out.total += uses[which];
+        out.doors += doors[which];
     }
 }
 
+}  // namespace
+
+void FindWallUses(const EditorModel& model, int wall, Uses& out) {
+    FindLevelUses<kMaxWalls>(model, wall, out, AddLevelWallUses);
+}
+
 void FindObjectUses(const EditorModel& model, int object, Uses& out) {
-    Reset(out);
-    if (object < 0 || object >= kMaxObjects) return;
-    for (int l = 0; l < Levels(model); ++l) {
-        const LevelRecord& level = model.levels[l];
-        if (!IsActionLevel(level)) continue;
-        std::int32_t placed[kMaxObjects] = {};
+    FindLevelUses<kMaxObjects>(model, object, out, [](const LevelRecord& level, auto& placed, auto& /*doors*/) {
         AddLevelObjectUses(level, placed);
-        for (int o = object + 1; o < kMaxObjects; ++o) out.laterTotal += placed[o];
-        if (placed[object] == 0) continue;
-        out.levels[out.levelCount++] = {static_cast<std::int16_t>(l), placed[object], 0};
-        out.total += placed[object];
-    }
+    });
+    if (object < 0 || object >= kMaxObjects) return;
     const int objects = std::clamp(model.objectCount, 0, kMaxObjects);
     for (int i = 0; i < objects; ++i) {
         if (i == object) continue;  // its own parameters go with it

@@ -96,6 +96,17 @@ void ExchangePictures(ObjectRecord& object, int p, int q) {
     }
 }
 
+// Exchanges the selected picture with its neighbour `delta` places away when
+// `allowed`; the selection follows it.
+bool MoveObjectPicture(EditorModel& model, int delta, bool (*allowed)(const EditorModel&)) {
+    TouchObject(model, model.selectedObject);
+    if (!allowed(model)) return false;
+    const int p = model.selectedPicture;
+    ExchangePictures(*SelectedObject(model), p, p + delta);
+    model.selectedPicture = p + delta;
+    return true;
+}
+
 }  // namespace
 
 ObjectPicture* SelectedObjectPicture(EditorModel& model) {
@@ -208,25 +219,9 @@ bool DeleteObjectPicture(EditorModel& model) {
     return true;
 }
 
-bool MoveObjectPictureUp(EditorModel& model) {
-    TouchObject(model, model.selectedObject);
-    if (!CanMoveObjectPictureUp(model)) return false;
-    ObjectRecord* object = SelectedObject(model);
-    const int p = model.selectedPicture;
-    ExchangePictures(*object, p - 1, p);
-    model.selectedPicture = p - 1;
-    return true;
-}
+bool MoveObjectPictureUp(EditorModel& model) { return MoveObjectPicture(model, -1, CanMoveObjectPictureUp); }
 
-bool MoveObjectPictureDown(EditorModel& model) {
-    TouchObject(model, model.selectedObject);
-    if (!CanMoveObjectPictureDown(model)) return false;
-    ObjectRecord* object = SelectedObject(model);
-    const int p = model.selectedPicture;
-    ExchangePictures(*object, p, p + 1);
-    model.selectedPicture = p + 1;
-    return true;
-}
+bool MoveObjectPictureDown(EditorModel& model) { return MoveObjectPicture(model, +1, CanMoveObjectPictureDown); }
 
 int PlacementValue(const ObjectPicture& picture, PlacementField field) {
     switch (field) {

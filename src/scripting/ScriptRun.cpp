@@ -29,6 +29,7 @@
 #include "model/MapCells.h"
 #include "model/ObjectTypes.h"
 #include "model/Picture.h"
+#include "model/Place.h"
 #include "objects/ObjectCommands.h"
 #include "scripting/ScriptPrelude.h"
 #include "story/StoryText.h"
@@ -292,15 +293,7 @@ public:
         for (const Found& f : found.places) {
             const Place& p = f.place;
             QVariantMap place{{"episode", p.episode}, {"what", Text(f.what)}, {"line", Text(FoundLine(f))}};
-            if (p.kind != PlaceKind::Object) place["level"] = p.level;
-            if (p.kind == PlaceKind::Edge || p.kind == PlaceKind::Placed) {
-                place["x"] = p.x;
-                place["y"] = p.y;
-            }
-            if (p.kind == PlaceKind::Edge) place["side"] = EdgeSideName(p.side);
-            if (p.kind == PlaceKind::Placed) place["entry"] = p.index;
-            if (p.kind == PlaceKind::Object) place["object"] = p.index;
-            if (p.kind == PlaceKind::Level) place["textLine"] = p.y;
+            ForEachPlaceField(p, "textLine", [&](const char* name, const auto& value) { place[name] = value; });
             places.push_back(place);
         }
         return places;

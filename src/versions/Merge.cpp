@@ -147,6 +147,13 @@ private:
 
     // ---- one episode merged from three decoded episodes into out's working tables ----
     void MergeEpisode(const std::string& scope);
+    // Merges the three sides' library `table` into out's: fills `ids` and `outNumber`,
+    // sets out's `count` and returns where each entry of the result comes from.
+    template <class Record, std::size_t Size>
+    std::vector<Holder> MergeLibrary(Record (EditorModel::*table)[Size], std::int32_t EditorModel::*count,
+                                     Pairing (*pair)(const EditorModel&, const EditorModel&),
+                                     bool (*same)(const Record&, const Record&), const char* what, Ids& ids,
+                                     std::vector<int>& outNumber, const std::string& scope);
     void MergeWalls(const std::string& scope);
     void MergeObjects(const std::string& scope);
     void MergeLevels(const std::string& scope);
@@ -288,42 +295,40 @@ Matched MatchSides(Pairing ours, Pairing theirs, Same newSame) {
     return m;
 }
 
-void Merger::MergeWalls(const std::string& scope) {
+template <class Record, std::size_t Size>
+std::vector<Holder> Merger::MergeLibrary(Record (EditorModel::*table)[Size], std::int32_t EditorModel::*count,
+                                         Pairing (*pair)(const EditorModel&, const EditorModel&),
+                                         bool (*same)(const Record&, const Record&), const char* what, Ids& ids,
+                                         std::vector<int>& outNumber, const std::string& scope) {
     const EditorModel& o = *m_[kBase];
     const EditorModel& a = *m_[kOurs];
     const EditorModel& b = *m_[kTheirs];
-    const Matched m = MatchSides(PairWalls(o, a), PairWalls(o, b),
-                                 [&](int j, int k) { return SameWallContent(a.walls[j], b.walls[k]); });
-    walls_ = MakeIds(m);
+    const Matched m = MatchSides(pair(o, a), pair(o, b), [&](int j, int k) { return same((a.*table)[j], (b.*table)[k]); });
+    ids = MakeIds(m);
     std::vector<Holder> holders;
     const ListMerge merged = MergeList(
-        m, walls_, kMaxWalls, "wall", true,
-        [&](Side sx, int ix, Side sy, int iy) { return SameWallContent(m_[sx]->walls[ix], m_[sy]->walls[iy]); },
-        holders, conflicts_, scope);
-    wallOut_ = merged.outNumber;
-    out_.wallCount = static_cast<std::int32_t>(merged.order.size());
-    for (std::size_t n = 0; n < merged.order.size(); ++n) {
-        const Holder& h = holders[static_cast<std::size_t>(merged.order[n])];
-        std::memcpy(&out_.walls[n], &m_[h.side]->walls[h.index], sizeof(WallRecord));
-    }
+        m, ids, static_cast<int>(Size), what, true,
+        [&](Side sx, int ix, Side sy, int iy) { return same((m_[sx]->*table)[ix], (m_[sy]->*table)[iy]); }, holders,
+        conflicts_, scope);
+    outNumber = merged.outNumber;
+    out_.*count = static_cast<std::int32_t>(merged.order.size());
+    std::vector<Holder> from;
+    for (const int id : merged.order) from.push_back(holders[static_cast<std::size_t>(id)]);
+    return from;
+}
+
+void Merger::MergeWalls(const std::string& scope) {
+    const std::vector<Holder> from = MergeLibrary(&EditorModel::walls, &EditorModel::wallCount, PairWalls,
+                                                  SameWallContent, "wall", walls_, wallOut_, scope);
+    for (std::size_t n = 0; n < from.size(); ++n)
+        std::memcpy(&out_.walls[n], &m_[from[n].side]->walls[from[n].index], sizeof(WallRecord));
 }
 
 void Merger::MergeObjects(const std::string& scope) {
-    const EditorModel& o = *m_[kBase];
-    const EditorModel& a = *m_[kOurs];
-    const EditorModel& b = *m_[kTheirs];
-    const Matched m = MatchSides(PairObjects(o, a), PairObjects(o, b),
-                                 [&](int j, int k) { return SameObjectContent(a.objects[j], b.objects[k]); });
-    objects_ = MakeIds(m);
-    std::vector<Holder> holders;
-    const ListMerge merged = MergeList(
-        m, objects_, kMaxObjects, "object", true,
-        [&](Side sx, int ix, Side sy, int iy) { return SameObjectContent(m_[sx]->objects[ix], m_[sy]->objects[iy]); },
-        holders, conflicts_, scope);
-    objectOut_ = merged.outNumber;
-    out_.objectCount = static_cast<std::int32_t>(merged.order.size());
-    for (std::size_t n = 0; n < merged.order.size(); ++n) {
-        const Holder& h = holders[static_cast<std::size_t>(merged.order[n])];
+    const std::vector<Holder> holders = MergeLibrary(&EditorModel::objects, &EditorModel::objectCount, PairObjects,
+                                                     SameObjectContent, "object", objects_, objectOut_, scope);
+    for (std::size_t n = 0; n < holders.size(); ++n) {
+        const Holder& h = holders[n];
         const ObjectRecord& from = m_[h.side]->objects[h.index];
         ObjectRecord& to = out_.objects[n];
         std::memcpy(&to, &from, sizeof(ObjectRecord));

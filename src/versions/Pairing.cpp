@@ -44,12 +44,19 @@ void PairSameIndex(Pairing& p) {
         if (p.first[static_cast<std::size_t>(i)] < 0 && p.second[static_cast<std::size_t>(i)] < 0) Pair(p, i, i);
 }
 
+// Pairs the entries that are alike, first those that keep their index, then any others.
+template <class Same>
+void PairAlike(Pairing& p, Same same) {
+    const int n = static_cast<int>(std::min(p.first.size(), p.second.size()));
+    for (int i = 0; i < n; ++i)
+        if (same(i, i)) Pair(p, i, i);
+    PairWhere(p, same);
+}
+
 template <class Same>
 Pairing PairByContent(int firstCount, int secondCount, Same same) {
     Pairing p = Unpaired(firstCount, secondCount);
-    for (int i = 0; i < std::min(firstCount, secondCount); ++i)
-        if (same(i, i)) Pair(p, i, i);
-    PairWhere(p, same);
+    PairAlike(p, same);
     PairSameIndex(p);
     return p;
 }
@@ -60,10 +67,7 @@ Pairing PairEpisodes(const EditorModel& a, const EditorModel& b) {
     const int na = Clamp(a.episodeCount, kMaxEpisodes);
     const int nb = Clamp(b.episodeCount, kMaxEpisodes);
     Pairing p = Unpaired(na, nb);
-    auto sameName = [&](int i, int j) { return NameView(a.episodes[i].name) == NameView(b.episodes[j].name); };
-    for (int i = 0; i < std::min(na, nb); ++i)
-        if (sameName(i, i)) Pair(p, i, i);
-    PairWhere(p, sameName);
+    PairAlike(p, [&](int i, int j) { return NameView(a.episodes[i].name) == NameView(b.episodes[j].name); });
     PairWhere(p, [&](int i, int j) {
         const EpisodeSlot& x = a.episodes[i];
         const EpisodeSlot& y = b.episodes[j];
@@ -78,10 +82,7 @@ Pairing PairLevels(const EditorModel& a, const EditorModel& b) {
     const int na = Clamp(a.levelCount, kMaxLevels);
     const int nb = Clamp(b.levelCount, kMaxLevels);
     Pairing p = Unpaired(na, nb);
-    auto sameName = [&](int i, int j) { return NameView(a.levels[i].name) == NameView(b.levels[j].name); };
-    for (int i = 0; i < std::min(na, nb); ++i)
-        if (sameName(i, i)) Pair(p, i, i);
-    PairWhere(p, sameName);
+    PairAlike(p, [&](int i, int j) { return NameView(a.levels[i].name) == NameView(b.levels[j].name); });
     PairSameIndex(p);
     return p;
 }

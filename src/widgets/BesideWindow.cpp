@@ -55,6 +55,12 @@ void PlaceBesideWindow(QWidget& window, const QWidget& main, QSize smallest) {
     window.setGeometry(outer.marginsRemoved(frame));
 }
 
+void PlaceBesideParentOnce(QWidget& window, bool& placed, QSize smallest) {
+    if (placed || window.parentWidget() == nullptr) return;
+    placed = true;
+    PlaceBesideWindow(window, *window.parentWidget(), smallest);
+}
+
 void TakeKeyboardFocus(QWidget& window, QWidget& focus) {
     window.raise();
     window.activateWindow();

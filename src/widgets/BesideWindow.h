@@ -19,6 +19,9 @@ namespace corvane {
 // the screen's available room, and its frame's top is level with the main
 // window's where the room allows.
 void PlaceBesideWindow(QWidget& window, const QWidget& main, QSize smallest);
+// PlaceBesideWindow beside the window's parent, the first time only (which
+// `placed` records); later it stays where the user left it.
+void PlaceBesideParentOnce(QWidget& window, bool& placed, QSize smallest);
 
 // The frame rectangle PlaceBesideWindow gives a window of client size `size`
 // whose frame adds `frame`: beside `mainFrame` (the main window's frame) in

@@ -78,19 +78,14 @@ void GridView::wheelEvent(QWheelEvent* event) {
     }
 }
 
-void GridView::SetColumnCount(int columns) {
-    columns = std::max(1, columns);
-    if (columns == columns_) return;
-    columns_ = columns;
-    ClampSelection();
-    UpdateScrollBars();
-    viewport()->update();
-}
+void GridView::SetColumnCount(int columns) { SetCount(columns_, columns); }
 
-void GridView::SetRowCount(int rows) {
-    rows = std::max(1, rows);
-    if (rows == rows_) return;
-    rows_ = rows;
+void GridView::SetRowCount(int rows) { SetCount(rows_, rows); }
+
+void GridView::SetCount(int& count, int value) {
+    value = std::max(1, value);
+    if (value == count) return;
+    count = value;
     ClampSelection();
     UpdateScrollBars();
     viewport()->update();

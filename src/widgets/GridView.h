@@ -153,6 +153,7 @@ private:
     int Pitch() const { return cellSize_ + gridLineWidth_; }
     void UpdateScrollBars();
     void ClampSelection();
+    void SetCount(int& count, int value);  // the columns' or the rows'
     void ExtendSelectionTo(const QPoint& cell);
     QPoint ClampCell(const QPoint& cell) const;
     // Offers a mouse event to the pointer handler; true when it took it.

@@ -6,6 +6,7 @@
 
 #include "widgets/Action.h"
 #include "widgets/DialogService.h"
+#include "widgets/Page.h"
 #include "widgets/PartClipboard.h"
 
 namespace corvane {
@@ -40,6 +41,11 @@ std::optional<QString> PasteIntoListFromClipboard(DialogService& dialogs, const 
         edit([&] { result = PasteIntoLibraryList(model, pasted, list); });
         return PasteOutcome{result.done, result.message + (result.done ? "." : "")};
     });
+}
+
+std::optional<QString> Page::PasteIntoList(const QString& caption, Part& part, LibraryList list) {
+    return PasteIntoListFromClipboard(Host().Dialogs(), caption, part, Model(), list,
+                                      [&](const std::function<void()>& command) { Edit(caption, command); });
 }
 
 }  // namespace corvane

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QWidget>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -16,6 +17,9 @@
 #include "widgets/PageHost.h"
 
 namespace corvane {
+
+struct Part;
+enum class LibraryList;
 
 class Page : public QWidget {
     Q_OBJECT
@@ -71,6 +75,11 @@ protected:
             return result;
         }
     }
+
+    // Pastes the clipboard's walls or objects into the library list `list` as
+    // one step named `caption`: what the paste says, nothing when it did not
+    // paste (ListCopyPaste).
+    std::optional<QString> PasteIntoList(const QString& caption, Part& part, LibraryList list);
 
 private:
     PageHost& host_;

@@ -103,10 +103,7 @@ CheckWindow::~CheckWindow() { host_.SetDocumentListener({}); }
 void CheckWindow::showEvent(QShowEvent* event) {
     // Beside the main window the first time, not over its map; then where the
     // user left it. It takes the keyboard focus each time it opens.
-    if (!placed_ && parentWidget() != nullptr) {
-        placed_ = true;
-        PlaceBesideWindow(*this, *parentWidget(), QSize(kSmallestWidth, height()));
-    }
+    PlaceBesideParentOnce(*this, placed_, QSize(kSmallestWidth, height()));
     QWidget::showEvent(event);
     Refresh();
     TakeKeyboardFocus(*this, *findingList);

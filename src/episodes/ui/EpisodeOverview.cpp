@@ -36,10 +36,7 @@ EpisodeOverview::EpisodeOverview(PageHost& host, std::function<int(int)> errorCo
 }
 
 void EpisodeOverview::showEvent(QShowEvent* event) {
-    if (!placed_ && parentWidget() != nullptr) {
-        placed_ = true;
-        PlaceBesideWindow(*this, *parentWidget(), QSize(kSmallestWidth, height()));
-    }
+    PlaceBesideParentOnce(*this, placed_, QSize(kSmallestWidth, height()));
     QWidget::showEvent(event);
     Refresh();
     TakeKeyboardFocus(*this, *levelList);

@@ -217,10 +217,16 @@ namespace {
 QString Numbered(const char* format, int index) { return QString::fromLatin1(format).arg(index); }
 }  // namespace
 
-void EpisodesPage::AddEpisode() {
-    Edit(QStringLiteral("Add episode"), [this] { corvane::AddEpisode(Model()); });
+void EpisodesPage::EditAndRefresh(const QString& step, bool (*command)(EditorModel&)) {
+    Edit(step, [&] { command(Model()); });
     Host().RefreshEpisodesPage();
 }
+
+void EpisodesPage::EditEpisode(const char* stepFormat, bool (*command)(EditorModel&)) {
+    EditAndRefresh(Numbered(stepFormat, Model().selectedEpisode), command);
+}
+
+void EpisodesPage::AddEpisode() { EditAndRefresh(QStringLiteral("Add episode"), corvane::AddEpisode); }
 
 void EpisodesPage::DeleteEpisode() {
     if (!EpisodeSelected(Model())) return;
@@ -243,15 +249,9 @@ void EpisodesPage::RenameEpisode() {
     Host().RefreshEpisodesPage();
 }
 
-void EpisodesPage::MoveEpisodeUp() {
-    Edit(Numbered("Move episode %1 up", Model().selectedEpisode), [this] { corvane::MoveEpisodeUp(Model()); });
-    Host().RefreshEpisodesPage();
-}
+void EpisodesPage::MoveEpisodeUp() { EditEpisode("Move episode %1 up", corvane::MoveEpisodeUp); }
 
-void EpisodesPage::MoveEpisodeDown() {
-    Edit(Numbered("Move episode %1 down", Model().selectedEpisode), [this] { corvane::MoveEpisodeDown(Model()); });
-    Host().RefreshEpisodesPage();
-}
+void EpisodesPage::MoveEpisodeDown() { EditEpisode("Move episode %1 down", corvane::MoveEpisodeDown); }
 
 // ---- levels ----
 
@@ -261,14 +261,10 @@ void EpisodesPage::SelectClickedLevel() {
 }
 
 void EpisodesPage::EditLevel(const char* stepFormat, bool (*command)(EditorModel&)) {
-    Edit(Numbered(stepFormat, Model().selectedLevel), [&] { command(Model()); });
-    Host().RefreshEpisodesPage();
+    EditAndRefresh(Numbered(stepFormat, Model().selectedLevel), command);
 }
 
-void EpisodesPage::AddLevel() {
-    Edit(QStringLiteral("Add level"), [this] { corvane::AddLevel(Model()); });
-    Host().RefreshEpisodesPage();
-}
+void EpisodesPage::AddLevel() { EditAndRefresh(QStringLiteral("Add level"), corvane::AddLevel); }
 
 void EpisodesPage::DeleteLevel() {
     if (!LevelSelected(Model())) return;

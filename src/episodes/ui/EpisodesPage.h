@@ -60,8 +60,11 @@ public:
 
 private:
     QString EpisodeName(int index);
-    // Runs a command of the selected level as one step, named by `stepFormat`
-    // with the level's number for %1, and rebuilds.
+    // Runs `command` as one step named `step` and rebuilds.
+    void EditAndRefresh(const QString& step, bool (*command)(EditorModel&));
+    // Runs a command of the selected episode or level as one step, named by
+    // `stepFormat` with its number for %1, and rebuilds.
+    void EditEpisode(const char* stepFormat, bool (*command)(EditorModel&));
     void EditLevel(const char* stepFormat, bool (*command)(EditorModel&));
 
     QListWidget* episodeList;

@@ -153,10 +153,7 @@ FindWindow::FindWindow(PageHost& host, SelectionSource selection, QWidget* paren
 }
 
 void FindWindow::showEvent(QShowEvent* event) {
-    if (!placed_ && parentWidget() != nullptr) {
-        placed_ = true;
-        PlaceBesideWindow(*this, *parentWidget(), QSize(kSmallestWidth, height()));
-    }
+    PlaceBesideParentOnce(*this, placed_, QSize(kSmallestWidth, height()));
     QWidget::showEvent(event);
     TakeKeyboardFocus(*this, *queryEdit);
 }

@@ -741,7 +741,7 @@ void MapPage::DrawGridCell(QPainter& painter, int column, int row, const QRect& 
         if (pointer_.PendingEdge(column, row, top, value)) PaintPendingEdge(painter, cell, top, value);
     }
     int rx = 0, ry = 0;
-    if (FloatingCellAt(pointer_.Floating(), *part_, column, row, rx, ry)) PaintFloatingCell(painter, cell, rx, ry);
+    if (FloatingCellAt(pointer_.Floating(), *part_, column, row, rx, ry)) PaintFloatingCell(painter, Model(), *part_, cell, rx, ry);
     if (const ViewCamera* camera = Host().PreviewCamera())
         if (static_cast<int>(std::floor(camera->x)) == column && static_cast<int>(std::floor(camera->y)) == row)
             PaintViewCamera(painter, *camera, cell);
@@ -790,37 +790,6 @@ void MapPage::PaintPendingEdge(QPainter& painter, const QRect& cell, bool top, W
     if (!IsEmptyWall(value)) PaintCellEdges(painter, cell, top ? kNoWall : value, top ? value : kNoWall);
 }
 
-// One cell of the floating region over the map: its cells tinted, its walls,
-// doors and placed entries half transparent over the map's, and its block
-// outlined just outside its cells.
-void MapPage::PaintFloatingCell(QPainter& painter, const QRect& cell, int rx, int ry) {
-    const Part& part = *part_;
-    const bool inRegion = rx < part.width && ry < part.height;
-    painter.save();
-    if (inRegion) painter.fillRect(cell, QColor(0xFF, 0xA0, 0x00, 0x50));
-    painter.setOpacity(0.65);
-    PaintCellEdges(painter, cell, ry < part.height ? RegionEdge(part, rx, ry, false) : kNoWall,
-                   rx < part.width ? RegionEdge(part, rx, ry, true) : kNoWall);
-    if (inRegion) {
-        for (int k = 0; k < std::clamp(part.placedCount, 0, kMaxPlaced - 1); ++k)
-            if (part.placed[k].x == rx && part.placed[k].y == ry)
-                PaintEntrySquare(painter, cell, Rgb(PlacedObjectColor(Model(), part.placed[k].type)));
-        if (part.hasHero != 0 && part.heroCarried != 0 && part.hero.x == rx && part.hero.y == ry) {
-            PaintEntrySquare(painter, cell, Rgb(PlacedObjectColor(Model(), -1)));
-            PaintHeroArrow(painter, cell, part.hero.type * 2);
-        }
-    }
-    painter.setOpacity(1.0);
-    // The outline: two pixels left of the cells of the first column and of the
-    // column right of the region, above the first row and the row below it.
-    const QColor outline(0xC0, 0x00, 0xC0);
-    if ((rx == 0 || rx == part.width) && ry < part.height)
-        painter.fillRect(QRect(cell.left() - 2, cell.top() - 2, 2, cell.height() + 3), outline);
-    if ((ry == 0 || ry == part.height) && rx < part.width)
-        painter.fillRect(QRect(cell.left() - 2, cell.top() - 2, cell.width() + 3, 2), outline);
-    painter.restore();
-}
-
 void MapPage::MarkCell(int column, int row, std::optional<EdgeSide> side) {
     ClearMark();
     if (!LevelSelected(Model()) || column < 0 || row < 0 || column >= mapGrid->ColumnCount() ||
@@ -864,15 +833,12 @@ void MapPage::DeleteObject() {
 }
 
 void MapPage::MoveObjectUp() {
-    bool moved = false;
-    Edit(QStringLiteral("Move placed object up"), [&] { moved = MovePlacedUp(Model()); });
-    if (moved) RefreshPlacedObjects();
+    if (Edit(QStringLiteral("Move placed object up"), [&] { return MovePlacedUp(Model()); })) RefreshPlacedObjects();
 }
 
 void MapPage::MoveObjectDown() {
-    bool moved = false;
-    Edit(QStringLiteral("Move placed object down"), [&] { moved = MovePlacedDown(Model()); });
-    if (moved) RefreshPlacedObjects();
+    if (Edit(QStringLiteral("Move placed object down"), [&] { return MovePlacedDown(Model()); }))
+        RefreshPlacedObjects();
 }
 
 void MapPage::StartSetPosition() {

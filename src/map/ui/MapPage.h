@@ -153,7 +153,6 @@ private:
     // The label's text, and a tool tip with it when it does not fit.
     void SetPointerText(const std::string& text);
     void FillWallChoice(int keep);
-    void PaintFloatingCell(QPainter& painter, const QRect& cell, int rx, int ry);
     static void PaintSelectionBorder(QPainter& painter, const QRect& cell, int column, int row, const QRect& selection);
     static void PaintPendingEdge(QPainter& painter, const QRect& cell, bool top, WallCode value);
     // A mode's key and what its mouse buttons do, for its tool tip.

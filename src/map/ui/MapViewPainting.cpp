@@ -12,13 +12,8 @@
 
 namespace corvane {
 
-namespace {
-
-// One cell of the floating region over the map: its cells tinted, its walls,
-// doors and placed entries half transparent over the map's, and its block
-// outlined just outside its cells.
-void PaintFloatingCell(QPainter& painter, const MapViewLayers& layers, const QRect& cell, int rx, int ry) {
-    const Part& part = layers.part;
+void PaintFloatingCell(QPainter& painter, const EditorModel& model, const Part& part, const QRect& cell, int rx,
+                       int ry) {
     const bool inRegion = rx < part.width && ry < part.height;
     painter.save();
     if (inRegion) painter.fillRect(cell, QColor(0xFF, 0xA0, 0x00, 0x50));
@@ -28,9 +23,9 @@ void PaintFloatingCell(QPainter& painter, const MapViewLayers& layers, const QRe
     if (inRegion) {
         for (int k = 0; k < std::clamp(part.placedCount, 0, kMaxPlaced - 1); ++k)
             if (part.placed[k].x == rx && part.placed[k].y == ry)
-                PaintEntrySquare(painter, cell, Rgb(PlacedObjectColor(layers.model, part.placed[k].type)));
+                PaintEntrySquare(painter, cell, Rgb(PlacedObjectColor(model, part.placed[k].type)));
         if (part.hasHero != 0 && part.heroCarried != 0 && part.hero.x == rx && part.hero.y == ry) {
-            PaintEntrySquare(painter, cell, Rgb(PlacedObjectColor(layers.model, -1)));
+            PaintEntrySquare(painter, cell, Rgb(PlacedObjectColor(model, -1)));
             PaintHeroArrow(painter, cell, part.hero.type * 2);
         }
     }
@@ -45,13 +40,12 @@ void PaintFloatingCell(QPainter& painter, const MapViewLayers& layers, const QRe
     painter.restore();
 }
 
-}  // namespace
 
 void PaintMapViewCell(QPainter& painter, const MapViewLayers& layers, int column, int row, const QRect& cell,
                       bool highlighted) {
     layers.cells.Paint(painter, column, row, cell, highlighted);
     int rx = 0, ry = 0;
-    if (FloatingCellAt(layers.floating, layers.part, column, row, rx, ry)) PaintFloatingCell(painter, layers, cell, rx, ry);
+    if (FloatingCellAt(layers.floating, layers.part, column, row, rx, ry)) PaintFloatingCell(painter, layers.model, layers.part, cell, rx, ry);
     if (const ViewCamera* camera = layers.camera)
         if (static_cast<int>(std::floor(camera->x)) == column && static_cast<int>(std::floor(camera->y)) == row)
             PaintViewCamera(painter, *camera, cell);

@@ -22,6 +22,12 @@ struct MapViewLayers {
     const ViewCamera* camera = nullptr;      // the preview's, while it is open
 };
 
+// One cell of the floating region `part` over the map, at (rx, ry) of the
+// region: its cells tinted, its walls, doors and placed entries half
+// transparent over the map's, and its block outlined just outside its cells.
+void PaintFloatingCell(QPainter& painter, const EditorModel& model, const Part& part, const QRect& cell, int rx,
+                       int ry);
+
 void PaintMapViewCell(QPainter& painter, const MapViewLayers& layers, int column, int row, const QRect& cell,
                       bool highlighted);
 

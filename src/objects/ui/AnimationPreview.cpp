@@ -110,10 +110,7 @@ void AnimationPreview::SetPlaying(bool playing) {
 void AnimationPreview::showEvent(QShowEvent* event) {
     // Beside the main window the first time, not over the page; then where the
     // user left it. It takes the keyboard focus each time it opens.
-    if (!placed_ && parentWidget() != nullptr) {
-        placed_ = true;
-        PlaceBesideWindow(*this, *parentWidget(), size());
-    }
+    PlaceBesideParentOnce(*this, placed_, size());
     QDialog::showEvent(event);
     TakeKeyboardFocus(*this, *animationBox_);
     Refresh();

@@ -351,9 +351,7 @@ void ObjectsPage::SelectClickedObject() {
 }
 
 void ObjectsPage::AddObject() {
-    bool added = false;
-    Edit(QStringLiteral("Add object"), [&] { added = corvane::AddObject(Model()); });
-    if (added) RefreshObjectsPage();
+    if (Edit(QStringLiteral("Add object"), [&] { return corvane::AddObject(Model()); })) RefreshObjectsPage();
 }
 
 void ObjectsPage::DeleteObject() {
@@ -397,10 +395,7 @@ void ObjectsPage::CopyObject() {
 }
 
 void ObjectsPage::PasteObject() {
-    const QString caption = QStringLiteral("Paste object");
-    const std::optional<QString> said =
-        PasteIntoListFromClipboard(Host().Dialogs(), caption, *part_, Model(), LibraryList::Objects,
-                                   [&](const std::function<void()>& command) { Edit(caption, command); });
+    const std::optional<QString> said = PasteIntoList(QStringLiteral("Paste object"), *part_, LibraryList::Objects);
     if (!said) return;
     RefreshObjectsPage();
     usesLabel->setText(*said + QLatin1Char('\n') + usesLabel->text());
@@ -425,9 +420,7 @@ void ObjectsPage::EditPicture() {
 }
 
 void ObjectsPage::AddPicture() {
-    bool added = false;
-    Edit(QStringLiteral("Add picture"), [&] { added = AddObjectPicture(Model()); });
-    if (added) RefreshObjectsPage();
+    if (Edit(QStringLiteral("Add picture"), [&] { return AddObjectPicture(Model()); })) RefreshObjectsPage();
 }
 
 void ObjectsPage::DeletePicture() {
@@ -438,15 +431,11 @@ void ObjectsPage::DeletePicture() {
 }
 
 void ObjectsPage::MovePictureUp() {
-    bool moved = false;
-    Edit(PictureStepName("Move picture %1 up"), [&] { moved = MoveObjectPictureUp(Model()); });
-    if (moved) RefreshObjectsPage();
+    if (Edit(PictureStepName("Move picture %1 up"), [&] { return MoveObjectPictureUp(Model()); })) RefreshObjectsPage();
 }
 
 void ObjectsPage::MovePictureDown() {
-    bool moved = false;
-    Edit(PictureStepName("Move picture %1 down"), [&] { moved = MoveObjectPictureDown(Model()); });
-    if (moved) RefreshObjectsPage();
+    if (Edit(PictureStepName("Move picture %1 down"), [&] { return MoveObjectPictureDown(Model()); })) RefreshObjectsPage();
 }
 
 void ObjectsPage::ChangePlacement(PlacementField field, int value) {

@@ -169,9 +169,7 @@ void WallsPage::SelectClickedWall() {
 QString WallsPage::WallStep(const char* format) { return QString::fromLatin1(format).arg(Model().selectedWall); }
 
 void WallsPage::AddWall() {
-    bool added = false;
-    Edit(QStringLiteral("Add wall"), [&] { added = corvane::AddWall(Model()); });
-    if (added) RefreshWallsPage();
+    if (Edit(QStringLiteral("Add wall"), [&] { return corvane::AddWall(Model()); })) RefreshWallsPage();
 }
 
 void WallsPage::DeleteWall() {
@@ -210,10 +208,7 @@ void WallsPage::CopyWall() {
 }
 
 void WallsPage::PasteWall() {
-    const QString caption = QStringLiteral("Paste wall");
-    const std::optional<QString> said =
-        PasteIntoListFromClipboard(Host().Dialogs(), caption, *part_, Model(), LibraryList::Walls,
-                                   [&](const std::function<void()>& command) { Edit(caption, command); });
+    const std::optional<QString> said = PasteIntoList(QStringLiteral("Paste wall"), *part_, LibraryList::Walls);
     if (!said) return;
     RefreshWallsPage();
     usesLabel->setText(*said + QLatin1Char('\n') + usesLabel->text());
