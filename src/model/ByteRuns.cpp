@@ -51,7 +51,7 @@ std::size_t PackRuns(const std::uint8_t* bytes, std::size_t length, std::uint8_t
         w = end;
     }
     if (size + length % 4 >= limit) return limit;
-    if (out != nullptr) std::memcpy(out + size, bytes + 4 * words, length % 4);
+    if (out != nullptr && length % 4 != 0) std::memcpy(out + size, bytes + 4 * words, length % 4);
     return size + length % 4;
 }
 
@@ -63,7 +63,7 @@ void UnpackRuns(const std::uint8_t* packed, std::size_t packedSize, std::uint8_t
         for (std::uint32_t k = 0; k < count; ++k, at += 4) std::memcpy(at, packed + 4, 4);
         packed += 8;
     }
-    std::memcpy(at, packed, length % 4);
+    if (length % 4 != 0) std::memcpy(at, packed, length % 4);
 }
 
 void ApplySegments(std::uint8_t* base, const std::uint8_t* begin, const std::uint8_t* end, bool undo) {
