@@ -64,9 +64,7 @@ bool HeldBack(QEvent::Type type) {
 
 ScriptWindow::ScriptWindow(Document& document, DialogService& dialogs, QWidget* main)
     : QWidget(main, Qt::Tool), document_(document), dialogs_(dialogs) {
-    setObjectName(QStringLiteral("ScriptWindow"));
-    setWindowTitle(QStringLiteral("Script"));
-    resize(520, 360);
+    NameSideWindow(*this, QStringLiteral("ScriptWindow"), QStringLiteral("Script"), QSize(520, 360));
     statusLabel = new QLabel(this);
     statusLabel->setObjectName(QStringLiteral("ScriptStatus"));
     statusLabel->setWordWrap(true);

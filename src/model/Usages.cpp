@@ -30,13 +30,8 @@ std::string LevelList(const Uses& uses, int maxLevels, Counts counts) {
     return text;
 }
 
-void Reset(Uses& out) {
-    out.levelCount = 0;
-    out.total = 0;
-    out.doors = 0;
-    out.referrerCount = 0;
-    out.laterTotal = 0;
-}
+// A few kilobytes: cleared whole.
+void Reset(Uses& out) { out = Uses{}; }
 
 }  // namespace
 

@@ -67,4 +67,10 @@ void TakeKeyboardFocus(QWidget& window, QWidget& focus) {
     focus.setFocus(Qt::ActiveWindowFocusReason);
 }
 
+void NameSideWindow(QWidget& window, const QString& objectName, const QString& title, QSize size) {
+    window.setObjectName(objectName);
+    window.setWindowTitle(title);
+    window.resize(size);
+}
+
 }  // namespace corvane

@@ -30,6 +30,9 @@ void PlaceBesideParentOnce(QWidget& window, bool& placed, QSize smallest);
 QRect FrameBeside(const QRect& mainFrame, QSize size, const QMargins& frame, const QRect& room, QSize fallback,
                   QSize least);
 
+// A side window's name (its layout name), title and first size.
+void NameSideWindow(QWidget& window, const QString& objectName, const QString& title, QSize size);
+
 // Makes `window` the active window and gives `focus` (a widget of it) the
 // keyboard focus, so that keys such as Alt+F4 reach it, not the main window.
 void TakeKeyboardFocus(QWidget& window, QWidget& focus);

@@ -67,9 +67,7 @@ QString Quoted(const std::uint8_t (&name)[kNameBytes]) {
 }  // namespace
 
 CheckWindow::CheckWindow(PageHost& host, QWidget* parent) : QWidget(parent, Qt::Tool), host_(host) {
-    setObjectName(QStringLiteral("CheckWindow"));
-    setWindowTitle(QStringLiteral("Check"));
-    resize(760, 360);
+    NameSideWindow(*this, QStringLiteral("CheckWindow"), QStringLiteral("Check"), QSize(760, 360));
 
     summaryLabel = new QLabel(this);
     summaryLabel->setObjectName(QStringLiteral("CheckLabel1"));

@@ -14,9 +14,7 @@ namespace corvane {
 
 EpisodeOverview::EpisodeOverview(PageHost& host, std::function<int(int)> errorCount, QWidget* parent)
     : QWidget(parent, Qt::Tool), host_(host), errorCount_(std::move(errorCount)) {
-    setObjectName(QStringLiteral("OverviewWindow"));
-    setWindowTitle(QStringLiteral("Episode overview"));
-    resize(420, 600);
+    NameSideWindow(*this, QStringLiteral("OverviewWindow"), QStringLiteral("Episode overview"), QSize(420, 600));
     summaryLabel = new QLabel(this);
     summaryLabel->setObjectName(QStringLiteral("OverviewLabel1"));
     summaryLabel->setWordWrap(true);

@@ -73,9 +73,7 @@ QComboBox* AddBox(QWidget* window, const char* name, std::initializer_list<const
 
 FindWindow::FindWindow(PageHost& host, SelectionSource selection, QWidget* parent)
     : QWidget(parent, Qt::Tool), host_(host), selection_(std::move(selection)) {
-    setObjectName(QStringLiteral("FindWindow"));
-    setWindowTitle(QStringLiteral("Find"));
-    resize(760, 420);
+    NameSideWindow(*this, QStringLiteral("FindWindow"), QStringLiteral("Find"), QSize(760, 420));
 
     queryEdit = new QLineEdit(this);
     queryEdit->setObjectName(QStringLiteral("FindQuery"));
