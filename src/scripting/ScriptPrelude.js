@@ -98,6 +98,13 @@
         host.room(this.episode, this.index, whole(left, "left"), whole(top, "top"), whole(right, "right"),
                   whole(bottom, "bottom"), whole(wall, "a wall"));
     };
+    Level.prototype.copy = function (left, top, right, bottom) {
+        return host.copyRegion(this.episode, this.index, whole(left, "left"), whole(top, "top"), whole(right, "right"),
+                               whole(bottom, "bottom"));
+    };
+    Level.prototype.paste = function (part, x, y) {
+        host.paste(this.episode, this.index, whole(x, "x"), whole(y, "y"), String(part));
+    };
     Level.prototype.clear = function (left, top, right, bottom) {
         host.clearBlock(this.episode, this.index, whole(left, "left"), whole(top, "top"), whole(right, "right"),
                         whole(bottom, "bottom"));
@@ -140,6 +147,10 @@
         const level = new Level(this.index, host.addLevel(this.index, kind === "story" ? 1 : 0));
         if (name !== undefined) level.name = name;
         return level;
+    };
+    Episode.prototype.paste = function (part) {
+        const level = host.paste(this.index, -1, 0, 0, String(part));
+        return level >= 0 ? new Level(this.index, level) : undefined;
     };
     Episode.prototype.addWall = function () { return new Wall(this.index, host.addWall(this.index)); };
     Episode.prototype.addObject = function (type) {

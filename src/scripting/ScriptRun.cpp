@@ -20,6 +20,10 @@
 #include <thread>
 
 #include "episodes/EpisodeCommands.h"
+#include "model/PartLibrary.h"
+#include "model/PartJson.h"
+#include "map/Regions.h"
+#include "episodes/LevelParts.h"
 #include "find/Find.h"
 #include "map/MapTools.h"
 #include "map/PlacedObjects.h"
@@ -258,6 +262,41 @@ public:
         model_.objects[o].params[slot] = value;
     }
 
+    // A block of level `l` as a part's text (the clipboard's JSON form): its
+    // edges, its right and bottom border, the objects in it, the walls and
+    // objects they use.
+    Q_INVOKABLE QString copyRegion(int e, int l, int left, int top, int right, int bottom) {
+        if (!Block(e, l, left, top, right, bottom)) return {};
+        if (!CopyRegion(model_, CellBlock{left, top, right, bottom}, Scratch(), false))
+            return Throw("the block cannot be copied"), QString();
+        return QString::fromStdString(PartText(Scratch()));
+    }
+    // A part's text pasted: a region with its top-left cell at x, y of level
+    // `l`; a level appended to the episode (l -1); walls and objects added to
+    // its library (l -1). The walls and objects it uses are matched or added.
+    // Returns the new level's number, or -1.
+    Q_INVOKABLE int paste(int e, int l, int x, int y, const QString& text) {
+        if (!Writable() || !Episode(e)) return -1;
+        Part& part = Scratch();
+        if (const Outcome read = ReadPart(text.toStdString(), part); !read) return Throw("the part " + read.Reason()), -1;
+        if (part.kind == PartKind::Region) {
+            if (l < 0) return Throw("a block of a map is pasted onto a level: level.paste(text, x, y)"), -1;
+            if (!Cell(e, l, x, y)) return -1;
+            const PasteOutcome pasted = PasteRegion(model_, part, x, y);
+            if (!pasted) return Throw(pasted.Reason()), -1;
+            return -1;
+        }
+        if (l >= 0) return Throw("a level or library part is pasted into the episode: episode.paste(text)"), -1;
+        if (part.kind == PartKind::Level) {
+            const OutcomeOf<LevelInserted> inserted = InsertLevelPart(model_, part);
+            if (!inserted) return Throw(inserted.Reason()), -1;
+            return model_.levelCount - 1;
+        }
+        const LibraryPasteResult added = PasteLibraryPart(model_, part);
+        if (!added.done) return Throw(added.message), -1;
+        return -1;
+    }
+
     Q_INVOKABLE int addLevel(int e, int kind) {
         if (!Writable()) return -1;
         if (!Episode(e)) return -1;
@@ -333,6 +372,10 @@ private:
     static constexpr std::size_t kMaxFound = 1 << 20;
 
     void Throw(const std::string& message) { engine_.throwError(QJSValue::RangeError, Text(message)); }
+    Part& Scratch() {
+        if (!part_) part_ = AllocatePart();
+        return *part_;
+    }
     bool Writable() {
         if (!options_.readOnly) return true;
         Throw("a check reads the document and changes nothing");
@@ -406,6 +449,7 @@ private:
     EditorModel& model_;
     QJSEngine& engine_;
     const ScriptOptions& options_;
+    PartPtr part_;   // made when a script first copies or pastes
 };
 
 // The process's resident bytes, from /proc; 0 when they cannot be read.

@@ -6,6 +6,8 @@
 #include <cstring>
 
 #include "find/KeepEpisode.h"
+#include "model/PartJson.h"
+#include "episodes/LevelParts.h"
 #include "model/Document.h"
 #include "model/HistoryRecords.h"
 #include "model/EpisodeCodec.h"
@@ -207,6 +209,43 @@ TEST_F(Scripts, EndlessLoopsDeepRecursionAndHugeValuesEndWithAMessage) {
     }
     // The engine can run again afterwards.
     EXPECT_EQ(Run("print(1 + 1)").status, ScriptStatus::Done);
+}
+
+// Parts, as the clipboard holds them: a block copied and pasted elsewhere, a
+// level part pasted into an episode; a part of the wrong kind or a damaged
+// text is refused.
+TEST_F(Scripts, CopyAndPasteParts) {
+    EditorModel& m = *model;
+    m.selectedEpisode = 1;
+    ASSERT_EQ(DecodeEpisode(m), DecodeSection::None);
+    PartPtr level = AllocatePart();
+    ASSERT_TRUE(CopyLevelToPart(m, 1, *level));
+    m.selectedEpisode = -1;
+    ScriptOptions options;
+    options.name = "parts.js";
+    options.args = {PartText(*level)};
+    options.print = [this](const std::string& line) { printed += line + "\n"; };
+    options.source = R"(
+        const episode = document.episodes[0];
+        const hall = episode.levels[1];
+        const block = hall.copy(0, 0, 1, 0);     // wall 2 on top of 0,0 and the door left of 1,0
+        hall.paste(block, 2, 1);
+        print(JSON.stringify(hall.edge(2, 1, "top")), JSON.stringify(hall.edge(3, 1, "left")));
+        const added = episode.paste(args[0]);
+        print(added.index, added.name, episode.levels.length);
+        for (const bad of [() => episode.paste(block), () => hall.paste(args[0], 0, 0), () => hall.paste("{", 0, 0)]) {
+            try { bad(); print("not refused"); } catch (e) { print(e.message.split(":")[0]); }
+        }
+    )";
+    const ScriptResult result = RunScript(m, options);
+    ASSERT_EQ(result.status, ScriptStatus::Done) << result.message;
+    EXPECT_EQ(printed,
+              "{\"wall\":2} {\"door\":2,\"kind\":\"vanish\"}\n"
+              "2 Hall 3\n"
+              "a block of a map is pasted onto a level\n"
+              "a level or library part is pasted into the episode\n"
+              "the part part\n");
+    EXPECT_EQ(NameView(Episode(0).levels[2].name), "Hall");
 }
 
 TEST_F(Scripts, AScriptReachesNoFileOrNetworkOfItsOwn) {
