@@ -175,12 +175,12 @@ int RunBuild(const Arguments& args, std::ostream&, std::ostream& err) {
     const std::string output = args.Value("-o").value_or("");
     if (output.empty()) return UsageError(err, "build: the output file is missing (-o FILE.ep).");
     const std::string& input = args.files[0];
-    std::string refused;
-    const int fd = OpenRegularFileForReading(input, refused);
-    if (fd < 0) {
-        err << "corvane-ep: " << input << ": cannot be read. " << refused << "\n";
+    const OutcomeOf<int> opened = OpenRegularFileForReading(input);
+    if (!opened) {
+        err << "corvane-ep: " << input << ": cannot be read. " << opened.Reason() << "\n";
         return kExitFailed;
     }
+    const int fd = opened.Value();
     Document document;
     ResetModelSelections(document.Model());
     const Outcome built = BuildDocumentFromFile(fd, document.Model());

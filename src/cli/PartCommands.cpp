@@ -119,9 +119,9 @@ int RunInsert(const InsertOptions& options, std::ostream& out, std::ostream& err
         const LevelInserted& inserted = result.Value();
         said = "Appended as level " + std::to_string(inserted.level) + (inserted.added.empty() ? "" : "; " + inserted.added);
     } else if (part->kind == PartKind::Library) {
-        const LibraryPasteResult result = PasteLibraryPart(*model, *part);
-        if (!result.done) return Fail(err, options.part, result.message);
-        said = result.message;
+        const OutcomeOf<LibraryPasted> result = PasteLibraryPart(*model, *part);
+        if (!result) return Fail(err, options.part, result.Reason());
+        said = result.Value().added;
     } else {
         return Fail(err, options.part, "holds a region: name where it goes with --level M --at X,Y");
     }

@@ -53,7 +53,7 @@ OutcomeOf<LevelInserted> InsertLevelPart(EditorModel& model, const Part& part) {
                                 : EpisodeSelected(model)     ? "The episode holds 256 levels, as many as it can."
                                                              : "No episode is selected.");
     LibraryPlan plan;
-    if (!BringInLibrary(model, part, plan)) return Outcome::Refused(plan.refusal);
+    if (Outcome brought = BringInLibrary(model, part, plan); !brought) return brought;
     const int index = model.levelCount;
     TouchLevel(model, index);
     LevelRecord& level = model.levels[index];

@@ -128,8 +128,8 @@ PastePlan PlanPaste(const EditorModel& model, const Part& part, int px, int py) 
         reason += std::to_string(needed);
         reason += " placed entries; a level holds at most 1024 (the hero and 1023 objects).";
         plan.outcome = Outcome::Refused(std::move(reason));
-    } else if (!PlanLibrary(model, part, plan.library)) {
-        plan.outcome = Outcome::Refused(plan.library.refusal);
+    } else if (Outcome planned = PlanLibrary(model, part, plan.library); !planned) {
+        plan.outcome = std::move(planned);
     }
     report.wallsAdded = plan.library.wallsAdded;
     report.objectsAdded = plan.library.objectsAdded;

@@ -111,9 +111,9 @@ Outcome DecodeEpisodeFile(EditorModel& model, std::span<const std::uint8_t> file
 }
 
 Outcome LoadEpisodeFile(EditorModel& model, const std::string& path) {
-    std::string refused;
-    const int fd = OpenRegularFileForReading(path, refused);
-    if (fd < 0) return Fail("The file could not be opened. " + refused);
+    const OutcomeOf<int> opened = OpenRegularFileForReading(path);
+    if (!opened) return Fail("The file could not be opened. " + opened.Reason());
+    const int fd = opened.Value();
     struct Closer {
         int fd;
         ~Closer() { ::close(fd); }

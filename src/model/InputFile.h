@@ -7,11 +7,13 @@
 
 #include <string>
 
+#include "model/Outcome.h"
+
 namespace corvane {
 
-// Opens `path` for reading. Returns the descriptor (the caller closes it), or
-// -1 with `reason` set to a sentence for the user.
-int OpenRegularFileForReading(const std::string& path, std::string& reason);
+// Opens `path` for reading: done with the descriptor (the caller closes it),
+// or refused with a sentence for the user.
+OutcomeOf<int> OpenRegularFileForReading(const std::string& path);
 
 // What a path of this type is, for a sentence that refuses it: "The path names
 // a named pipe (FIFO), not a regular file." Empty for a regular file.

@@ -534,9 +534,9 @@ Outcome ReadPart(std::string_view text, Part& part) {
 
 Outcome ReadPartFile(const std::string& path, Part& part) {
     ClearPart(part);
-    std::string refused;
-    const int fd = OpenRegularFileForReading(path, refused);
-    if (fd < 0) return Outcome::Refused("cannot be read. " + refused);
+    const OutcomeOf<int> opened = OpenRegularFileForReading(path);
+    if (!opened) return Outcome::Refused("cannot be read. " + opened.Reason());
+    const int fd = opened.Value();
     auto source = std::make_unique<json::ByteSource>(fd, std::string_view(), kMaxPartTextBytes);
     Outcome read = ReadFromSource(*source, part);
     ::close(fd);

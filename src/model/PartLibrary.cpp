@@ -237,12 +237,11 @@ bool SameWall(const WallRecord& a, const WallRecord& b) {
 
 bool SameObject(const ObjectRecord& a, const ObjectRecord& b) { return SameObjectWith(a, b.params, b); }
 
-bool PlanLibrary(const EditorModel& model, const Part& part, LibraryPlan& plan) {
+Outcome PlanLibrary(const EditorModel& model, const Part& part, LibraryPlan& plan) {
     std::fill(std::begin(plan.wallTarget), std::end(plan.wallTarget), -1);
     std::fill(std::begin(plan.objectTarget), std::end(plan.objectTarget), -1);
     plan.wallsAdded = 0;
     plan.objectsAdded = 0;
-    plan.refusal.clear();
 
     bool doorWall[kMaxWalls] = {};
     bool placedObject[kMaxObjects] = {};
@@ -265,23 +264,24 @@ bool PlanLibrary(const EditorModel& model, const Part& part, LibraryPlan& plan) 
     plan.objectsAdded = PlanObjects(model, part, objectLimit, plan.objectTarget, lowObject);
 
     if (libraryWalls + plan.wallsAdded > kMaxWalls) {
-        plan.refusal = "The wall library has no room: " + Count(plan.wallsAdded, "wall", "walls") +
+        return Outcome::Refused("The wall library has no room: " + Count(plan.wallsAdded, "wall", "walls") +
                        " would be added to its " + std::to_string(libraryWalls) + ", and it holds at most " +
-                       std::to_string(kMaxWalls) + ".";
+                       std::to_string(kMaxWalls) + ".");
     } else if (libraryObjects + plan.objectsAdded > kMaxObjects) {
-        plan.refusal = "The object library has no room: " + Count(plan.objectsAdded, "object", "objects") +
+        return Outcome::Refused("The object library has no room: " + Count(plan.objectsAdded, "object", "objects") +
                        " would be added to its " + std::to_string(libraryObjects) + ", and it holds at most " +
-                       std::to_string(kMaxObjects) + ".";
+                       std::to_string(kMaxObjects) + ".");
     } else if (lowWall >= 0) {
         const int number = part.wallNumber[lowWall];
-        plan.refusal = "A door uses wall " + std::to_string(number) + ", which would be added as wall " +
-                       std::to_string(plan.wallTarget[number]) + ": doors can use only walls 0 to 15.";
+        return Outcome::Refused("A door uses wall " + std::to_string(number) + ", which would be added as wall " +
+                                std::to_string(plan.wallTarget[number]) + ": doors can use only walls 0 to 15.");
     } else if (lowObject >= 0) {
         const int number = part.objectNumber[lowObject];
-        plan.refusal = "A placed entry names object " + std::to_string(number) + ", which would be added as object " +
-                       std::to_string(plan.objectTarget[number]) + ": placed entries can name only objects 0 to 252.";
+        return Outcome::Refused("A placed entry names object " + std::to_string(number) +
+                                ", which would be added as object " + std::to_string(plan.objectTarget[number]) +
+                                ": placed entries can name only objects 0 to 252.");
     }
-    return plan.refusal.empty();
+    return Outcome::Done();
 }
 
 void ApplyLibrary(EditorModel& model, const Part& part, const LibraryPlan& plan) {
@@ -311,10 +311,10 @@ void ApplyLibrary(EditorModel& model, const Part& part, const LibraryPlan& plan)
     }
 }
 
-bool BringInLibrary(EditorModel& model, const Part& part, LibraryPlan& plan) {
-    if (!PlanLibrary(model, part, plan)) return false;
+Outcome BringInLibrary(EditorModel& model, const Part& part, LibraryPlan& plan) {
+    if (Outcome planned = PlanLibrary(model, part, plan); !planned) return planned;
     ApplyLibrary(model, part, plan);
-    return true;
+    return Outcome::Done();
 }
 
 WallCode PlannedEdge(const LibraryPlan& plan, WallCode code) {
@@ -336,23 +336,16 @@ std::string LibraryAdditionText(const LibraryPlan& plan) {
     return text.empty() ? text : text + " added to the library";
 }
 
-LibraryPasteResult PasteLibraryPart(EditorModel& model, const Part& part) {
-    LibraryPasteResult result;
-    if (!EpisodeSelected(model) || part.kind != PartKind::Library) {
-        result.message = "Nothing to paste here.";
-        return result;
-    }
+OutcomeOf<LibraryPasted> PasteLibraryPart(EditorModel& model, const Part& part) {
+    if (!EpisodeSelected(model) || part.kind != PartKind::Library) return Outcome::Refused("Nothing to paste here.");
     LibraryPlan plan;
-    result.done = BringInLibrary(model, part, plan);
-    if (!result.done) {
-        result.message = plan.refusal;
-        return result;
-    }
-    result.message = LibraryAdditionText(plan);
-    if (result.message.empty()) result.message = "Nothing added: the library holds the same already";
+    if (Outcome brought = BringInLibrary(model, part, plan); !brought) return brought;
+    LibraryPasted result;
+    result.added = LibraryAdditionText(plan);
+    if (result.added.empty()) result.added = "Nothing added: the library holds the same already";
     if (part.wallCount > 0) result.firstWall = plan.wallTarget[part.wallNumber[0]];
     if (part.objectCount > 0) result.firstObject = plan.objectTarget[part.objectNumber[0]];
-    return result;
+    return OutcomeOf<LibraryPasted>::Done(std::move(result));
 }
 
 std::string DescribePart(const Part& part) {
@@ -377,20 +370,17 @@ std::string DescribePart(const Part& part) {
 
 bool CanPasteIntoLibrary(const EditorModel& model) { return EpisodeSelected(model); }
 
-LibraryPasteResult PasteIntoLibraryList(EditorModel& model, const Part& part, LibraryList list) {
+OutcomeOf<LibraryPasted> PasteIntoLibraryList(EditorModel& model, const Part& part, LibraryList list) {
     const bool walls = list == LibraryList::Walls;
     const bool holds = part.kind == PartKind::Library && (walls ? part.wallCount > 0 : part.objectCount > 0);
-    if (!holds && CanPasteIntoLibrary(model)) {
-        LibraryPasteResult result;
-        result.message = "The clipboard holds " + DescribePart(part) + (walls ? ", not a wall." : ", not an object.");
-        return result;
-    }
-    LibraryPasteResult result = PasteLibraryPart(model, part);
-    if (!result.done) return result;
+    if (!holds && CanPasteIntoLibrary(model))
+        return Outcome::Refused("The clipboard holds " + DescribePart(part) + (walls ? ", not a wall." : ", not an object."));
+    OutcomeOf<LibraryPasted> result = PasteLibraryPart(model, part);
+    if (!result) return result;
     if (walls) {
-        model.selectedWall = result.firstWall;
+        model.selectedWall = result.Value().firstWall;
     } else {
-        model.selectedObject = result.firstObject;
+        model.selectedObject = result.Value().firstObject;
         model.selectedPicture = -1;
     }
     return result;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "model/EditorModel.h"
+#include "model/Outcome.h"
 #include "model/Part.h"
 
 namespace corvane {
@@ -21,10 +22,6 @@ struct LibraryPlan {
     std::int16_t objectTarget[kMaxObjects];
     std::int32_t wallsAdded = 0;
     std::int32_t objectsAdded = 0;
-    // Why the part cannot come in (the library has no room, a door would
-    // name a wall above 15, a placed entry an object above 252); empty when
-    // it can.
-    std::string refusal;
 };
 
 // True when the two walls look the same: face pictures byte-identical (as far
@@ -38,14 +35,15 @@ bool SameObject(const ObjectRecord& a, const ObjectRecord& b);
 // Plans the walls and objects of `part` into `model`'s library. A match at
 // the source's own number is preferred (a part pasted back into the episode
 // it came from keeps its numbers). Walls the part's doors use must land on
-// walls 0..15, objects its placed entries name on objects 0..252. Returns
-// false with `plan.refusal` set when the part cannot come in.
-bool PlanLibrary(const EditorModel& model, const Part& part, LibraryPlan& plan);
+// walls 0..15, objects its placed entries name on objects 0..252. Refused
+// with why when the part cannot come in (the library has no room, a door
+// would name a wall above 15, a placed entry an object above 252).
+Outcome PlanLibrary(const EditorModel& model, const Part& part, LibraryPlan& plan);
 
 // Appends what the plan adds; touches the added records.
 void ApplyLibrary(EditorModel& model, const Part& part, const LibraryPlan& plan);
 // PlanLibrary, then ApplyLibrary when the part can come in.
-bool BringInLibrary(EditorModel& model, const Part& part, LibraryPlan& plan);
+Outcome BringInLibrary(EditorModel& model, const Part& part, LibraryPlan& plan);
 
 // An edge value or a placed type with the source's numbers replaced by the
 // plan's.
@@ -58,15 +56,14 @@ std::string LibraryAdditionText(const LibraryPlan& plan);
 // Pastes a Library part (walls and objects) into the selected episode:
 // matched ones are found, the rest appended. Refused with the reason when the
 // library has no room; nothing changes then.
-struct LibraryPasteResult {
-    bool done = false;
-    std::string message;   // the addition text, or the refusal
+struct LibraryPasted {
+    std::string added;   // the addition text ("Nothing added: ..." when nothing was)
     // The number in the library of the part's first wall and first object
     // (matched or added); -1 when the part has none.
     std::int32_t firstWall = -1;
     std::int32_t firstObject = -1;
 };
-LibraryPasteResult PasteLibraryPart(EditorModel& model, const Part& part);
+OutcomeOf<LibraryPasted> PasteLibraryPart(EditorModel& model, const Part& part);
 
 // What a part holds, for messages: "a level", "a block of a map", "2 walls
 // and 1 object", "nothing".
@@ -82,7 +79,7 @@ bool CanPasteIntoLibrary(const EditorModel& model);
 // the part's first wall (object) is selected. Refused, with nothing changed,
 // when the part holds no wall (object): "The clipboard holds a level, not a
 // wall."
-LibraryPasteResult PasteIntoLibraryList(EditorModel& model, const Part& part, LibraryList list);
+OutcomeOf<LibraryPasted> PasteIntoLibraryList(EditorModel& model, const Part& part, LibraryList list);
 
 // Copies walls [from, to) or objects [from, to) of the selected episode into
 // `part` as a Library part. False (part emptied) when the range names none.

@@ -292,8 +292,8 @@ public:
             if (!inserted) return Throw(inserted.Reason()), -1;
             return model_.levelCount - 1;
         }
-        const LibraryPasteResult added = PasteLibraryPart(model_, part);
-        if (!added.done) return Throw(added.message), -1;
+        const OutcomeOf<LibraryPasted> added = PasteLibraryPart(model_, part);
+        if (!added) return Throw(added.Reason()), -1;
         return -1;
     }
 
@@ -691,9 +691,10 @@ OutcomeOf<std::vector<std::filesystem::path>> CheckScripts(const std::string& di
 }  // namespace
 
 Outcome ReadScriptFile(const std::string& path, std::string& text) {
+    const OutcomeOf<int> opened = OpenRegularFileForReading(path);
+    if (!opened) return opened;
+    const int fd = opened.Value();
     std::string reason;
-    const int fd = OpenRegularFileForReading(path, reason);
-    if (fd < 0) return Outcome::Refused(reason);
     char buffer[65536];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);

@@ -22,24 +22,24 @@ void BindListCopyPaste(QListWidget& list, Action& copy, Action& paste) {
 }
 
 std::optional<QString> PasteFromClipboard(DialogService& dialogs, const QString& caption, Part& part,
-                                          const std::function<PasteOutcome(const Part&)>& paste) {
-    PasteOutcome outcome;
-    outcome.message = TakePartFromClipboard(part);
-    if (outcome.message.empty()) outcome = paste(part);
-    if (!outcome.done) {
-        dialogs.warning(caption, QString::fromStdString(outcome.message));
+                                          const std::function<ListPasteOutcome(const Part&)>& paste) {
+    const std::string taken = TakePartFromClipboard(part);
+    const ListPasteOutcome outcome = taken.empty() ? paste(part) : ListPasteOutcome(Outcome::Refused(taken));
+    if (!outcome) {
+        dialogs.warning(caption, QString::fromStdString(outcome.Reason()));
         return std::nullopt;
     }
-    return QString::fromStdString(outcome.message);
+    return QString::fromStdString(outcome.Value());
 }
 
 std::optional<QString> PasteIntoListFromClipboard(DialogService& dialogs, const QString& caption, Part& part,
                                                   EditorModel& model, LibraryList list,
                                                   const std::function<void(const std::function<void()>&)>& edit) {
     return PasteFromClipboard(dialogs, caption, part, [&](const Part& pasted) {
-        LibraryPasteResult result;
+        OutcomeOf<LibraryPasted> result;
         edit([&] { result = PasteIntoLibraryList(model, pasted, list); });
-        return PasteOutcome{result.done, result.message + (result.done ? "." : "")};
+        if (!result) return ListPasteOutcome(result);
+        return ListPasteOutcome::Done(result.Value().added + ".");
     });
 }
 

@@ -22,18 +22,16 @@ class DialogService;
 // updates the paste action's enabled state whenever the clipboard changes.
 void BindListCopyPaste(QListWidget& list, Action& copy, Action& paste);
 
-// What a paste command did: done or refused, and the sentence for the user.
-struct PasteOutcome {
-    bool done = false;
-    std::string message;
-};
+// What a paste command did: done with the sentence for the user, or refused
+// with why.
+using ListPasteOutcome = OutcomeOf<std::string>;
 
 // Reads the clipboard's part into `part` and runs `paste` on it (the page's
 // edit around its core command). A clipboard that holds no part and a refused
 // paste are said in a warning box titled `caption`; returns the sentence of a
 // done paste, or nothing.
 std::optional<QString> PasteFromClipboard(DialogService& dialogs, const QString& caption, Part& part,
-                                          const std::function<PasteOutcome(const Part&)>& paste);
+                                          const std::function<ListPasteOutcome(const Part&)>& paste);
 
 // The paste of the wall or object list: PasteFromClipboard around the core's
 // PasteIntoLibraryList, which `edit` runs as the page's step.

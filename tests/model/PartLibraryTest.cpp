@@ -80,7 +80,8 @@ TEST_F(PartLibraryTest, WallsAndObjectsAreMatchedByTheirBytesAndTheRestAppended)
     ASSERT_EQ(part->wallCount, 3);   // walls 0, 2, 3
     ASSERT_EQ(part->objectCount, 2); // objects 0, 1
     LibraryPlan plan;
-    ASSERT_TRUE(PlanLibrary(*target, *part, plan)) << plan.refusal;
+    const Outcome planned = PlanLibrary(*target, *part, plan);
+    ASSERT_TRUE(planned) << planned.Reason();
     EXPECT_EQ(plan.wallTarget[0], 2);
     EXPECT_EQ(plan.wallTarget[2], 0);
     EXPECT_EQ(plan.wallTarget[3], 3);   // appended
@@ -180,13 +181,13 @@ TEST_F(PartLibraryTest, ALevelComesWithItsWallsAndObjectsAndIsOneUndoStep) {
 
 TEST_F(PartLibraryTest, PastedWallsAndObjectsAreFoundWhenTheLibraryHoldsThemAlready) {
     ASSERT_TRUE(CopyObjectsToPart(*source, 0, 3, *part));
-    LibraryPasteResult result = PasteLibraryPart(*target, *part);
-    ASSERT_TRUE(result.done);
-    EXPECT_EQ(result.message, "2 objects added to the library");
-    EXPECT_EQ(result.firstObject, 1);
+    OutcomeOf<LibraryPasted> result = PasteLibraryPart(*target, *part);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result.Value().added, "2 objects added to the library");
+    EXPECT_EQ(result.Value().firstObject, 1);
     EXPECT_EQ(target->objectCount, 3);
     result = PasteLibraryPart(*target, *part);
-    EXPECT_EQ(result.message, "Nothing added: the library holds the same already");
+    EXPECT_EQ(result.Value().added, "Nothing added: the library holds the same already");
     EXPECT_EQ(target->objectCount, 3);
 }
 
@@ -227,17 +228,17 @@ protected:
         m.objectCount = static_cast<std::int32_t>(N);
         std::copy(objects, objects + N, m.objects);
     }
-    LibraryPasteResult Paste() {
-        const LibraryPasteResult result = PasteLibraryPart(*target, *part);
-        EXPECT_TRUE(result.done) << result.message;
-        return result;
+    LibraryPasted Paste() {
+        const OutcomeOf<LibraryPasted> result = PasteLibraryPart(*target, *part);
+        EXPECT_TRUE(result) << result.Reason();
+        return result.Value();
     }
 };
 
 TEST_F(PartReferencesTest, AppendedObjectsNameTheObjectsOfThePartWhereTheyLanded) {
     const ObjectRecord library[] = {TaggedObject(90), TaggedObject(91)};
     SetLibrary(*target, library);
-    EXPECT_EQ(Paste().message, "5 objects added to the library");
+    EXPECT_EQ(Paste().added, "5 objects added to the library");
     ASSERT_EQ(target->objectCount, 7);   // source 1..5 at 2..6
     EXPECT_TRUE(SameObject(target->objects[4], source->objects[3]));
     EXPECT_EQ(PowerUp(*target, 2), 4);
@@ -249,7 +250,7 @@ TEST_F(PartReferencesTest, AppendedObjectsNameTheObjectsOfThePartWhereTheyLanded
 TEST_F(PartReferencesTest, AnObjectNamedByTheAppendedOnesIsMatched) {
     const ObjectRecord library[] = {TaggedObject(90), TaggedObject(13)};
     SetLibrary(*target, library);
-    EXPECT_EQ(Paste().message, "4 objects added to the library");
+    EXPECT_EQ(Paste().added, "4 objects added to the library");
     ASSERT_EQ(target->objectCount, 6);   // source 3 matched at 1; 1, 2, 4, 5 at 2..5
     EXPECT_EQ(PowerUp(*target, 2), 1);
     EXPECT_EQ(target->objects[3].params[kWeaponDamageSlot], -1);
@@ -289,7 +290,7 @@ TEST_F(PartReferencesTest, ObjectsThatNameEachOtherMatchOnlyTogether) {
     // of the source: both are added and name each other.
     const ObjectRecord library[] = {NamingObject(kEnemy, 32, 1), TaggedObject(90)};
     SetLibrary(*target, library);
-    EXPECT_EQ(Paste().message, "2 objects added to the library");
+    EXPECT_EQ(Paste().added, "2 objects added to the library");
     ASSERT_EQ(target->objectCount, 4);
     EXPECT_EQ(target->objects[2].params[1], 31);
     EXPECT_EQ(PowerUp(*target, 2), 3);

@@ -300,10 +300,10 @@ void EpisodesPage::PasteLevel() {
     const std::optional<QString> said = PasteFromClipboard(Host().Dialogs(), caption, *part_, [&](const Part& part) {
         OutcomeOf<LevelInserted> result;
         Edit(caption, [&] { result = InsertLevelPart(Model(), part); });
-        if (!result) return PasteOutcome{false, result.Reason()};
+        if (!result) return ListPasteOutcome(result);
         std::string text = "Pasted as level " + std::to_string(result.Value().level);
         if (!result.Value().added.empty()) text += "; " + result.Value().added;
-        return PasteOutcome{true, text + "."};
+        return ListPasteOutcome::Done(text + ".");
     });
     Host().RefreshEpisodesPage();
     if (said) pasteLabel->setText(*said);
