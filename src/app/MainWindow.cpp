@@ -1,3 +1,4 @@
+#include "model/InputFile.h"
 #include "app/MainWindow.h"
 
 #include <QCloseEvent>
@@ -157,6 +158,8 @@ MainWindow::MainWindow(DialogService* dialogs, QWidget* parent)
                     QKeySequence(QStringLiteral("Ctrl+Shift+F")));
     AddWindowAction(QStringLiteral("OverviewAction"), QStringLiteral("Episode overview"), [this] { ShowOverview(); },
                     {}, QKeySequence(QStringLiteral("Ctrl+L")));
+    AddWindowAction(QStringLiteral("MergeReportAction"), QStringLiteral("Merge conflicts..."), [this] { ShowMergeReport(); },
+                    {}, QKeySequence(QStringLiteral("Ctrl+Shift+M")));
     AddWindowAction(QStringLiteral("RunScriptAction"), QStringLiteral("Run script..."), [this] { RunScriptFile(); }, {},
                     QKeySequence(QStringLiteral("Ctrl+R")));
     AddWindowAction(QStringLiteral("OpenRecentAction"), QStringLiteral("Open recent"), [this] { OpenRecent(); }, {},
@@ -253,12 +256,32 @@ bool MainWindow::RunScriptFile(const QString& given) {
 void MainWindow::ShowChecks() {
     if (checkWindow_ == nullptr) {
         checkWindow_ = new CheckWindow(*this, this);
-        checkWindow_->SetOwnChecks([scripts = std::make_shared<CheckScripts>(checkScriptFolder_)](
-                                       EditorModel& model, std::vector<OwnFinding>& out) { scripts->Run(model, out); });
+        checkWindow_->SetOwnChecks([this, scripts = std::make_shared<CheckScripts>(checkScriptFolder_)](
+                                       EditorModel& model, std::vector<OwnFinding>& out) {
+            scripts->Run(model, out);
+            // The conflicts of a merge's report, in the selected episode.
+            for (const versions::ReportedConflict& conflict : mergeConflicts_)
+                if (conflict.place.episode == model.selectedEpisode)
+                    out.push_back({conflict.place, Severity::Warning, conflict.text, "merge-conflict"});
+        });
     }
     checkWindow_->show();
     checkWindow_->raise();
     checkWindow_->activateWindow();
+}
+
+void MainWindow::ShowMergeReport(const QString& given) {
+    const QString path = given.isEmpty() ? dialogs_->openReportFileName() : given;
+    if (path.isEmpty()) return;
+    const OutcomeOf<std::string> read = ReadRegularTextFile(QFile::encodeName(path).toStdString(), std::size_t{16} << 20,
+                                                            "A merge report is at most 16 MiB.");
+    if (!read) {
+        dialogs_->error(QStringLiteral("Merge conflicts"), path + QStringLiteral(": ") + QString::fromStdString(read.Reason()));
+        return;
+    }
+    mergeConflicts_ = versions::ReadConflictReport(read.Value());
+    ShowChecks();
+    checkWindow_->Refresh();
 }
 
 void MainWindow::ShowFind() {

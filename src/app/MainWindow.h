@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "versions/ConflictReport.h"
 #include "model/Document.h"
 #include "widgets/PageHost.h"
 
@@ -107,6 +108,10 @@ public:
     // The folder of the check scripts whose findings the Check window adds
     // (the user's data folder's scripts/checks unless set; empty: none).
     void SetCheckScriptFolder(const QString& folder) { checkScriptFolder_ = folder; }
+    // Ctrl+Shift+M: the conflicts of a merge's report (`path`; empty: the file
+    // dialog asks) join the Check window's findings of their episode, each
+    // with its place.
+    void ShowMergeReport(const QString& path = {});
     // The map window (F6, while an action level is selected); null until it
     // is first opened.
     void OpenMapWindow();
@@ -202,6 +207,7 @@ private:
     std::unique_ptr<LevelChecker> overviewChecker_;
     ScriptWindow* scriptWindow_ = nullptr;
     QString checkScriptFolder_;
+    std::vector<versions::ReportedConflict> mergeConflicts_;
     MapWindow* mapWindow_ = nullptr;
     QString settingsFile_;
     bool keepsLayout_ = false;

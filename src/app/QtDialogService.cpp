@@ -109,6 +109,11 @@ QString QtDialogService::openScriptFileName() {
     return path;
 }
 
+QString QtDialogService::openReportFileName() {
+    return QFileDialog::getOpenFileName(Owner(), QStringLiteral("Merge conflicts"), QString(),
+                                        QStringLiteral("Merge reports (*.conflicts);;All files (*)"));
+}
+
 QString QtDialogService::saveFileName() {
     // Asks before replacing an existing file of the name typed; Save As adds ".ep" to a
     // name without an extension and asks itself about that name.

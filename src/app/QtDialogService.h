@@ -21,6 +21,7 @@ public:
     QString inputText(const QString& caption, const QString& prompt, const QString& preset) override;
     QString openFileName() override;   // "Open episode"
     QString openScriptFileName() override;   // "Run script"
+    QString openReportFileName() override;   // "Merge conflicts"
     QString saveFileName() override;   // "Save episode", asks before replacing a file
     QString openImageFileName(const QString& caption) override;
     QString saveImageFileName(const QString& caption, const QString& suggested) override;  // asks before replacing

@@ -39,4 +39,30 @@ OutcomeOf<int> OpenRegularFileForReading(const std::string& path) {
     return OutcomeOf<int>::Done(fd);
 }
 
+OutcomeOf<std::string> ReadRegularTextFile(const std::string& path, std::size_t most, const std::string& tooLong) {
+    const OutcomeOf<int> opened = OpenRegularFileForReading(path);
+    if (!opened) return opened;
+    const int fd = opened.Value();
+    std::string text;
+    std::string reason;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            reason = "The file could not be read. " + ErrnoSentence(errno);
+            break;
+        }
+        if (got == 0) break;
+        if (text.size() + static_cast<std::size_t>(got) > most) {
+            reason = tooLong;
+            break;
+        }
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    if (!reason.empty()) return Outcome::Refused(reason);
+    return OutcomeOf<std::string>::Done(std::move(text));
+}
+
 }  // namespace corvane

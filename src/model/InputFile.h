@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <string>
 
 #include "model/Outcome.h"
@@ -14,6 +15,10 @@ namespace corvane {
 // Opens `path` for reading: done with the descriptor (the caller closes it),
 // or refused with a sentence for the user.
 OutcomeOf<int> OpenRegularFileForReading(const std::string& path);
+
+// The whole text of a regular file of at most `most` bytes; refused with a
+// sentence for the user (`tooLong` when the file is longer).
+OutcomeOf<std::string> ReadRegularTextFile(const std::string& path, std::size_t most, const std::string& tooLong);
 
 // What a path of this type is, for a sentence that refuses it: "The path names
 // a named pipe (FIFO), not a regular file." Empty for a regular file.

@@ -691,26 +691,9 @@ OutcomeOf<std::vector<std::filesystem::path>> CheckScripts(const std::string& di
 }  // namespace
 
 Outcome ReadScriptFile(const std::string& path, std::string& text) {
-    const OutcomeOf<int> opened = OpenRegularFileForReading(path);
-    if (!opened) return opened;
-    const int fd = opened.Value();
-    std::string reason;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            reason = "The file could not be read.";
-            break;
-        }
-        if (got == 0) break;
-        if (text.size() + static_cast<std::size_t>(got) > kMaxScriptBytes) {
-            reason = "A script is at most 4 MiB.";
-            break;
-        }
-        text.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    if (!reason.empty()) return Outcome::Refused(reason);
+    OutcomeOf<std::string> read = ReadRegularTextFile(path, kMaxScriptBytes, "A script is at most 4 MiB.");
+    if (!read) return read;
+    text = std::move(read.Value());
     return {};
 }
 

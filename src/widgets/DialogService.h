@@ -21,6 +21,8 @@ public:
     // A script file to run (JavaScript); empty = cancelled. Unless a service
     // has a dialog of its own for it, the open dialog answers.
     virtual QString openScriptFileName() { return openFileName(); }
+    // A merge's report of conflicts (corvane-ep merge --report).
+    virtual QString openReportFileName() { return openFileName(); }
     // Image files, titled `caption`: an image to read (PNG, BMP, GIF, JPEG) and
     // a PNG file to write (`suggested` is the name offered); empty = cancelled.
     virtual QString openImageFileName(const QString& caption) = 0;

@@ -155,6 +155,37 @@ TEST_F(ScriptRuns, AFailedAndAStoppedScriptChangeNothing) {
 
 // The check scripts of the user's folder add their findings, with places that
 // the Check window shows; one that fails or runs too long is one finding.
+// A merge's report: its conflicts join the Check window's findings of their
+// episode, and Enter shows the edge of one on the map.
+TEST_F(ScriptRuns, AMergeReportsConflictsShowInTheCheckWindowAndJumpToTheirPlaces) {
+    std::ofstream(dir / "out.ep.conflicts")
+        << "episode 0 \"Main\", level 1 \"Untitled\", edge 3,2 top: base wall 0, ours wall 1, theirs empty; ours kept\n"
+        << "episode 0 \"Main\", wall 4 of theirs: base none, ours none, theirs added, but there is no room; ours kept\n"
+        << "episode 1 \"Other\", level 0 \"A\", name: base \"A\", ours \"B\", theirs \"C\"; ours kept\n"
+        << "2 conflicts; the merged file holds our side there.\n";
+    form.SetCheckScriptFolder(QString());
+    form.ShowMergeReport(QString::fromStdString((dir / "out.ep.conflicts").string()));
+    ASSERT_NE(form.ChecksWindow(), nullptr);
+    CheckWindow& window = *form.ChecksWindow();
+    ASSERT_EQ(window.OwnFindings().size(), 2u) << "the selected episode's conflicts only";
+    EXPECT_EQ(window.OwnFindings()[0].rule, "merge-conflict");
+    EXPECT_EQ(window.OwnFindings()[1].place.kind, PlaceKind::Episode);
+    QTreeWidgetItem* edge = window.ItemOf(static_cast<int>(window.Findings().size()));
+    ASSERT_NE(edge, nullptr);
+    EXPECT_EQ(edge->parent()->text(0), "Level 1 \"Untitled\"");
+    auto* list = test::FindWidget<QTreeWidget>(window, "CheckList1");
+    list->setCurrentItem(edge);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(form.Model().selectedLevel, 1);
+    EXPECT_EQ(test::FindWidget<MapPage>(form, "TabSheet2")->MarkedCell(), QPoint(3, 2));
+    // A report that cannot be read is said; nothing else changes.
+    const std::size_t asked = dialogs.asked.size();
+    form.ShowMergeReport(QString::fromStdString((dir / "missing.conflicts").string()));
+    ASSERT_EQ(dialogs.asked.size(), asked + 1);
+    EXPECT_TRUE(dialogs.asked.back().text.contains("missing.conflicts")) << dialogs.asked.back().text.toStdString();
+    EXPECT_EQ(window.OwnFindings().size(), 2u);
+}
+
 TEST_F(ScriptRuns, CheckScriptFindingsShowInTheCheckWindowAndJumpToTheirPlaces) {
     std::filesystem::create_directories(dir / "checks");
     std::ofstream(dir / "checks" / "torch.js") << R"(
