@@ -253,11 +253,22 @@ std::uint32_t EditorCellBorderColor(std::uint32_t cellColor) {
     return towards(r) << 16 | towards(g) << 8 | towards(b);
 }
 
-bool ExportEditorPicture(const ImageEditorState& state, std::string& text) {
+Outcome ExportEditorPicture(const ImageEditorState& state, std::string& text) {
     PictureSlot buffer{};
-    if (StoreEditorPicture(state, buffer, 0) < 0) return false;
+    if (StoreEditorPicture(state, buffer, 0) < 0) return Outcome::Refused(PictureTooLargeSentence(EditorPictureLength(state)));
     WritePictureText(buffer, text);
-    return true;
+    return Outcome::Done();
+}
+
+std::string PictureTooLargeSentence(int length) {
+    std::string text = "The picture needs ";
+    text += std::to_string(length);
+    text += " bytes, ";
+    text += std::to_string(length - kPictureCapacity);
+    text += " more than the ";
+    text += std::to_string(kPictureCapacity);
+    text += " bytes a picture may take. Make it smaller first.";
+    return text;
 }
 
 Outcome ImportEditorPicture(ImageEditorState& state, std::string_view text) {

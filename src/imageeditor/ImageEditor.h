@@ -124,9 +124,12 @@ inline std::uint32_t EditorPixelColor(const ImageEditorState& state, int x, int 
 std::uint32_t EditorCellBorderColor(std::uint32_t cellColor);
 
 // Clipboard exchange: the picture as displayed (never transposed) as decimal
-// byte values separated by ", ". Returns false, with `text` untouched, when the
-// picture does not fit a slot.
-bool ExportEditorPicture(const ImageEditorState& state, std::string& text);
+// byte values separated by ", ". Refused, with `text` untouched, when the
+// picture does not fit a slot (PictureTooLargeSentence).
+Outcome ExportEditorPicture(const ImageEditorState& state, std::string& text);
+// "The picture needs 3400 bytes, 86 more than the 3314 bytes a picture may
+// take. Make it smaller first."
+std::string PictureTooLargeSentence(int length);
 // Reads a picture text and loads it as displayed. Refused, with nothing
 // changed, when the text holds fewer numbers than its header announces; the
 // reason says what is wrong with the text (ReadPictureText).

@@ -250,9 +250,9 @@ bool ImportImage(const GreyAlphaImage& image, const ImportOptions& options, int 
     return true;
 }
 
-bool TakeImportedPicture(ImageEditorState& state, const ImageEditorState& imported, int& needed) {
+Outcome TakeImportedPicture(ImageEditorState& state, const ImageEditorState& imported, int& needed) {
     needed = EditorPictureLength(imported);
-    if (needed > kPictureCapacity) return false;
+    if (needed > kPictureCapacity) return Outcome::Refused(PictureTooLargeSentence(needed));
     BuildEditorPalette(state, imported.depth, imported.masked);
     state.width = imported.width;
     state.height = imported.height;
@@ -262,7 +262,7 @@ bool TakeImportedPicture(ImageEditorState& state, const ImageEditorState& import
     state.rightColorIndex = state.paletteCount - 1;
     state.paintButton = kNoButton;
     state.strokeChanged = 0;
-    return true;
+    return Outcome::Done();
 }
 
 bool EditorImagePixels(const ImageEditorState& state, int scale, std::span<std::uint32_t> out) {

@@ -73,10 +73,10 @@ bool ImportImage(const GreyAlphaImage& image, const ImportOptions& options, int 
                  ImageEditorState& result);
 
 // Puts an imported picture into the editor: size, depth, mask, palette and
-// pixels of `imported`; the colours reset as after loading. Refused (false,
-// nothing changed) when it would not fit a picture slot; `needed` gets the
-// bytes it needs either way.
-bool TakeImportedPicture(ImageEditorState& state, const ImageEditorState& imported, int& needed);
+// pixels of `imported`; the colours reset as after loading. Refused (nothing
+// changed, PictureTooLargeSentence) when it would not fit a picture slot;
+// `needed` gets the bytes it needs either way.
+Outcome TakeImportedPicture(ImageEditorState& state, const ImageEditorState& imported, int& needed);
 
 // The picture as displayed, `scale` (1..64) screen pixels a picture pixel, as
 // 0xAARRGGBB values row by row: the editor's palette greys (1-bit pictures in

@@ -313,7 +313,7 @@ TEST(ImageEditorSize, PicturesThatDoNotFitTheSlotAreNotStored) {
         EXPECT_EQ(StoreEditorPicture(e.s, out.bytes, 1), fits ? c.length : -1);
         EXPECT_EQ(out.bytes[0], fits ? c.h * 2 + c.depth - 1 : 0xA5) << "nothing written when too large";
         std::string text = "unchanged";
-        EXPECT_EQ(ExportEditorPicture(e.s, text), fits);
+        EXPECT_EQ(ExportEditorPicture(e.s, text).IsDone(), fits);
         if (!fits) {
             EXPECT_EQ(text, "unchanged");
         }

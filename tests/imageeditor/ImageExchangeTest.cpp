@@ -297,7 +297,10 @@ TEST(ImageExchangeTake, OneLargerThanTheSlotIsRefusedWithItsSize) {
     Image image(127, 127, 128, 255);
     ASSERT_TRUE(ImportImage(image.view(), Options(2, Dithering::Ordered, true), 0, 0, *imported));
     int needed = 0;
-    EXPECT_FALSE(TakeImportedPicture(*editor, *imported, needed));
+    const Outcome taken = TakeImportedPicture(*editor, *imported, needed);
+    EXPECT_FALSE(taken);
+    EXPECT_EQ(taken.Reason(), "The picture needs 6051 bytes, 2737 more than the 3314 bytes a picture may take. Make it "
+                              "smaller first.");
     EXPECT_EQ(needed, 6051);
     EXPECT_EQ(editor->width, 1);
     EXPECT_EQ(editor->paletteCount, 4);

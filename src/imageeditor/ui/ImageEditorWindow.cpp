@@ -342,12 +342,7 @@ void ImageEditorWindow::Warn(const QString& caption, const QString& text) {
 }
 
 void ImageEditorWindow::SayTooLarge(const QString& caption, int length) {
-    const QString text = QStringLiteral("The picture needs %1 bytes, %2 more than the %3 bytes a picture may take. "
-                                        "Make it smaller first.")
-                             .arg(length)
-                             .arg(length - kPictureCapacity)
-                             .arg(kPictureCapacity);
-    Warn(caption, text);
+    Warn(caption, QString::fromStdString(PictureTooLargeSentence(length)));
 }
 
 void ImageEditorWindow::AcceptPicture() {
@@ -360,8 +355,8 @@ void ImageEditorWindow::AcceptPicture() {
 
 void ImageEditorWindow::CopyToClipboard() {
     std::string text;
-    if (!ExportEditorPicture(*state_, text)) {
-        SayTooLarge(QStringLiteral("Export (Copy)"), EditorPictureLength(*state_));
+    if (const Outcome exported = ExportEditorPicture(*state_, text); !exported) {
+        Warn(QStringLiteral("Export (Copy)"), QString::fromStdString(exported.Reason()));
         return;
     }
     QApplication::clipboard()->setText(FromLatin1Bytes(text));
@@ -391,8 +386,8 @@ void ImageEditorWindow::ImportImage() {
     dialog.tooLarge = [this, &caption](int needed) { SayTooLarge(caption, needed); };
     if (!(runImportDialog ? runImportDialog(dialog) : dialog.exec() == QDialog::Accepted)) return;
     int needed = 0;
-    if (!TakeImportedPicture(*state_, dialog.Result(), needed)) {
-        SayTooLarge(caption, needed);
+    if (const Outcome taken = TakeImportedPicture(*state_, dialog.Result(), needed); !taken) {
+        Warn(caption, QString::fromStdString(taken.Reason()));
         return;
     }
     PictureChanged();
