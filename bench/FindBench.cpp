@@ -71,9 +71,10 @@ void BM_FindAtCapacity(benchmark::State& state) {
 }
 BENCHMARK(BM_FindAtCapacity)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
-// Replacing wall 3 by wall 5 over the 256 maps of the selected episode as one
-// step of the history; the step is taken back outside the timing.
-void BM_ReplaceWallOverCapacityEpisode(benchmark::State& state) {
+// Times `replace` (wall 3 by wall 5) as one step of the history; the step is
+// taken back outside the timing.
+template <class Replace>
+void TimeReplace(benchmark::State& state, Replace&& replace) {
     if (Capacity() == nullptr) return state.SkipWithError("the document does not fit its slots");
     EditorModel& m = *Capacity();
     const FindQuery query = ParseFindQuery(std::string_view("wall 3")).Value();
@@ -83,7 +84,7 @@ void BM_ReplaceWallOverCapacityEpisode(benchmark::State& state) {
     for (auto _ : state) {
         {
             DocumentEdit edit(&history, m, 0, "Replace wall 3 by wall 5");
-            replaced = ReplaceInWorkingTables(m, query, with).Value().places;
+            replaced = replace(m, query, with).Value().places;
         }
         state.PauseTiming();
         if (history.StepCount() != 1 || !history.Undo(m)) state.SkipWithError("the replace left no step");
@@ -92,34 +93,20 @@ void BM_ReplaceWallOverCapacityEpisode(benchmark::State& state) {
     }
     state.counters["edges"] = static_cast<double>(replaced);
 }
+
+// Over the 256 maps of the selected episode.
+void BM_ReplaceWallOverCapacityEpisode(benchmark::State& state) {
+    TimeReplace(state, [](EditorModel& m, const FindQuery& q, const Replacement& w) {
+        return ReplaceInWorkingTables(m, q, w);
+    });
+}
 BENCHMARK(BM_ReplaceWallOverCapacityEpisode)->Unit(benchmark::kMillisecond);
 
-}  // namespace
-}  // namespace corvane
-
-namespace corvane {
-namespace {
-
-// The same replace in all 16 episodes: the selected one's tables and the 15
-// others' stored data, as one step; taken back outside the timing.
+// In all 16 episodes: the selected one's tables and the 15 others' stored data.
 void BM_ReplaceWallInEveryEpisodeAtCapacity(benchmark::State& state) {
-    if (Capacity() == nullptr) return state.SkipWithError("the document does not fit its slots");
-    EditorModel& m = *Capacity();
-    const FindQuery query = ParseFindQuery(std::string_view("wall 3")).Value();
-    const Replacement with = ParseReplacement(query, "5").Value();
-    DocumentHistory history;
-    std::int64_t replaced = 0;
-    for (auto _ : state) {
-        {
-            DocumentEdit edit(&history, m, 0, "Replace wall 3 by wall 5");
-            replaced = ReplaceInEveryEpisode(m, query, with).Value().places;
-        }
-        state.PauseTiming();
-        if (history.StepCount() != 1 || !history.Undo(m)) state.SkipWithError("the replace left no step");
-        history.Reset();
-        state.ResumeTiming();
-    }
-    state.counters["edges"] = static_cast<double>(replaced);
+    TimeReplace(state, [](EditorModel& m, const FindQuery& q, const Replacement& w) {
+        return ReplaceInEveryEpisode(m, q, w);
+    });
 }
 BENCHMARK(BM_ReplaceWallInEveryEpisodeAtCapacity)->Unit(benchmark::kMillisecond);
 
